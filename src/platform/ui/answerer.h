@@ -1,0 +1,43 @@
+#pragma once
+// Scoped answerer for tests: records every prompt shown while it lives and answers them
+// from a script in order. A prompt that the script did not expect is recorded as
+// unexpected and gets its fallback answer, so a test can fail on it instead of blocking.
+
+#include "platform/ui/prompt.h"
+
+#include <QList>
+
+namespace tav::ui {
+
+class Answerer {
+public:
+    Answerer();
+    ~Answerer();
+    Answerer(const Answerer&) = delete;
+    Answerer& operator=(const Answerer&) = delete;
+
+    // The next prompt must contain `fragment` in its text; it is answered with `answer`.
+    Answerer& expect(const QString& fragment, const QVariant& answer = 1);
+    // Prompts of this kind are answered with their fallback and never counted unexpected
+    // (wait windows of kind C are progress notes, not questions).
+    Answerer& allowWaitWindows(bool allow = true);
+
+    QStringList shown() const { return m_shown; }
+    QStringList unexpected() const { return m_unexpected; }
+    QStringList pending() const;   // expected prompts that never came
+
+    QVariant answer(const Prompt& prompt);
+
+private:
+    struct Expectation {
+        QString fragment;
+        QVariant answer;
+    };
+    QList<Expectation> m_script;
+    QStringList m_shown;
+    QStringList m_unexpected;
+    bool m_allowWait = true;
+    Answerer* m_outer = nullptr;
+};
+
+}  // namespace tav::ui

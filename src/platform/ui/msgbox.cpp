@@ -1,0 +1,107 @@
+#include "platform/ui/msgbox.h"
+
+#include "platform/ui/prompt.h"
+#include "platform/ui/wait_window.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace tav::ui {
+
+namespace {
+
+QPointer<QWidget> g_mainWindow;
+
+struct BoxKind {
+    char letter;
+    QMessageBox::Icon icon;
+    const char* title;
+    QList<QMessageBox::StandardButton> buttons;   // the first is the default
+};
+
+const QList<BoxKind>& boxKinds()
+{
+    static const QList<BoxKind> kinds = {
+        {'S', QMessageBox::Information, "訊息視窗", {QMessageBox::Ok}},
+        {'W', QMessageBox::Critical, "警示視窗", {QMessageBox::Ok}},
+        {'X', QMessageBox::Critical, "警示視窗", {QMessageBox::Ok, QMessageBox::Cancel}},
+        {'Y', QMessageBox::Question, "選擇視窗", {QMessageBox::Yes, QMessageBox::No}},
+        {'Z', QMessageBox::Question, "選擇視窗", {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}},
+        {'R', QMessageBox::Question, "訊息視窗", {QMessageBox::Retry, QMessageBox::Cancel}},
+        {'I', QMessageBox::Question, "訊息視窗", {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore}},
+    };
+    return kinds;
+}
+
+int answerOf(QMessageBox::StandardButton b)
+{
+    switch (b) {
+    case QMessageBox::Ok: return IDOK;
+    case QMessageBox::Cancel: return IDCANCEL;
+    case QMessageBox::Abort: return IDABORT;
+    case QMessageBox::Retry: return IDRETRY;
+    case QMessageBox::Ignore: return IDIGNORE;
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    default: return 0;
+    }
+}
+
+// The answer of a box closed without a button (Esc): its cancelling button's answer.
+int escapeAnswer(const BoxKind& kind)
+{
+    for (auto b : kind.buttons)
+        if (b == QMessageBox::Cancel || b == QMessageBox::No)
+            return answerOf(b);
+    return answerOf(kind.buttons.last());
+}
+
+int showBox(const BoxKind& kind, const QString& text)
+{
+    QMessageBox box(kind.icon, QString::fromUtf8(kind.title), text, QMessageBox::NoButton,
+                    g_mainWindow ? g_mainWindow.data() : QApplication::activeWindow());
+    for (auto b : kind.buttons)
+        box.addButton(b);
+    box.setDefaultButton(kind.buttons.first());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    auto* clicked = box.clickedButton();
+    if (!clicked)
+        return escapeAnswer(kind);
+    return answerOf(box.standardButton(clicked));
+}
+
+}  // namespace
+
+void setMainWindow(QWidget* window) { g_mainWindow = window; }
+QWidget* mainWindow() { return g_mainWindow; }
+
+int msgbox(const QString& text, int* nchoice)
+{
+    int answer = 0;
+    if (!text.isEmpty()) {
+        const QChar letter = text.at(0).toUpper();
+        QString body = text.mid(1).trimmed();
+        body.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QChar('\r'), QChar('\n'));
+        if (letter == 'C' || letter == 'D') {
+            const bool wait = letter == 'D';
+            ask(Prompt{PromptKind::Wait, letter, QString(), body, 0}, nullptr);
+            showWaitWindow(body, wait);
+        } else {
+            for (const auto& kind : boxKinds()) {
+                if (letter != QChar(kind.letter))
+                    continue;
+                Prompt p{PromptKind::Message, letter, QString::fromUtf8(kind.title), body,
+                         escapeAnswer(kind)};
+                answer = ask(p, [&] { return QVariant(showBox(kind, body)); }).toInt();
+                break;
+            }
+        }
+    }
+    if (nchoice)
+        *nchoice = answer;
+    return answer;
+}
+
+}  // namespace tav::ui

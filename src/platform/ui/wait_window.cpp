@@ -1,0 +1,111 @@
+#include "platform/ui/wait_window.h"
+
+#include "platform/ui/msgbox.h"
+#include "platform/ui/prompt.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+
+namespace tav::ui {
+
+namespace {
+
+// Watches the application for the key press or click that ends a wait window.
+class InputWatcher : public QObject {
+public:
+    std::function<void()> onInput;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            if (onInput)
+                onInput();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+QPointer<QLabel> g_label;
+InputWatcher* g_watcher = nullptr;
+bool g_removeOnInput = false;
+
+QLabel* label()
+{
+    if (!g_label) {
+        QWidget* parent = mainWindow();
+        g_label = new QLabel(parent);
+        g_label->setObjectName(QStringLiteral("waitWindow"));
+        g_label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        g_label->setMargin(6);
+        g_label->setAutoFillBackground(true);
+        g_label->setWindowFlags(parent ? Qt::Widget : (Qt::ToolTip | Qt::FramelessWindowHint));
+    }
+    return g_label;
+}
+
+InputWatcher* watcher()
+{
+    if (!g_watcher) {
+        g_watcher = new InputWatcher;
+        g_watcher->setParent(qApp);
+        qApp->installEventFilter(g_watcher);
+    }
+    return g_watcher;
+}
+
+}  // namespace
+
+void showWaitWindow(const QString& text, bool waitForKey)
+{
+    QLabel* l = label();
+    l->setText(text);
+    l->adjustSize();
+    // Row 12, column 30 of the main window, in character cells of its font.
+    const QFontMetrics fm(l->font());
+    const QPoint cell(30 * fm.averageCharWidth(), 12 * fm.height());
+    if (l->parentWidget())
+        l->move(cell);
+    else if (auto* active = QApplication::activeWindow())
+        l->move(active->mapToGlobal(cell));
+    l->show();
+    l->raise();
+
+    g_removeOnInput = !waitForKey;
+    watcher()->onInput = [] {
+        if (g_removeOnInput)
+            clearWaitWindow();
+    };
+    if (waitForKey && !answering()) {
+        QEventLoop loop;
+        watcher()->onInput = [&loop] { loop.quit(); };
+        loop.exec();
+        watcher()->onInput = [] {
+            if (g_removeOnInput)
+                clearWaitWindow();
+        };
+    }
+}
+
+void clearWaitWindow()
+{
+    if (g_label)
+        g_label->hide();
+    g_removeOnInput = false;
+}
+
+QString waitWindowText()
+{
+    return g_label && g_label->isVisible() ? g_label->text() : QString();
+}
+
+}  // namespace tav::ui

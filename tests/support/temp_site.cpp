@@ -1,0 +1,24 @@
+#include "support/temp_site.h"
+
+#include "core/globals.h"
+#include "core/settings_file.h"
+#include "core/site.h"
+
+#include <gtest/gtest.h>
+
+namespace tav::test {
+
+TempSite::TempSite(bool make)
+{
+    EXPECT_TRUE(m_dir.isValid());
+    core::site().setRoot(m_dir.path());
+    if (make) {
+        const auto prepared = core::prepareSite(m_dir.path());
+        EXPECT_TRUE(prepared.ok) << prepared.message.toStdString();
+        EXPECT_TRUE(core::restoreGlobals(core::globals()));
+    }
+}
+
+QString TempSite::path(const QString& relative) const { return m_dir.path() + QLatin1Char('/') + relative; }
+
+}  // namespace tav::test
