@@ -1,4 +1,4 @@
-// Parts of the catalogue not declared yet: each is replaced by its own file.
+// The table parts of the catalogue until their own files declare them.
 #include "schema/catalogue_parts.h"
 
 namespace tav::schema::parts {
@@ -6,8 +6,5 @@ namespace tav::schema::parts {
 std::vector<store::TableDef> taxTables() { return {}; }
 std::vector<store::TableDef> stTables() { return {}; }
 std::vector<store::TableDef> gaTables() { return {}; }
-std::vector<store::ViewDef> taxViews() { return {}; }
-std::vector<store::ViewDef> stViews() { return {}; }
-std::vector<store::ViewDef> gaViews() { return {}; }
 
 }  // namespace tav::schema::parts
