@@ -110,6 +110,12 @@ void declareHandBackGlobals(Globals& g)
             g.declare(d.name);
 }
 
+void applyProgramFolderList(Globals& g)
+{
+    if (g.text(QStringLiteral("_xsyspath")).trimmed().size() <= 11)
+        g.setText(QStringLiteral("_xsyspath"), QStringLiteral("data,jpg,prg,rpt,frm,upt,lib"));
+}
+
 void normaliseGlobals(Globals& g)
 {
     // Names that are no global of the catalogue are dropped.

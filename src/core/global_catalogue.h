@@ -34,6 +34,9 @@ void declareGlobals(Globals& g);
 // After the settings file was read over the defaults: drops names that are no global,
 // sets anew what is not kept and normalises the rest.
 void normaliseGlobals(Globals& g);
+// The start-up program's folder list: a kept `_xsyspath` of 11 characters or fewer is
+// replaced by the program's own folders.
+void applyProgramFolderList(Globals& g);
 // Declares the hand-back variables of the pick and search windows, not set.
 void declareHandBackGlobals(Globals& g);
 

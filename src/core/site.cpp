@@ -1,5 +1,7 @@
 #include "core/site.h"
 
+#include "core/atomic_file.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -118,12 +120,13 @@ SitePrepared prepareSite(const QString& dir, const std::function<bool(QString&)>
         r.message = error;
         return r;
     }
+    // The settings file marks a finished site, so it is written last and whole.
     const QString target = d.filePath(QStringLiteral("sysinit.ovl"));
-    if (!QFile::copy(res + QStringLiteral("/sysinit.ovl"), target)) {
-        r.message = QStringLiteral("無法寫入設定檔 %1").arg(target);
+    QFile shipped(res + QStringLiteral("/sysinit.ovl"));
+    if (!shipped.open(QIODevice::ReadOnly) || !writeFileAtomically(target, shipped.readAll(), false, &error)) {
+        r.message = QStringLiteral("無法寫入設定檔 %1 %2").arg(target, error);
         return r;
     }
-    QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
     r.ok = true;
     r.made = true;
     return r;
