@@ -1,0 +1,186 @@
+#include "platform/store/database.h"
+
+#include "platform/text/big5.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <sqlite3.h>
+
+namespace tav::store {
+
+namespace {
+
+const QString kConnectionName = QStringLiteral("tav_store");
+
+int big5Collate(void*, int na, const void* a, int nb, const void* b)
+{
+    return text::big5CompareUtf8(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
+}
+
+QString folderOr(const QString& dir, const QString& fallback) { return dir.isEmpty() ? fallback : dir; }
+
+}  // namespace
+
+bool registerBig5Collation(sqlite3* db)
+{
+    return db && sqlite3_create_collation_v2(db, "BIG5", SQLITE_UTF8, nullptr, big5Collate, nullptr) == SQLITE_OK;
+}
+
+Connection::Connection() = default;
+
+Connection::~Connection() { close(); }
+
+Connection& connection()
+{
+    // Never destroyed: Qt SQL's own globals are gone by the time static objects die, so the
+    // program closes the connection itself at shut-down.
+    static Connection* const c = new Connection;
+    return *c;
+}
+
+bool Connection::isOpen() const { return m_db.isValid() && m_db.isOpen(); }
+
+sqlite3* Connection::handle() const
+{
+    if (!isOpen())
+        return nullptr;
+    const QVariant h = m_db.driver()->handle();
+    if (qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.data());
+}
+
+QString Connection::schemaOf(const QString& database)
+{
+    const QString d = database.toLower();
+    return d.isEmpty() || d == QLatin1String("tax") ? QStringLiteral("main") : d;
+}
+
+QString Connection::databaseFile(const QString& name) const
+{
+    const QString d = name.toLower();
+    if (d == QLatin1String("tax") || d == QLatin1String("main"))
+        return QDir(m_options.dataDir).filePath(QStringLiteral("tax.db"));
+    if (d == QLatin1String("st"))
+        return QDir(folderOr(m_options.stDir, m_options.dataDir)).filePath(QStringLiteral("st.db"));
+    if (d == QLatin1String("ga"))
+        return QDir(folderOr(m_options.gaDir, m_options.dataDir)).filePath(QStringLiteral("ga.db"));
+    return {};
+}
+
+bool Connection::open(const ConnectOptions& options)
+{
+    close();
+    m_options = options;
+    m_error.clear();
+    for (const char* name : {"tax", "st", "ga"}) {
+        const QString file = databaseFile(QLatin1String(name));
+        if (!options.create && !QFileInfo::exists(file)) {
+            m_error = QStringLiteral("資料庫檔案不存在: %1").arg(file);
+            return false;
+        }
+    }
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
+    m_db.setDatabaseName(databaseFile(QStringLiteral("tax")));
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options.busyTimeoutMs));
+    if (!m_db.open()) {
+        m_error = m_db.lastError().text();
+        close();
+        return false;
+    }
+    sqlite3* h = handle();
+    if (!h || !registerBig5Collation(h)) {
+        m_error = QStringLiteral("無法註冊 BIG5 排序");
+        close();
+        return false;
+    }
+    sqlite3_busy_timeout(h, options.busyTimeoutMs);
+    if (!exec(QStringLiteral("PRAGMA main.journal_mode=DELETE")) || !exec(QStringLiteral("PRAGMA synchronous=FULL"))
+        || !attach(QStringLiteral("st"), folderOr(options.stDir, options.dataDir))
+        || !attach(QStringLiteral("ga"), folderOr(options.gaDir, options.dataDir))) {
+        const QString why = m_error;
+        close();
+        m_error = why;
+        return false;
+    }
+    return true;
+}
+
+bool Connection::attach(const QString& name, const QString& dir)
+{
+    const QString file = QDir(dir).filePath(name + QStringLiteral(".db"));
+    return exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), {file})
+        && exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(name))
+        && exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(name));
+}
+
+void Connection::close()
+{
+    m_statements.clear();
+    m_depth = 0;
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+    }
+    if (QSqlDatabase::contains(kConnectionName))
+        QSqlDatabase::removeDatabase(kConnectionName);
+}
+
+QSqlQuery& Connection::prepared(const QString& sql)
+{
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end()) {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            m_error = q.lastError().text();
+        it = m_statements.insert(sql, q);
+    }
+    return it.value();
+}
+
+bool Connection::exec(const QString& sql, const QVariantList& params)
+{
+    if (!isOpen()) {
+        m_error = QStringLiteral("資料庫未開啟");
+        return false;
+    }
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        m_error = q.lastError().text();
+        return false;
+    }
+    for (const QVariant& v : params)
+        q.addBindValue(v);
+    const bool ok = q.exec();
+    if (!ok)
+        m_error = q.lastError().text();
+    q.finish();
+    return ok;
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& params)
+{
+    if (!isOpen())
+        return {};
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        m_error = q.lastError().text();
+        return {};
+    }
+    for (const QVariant& v : params)
+        q.addBindValue(v);
+    QVariant result;
+    if (q.exec() && q.next())
+        result = q.value(0);
+    else if (q.lastError().isValid())
+        m_error = q.lastError().text();
+    q.finish();
+    return result;
+}
+
+}  // namespace tav::store

@@ -1,0 +1,77 @@
+#pragma once
+// The process's one connection to the databases of a data folder: `tax.db` as the main
+// database, `st.db` and `ga.db` attached as `st` and `ga` (a linked product's folder may
+// supply them). Rollback journal (never WAL) so that one commit over several of them is
+// atomic; a busy timeout; the BIG5 collation registered. Data sessions are cursors and
+// buffers over this connection, never connections of their own.
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+
+namespace tav::store {
+
+struct ConnectOptions {
+    QString dataDir;            // folder of tax.db
+    QString stDir;              // folder of st.db; empty: dataDir
+    QString gaDir;              // folder of ga.db; empty: dataDir
+    int busyTimeoutMs = 10000;  // how long a statement waits for another workstation's lock
+    bool create = true;         // make missing database files (empty)
+};
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the three databases; an open connection is closed first.
+    bool open(const ConnectOptions& options);
+    void close();
+    bool isOpen() const;
+
+    QSqlDatabase& db() { return m_db; }
+    sqlite3* handle() const;
+    const ConnectOptions& options() const { return m_options; }
+    QString lastError() const { return m_error; }
+    void setError(const QString& error) { m_error = error; }
+
+    // The file of database `name` ("tax", "st" or "ga"); empty when unknown.
+    QString databaseFile(const QString& name) const;
+    // The schema name of a database in SQL: "main" for tax, else its own name.
+    static QString schemaOf(const QString& database);
+
+    // A prepared statement kept for `sql`, reset and ready to bind; the same object on every
+    // call with that text. Callers run it and call finish() before they return.
+    QSqlQuery& prepared(const QString& sql);
+    // Runs one statement with bound values and finishes it; failure leaves lastError().
+    bool exec(const QString& sql, const QVariantList& params = {});
+    // The first column of the first row of a query, or an invalid QVariant.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    // Depth of the open Transaction objects (0: none).
+    int transactionDepth() const { return m_depth; }
+
+private:
+    friend class Transaction;
+    bool attach(const QString& name, const QString& dir);
+    QSqlDatabase m_db;
+    ConnectOptions m_options;
+    QString m_error;
+    QHash<QString, QSqlQuery> m_statements;
+    int m_depth = 0;
+};
+
+// The connection of this process.
+Connection& connection();
+
+// Registers the BIG5 collation on a raw SQLite handle (also used for files opened apart from
+// the connection, such as a database being built).
+bool registerBig5Collation(sqlite3* db);
+
+}  // namespace tav::store
