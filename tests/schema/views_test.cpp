@@ -332,8 +332,7 @@ TEST_P(ViewDefinition, settings)
 TEST_P(ViewDefinition, columnsWithTheirDeclaredTypes)
 {
     const Expected& e = GetParam();
-    if (!findTable(QString::fromUtf8(e.table)))
-        GTEST_SKIP() << "table " << e.table << " not declared yet";
+    ASSERT_NE(findTable(QString::fromUtf8(e.table)), nullptr);
     const store::ViewDef* v = findView(QString::fromUtf8(e.name));
     ASSERT_NE(v, nullptr);
     const std::vector<Column> want = parseColumns(e.columns);
@@ -352,8 +351,7 @@ TEST_P(ViewDefinition, columnsAreTheTableFields)
 {
     const Expected& e = GetParam();
     const store::TableDef* t = findTable(QString::fromUtf8(e.table));
-    if (!t)
-        GTEST_SKIP() << "table " << e.table << " not declared yet";
+    ASSERT_NE(t, nullptr);
     const store::ViewDef* v = findView(QString::fromUtf8(e.name));
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(t->database, v->database);
@@ -382,8 +380,7 @@ TEST_P(ViewDefinition, columnsAreTheTableFields)
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(h->kind, ViewKind::HeaderEntry);
         EXPECT_EQ(h->database, v->database);
-        if (findTable(h->table))
-            EXPECT_TRUE(hasColumn(*h, v->headerField));
+        EXPECT_TRUE(hasColumn(*h, v->headerField));
     }
 }
 
