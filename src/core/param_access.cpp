@@ -9,9 +9,12 @@ namespace {
 
 constexpr int kStringLength = 500;
 
+// One of the ten strings ("", "2" ... "9", "0"), and a stretch within its 500 positions.
 bool fitsString(const Param& p)
 {
-    return p.position >= 1 && p.length >= 1 && p.position + p.length - 1 <= kStringLength;
+    const std::string_view s = p.string ? p.string : "1";
+    const bool known = s.empty() || (s.size() == 1 && s[0] >= '0' && s[0] <= '9' && s[0] != '1');
+    return known && p.position >= 1 && p.length >= 1 && p.position + p.length - 1 <= kStringLength;
 }
 
 }  // namespace

@@ -37,6 +37,11 @@ using param_detail::zeros;
 
 #define TAV_PARAM(id, str, pos, len, def, edited) inline constexpr Param id{str, pos, len, #id, def, edited};
 
+// The first string's defaults are those a new office starts with: Republic of China dates,
+// no login until users exist, the audit log on, unit prices with two decimals, one invoice
+// line per sales line, and blank (not "0") free texts for the zero-rate goods name and the
+// import folder and file. The other strings hold their built-in "0".
+
 // First string: environment, framework and output.
 TAV_PARAM(mark26_renumber,      "", 26, 1, "0", "console")
 TAV_PARAM(mark27_uniqcheck,     "", 27, 1, "0", "console")
@@ -232,7 +237,8 @@ bool markIs(const Param& p, const char* value);
 // other character; a blank stretch, or one that starts with no digit, reads as 0.
 int markNumber(const Param& p);
 // Writes `value`, padded with blanks or cut to the stretch's length, into the global
-// string, which stays 500 characters long. False when the stretch lies outside 1..500.
+// string, which stays 500 characters long. False, changing nothing, when the stretch lies
+// outside 1..500 or the string is none of the ten.
 bool setMark(const Param& p, const QString& value);
 
 }  // namespace tav::core

@@ -1,6 +1,7 @@
 #include "core/global_catalogue.h"
 #include "core/globals.h"
 #include "core/param_catalogue.h"
+#include "core/settings_file.h"
 #include "core/site.h"
 #include "support/temp_site.h"
 
@@ -63,8 +64,9 @@ TEST(ParamCatalogue, EveryEntryIsWellFormed)
         EXPECT_EQ(core::markDefault(p).size(), p.length);
         EXPECT_TRUE(edited.match(QString::fromUtf8(p.editedIn)).hasMatch()) << p.editedIn;
         // The service console reaches single positions 1 to 400 only.
-        if (QString::fromUtf8(p.editedIn) == "console")
+        if (QString::fromUtf8(p.editedIn) == "console") {
             EXPECT_LE(p.position + p.length - 1, 400);
+        }
         EXPECT_FALSE(info.meaning.isEmpty());
         EXPECT_FALSE(info.values.isEmpty());
         EXPECT_FALSE(names.contains(name));
@@ -249,9 +251,38 @@ TEST(ParamCatalogue, WritingStretches)
     EXPECT_EQ(globals().text("_xsysmark4").size(), 500);
     EXPECT_EQ(core::mark(param::mark4_80_poledisplay), "1");
 
-    // A stretch outside the string is refused and changes nothing.
+    // A stretch outside the ten strings is refused and changes nothing.
     constexpr Param outside{"", 499, 3, "mark499_outside", "000", "console"};
+    constexpr Param noString{"1", 40, 1, "mark1_40_nostring", "0", "console"};
     const QString first = globals().text("_xsysmark");
     EXPECT_FALSE(core::setMark(outside, "123"));
+    EXPECT_FALSE(core::setMark(noString, "1"));
     EXPECT_EQ(globals().text("_xsysmark"), first);
+    EXPECT_FALSE(globals().exists("_xsysmark1"));
+}
+
+TEST(ParamCatalogue, ASettingsFileWithoutTheSecondString)
+{
+    test::TempSite site;
+    QFile f(core::settingsPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
+    f.close();
+    QJsonObject vars = root.value("vars").toObject();
+    vars.remove("_xsysmark2");
+    root["vars"] = vars;
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QJsonDocument(root).toJson());
+    f.close();
+
+    ASSERT_TRUE(core::restoreGlobals(globals()));
+    EXPECT_EQ(globals().text("_xsysmark2"), core::defaultMarkString("2"));
+    for (const ParamInfo& info : core::paramCatalogue()) {
+        if (str(*info.param) == "2") {
+            EXPECT_EQ(core::mark(*info.param).toStdString(), core::markDefault(*info.param).toStdString())
+                << info.param->name;
+        }
+    }
+    EXPECT_TRUE(core::markIs(param::mark2_186_outincomplete, "0"));
+    EXPECT_EQ(core::markNumber(param::mark2_182_maxlines), 0);
 }
