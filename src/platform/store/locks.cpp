@@ -1,0 +1,259 @@
+#include "platform/store/locks.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace tav::store {
+
+// The process's one description of a lock file and what it holds.
+struct LockFile {
+    QString path;
+    int fd = -1;
+    int opens = 0;
+    bool exclusive = false;
+    bool fileLocked = false;
+    QSet<qint64> records;
+};
+
+namespace {
+
+std::mutex& registryMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+QHash<QString, std::shared_ptr<LockFile>>& registry()
+{
+    static QHash<QString, std::shared_ptr<LockFile>> files;
+    return files;
+}
+
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// One open-file-description lock request; never waits. `length` 0 reaches the end.
+LockStatus request(int fd, short type, off_t start, off_t length, int* error)
+{
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = start;
+    fl.l_len = length;
+    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
+        return LockStatus::Granted;
+    *error = errno;
+    return (errno == EAGAIN || errno == EACCES) ? LockStatus::Busy : LockStatus::Failed;
+}
+
+QString lockPath(const QString& folder, const QString& stem)
+{
+    const QFileInfo dir(folder);
+    const QString base = dir.exists() ? dir.canonicalFilePath() : QDir::cleanPath(dir.absoluteFilePath());
+    return base + QLatin1Char('/') + stem.toLower() + QStringLiteral(".lck");
+}
+
+}  // namespace
+
+Locks& locks()
+{
+    static Locks instance;
+    return instance;
+}
+
+LockHandle Locks::openTable(const QString& folder, const QString& table, LockUse use)
+{
+    return open(lockPath(folder, table), QStringLiteral("檔案使用中(%1)").arg(table.trimmed()), use);
+}
+
+LockHandle Locks::useDatabase(const QString& folder, const QString& database, LockUse use)
+{
+    return open(lockPath(folder, database + QStringLiteral(".db")),
+                QStringLiteral("資料庫:%1使用中").arg(database.trimmed()), use);
+}
+
+LockHandle Locks::open(const QString& path, const QString& busyMessage, LockUse use)
+{
+    std::lock_guard guard(registryMutex());
+    m_status = LockStatus::Granted;
+    m_error.clear();
+    auto& files = registry();
+    if (const auto found = files.constFind(path); found != files.constEnd()) {
+        const auto& file = found.value();
+        if (use == LockUse::Exclusive || file->exclusive) {
+            m_status = LockStatus::Busy;
+            m_error = busyMessage;
+            return {};
+        }
+        ++file->opens;
+        return LockHandle(file, use);
+    }
+
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        m_status = LockStatus::Failed;
+        m_error = QStringLiteral("無法開啟鎖定檔 %1:%2").arg(QDir::toNativeSeparators(path), systemError(errno));
+        return {};
+    }
+    int error = 0;
+    const auto status = request(fd, use == LockUse::Exclusive ? F_WRLCK : F_RDLCK, 0, 1, &error);
+    if (status != LockStatus::Granted) {
+        ::close(fd);
+        m_status = status;
+        m_error = status == LockStatus::Busy
+                      ? busyMessage
+                      : QStringLiteral("無法鎖定 %1:%2").arg(QDir::toNativeSeparators(path), systemError(error));
+        return {};
+    }
+    auto file = std::make_shared<LockFile>();
+    file->path = path;
+    file->fd = fd;
+    file->opens = 1;
+    file->exclusive = use == LockUse::Exclusive;
+    files.insert(path, file);
+    return LockHandle(file, use);
+}
+
+LockHandle::~LockHandle() { close(); }
+
+LockHandle::LockHandle(LockHandle&& other) noexcept
+    : m_file(std::move(other.m_file)), m_use(other.m_use), m_error(std::move(other.m_error))
+{
+}
+
+LockHandle& LockHandle::operator=(LockHandle&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_file = std::move(other.m_file);
+        m_use = other.m_use;
+        m_error = std::move(other.m_error);
+    }
+    return *this;
+}
+
+QString LockHandle::lockFilePath() const { return m_file ? m_file->path : QString(); }
+
+void LockHandle::close()
+{
+    if (!m_file)
+        return;
+    std::lock_guard guard(registryMutex());
+    if (--m_file->opens == 0) {
+        ::close(m_file->fd);   // drops every lock of the description
+        m_file->fd = -1;
+        registry().remove(m_file->path);
+    }
+    m_file.reset();
+}
+
+LockStatus LockHandle::tryLockRecord(qint64 rid)
+{
+    m_error.clear();
+    if (!m_file) {
+        m_error = QStringLiteral("資料表未開啟");
+        return LockStatus::Failed;
+    }
+    if (rid < 0 || rid == std::numeric_limits<qint64>::max()) {
+        m_error = QStringLiteral("記錄號碼無效:%1").arg(rid);
+        return LockStatus::Failed;
+    }
+    std::lock_guard guard(registryMutex());
+    if (m_file->fileLocked || m_file->records.contains(rid))
+        return LockStatus::Granted;
+    int error = 0;
+    const auto status = request(m_file->fd, F_WRLCK, off_t(rid) + 1, 1, &error);
+    if (status == LockStatus::Granted)
+        m_file->records.insert(rid);
+    else if (status == LockStatus::Busy)
+        m_error = QStringLiteral("目前記錄被鎖定");
+    else
+        m_error = QStringLiteral("無法鎖定記錄:%1").arg(systemError(error));
+    return status;
+}
+
+LockStatus LockHandle::tryLockFile()
+{
+    m_error.clear();
+    if (!m_file) {
+        m_error = QStringLiteral("資料表未開啟");
+        return LockStatus::Failed;
+    }
+    std::lock_guard guard(registryMutex());
+    if (m_file->fileLocked)
+        return LockStatus::Granted;
+    int error = 0;
+    const auto status = request(m_file->fd, F_WRLCK, 1, 0, &error);
+    if (status == LockStatus::Granted)
+        m_file->fileLocked = true;
+    else if (status == LockStatus::Busy)
+        m_error = QStringLiteral("目前檔案被鎖定");
+    else
+        m_error = QStringLiteral("無法鎖定檔案:%1").arg(systemError(error));
+    return status;
+}
+
+bool LockHandle::wait(const std::function<LockStatus()>& attempt, const KeepTrying& keepTrying,
+                      std::chrono::milliseconds pause)
+{
+    for (int refused = 1;; ++refused) {
+        const auto status = attempt();
+        if (status != LockStatus::Busy)
+            return status == LockStatus::Granted;
+        if (!keepTrying || !keepTrying(refused))
+            return false;
+        std::this_thread::sleep_for(pause);
+    }
+}
+
+bool LockHandle::lockRecord(qint64 rid, const KeepTrying& keepTrying, std::chrono::milliseconds pause)
+{
+    return wait([&] { return tryLockRecord(rid); }, keepTrying, pause);
+}
+
+bool LockHandle::lockFile(const KeepTrying& keepTrying, std::chrono::milliseconds pause)
+{
+    return wait([this] { return tryLockFile(); }, keepTrying, pause);
+}
+
+void LockHandle::unlockAll()
+{
+    if (!m_file)
+        return;
+    std::lock_guard guard(registryMutex());
+    if (!m_file->fileLocked && m_file->records.isEmpty())
+        return;
+    int error = 0;
+    request(m_file->fd, F_UNLCK, 1, 0, &error);
+    m_file->fileLocked = false;
+    m_file->records.clear();
+}
+
+bool LockHandle::holdsFileLock() const
+{
+    if (!m_file)
+        return false;
+    std::lock_guard guard(registryMutex());
+    return m_file->fileLocked;
+}
+
+bool LockHandle::holdsRecordLock(qint64 rid) const
+{
+    if (!m_file)
+        return false;
+    std::lock_guard guard(registryMutex());
+    return m_file->fileLocked || m_file->records.contains(rid);
+}
+
+}  // namespace tav::store
