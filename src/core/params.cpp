@@ -1,6 +1,7 @@
 #include "core/params.h"
 
 #include "core/globals.h"
+#include "core/param_catalogue.h"
 
 namespace tav::core {
 
@@ -26,7 +27,7 @@ QString getNmark(const QString& string, int position, int length)
 
 bool isgetright(int pad, int function)
 {
-    if (getmark(40, 1) != QLatin1String("1"))
+    if (!markIs(param::mark40_login, "1"))
         return false;
     const Value* cell = globals().element(QStringLiteral("_xur"), pad, function);
     if (!cell || !cell->isText())
