@@ -1,6 +1,7 @@
 #include "schema/install_data.h"
 
 #include "core/site.h"
+#include "platform/text/big5.h"
 #include "schema/csv_reader.h"
 
 #include <QDate>
@@ -12,21 +13,12 @@ namespace tav::schema {
 
 namespace {
 
-// Positions a text takes in Big5: one per single-byte character, two per other character.
-int big5Positions(const QString& s)
-{
-    int n = 0;
-    for (const char32_t cp : s.toUcs4())
-        n += cp < 0x80 ? 1 : 2;
-    return n;
-}
-
 // The value of one cell for `f`, or an invalid QVariant with `why` set.
 QVariant convert(const store::FieldDef& f, const QString& cell, QString& why)
 {
     switch (f.type) {
     case store::FieldType::Char:
-        if (big5Positions(cell) > f.width) {
+        if (text::big5Width(cell) > f.width) {
             why = QStringLiteral("超過欄寬 %1").arg(f.width);
             return {};
         }
