@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace tav::schema {
 namespace {
@@ -299,6 +300,13 @@ TEST(ViewCatalogue, countsAndOrderOfCreationPerDatabase)
     EXPECT_EQ(viewsOf(QStringLiteral("st")).size(), 11u);
     EXPECT_EQ(viewsOf(QStringLiteral("ga")).size(), 2u);
     EXPECT_EQ(views().size(), 53u);
+
+    // Names are looked up without regard to case and database: each stands once.
+    QSet<QString> names;
+    for (const store::ViewDef& v : views())
+        names.insert(v.name.toLower());
+    EXPECT_EQ(names.size(), 53);
+    EXPECT_EQ(findView(QStringLiteral("OUTRECP0_V")), findView(QStringLiteral("outrecp0_v")));
 }
 
 class ViewDefinition : public testing::TestWithParam<Expected> {};
