@@ -1,0 +1,376 @@
+#include "platform/dbf/table_file.h"
+
+#include "platform/dbf/byte_order.h"
+#include "platform/dbf/code_page.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cmath>
+
+namespace tav::dbf {
+
+namespace {
+
+constexpr int kMemoHeaderSize = 512;
+constexpr int kMemoBlockSize = 64;
+constexpr int kBacklinkSize = 263;   // Visual FoxPro: the database container's path
+constexpr char kCodePageMark950 = 0x78;
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+bool isVisualFoxPro(unsigned char type) { return type == 0x30 || type == 0x31 || type == 0x32; }
+bool usesDbt(unsigned char type) { return type == 0x83 || type == 0x8B || type == 0xCB; }
+
+struct MemoReader {
+    QByteArray bytes;
+    bool dbt = false;
+    int blockSize = kMemoBlockSize;
+
+    bool open(const QString& path, bool dBase3)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        bytes = f.readAll();
+        dbt = dBase3;
+        if (dbt) {
+            blockSize = 512;
+        } else {
+            if (bytes.size() < 8)
+                return false;
+            const int stored = static_cast<int>(UnMSBLSB(bytes.mid(6, 2)));
+            blockSize = stored == 0 ? 1 : stored;
+        }
+        return true;
+    }
+
+    // The memo of a block; false when the block lies outside the file.
+    bool text(qint64 block, QString& out) const
+    {
+        out.clear();
+        if (block == 0)
+            return true;
+        const qint64 at = block * blockSize;
+        if (at < 0 || at >= bytes.size())
+            return false;
+        if (dbt) {
+            qsizetype end = bytes.indexOf('\x1a', at);
+            if (end < 0)
+                end = bytes.size();
+            out = decodeText(QByteArrayView(bytes).sliced(at, end - at));
+            return true;
+        }
+        if (at + 8 > bytes.size())
+            return false;
+        const qint64 len = static_cast<qint64>(UnMSBLSB(bytes.mid(at + 4, 4)));
+        if (at + 8 + len > bytes.size())
+            return false;
+        out = decodeText(QByteArrayView(bytes).sliced(at + 8, len));
+        return true;
+    }
+};
+
+QVariant readValue(const Field& f, QByteArrayView raw, const MemoReader* memo, bool& ok)
+{
+    switch (f.type) {
+    case 'C': {
+        QByteArray b = raw.toByteArray();
+        b.replace('\0', ' ');
+        QString s = decodeText(b);
+        while (s.endsWith(QLatin1Char(' ')))
+            s.chop(1);
+        return s;
+    }
+    case 'N':
+    case 'F':
+        return raw.toByteArray().trimmed().toDouble();
+    case 'D': {
+        const QDate d = QDate::fromString(QString::fromLatin1(raw.toByteArray()), QStringLiteral("yyyyMMdd"));
+        return d.isValid() ? d : QDate();
+    }
+    case 'L':
+        return raw.size() > 0 && QByteArray("TtYy").contains(raw.at(0));
+    case 'I':
+        return static_cast<int>(static_cast<quint32>(Word2Dec(raw.toByteArray().left(4))));
+    case 'M': {
+        qint64 block = 0;
+        if (raw.size() == 4)
+            block = static_cast<qint64>(Word2Dec(raw.toByteArray()));
+        else
+            block = raw.toByteArray().trimmed().toLongLong();
+        QString text;
+        if (block != 0 && (!memo || !memo->text(block, text)))
+            ok = false;
+        return text;
+    }
+    default:
+        return QString::fromLatin1(raw.toByteArray()).trimmed();
+    }
+}
+
+}  // namespace
+
+QString memoFilePath(const QString& tablePath)
+{
+    const QFileInfo fi(tablePath);
+    const QDir dir = fi.dir();
+    const QString base = fi.completeBaseName();
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden)) {
+        const QFileInfo e(entry);
+        if (e.completeBaseName().compare(base, Qt::CaseInsensitive) == 0
+            && (e.suffix().compare(QLatin1String("fpt"), Qt::CaseInsensitive) == 0
+                || e.suffix().compare(QLatin1String("dbt"), Qt::CaseInsensitive) == 0))
+            return dir.filePath(entry);
+    }
+    return QString();
+}
+
+bool readTable(const QString& path, TableData& out, QString* error)
+{
+    out = TableData();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        setError(error, QStringLiteral("表格檔案無法開啟: ") + path);
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    const QString damaged = QStringLiteral("表格檔案已損壞: ") + path;
+    if (bytes.size() < 33) {
+        setError(error, damaged);
+        return false;
+    }
+    const auto type = static_cast<unsigned char>(bytes.at(0));
+    const qint64 count = static_cast<qint64>(Word2Dec(bytes.mid(4, 4)));
+    const int headerLength = static_cast<int>(Word2Dec(bytes.mid(8, 2)));
+    const int recordLength = static_cast<int>(Word2Dec(bytes.mid(10, 2)));
+    if (headerLength > bytes.size() || headerLength < 33 || recordLength < 1) {
+        setError(error, damaged);
+        return false;
+    }
+
+    bool hasMemo = false;
+    int offset = 1;
+    for (int at = 32; at + 32 <= headerLength && bytes.at(at) != '\x0d'; at += 32) {
+        Field fd;
+        fd.name = QString::fromLatin1(bytes.mid(at, 11).split('\0').first()).trimmed();
+        fd.type = bytes.at(at + 11);
+        fd.width = static_cast<unsigned char>(bytes.at(at + 16));
+        fd.decimals = static_cast<unsigned char>(bytes.at(at + 17));
+        if (fd.type == 'C' && !isVisualFoxPro(type))
+            fd.width += 256 * fd.decimals, fd.decimals = 0;   // long text fields of FoxPro
+        hasMemo = hasMemo || fd.type == 'M';
+        offset += fd.width;
+        out.fields << fd;
+    }
+    if (out.fields.isEmpty() || offset != recordLength) {
+        setError(error, damaged);
+        return false;
+    }
+    if (headerLength + count * recordLength > bytes.size()) {
+        setError(error, QStringLiteral("表格檔案記錄數目錯誤,請先修復: ") + path);
+        return false;
+    }
+
+    MemoReader memo;
+    bool memoOpen = false;
+    if (hasMemo) {
+        const QString memoPath = memoFilePath(path);
+        memoOpen = !memoPath.isEmpty() && memo.open(memoPath, usesDbt(type));
+    }
+
+    out.records.reserve(count);
+    bool memoOk = true;
+    for (qint64 r = 0; r < count; ++r) {
+        const QByteArrayView rec = QByteArrayView(bytes).sliced(headerLength + r * recordLength, recordLength);
+        Record record;
+        record.deleted = rec.at(0) == '*';
+        int pos = 1;
+        for (const Field& fd : out.fields) {
+            record.values << readValue(fd, rec.sliced(pos, fd.width), memoOpen ? &memo : nullptr, memoOk);
+            pos += fd.width;
+        }
+        out.records << record;
+    }
+    if (!memoOk) {
+        out = TableData();
+        setError(error, QStringLiteral("備註檔案已損壞或不存在: ") + path);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool checkField(const Field& f, QString* error)
+{
+    const QByteArray name = f.name.toLatin1();
+    bool ok = !name.isEmpty() && name.size() <= 10 && f.name == QString::fromLatin1(name);
+    switch (f.type) {
+    case 'C': ok = ok && f.width >= 1 && f.width <= 254; break;
+    case 'N': ok = ok && f.width >= 1 && f.width <= 20 && f.decimals >= 0 && f.decimals < f.width; break;
+    case 'D': case 'L': case 'I': case 'M': break;
+    default: ok = false;
+    }
+    if (!ok)
+        setError(error, QStringLiteral("欄位定義錯誤: ") + f.name);
+    return ok;
+}
+
+int storedWidth(const Field& f)
+{
+    switch (f.type) {
+    case 'D': return 8;
+    case 'L': return 1;
+    case 'I': case 'M': return 4;
+    default: return f.width;
+    }
+}
+
+QByteArray numberText(const QVariant& v, const Field& f, bool& ok)
+{
+    const double d = v.toDouble();
+    if (!std::isfinite(d)) {
+        ok = false;
+        return {};
+    }
+    const QByteArray text = QByteArray::number(d, 'f', f.decimals);
+    if (text.size() > f.width) {
+        ok = false;
+        return {};
+    }
+    return text.rightJustified(f.width, ' ');
+}
+
+}  // namespace
+
+bool writeTable(const QString& path, const TableData& table, QString* error)
+{
+    if (table.fields.isEmpty() || table.fields.size() > 255) {
+        setError(error, QStringLiteral("欄位定義錯誤"));
+        return false;
+    }
+    bool hasMemo = false;
+    int recordLength = 1;
+    for (const Field& f : table.fields) {
+        if (!checkField(f, error))
+            return false;
+        hasMemo = hasMemo || f.type == 'M';
+        recordLength += storedWidth(f);
+    }
+    const int headerLength = 32 + 32 * static_cast<int>(table.fields.size()) + 1 + kBacklinkSize;
+
+    QByteArray memo;
+    if (hasMemo) {
+        memo = QByteArray(kMemoHeaderSize, '\0');
+        memo.replace(6, 2, ToMSBLSB(kMemoBlockSize, 2));
+    }
+
+    QByteArray body;
+    body.reserve(static_cast<qsizetype>(recordLength) * table.records.size() + 1);
+    for (qsizetype r = 0; r < table.records.size(); ++r) {
+        const Record& rec = table.records.at(r);
+        if (rec.values.size() != table.fields.size()) {
+            setError(error, QStringLiteral("記錄欄位數目錯誤: 第 %1 筆").arg(r + 1));
+            return false;
+        }
+        body += rec.deleted ? '*' : ' ';
+        for (qsizetype i = 0; i < table.fields.size(); ++i) {
+            const Field& f = table.fields.at(i);
+            const QVariant& v = rec.values.at(i);
+            bool ok = true;
+            switch (f.type) {
+            case 'C':
+                body += encodeFitting(v.toString(), f.width).leftJustified(f.width, ' ');
+                break;
+            case 'N':
+                body += numberText(v, f, ok);
+                break;
+            case 'D': {
+                const QDate d = v.toDate();
+                body += d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")).toLatin1() : QByteArray(8, ' ');
+                break;
+            }
+            case 'L':
+                body += v.toBool() ? 'T' : 'F';
+                break;
+            case 'I':
+                body += toLittleEndian(static_cast<quint32>(v.toInt()), 4);
+                break;
+            case 'M': {
+                const QByteArray text = encodeText(v.toString());
+                if (text.isEmpty()) {
+                    body += QByteArray(4, '\0');
+                    break;
+                }
+                const qint64 block = memo.size() / kMemoBlockSize;
+                body += toLittleEndian(static_cast<quint32>(block), 4);
+                memo += ToMSBLSB(1, 4) + ToMSBLSB(static_cast<quint32>(text.size()), 4) + text;
+                const qsizetype padded = (memo.size() + kMemoBlockSize - 1) / kMemoBlockSize * kMemoBlockSize;
+                memo += QByteArray(padded - memo.size(), '\0');
+                break;
+            }
+            }
+            if (!ok) {
+                setError(error, QStringLiteral("數值超過欄位寬度: 第 %1 筆 %2").arg(r + 1).arg(f.name));
+                return false;
+            }
+        }
+    }
+    body += '\x1a';
+
+    QByteArray header(headerLength, '\0');
+    const QDate today = QDate::currentDate();
+    header[0] = 0x30;
+    header[1] = static_cast<char>(today.year() - 1900);
+    header[2] = static_cast<char>(today.month());
+    header[3] = static_cast<char>(today.day());
+    header.replace(4, 4, toLittleEndian(static_cast<quint32>(table.records.size()), 4));
+    header.replace(8, 2, Dec2Word(static_cast<quint32>(headerLength)));
+    header.replace(10, 2, Dec2Word(static_cast<quint32>(recordLength)));
+    header[28] = hasMemo ? 0x02 : 0x00;
+    header[29] = kCodePageMark950;
+    int displacement = 1;
+    for (qsizetype i = 0; i < table.fields.size(); ++i) {
+        const Field& f = table.fields.at(i);
+        const int at = 32 + 32 * static_cast<int>(i);
+        const QByteArray name = f.name.toUpper().toLatin1();
+        header.replace(at, name.size(), name);
+        header[at + 11] = f.type;
+        header.replace(at + 12, 4, toLittleEndian(static_cast<quint32>(displacement), 4));
+        header[at + 16] = static_cast<char>(storedWidth(f));
+        header[at + 17] = static_cast<char>(f.type == 'N' ? f.decimals : 0);
+        if (f.type == 'M')
+            header[at + 18] = 0x04;   // binary field
+        displacement += storedWidth(f);
+    }
+    header[32 + 32 * table.fields.size()] = '\x0d';
+
+    if (hasMemo) {
+        memo.replace(0, 4, ToMSBLSB(static_cast<quint32>(memo.size() / kMemoBlockSize), 4));
+        QString memoPath = memoFilePath(path);
+        if (memoPath.isEmpty() || QFileInfo(memoPath).suffix().compare(QLatin1String("fpt"), Qt::CaseInsensitive) != 0) {
+            const QFileInfo fi(path);
+            memoPath = fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".fpt"));
+        }
+        QSaveFile m(memoPath);
+        if (!m.open(QIODevice::WriteOnly) || m.write(memo) != memo.size() || !m.commit()) {
+            setError(error, QStringLiteral("備註檔案無法寫入: ") + memoPath);
+            return false;
+        }
+    }
+    QSaveFile t(path);
+    if (!t.open(QIODevice::WriteOnly) || t.write(header) != header.size() || t.write(body) != body.size()
+        || !t.commit()) {
+        setError(error, QStringLiteral("表格檔案無法寫入: ") + path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tav::dbf

@@ -1,0 +1,197 @@
+#include "platform/dbf/byte_order.h"
+#include "platform/dbf/code_page.h"
+#include "platform/dbf/table_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tav::dbf;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TableData sample()
+{
+    TableData t;
+    t.fields = {{S("CUSNO"), 'C', 10, 0}, {S("NAME"), 'C', 12, 0}, {S("AMT"), 'N', 12, 2},
+                {S("BILLDATE"), 'D', 8, 0}, {S("PRINTED"), 'L', 1, 0}, {S("QTY"), 'I', 4, 0},
+                {S("NOTE"), 'M', 4, 0}};
+    t.records = {
+        {{S("A001"), S("台北商行"), 1234.5, QDate(2024, 3, 15), true, 42, S("第一行\r\n第二行")}, false},
+        {{S("A002"), S(""), -0.25, QDate(), false, -7, S("")}, true},
+        {{S("A003"), S("長長長長長長長"), 0.0, QDate(2011, 12, 31), false, 0, QString(200, QLatin1Char('x'))}, false},
+    };
+    return t;
+}
+
+}  // namespace
+
+TEST(TableFile, WrittenTableReadsBackWithItsMemos)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(S("exch.dbf"));
+    QString error;
+    ASSERT_TRUE(writeTable(path, sample(), &error)) << error.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(S("exch.fpt"))));
+
+    const QByteArray bytes = readAll(path);
+    EXPECT_EQ(static_cast<unsigned char>(bytes.at(0)), 0x30);
+    EXPECT_EQ(Word2Dec(bytes.mid(4, 4)), 3u);
+    EXPECT_EQ(bytes.at(29), '\x78');   // code page 950
+    EXPECT_EQ(bytes.back(), '\x1a');
+
+    TableData back;
+    ASSERT_TRUE(readTable(path, back, &error)) << error.toStdString();
+    ASSERT_EQ(back.fields.size(), 7);
+    EXPECT_EQ(back.fields[2].decimals, 2);
+    ASSERT_EQ(back.records.size(), 3);
+    const auto& r0 = back.records[0].values;
+    EXPECT_EQ(r0[0].toString(), S("A001"));
+    EXPECT_EQ(r0[1].toString(), S("台北商行"));
+    EXPECT_DOUBLE_EQ(r0[2].toDouble(), 1234.5);
+    EXPECT_EQ(r0[3].toDate(), QDate(2024, 3, 15));
+    EXPECT_TRUE(r0[4].toBool());
+    EXPECT_EQ(r0[5].toInt(), 42);
+    EXPECT_EQ(r0[6].toString(), S("第一行\r\n第二行"));
+    EXPECT_FALSE(back.records[0].deleted);
+
+    const auto& r1 = back.records[1].values;
+    EXPECT_TRUE(back.records[1].deleted);
+    EXPECT_DOUBLE_EQ(r1[2].toDouble(), -0.25);
+    EXPECT_FALSE(r1[3].toDate().isValid());
+    EXPECT_EQ(r1[5].toInt(), -7);
+    EXPECT_EQ(r1[6].toString(), QString());
+
+    // Twelve Big5 positions hold six Chinese characters of seven; no half character.
+    EXPECT_EQ(back.records[2].values[1].toString(), S("長長長長長長"));
+    EXPECT_EQ(back.records[2].values[6].toString(), QString(200, QLatin1Char('x')));
+}
+
+TEST(TableFile, TextIsBig5InTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(S("t.dbf"));
+    TableData t;
+    t.fields = {{S("NAME"), 'C', 4, 0}};
+    t.records = {{{S("台北")}, false}};
+    ASSERT_TRUE(writeTable(path, t));
+    EXPECT_TRUE(readAll(path).contains(QByteArray::fromHex("a578a55f")));   // 台北 in Big5
+    EXPECT_EQ(encodeText(S("台北")), QByteArray::fromHex("a578a55f"));
+    EXPECT_EQ(decodeText(QByteArray::fromHex("a578a55f")), S("台北"));
+}
+
+TEST(TableFile, ValuesThatDoNotFitAreRefusedAndNothingIsWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(S("t.dbf"));
+    ASSERT_TRUE(writeTable(path, sample()));
+    const QByteArray before = readAll(path);
+
+    struct Case {
+        TableData table;
+        const char* why;
+    };
+    TableData tooWide;
+    tooWide.fields = {{S("AMT"), 'N', 6, 2}};
+    tooWide.records = {{{1234.5}, false}};   // "1234.50" is seven positions
+    TableData badName;
+    badName.fields = {{S("AVERYLONGNAME"), 'C', 5, 0}};
+    TableData badType;
+    badType.fields = {{S("X"), 'Q', 5, 0}};
+    TableData shortRecord = sample();
+    shortRecord.records[1].values.removeLast();
+    for (const Case& c : {Case{tooWide, "number too wide"}, Case{badName, "name over 10"},
+                          Case{badType, "unknown type"}, Case{shortRecord, "record short of a value"}}) {
+        QString error;
+        EXPECT_FALSE(writeTable(path, c.table, &error)) << c.why;
+        EXPECT_FALSE(error.isEmpty()) << c.why;
+        EXPECT_EQ(readAll(path), before) << c.why;
+    }
+}
+
+TEST(TableFile, DamagedFilesAreRefusedWithTheReason)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(S("t.dbf"));
+    ASSERT_TRUE(writeTable(path, sample()));
+    const QByteArray good = readAll(path);
+
+    auto writeBytes = [&](const QByteArray& b) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+    };
+    TableData out;
+    QString error;
+
+    writeBytes(good.left(good.size() - 40));   // cut inside the last record
+    EXPECT_FALSE(readTable(path, out, &error));
+    EXPECT_TRUE(error.contains(S("記錄數目錯誤")));
+
+    QByteArray badLength = good;
+    badLength.replace(10, 2, Dec2Word(7));   // record length no longer the fields' sum
+    writeBytes(badLength);
+    EXPECT_FALSE(readTable(path, out, &error));
+
+    writeBytes(good);
+    QFile::resize(dir.filePath(S("t.fpt")), 520);   // memos beyond the memo file's end
+    EXPECT_FALSE(readTable(path, out, &error));
+    EXPECT_TRUE(error.contains(S("備註檔案")));
+    EXPECT_TRUE(out.records.isEmpty());
+}
+
+TEST(TableFile, ReadsDbase3TablesWithDbtMemos)
+{
+    // A dBase III table with memo (0x83): one C(5) and one M(10) field, block 1 in .dbt.
+    QTemporaryDir dir;
+    QByteArray h(32, '\0');
+    h[0] = '\x83';
+    h.replace(4, 4, toLittleEndian(1, 4));
+    h.replace(8, 2, Dec2Word(32 + 64 + 1));
+    h.replace(10, 2, Dec2Word(1 + 5 + 10));
+    QByteArray f1(32, '\0'), f2(32, '\0');
+    f1.replace(0, 4, "CODE");
+    f1[11] = 'C';
+    f1[16] = 5;
+    f2.replace(0, 4, "MEMO");
+    f2[11] = 'M';
+    f2[16] = 10;
+    const QByteArray table = h + f1 + f2 + "\x0d" + " AB   " + "         1" + "\x1a";
+    QFile t(dir.filePath(S("OLD.DBF")));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write(table);
+    t.close();
+    QByteArray memo(512, '\0');
+    memo.replace(0, 4, toLittleEndian(2, 4));
+    memo += encodeText(S("備註內容")) + "\x1a\x1a";
+    QFile m(dir.filePath(S("OLD.DBT")));
+    ASSERT_TRUE(m.open(QIODevice::WriteOnly));
+    m.write(memo);
+    m.close();
+
+    TableData out;
+    QString error;
+    ASSERT_TRUE(readTable(dir.filePath(S("OLD.DBF")), out, &error)) << error.toStdString();
+    ASSERT_EQ(out.records.size(), 1);
+    EXPECT_EQ(out.records[0].values[0].toString(), S("AB"));
+    EXPECT_EQ(out.records[0].values[1].toString(), S("備註內容"));
+}
+
+TEST(ByteOrder, BothOrders)
+{
+    EXPECT_EQ(Dec2Word(0x1234), QByteArray::fromHex("3412"));
+    EXPECT_EQ(Word2Dec(QByteArray::fromHex("3412")), 0x1234u);
+    EXPECT_EQ(Word2Dec(QByteArray::fromHex("34")), 0x34u);
+    EXPECT_EQ(UnMSBLSB(QByteArray::fromHex("00011170")), 70000u);
+    EXPECT_EQ(ToMSBLSB(70000, 4), QByteArray::fromHex("00011170"));
+    EXPECT_EQ(toLittleEndian(70000, 4), QByteArray::fromHex("70110100"));
+}
