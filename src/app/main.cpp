@@ -1,24 +1,23 @@
-// The start-up program: makes or opens the site folder, restores the settings and shows
-// the main window.
+// The program: makes or opens the site folder, registers the windows of every library and
+// runs the start-up program.
 
-#include "core/global_catalogue.h"
-#include "core/globals.h"
-#include "core/settings_file.h"
 #include "core/site.h"
+#include "core/window_registry.h"
+#include "core/windows/ledrix.h"
+#include "core/windows/register_windows.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/translations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QStandardPaths>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tavonel"));
+    QApplication::setQuitOnLastWindowClosed(false);
     tav::ui::installTranslations();
 
     QCommandLineParser parser;
@@ -36,18 +35,8 @@ int main(int argc, char** argv)
         return 1;
     }
     QDir::setCurrent(tav::core::site().root());
-    auto& g = tav::core::globals();
-    if (!tav::core::restoreGlobals(g))
-        return 1;
 
-    QMainWindow window;
-    window.setCentralWidget(new QMdiArea);
-    QString title = g.text(QStringLiteral("_xtitle"));
-    title.remove(QChar(' '));
-    window.setWindowTitle(QStringLiteral("Tavonel(標準版) 公司名稱:") + title + QStringLiteral("   軟體版本:V") +
-                          g.text(QStringLiteral("_xverno")));
-    window.resize(800, 523);
-    tav::ui::setMainWindow(&window);
-    window.show();
-    return app.exec();
+    tav::core::WindowRegistry& registry = tav::core::windowRegistry();
+    tav::core::windows::registerWindows(registry);
+    return tav::core::windows::ledrix();
 }

@@ -51,6 +51,10 @@ std::vector<GlobalDef> buildCatalogue()
     add("_xbkdisk", T::Text, true, [] { return textOf(""); });
     add("_xbkdir", T::Text, true, [] { return textOf("KV_BACK"); });
     add("_xprogram", T::Text, true);
+    // The tax authority's Windows programs: their folder (empty: the compatibility layer's
+    // usual C:\tvis\BLR\BIN) and the command that runs a Windows program (empty: run directly).
+    add("_xblrdir", T::Text, true, [] { return textOf(""); });
+    add("_xblrrun", T::Text, true, [] { return textOf("wine"); });
     // Company title set.
     for (const char* n : {"_xtitle", "_xaddress", "_xetitle", "_xeaddress1", "_xeaddress2", "_xtel", "_xfax",
                           "_xmail", "_xip"})

@@ -1,0 +1,12 @@
+#pragma once
+// Steps of the start-up program that need no window of their own.
+
+namespace tav::core {
+
+// The version-change upgrade: when parameter 105 is "0" and the stored version `_xoldverno`
+// is not set or differs from `_xverno`, asks to go on and runs the database maintenance
+// window. The new version is recorded only after the maintenance window has run. False
+// when the user said no: the program then ends at once.
+bool upgradeOnVersionChange();
+
+}  // namespace tav::core

@@ -1,0 +1,222 @@
+// The program as a user meets it: started on a site folder, its main window, menu and
+// launcher, windows opened by name, the upgrade question, the service console hand-off
+// and a clean shut-down.
+
+#include "app/program.h"
+#include "core/globals.h"
+#include "core/settings_file.h"
+#include "core/site.h"
+#include "core/window_registry.h"
+#include "core/windows/register_windows.h"
+#include "platform/ui/msgbox.h"
+#include "support/boxes.h"
+#include "support/temp_site.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace tav;
+
+namespace {
+
+class CellWindow : public QWidget {
+public:
+    explicit CellWindow(const core::WindowArgs& a) : args(a) { setObjectName("cellWindow"); }
+    core::WindowArgs args;
+};
+
+// A modal window that closes itself as soon as it runs, counting its runs.
+QWidget* selfClosingDialog(int& runs)
+{
+    auto* d = new QDialog;
+    QTimer::singleShot(0, d, &QDialog::accept);
+    ++runs;
+    return d;
+}
+
+QJsonObject settingsVars()
+{
+    QFile f(core::settingsPath());
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return QJsonDocument::fromJson(f.readAll()).object().value("vars").toObject();
+}
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        core::windowRegistry() = core::WindowRegistry();
+        core::windows::registerWindows(core::windowRegistry());
+        core::windowRegistry().add("ctm", core::WindowMode::Modeless, [this](const core::WindowArgs& a) {
+            cells.append({a.pad, a.function});
+            return new CellWindow(a);
+        });
+    }
+    void TearDown() override { core::windowRegistry() = core::WindowRegistry(); }
+
+    test::TempSite site;
+    QList<std::pair<int, int>> cells;
+};
+
+}  // namespace
+
+TEST_F(Startup, ANewSiteShowsTheMainWindowMenuAndLauncherAndShutsDownClean)
+{
+    test::setGlobalInSettings("_xtitle", "台北 測試 公司");
+    bool checked = false;
+    const int code = test::runProgram([&] {
+        const test::Running r = test::running();
+        ASSERT_NE(r.main, nullptr);
+        EXPECT_EQ(r.main->windowTitle(), "Tavonel(標準版) 公司名稱:台北測試公司   軟體版本:V03.00.0053");
+        EXPECT_EQ(r.main->size(), QSize(800, 523));
+        EXPECT_FALSE(r.main->windowIcon().isNull());
+        EXPECT_EQ(r.main->menuBar()->actions().size(), 10);
+        EXPECT_TRUE(r.launcher->isVisible());
+        EXPECT_EQ(r.launcher->geometry(), r.main->workspace()->viewport()->rect());
+        // The user cannot close the main window.
+        EXPECT_FALSE(r.main->close());
+        EXPECT_TRUE(r.main->isVisible());
+        // The hand-back variables exist, not set.
+        EXPECT_TRUE(core::globals().exists("cRecpno"));
+        checked = true;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(ui::mainWindow(), nullptr);
+    EXPECT_TRUE(core::globals().names().isEmpty()) << "the globals are released";
+    EXPECT_EQ(test::openFilesUnder(site.root()), QStringList());
+    EXPECT_EQ(QDir(site.path("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    for (const char* folder : {"upd", "bak", "jpg", "prg"})
+        EXPECT_TRUE(QDir(site.path(folder)).exists()) << folder;
+}
+
+TEST_F(Startup, AWindowOpensFromTheMenuAndFromAHotspotWithItsCell)
+{
+    test::runProgram([&] {
+        const test::Running r = test::running();
+        ASSERT_TRUE(r.bar(6, 1)->isEnabled());
+        r.bar(6, 1)->trigger();
+        ASSERT_EQ(cells.size(), 1);
+        EXPECT_EQ(cells[0], std::make_pair(6, 1));
+        EXPECT_FALSE(r.bar(6, 1)->isEnabled()) << "disabled while its window is open";
+        QTest::mouseClick(r.launcher->spot(2), Qt::LeftButton);
+        ASSERT_EQ(cells.size(), 2);
+        EXPECT_EQ(cells[1], std::make_pair(6, 1));
+        EXPECT_EQ(r.main->workspace()->subWindowList().size(), 2);
+        EXPECT_FALSE(r.bar(6, 3)->isEnabled()) << "goods: nothing registered";
+    });
+    EXPECT_EQ(core::windowRegistry().openCount("ctm"), 0) << "the shut-down closes every window";
+    EXPECT_EQ(test::openFilesUnder(site.root()), QStringList());
+}
+
+TEST_F(Startup, TheLauncherExitSpotEndsTheProgram)
+{
+    bool ended = false;
+    QObject watcher;
+    test::runProgram([&] {
+        const test::Running r = test::running();
+        QObject::connect(r.main, &QObject::destroyed, &watcher, [&] { ended = true; });
+        r.launcher->click(1);
+        EXPECT_FALSE(r.launcher->isVisible()) << "the launcher closes first";
+    });
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(ui::mainWindow(), nullptr);
+}
+
+TEST_F(Startup, UpgradeQuestionOnlyWhenParameter105IsZeroAndTheVersionChanged)
+{
+    int runs = 0;
+    core::windowRegistry().add("autondx", core::WindowMode::Modal, [&](const core::WindowArgs&) {
+        return selfClosingDialog(runs);
+    });
+    struct Case {
+        const char* mark105;
+        const char* oldVersion;   // nullptr: never stored
+        bool asks;
+    };
+    const Case cases[] = {
+        {"0", "03.00.0053", false}, {" ", "03.00.0052", false}, {"1", nullptr, false},
+        {"0", "03.00.0052", true},  {"0", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mark105) + " " + (c.oldVersion ? c.oldVersion : "not set"));
+        test::TempSite fresh;
+        test::setMarkInSettings(105, c.mark105);
+        if (c.oldVersion)
+            test::setGlobalInSettings("_xoldverno", c.oldVersion);
+        else
+            core::globals().set("_xoldverno", core::Value()), core::writeSettings(core::globals());
+        runs = 0;
+        test::Boxes boxes;
+        if (c.asks)
+            boxes.expect("請確認已先作備份及所有使用者已離線,是否繼續", ui::IDYES).expect("版本已更新為03.00.0053");
+        EXPECT_EQ(test::runProgram([] {}), 0);
+        EXPECT_EQ(runs, c.asks ? 1 : 0);
+        if (c.asks)
+            EXPECT_EQ(settingsVars().value("_xoldverno").toObject().value("v").toString(), "03.00.0053");
+    }
+}
+
+TEST_F(Startup, ARefusedUpgradeEndsAtOnceAndKeepsTheOldVersion)
+{
+    test::setMarkInSettings(105, "0");
+    test::setGlobalInSettings("_xoldverno", "03.00.0052");
+    test::Boxes boxes;
+    boxes.expect("是否繼續", ui::IDNO).expect("請重新確認後再執行本系統!");
+    bool ran = false;
+    EXPECT_EQ(test::runProgram([&] { ran = true; }), 0);
+    EXPECT_FALSE(ran) << "no main window";
+    EXPECT_EQ(settingsVars().value("_xoldverno").toObject().value("v").toString(), "03.00.0052");
+}
+
+TEST_F(Startup, WithoutTheMaintenanceWindowTheVersionIsNotRecorded)
+{
+    test::setMarkInSettings(105, "0");
+    test::setGlobalInSettings("_xoldverno", "03.00.0052");
+    test::Boxes boxes;
+    boxes.expect("是否繼續", ui::IDYES).expect("資料庫未更新");
+    bool ran = false;
+    test::runProgram([&] { ran = true; });
+    EXPECT_TRUE(ran) << "the program goes on";
+    EXPECT_EQ(settingsVars().value("_xoldverno").toObject().value("v").toString(), "03.00.0052");
+}
+
+TEST_F(Startup, TheServiceConsoleMarkerRunsTheConsoleInsteadOfTheProgram)
+{
+    int runs = 0;
+    core::windowRegistry().add("kvtool", core::WindowMode::Modal, [&](const core::WindowArgs&) {
+        return selfClosingDialog(runs);
+    });
+    QFile marker(site.path("sysinit.exe"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    bool ran = false;
+    EXPECT_EQ(test::runProgram([&] { ran = true; }), 0);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(ran) << "no menu, no launcher";
+    EXPECT_FALSE(QFile::exists(site.path("sysinit.exe")));
+    // The next start runs normally.
+    test::runProgram([&] { ran = true; });
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(Startup, WithoutAConsoleTheMarkerIsKeptAndTheUserTold)
+{
+    QFile marker(site.path("SYSINIT.EXE"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    test::Boxes boxes;
+    boxes.expect("sysinit.exe");
+    bool ran = false;
+    test::runProgram([&] { ran = true; });
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(QFile::exists(site.path("SYSINIT.EXE")));
+}
