@@ -1,6 +1,6 @@
 #include "core/capprice.h"
 
-#include "core/rounding.h"
+#include "platform/store/round.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@ namespace tav::core {
 
 std::optional<QString> capprice(double amount)
 {
-    const double whole = round(std::fabs(amount), 0);
+    const double whole = store::round(std::fabs(amount), 0);
     if (whole == 0)
         return QString();
     if (whole >= 1e9)

@@ -1,6 +1,6 @@
 #include "core/chkid.h"
 
-#include "core/rounding.h"
+#include "platform/store/round.h"
 
 namespace tav::core {
 
@@ -65,7 +65,7 @@ bool chkid(const QString& kind, const QString& number)
 QString ntop(double value, const QString& code, const QString& decimals)
 {
     const int places = qBound(0, decimals.trimmed().toInt(), 18);
-    QString text = QString::number(round(value, places), 'f', places);
+    QString text = QString::number(store::round(value, places), 'f', places);
     const QString padded = code.leftJustified(13, QLatin1Char(' '), true);
     static const QString symbols = QStringLiteral("0123456789.+-");
     for (int i = 0; i < symbols.size(); ++i)

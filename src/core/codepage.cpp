@@ -1,10 +1,53 @@
 #include "core/codepage.h"
 
-#include "platform/dbf/code_page.h"
+#include "platform/text/big5.h"
 
+#include <unicode/ucnv.h>
 #include <unicode/utrans.h>
 
 namespace tav::core {
+
+QByteArray toGbk(const QString& text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* cnv = ucnv_open("windows-936-2000", &status);
+    if (U_FAILURE(status) || text.isEmpty()) {
+        if (cnv)
+            ucnv_close(cnv);
+        return {};
+    }
+    ucnv_setFallback(cnv, false);
+    ucnv_setSubstChars(cnv, "?", 1, &status);
+    QByteArray out(text.size() * 4 + 8, Qt::Uninitialized);
+    status = U_ZERO_ERROR;
+    const int32_t n = ucnv_fromUChars(cnv, out.data(), static_cast<int32_t>(out.size()),
+                                      reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()),
+                                      &status);
+    ucnv_close(cnv);
+    if (U_FAILURE(status))
+        return {};
+    out.truncate(n);
+    return out;
+}
+
+QString fromGbk(const QByteArray& bytes)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* cnv = ucnv_open("windows-936-2000", &status);
+    if (U_FAILURE(status) || bytes.isEmpty()) {
+        if (cnv)
+            ucnv_close(cnv);
+        return {};
+    }
+    QString out(bytes.size() + 8, Qt::Uninitialized);
+    const int32_t n = ucnv_toUChars(cnv, reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                                    bytes.constData(), static_cast<int32_t>(bytes.size()), &status);
+    ucnv_close(cnv);
+    if (U_FAILURE(status))
+        return {};
+    out.truncate(n);
+    return out;
+}
 
 namespace {
 
@@ -39,15 +82,15 @@ QString toTraditional(const QString& text) { return transliterate(text, u"Hans-H
 
 QByteArray big2gb(const QByteArray& big5, bool simplified)
 {
-    QString text = dbf::decodeText(big5, dbf::kCp950);
+    QString text = tav::text::fromCp950(big5);
     if (simplified)
         text = toSimplified(text);
-    return dbf::encodeText(text, dbf::kCp936);
+    return toGbk(text);
 }
 
 QByteArray gb2big(const QByteArray& gbk)
 {
-    return dbf::encodeText(toTraditional(dbf::decodeText(gbk, dbf::kCp936)), dbf::kCp950);
+    return tav::text::toCp950(toTraditional(fromGbk(gbk)));
 }
 
 }  // namespace tav::core

@@ -14,6 +14,9 @@ QString toTraditional(const QString& text);
 // Big5 bytes as GBK bytes; with `simplified` the characters are mapped to simplified ones
 // as well. A character that GBK lacks is written as "?".
 QByteArray big2gb(const QByteArray& big5, bool simplified);
+// The text of GBK bytes, and GBK bytes of a text.
+QString fromGbk(const QByteArray& bytes);
+QByteArray toGbk(const QString& text);
 // GBK bytes mapped to traditional characters, as Big5 bytes. A character that Big5 lacks
 // is written as "?".
 QByteArray gb2big(const QByteArray& gbk);

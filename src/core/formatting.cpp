@@ -1,6 +1,6 @@
 #include "core/formatting.h"
 
-#include "core/rounding.h"
+#include "platform/store/round.h"
 
 #include <cmath>
 
@@ -28,7 +28,7 @@ QString getpiccomma(int width, int decimals)
 QString str(double value, int width, int decimals)
 {
     for (int d = qMax(decimals, 0); d >= 0; --d) {
-        const QString s = QString::number(round(value, d), 'f', d);
+        const QString s = QString::number(store::round(value, d), 'f', d);
         if (s.size() <= width)
             return s.rightJustified(width, QLatin1Char(' '));
     }
@@ -53,7 +53,7 @@ QString withCommas(const QString& digits)
 
 QString getcomma(double value, int width, int decimals)
 {
-    const double v = round(value, qMax(decimals, 0));
+    const double v = store::round(value, qMax(decimals, 0));
     const double a = std::fabs(v);
     QString text = withCommas(QString::number(std::floor(a), 'f', 0));
     if (decimals > 0) {
@@ -62,7 +62,7 @@ QString getcomma(double value, int width, int decimals)
         if (point >= 0)
             text += QLatin1Char('.') + fixed.mid(point + 1);
         else
-            text = QString::number(round(a, 0), 'f', 0);
+            text = QString::number(store::round(a, 0), 'f', 0);
     }
     if (v < 0)
         text.prepend(QLatin1Char('-'));

@@ -1,6 +1,6 @@
 #include "core/codepage.h"
 
-#include "platform/dbf/code_page.h"
+#include "platform/text/big5.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 
 TEST(Codepage, Big5ToGbkAndBack)
 {
-    const QByteArray big5 = dbf::encodeText(S("台北市中山區ABC123"), dbf::kCp950);
+    const QByteArray big5 = text::toCp950(S("台北市中山區ABC123"));
     const QByteArray gbk = core::big2gb(big5, false);
-    EXPECT_EQ(gbk, dbf::encodeText(S("台北市中山區ABC123"), dbf::kCp936));
+    EXPECT_EQ(gbk, core::toGbk(S("台北市中山區ABC123")));
     EXPECT_NE(gbk, big5);
     EXPECT_EQ(core::gb2big(gbk), big5);
 }
@@ -23,15 +23,15 @@ TEST(Codepage, SimplifiedAndTraditionalMapping)
 {
     EXPECT_EQ(core::toSimplified(S("統一發票營業稅")), S("统一发票营业税"));
     EXPECT_EQ(core::toTraditional(S("统一营业税")), S("統一營業稅"));
-    const QByteArray big5 = dbf::encodeText(S("統一營業"), dbf::kCp950);
-    EXPECT_EQ(core::big2gb(big5, true), dbf::encodeText(S("统一营业"), dbf::kCp936));
-    EXPECT_EQ(core::gb2big(dbf::encodeText(S("统一营业"), dbf::kCp936)), big5);
+    const QByteArray big5 = text::toCp950(S("統一營業"));
+    EXPECT_EQ(core::big2gb(big5, true), core::toGbk(S("统一营业")));
+    EXPECT_EQ(core::gb2big(core::toGbk(S("统一营业"))), big5);
     EXPECT_EQ(core::toSimplified(QString()), QString());
 }
 
 TEST(Codepage, CharactersTheTargetLacksBecomeQuestionMarks)
 {
     // "‧" (U+2027) is in Big5 but not in GBK.
-    const QByteArray gbk = core::big2gb(dbf::encodeText(S("‧A"), dbf::kCp950), false);
-    EXPECT_EQ(dbf::decodeText(gbk, dbf::kCp936), S("?A"));
+    const QByteArray gbk = core::big2gb(text::toCp950(S("‧A")), false);
+    EXPECT_EQ(core::fromGbk(gbk), S("?A"));
 }

@@ -1,7 +1,7 @@
 #include "platform/dbf/table_file.h"
 
 #include "platform/dbf/byte_order.h"
-#include "platform/dbf/code_page.h"
+#include "platform/text/big5.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,7 +63,7 @@ struct MemoReader {
             qsizetype end = bytes.indexOf('\x1a', at);
             if (end < 0)
                 end = bytes.size();
-            out = decodeText(QByteArrayView(bytes).sliced(at, end - at));
+            out = tav::text::fromCp950(bytes.mid(at, end - at));
             return true;
         }
         if (at + 8 > bytes.size())
@@ -71,7 +71,7 @@ struct MemoReader {
         const qint64 len = static_cast<qint64>(UnMSBLSB(bytes.mid(at + 4, 4)));
         if (at + 8 + len > bytes.size())
             return false;
-        out = decodeText(QByteArrayView(bytes).sliced(at + 8, len));
+        out = tav::text::fromCp950(bytes.mid(at + 8, len));
         return true;
     }
 };
@@ -82,7 +82,7 @@ QVariant readValue(const Field& f, QByteArrayView raw, const MemoReader* memo, b
     case 'C': {
         QByteArray b = raw.toByteArray();
         b.replace('\0', ' ');
-        QString s = decodeText(b);
+        QString s = tav::text::fromCp950(b);
         while (s.endsWith(QLatin1Char(' ')))
             s.chop(1);
         return s;
@@ -286,7 +286,7 @@ bool writeTable(const QString& path, const TableData& table, QString* error)
             bool ok = true;
             switch (f.type) {
             case 'C':
-                body += encodeFitting(v.toString(), f.width).leftJustified(f.width, ' ');
+                body += tav::text::toCp950(tav::text::big5Left(v.toString(), f.width)).leftJustified(f.width, ' ');
                 break;
             case 'N':
                 body += numberText(v, f, ok);
@@ -303,14 +303,14 @@ bool writeTable(const QString& path, const TableData& table, QString* error)
                 body += toLittleEndian(static_cast<quint32>(v.toInt()), 4);
                 break;
             case 'M': {
-                const QByteArray text = encodeText(v.toString());
-                if (text.isEmpty()) {
+                const QByteArray bytes = tav::text::toCp950(v.toString());
+                if (bytes.isEmpty()) {
                     body += QByteArray(4, '\0');
                     break;
                 }
                 const qint64 block = memo.size() / kMemoBlockSize;
                 body += toLittleEndian(static_cast<quint32>(block), 4);
-                memo += ToMSBLSB(1, 4) + ToMSBLSB(static_cast<quint32>(text.size()), 4) + text;
+                memo += ToMSBLSB(1, 4) + ToMSBLSB(static_cast<quint32>(bytes.size()), 4) + bytes;
                 const qsizetype padded = (memo.size() + kMemoBlockSize - 1) / kMemoBlockSize * kMemoBlockSize;
                 memo += QByteArray(padded - memo.size(), '\0');
                 break;
