@@ -1,0 +1,820 @@
+#include "platform/store/cursor.h"
+
+#include "platform/store/catalogue.h"
+#include "platform/store/database.h"
+#include "platform/store/field_value.h"
+#include "platform/store/transaction.h"
+#include "platform/text/big5.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <optional>
+
+namespace tav::store {
+
+namespace {
+
+constexpr int kPage = 64;        // rows read at a time by a cursor read on demand
+constexpr int kWindow = 256;     // rows it keeps at most
+
+bool isText(const FieldDef& f) { return f.type == FieldType::Char || f.type == FieldType::Memo; }
+
+int compareValues(const FieldDef& f, const QVariant& a, const QVariant& b, bool big5)
+{
+    if (isText(f)) {
+        const QString sa = a.toString(), sb = b.toString();
+        const int c = big5 ? text::big5Compare(sa, sb) : sa.compare(sb);
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
+    if (f.type == FieldType::Date) {
+        const QDate da = a.toDate(), db = b.toDate();
+        if (da == db)
+            return 0;
+        if (!da.isValid())
+            return -1;
+        if (!db.isValid())
+            return 1;
+        return da < db ? -1 : 1;
+    }
+    const double x = a.toDouble(), y = b.toDouble();
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+}  // namespace
+
+Cursor::Cursor(CursorSpec spec) : m_spec(std::move(spec))
+{
+    if (m_spec.buffering == Buffering::Table)
+        m_spec.onDemand = false;
+}
+
+bool Cursor::fail(const QString& why)
+{
+    m_error = why;
+    return false;
+}
+
+int Cursor::fieldIndex(const QString& name) const { return store::fieldIndex(m_spec.fields, name); }
+
+QString Cursor::selectList() const
+{
+    QStringList cols{QStringLiteral("_rid")};
+    for (const FieldDef& f : m_spec.fields)
+        cols << f.name.toLower();
+    return cols.join(QStringLiteral(", "));
+}
+
+QString Cursor::fromWhere(const QString& extra) const
+{
+    QString sql = QStringLiteral(" FROM %1.%2").arg(Connection::schemaOf(m_spec.database), m_spec.table.toLower());
+    QStringList conds;
+    if (!m_spec.filter.isEmpty())
+        conds << QLatin1Char('(') + m_spec.filter + QLatin1Char(')');
+    if (!extra.isEmpty())
+        conds << extra;
+    if (!conds.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+    return sql;
+}
+
+QString Cursor::orderBy(bool descending) const
+{
+    QStringList terms;
+    const QString dir = descending ? QStringLiteral(" DESC") : QString();
+    for (const KeyPart& p : m_spec.order)
+        terms << keyTerm(p) + dir;
+    terms << QStringLiteral("_rid") + dir;
+    return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+}
+
+bool Cursor::fetch(const QString& where, const QVariantList& params, const QString& order, int limit, std::vector<Row>& out)
+{
+    if (!isSqlName(m_spec.table))
+        return fail(QStringLiteral("資料表名稱不正確: %1").arg(m_spec.table));
+    QString sql = QStringLiteral("SELECT ") + selectList() + fromWhere(where) + order;
+    if (limit > 0)
+        sql += QStringLiteral(" LIMIT %1").arg(limit);
+    Connection& c = connection();
+    QSqlQuery q(c.db());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return fail(q.lastError().text());
+    for (const QVariant& v : m_spec.params)
+        q.addBindValue(v);
+    for (const QVariant& v : params)
+        q.addBindValue(v);
+    if (!q.exec())
+        return fail(q.lastError().text());
+    const size_t n = m_spec.fields.size();
+    while (q.next()) {
+        Row r;
+        r.rid = q.value(0).toLongLong();
+        r.fetched.reserve(n);
+        for (size_t i = 0; i < n; ++i)
+            r.fetched.push_back(fetchedValue(m_spec.fields[i], q.value(static_cast<int>(i) + 1)));
+        out.push_back(std::move(r));
+    }
+    const bool ok = !q.lastError().isValid();
+    q.finish();
+    return ok || fail(q.lastError().text());
+}
+
+bool Cursor::requery(bool keepKey)
+{
+    if (m_spec.table.isEmpty())
+        return true;   // a local cursor has nothing to read again
+    const bool had = keepKey && !eof() && !bof();
+    Row anchor;
+    if (had)
+        anchor = m_rows[static_cast<size_t>(m_pos)];
+    m_rows.clear();
+    m_pos = 0;
+    m_error.clear();
+    std::vector<Row> rows;
+    if (m_spec.onDemand) {
+        if (had) {
+            // The same row by its id, else the first row at or after its key.
+            if (!fetch(QStringLiteral("_rid = ?"), {anchor.rid}, QString(), 1, rows))
+                return false;
+            if (rows.empty()) {
+                if (!fetchAfter(anchor, true, rows))
+                    return false;
+                if (rows.empty()) {
+                    goBottom();
+                    return m_error.isEmpty();
+                }
+            }
+            m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+            m_hasFirst = m_hasLast = false;
+            return true;
+        }
+        goTop();   // an empty selection is no failure
+        return m_error.isEmpty();
+    }
+    if (!fetch(QString(), {}, orderBy(false), 0, rows))
+        return false;
+    m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    m_hasFirst = m_hasLast = true;
+    m_pos = firstVisible();
+    if (had) {
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            if (m_rows[i].rid == anchor.rid) {
+                m_pos = static_cast<int>(i);
+                return true;
+            }
+        const auto it = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row& r) { return compareRows(r, anchor) >= 0; });
+        m_pos = it == m_rows.end() ? lastVisible() : static_cast<int>(it - m_rows.begin());
+        if (m_pos < 0)
+            m_pos = static_cast<int>(m_rows.size());
+    }
+    return true;
+}
+
+int Cursor::compareRows(const Row& a, const Row& b) const
+{
+    for (const KeyPart& p : m_spec.order) {
+        const int i = fieldIndex(p.field);
+        if (i < 0)
+            continue;
+        const int c = compareValues(m_spec.fields[static_cast<size_t>(i)], a.values()[static_cast<size_t>(i)],
+                                    b.values()[static_cast<size_t>(i)], p.big5);
+        if (c != 0)
+            return c;
+    }
+    return a.rid < b.rid ? -1 : a.rid > b.rid ? 1 : 0;
+}
+
+int Cursor::compareKey(const Row& row, const QVariantList& parts, bool prefix) const
+{
+    const size_t n = std::min(static_cast<size_t>(parts.size()), m_spec.order.size());
+    for (size_t k = 0; k < n; ++k) {
+        const KeyPart& p = m_spec.order[k];
+        const int i = fieldIndex(p.field);
+        if (i < 0)
+            return 1;
+        const FieldDef& f = m_spec.fields[static_cast<size_t>(i)];
+        QVariant want;
+        if (!normaliseValue(f, parts[static_cast<qsizetype>(k)], want))
+            return 1;
+        QVariant have = row.values()[static_cast<size_t>(i)];
+        if (prefix && k + 1 == n && isText(f))
+            have = have.toString().left(want.toString().size());
+        const int c = compareValues(f, have, want, p.big5);
+        if (c != 0)
+            return c;
+    }
+    return 0;
+}
+
+// The conditions, each with its values, whose rows follow `row` in the order (or precede it),
+// each a plain index range: equal on the first parts and beyond on the next one.
+static void chain(const std::vector<KeyPart>& order, const std::vector<FieldDef>& fields, const std::vector<QVariant>& values,
+                  qint64 rid, bool forward, std::vector<std::pair<QString, QVariantList>>& out)
+{
+    const QString beyond = forward ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
+    for (int level = static_cast<int>(order.size()); level >= 0; --level) {
+        QStringList conds;
+        QVariantList params;
+        for (int k = 0; k < level; ++k) {
+            const int i = fieldIndex(fields, order[static_cast<size_t>(k)].field);
+            conds << keyTerm(order[static_cast<size_t>(k)]) + QStringLiteral(" = ?");
+            params << boundValue(fields[static_cast<size_t>(i)], values[static_cast<size_t>(i)]);
+        }
+        if (level == static_cast<int>(order.size())) {
+            conds << QStringLiteral("_rid") + beyond;
+            params << rid;
+        } else {
+            const int i = fieldIndex(fields, order[static_cast<size_t>(level)].field);
+            conds << keyTerm(order[static_cast<size_t>(level)]) + beyond;
+            params << boundValue(fields[static_cast<size_t>(i)], values[static_cast<size_t>(i)]);
+        }
+        out.emplace_back(conds.join(QStringLiteral(" AND ")), params);
+    }
+}
+
+bool Cursor::fetchAfter(const Row& row, bool forward, std::vector<Row>& out)
+{
+    for (const KeyPart& p : m_spec.order)
+        if (fieldIndex(p.field) < 0)
+            return fail(QStringLiteral("排序欄位 %1 不存在").arg(p.field));
+    std::vector<std::pair<QString, QVariantList>> steps;
+    chain(m_spec.order, m_spec.fields, row.values(), row.rid, forward, steps);
+    for (const auto& [where, params] : steps) {
+        const int want = kPage - static_cast<int>(out.size());
+        if (want <= 0)
+            break;
+        if (!fetch(where, params, orderBy(!forward), want, out))
+            return false;
+    }
+    return true;
+}
+
+bool Cursor::loadPage(bool forward)
+{
+    if (m_rows.empty())
+        return false;
+    std::vector<Row> rows;
+    if (!fetchAfter(forward ? m_rows.back() : m_rows.front(), forward, rows))
+        return false;
+    if (forward) {
+        m_hasLast = rows.size() < static_cast<size_t>(kPage);
+        for (Row& r : rows)
+            m_rows.push_back(std::move(r));
+    } else {
+        m_hasFirst = rows.size() < static_cast<size_t>(kPage);
+        for (Row& r : rows)
+            m_rows.push_front(std::move(r));
+        m_pos += static_cast<int>(rows.size());
+    }
+    trimWindow();
+    return !rows.empty();
+}
+
+void Cursor::trimWindow()
+{
+    while (m_rows.size() > static_cast<size_t>(kWindow)) {
+        if (m_pos > static_cast<int>(m_rows.size()) / 2 && m_rows.front().state == RowState::Unchanged) {
+            m_rows.pop_front();
+            --m_pos;
+            m_hasFirst = false;
+        } else if (m_rows.back().state == RowState::Unchanged && m_pos < static_cast<int>(m_rows.size()) - 1) {
+            m_rows.pop_back();
+            m_hasLast = false;
+        } else {
+            break;
+        }
+    }
+}
+
+int Cursor::firstVisible() const
+{
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].state != RowState::Deleted)
+            return static_cast<int>(i);
+    return static_cast<int>(m_rows.size());
+}
+
+int Cursor::lastVisible() const
+{
+    for (size_t i = m_rows.size(); i-- > 0;)
+        if (m_rows[i].state != RowState::Deleted)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool Cursor::eof() const { return m_pos >= static_cast<int>(m_rows.size()); }
+bool Cursor::bof() const { return m_pos < 0; }
+
+bool Cursor::movable()
+{
+    if (m_spec.buffering == Buffering::Row && !eof() && !bof() && m_rows[static_cast<size_t>(m_pos)].state != RowState::Unchanged)
+        return fail(QStringLiteral("目前記錄尚未存檔"));
+    return true;
+}
+
+bool Cursor::goTop()
+{
+    if (!movable())
+        return false;
+    if (m_spec.onDemand) {
+        std::vector<Row> rows;
+        if (!fetch(QString(), {}, orderBy(false), kPage, rows))
+            return false;
+        m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        m_hasFirst = true;
+        m_hasLast = m_rows.size() < static_cast<size_t>(kPage);
+    }
+    m_pos = firstVisible();
+    return !eof();
+}
+
+bool Cursor::goBottom()
+{
+    if (!movable())
+        return false;
+    if (m_spec.onDemand) {
+        std::vector<Row> rows;
+        if (!fetch(QString(), {}, orderBy(true), kPage, rows))
+            return false;
+        m_rows.assign(std::make_move_iterator(rows.rbegin()), std::make_move_iterator(rows.rend()));
+        m_hasLast = true;
+        m_hasFirst = m_rows.size() < static_cast<size_t>(kPage);
+    }
+    m_pos = lastVisible();
+    if (m_pos < 0)
+        m_pos = static_cast<int>(m_rows.size());
+    return !eof();
+}
+
+bool Cursor::skip(int n)
+{
+    if (!movable())
+        return false;
+    if (n == 0)
+        return !eof() && !bof();
+    const int dir = n > 0 ? 1 : -1;
+    if (m_rows.empty() && m_spec.onDemand && dir < 0)
+        return goBottom() && (n == -1 || skip(n + 1));
+    for (int moved = 0; moved != n; moved += dir) {
+        int idx = m_pos + dir;
+        while (true) {
+            while (idx >= 0 && idx < static_cast<int>(m_rows.size()) && m_rows[static_cast<size_t>(idx)].state == RowState::Deleted)
+                idx += dir;
+            if (idx >= 0 && idx < static_cast<int>(m_rows.size()))
+                break;
+            const bool more = m_spec.onDemand && (dir > 0 ? !m_hasLast : !m_hasFirst);
+            if (!more)
+                break;
+            const int posBefore = m_pos;
+            if (!loadPage(dir > 0))
+                break;
+            idx += m_pos - posBefore;   // rows put before or dropped before the current one
+        }
+        if (idx < 0) {
+            m_pos = -1;
+            return false;
+        }
+        if (idx >= static_cast<int>(m_rows.size())) {
+            m_pos = static_cast<int>(m_rows.size());
+            return false;
+        }
+        m_pos = idx;
+    }
+    return true;
+}
+
+int Cursor::rowCount() const
+{
+    int pending = 0, visible = 0;
+    for (const Row& r : m_rows) {
+        if (r.state != RowState::Deleted)
+            ++visible;
+        if (r.appended)
+            ++pending;
+    }
+    if (!m_spec.onDemand)
+        return visible;
+    const QVariant n = connection().scalar(QStringLiteral("SELECT count(*)") + fromWhere(QString()), m_spec.params);
+    return n.toInt() + pending;
+}
+
+int Cursor::recno() const
+{
+    if (eof())
+        return rowCount() + 1;
+    if (bof())
+        return 0;
+    if (!m_spec.onDemand) {
+        int n = 0;
+        for (int i = 0; i <= m_pos; ++i)
+            if (m_rows[static_cast<size_t>(i)].state != RowState::Deleted)
+                ++n;
+        return n;
+    }
+    const Row& row = m_rows[static_cast<size_t>(m_pos)];
+    if (row.appended)
+        return rowCount();
+    std::vector<std::pair<QString, QVariantList>> steps;
+    chain(m_spec.order, m_spec.fields, row.values(), row.rid, false, steps);
+    int before = 0;
+    for (const auto& [where, params] : steps) {
+        QVariantList all = m_spec.params;
+        all.append(params);
+        before += connection().scalar(QStringLiteral("SELECT count(*)") + fromWhere(where), all).toInt();
+    }
+    return before + 1;
+}
+
+bool Cursor::goTo(int recno)
+{
+    if (!movable())
+        return false;
+    if (recno < 1)
+        return fail(QStringLiteral("記錄號碼超出範圍"));
+    if (m_spec.onDemand) {
+        std::vector<Row> rows;
+        const QString order = orderBy(false) + QStringLiteral(" LIMIT 1 OFFSET %1").arg(recno - 1);
+        if (!fetch(QString(), {}, order, 0, rows))
+            return false;
+        if (rows.empty())
+            return fail(QStringLiteral("記錄號碼超出範圍"));
+        m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        m_hasFirst = recno == 1;
+        m_hasLast = false;
+        m_pos = 0;
+        return true;
+    }
+    int n = 0;
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].state != RowState::Deleted && ++n == recno) {
+            m_pos = static_cast<int>(i);
+            return true;
+        }
+    return fail(QStringLiteral("記錄號碼超出範圍"));
+}
+
+bool Cursor::locate(const std::function<bool(const Cursor&)>& test)
+{
+    if (!goTop())
+        return false;
+    do {
+        if (test(*this))
+            return true;
+    } while (skip(1));
+    return false;
+}
+
+void Cursor::setOrder(const std::vector<KeyPart>& key)
+{
+    m_spec.order = key;
+    if (m_spec.onDemand) {
+        if (!eof() && !bof()) {
+            Row current = m_rows[static_cast<size_t>(m_pos)];
+            m_rows.clear();
+            m_rows.push_back(std::move(current));
+            m_pos = 0;
+        }
+        m_hasFirst = m_hasLast = false;
+        return;
+    }
+    const Row* currentRow = eof() || bof() ? nullptr : &m_rows[static_cast<size_t>(m_pos)];
+    std::vector<std::pair<Row, bool>> rows;
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        rows.emplace_back(std::move(m_rows[i]), &m_rows[i] == currentRow);
+    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) { return compareRows(a.first, b.first) < 0; });
+    m_rows.clear();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].second)
+            m_pos = static_cast<int>(i);
+        m_rows.push_back(std::move(rows[i].first));
+    }
+}
+
+bool Cursor::seek(const std::vector<KeyPart>& key, const QVariantList& parts)
+{
+    if (!movable())
+        return false;
+    setOrder(key);
+    if (parts.isEmpty() || static_cast<size_t>(parts.size()) > key.size())
+        return fail(QStringLiteral("搜尋鍵值不正確"));
+    if (m_spec.onDemand) {
+        QStringList conds;
+        QVariantList params;
+        for (qsizetype k = 0; k < parts.size(); ++k) {
+            const KeyPart& p = key[static_cast<size_t>(k)];
+            const int i = fieldIndex(p.field);
+            if (i < 0)
+                return fail(QStringLiteral("排序欄位 %1 不存在").arg(p.field));
+            const FieldDef& f = m_spec.fields[static_cast<size_t>(i)];
+            QVariant v;
+            if (!normaliseValue(f, parts[k], v, &m_error))
+                return false;
+            const bool last = k + 1 == parts.size();
+            conds << keyTerm(p) + (last && isText(f) ? QStringLiteral(" >= ?") : QStringLiteral(" = ?"));
+            params << boundValue(f, v);
+        }
+        std::vector<Row> rows;
+        if (!fetch(conds.join(QStringLiteral(" AND ")), params, orderBy(false), kPage, rows))
+            return false;
+        m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        m_hasFirst = false;
+        m_hasLast = m_rows.size() < static_cast<size_t>(kPage);
+        m_pos = 0;
+    } else {
+        m_pos = static_cast<int>(m_rows.size());
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            if (m_rows[i].state != RowState::Deleted && compareKey(m_rows[i], parts, false) >= 0) {
+                m_pos = static_cast<int>(i);
+                break;
+            }
+    }
+    if (!eof() && compareKey(m_rows[static_cast<size_t>(m_pos)], parts, true) == 0)
+        return true;
+    m_pos = static_cast<int>(m_rows.size());
+    return false;
+}
+
+QVariant Cursor::value(int field) const
+{
+    if (field < 0 || field >= static_cast<int>(m_spec.fields.size()))
+        return {};
+    if (eof() || bof())
+        return blankValue(m_spec.fields[static_cast<size_t>(field)]);
+    return m_rows[static_cast<size_t>(m_pos)].values()[static_cast<size_t>(field)];
+}
+
+QVariant Cursor::value(const QString& field) const { return value(fieldIndex(field)); }
+
+QVariant Cursor::oldValue(const QString& field) const
+{
+    const int i = fieldIndex(field);
+    if (i < 0 || eof() || bof())
+        return {};
+    return m_rows[static_cast<size_t>(m_pos)].fetched[static_cast<size_t>(i)];
+}
+
+qint64 Cursor::rid() const { return eof() || bof() ? 0 : m_rows[static_cast<size_t>(m_pos)].rid; }
+
+RowState Cursor::rowState() const
+{
+    return eof() || bof() ? RowState::Unchanged : m_rows[static_cast<size_t>(m_pos)].state;
+}
+
+bool Cursor::fieldChanged(const QString& field) const
+{
+    const int i = fieldIndex(field);
+    if (i < 0 || eof() || bof())
+        return false;
+    const Row& r = m_rows[static_cast<size_t>(m_pos)];
+    return !r.current.empty() && !sameValue(m_spec.fields[static_cast<size_t>(i)], r.current[static_cast<size_t>(i)], r.fetched[static_cast<size_t>(i)]);
+}
+
+bool Cursor::replace(const QString& field, const QVariant& value)
+{
+    const int i = fieldIndex(field);
+    if (i < 0)
+        return fail(QStringLiteral("欄位 %1 不存在").arg(field));
+    return replace(i, value);
+}
+
+bool Cursor::replace(int field, const QVariant& value)
+{
+    if (eof() || bof())
+        return fail(QStringLiteral("沒有目前記錄"));
+    if (field < 0 || field >= static_cast<int>(m_spec.fields.size()))
+        return fail(QStringLiteral("欄位不存在"));
+    QVariant v;
+    if (!normaliseValue(m_spec.fields[static_cast<size_t>(field)], value, v, &m_error))
+        return false;
+    Row& r = m_rows[static_cast<size_t>(m_pos)];
+    if (r.state == RowState::Deleted)
+        return fail(QStringLiteral("記錄已刪除"));
+    if (r.current.empty())
+        r.current = r.fetched;
+    r.current[static_cast<size_t>(field)] = v;
+    if (!r.appended) {
+        bool changed = false;
+        for (size_t k = 0; k < r.current.size() && !changed; ++k)
+            changed = !sameValue(m_spec.fields[k], r.current[k], r.fetched[k]);
+        r.state = changed ? RowState::Changed : RowState::Unchanged;
+    }
+    return m_spec.buffering != Buffering::None || writeNow();
+}
+
+bool Cursor::append()
+{
+    return appendRow({});
+}
+
+bool Cursor::appendRow(const QVariantList& values)
+{
+    if (!movable())
+        return false;
+    Row r;
+    r.fetched.reserve(m_spec.fields.size());
+    for (const FieldDef& f : m_spec.fields)
+        r.fetched.push_back(blankValue(f));
+    r.current = r.fetched;
+    for (qsizetype k = 0; k < values.size() && k < static_cast<qsizetype>(m_spec.fields.size()); ++k)
+        if (!normaliseValue(m_spec.fields[static_cast<size_t>(k)], values[k], r.current[static_cast<size_t>(k)], &m_error))
+            return false;
+    r.state = RowState::Appended;
+    r.appended = true;
+    if (m_spec.onDemand && m_spec.buffering == Buffering::None) {
+        // Written at once: the window is just the new row, re-read around it on the next move.
+        m_rows.clear();
+        m_hasFirst = m_hasLast = false;
+    }
+    m_rows.push_back(std::move(r));
+    m_pos = static_cast<int>(m_rows.size()) - 1;
+    return m_spec.buffering != Buffering::None || writeNow();
+}
+
+bool Cursor::remove()
+{
+    if (eof() || bof())
+        return fail(QStringLiteral("沒有目前記錄"));
+    Row& r = m_rows[static_cast<size_t>(m_pos)];
+    if (r.appended && m_spec.buffering != Buffering::None) {
+        // Appended and deleted again before a write: nothing will be sent.
+        m_rows.erase(m_rows.begin() + m_pos);
+        return true;
+    }
+    r.state = RowState::Deleted;
+    return m_spec.buffering != Buffering::None || writeNow();
+}
+
+bool Cursor::writeNow()
+{
+    if (update(true))
+        return true;
+    const QString why = m_error;
+    revert(true);
+    m_error = why;
+    return false;
+}
+
+bool Cursor::hasChanges() const
+{
+    return std::any_of(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.state != RowState::Unchanged; });
+}
+
+bool Cursor::writeRow(Row& row, bool force)
+{
+    Connection& c = connection();
+    const QString target = Connection::schemaOf(m_spec.database) + QLatin1Char('.') + m_spec.table.toLower();
+    auto updatable = [&](size_t i) {
+        return m_spec.updatableFields.isEmpty() || m_spec.updatableFields.contains(m_spec.fields[i].name, Qt::CaseInsensitive);
+    };
+    auto matchOn = [&](QStringList& conds, QVariantList& params, size_t i) {
+        const FieldDef& f = m_spec.fields[i];
+        const QString col = f.name.toLower();
+        const QVariant v = boundValue(f, row.fetched[i]);
+        if (f.nullable && v.isNull()) {
+            conds << col + QStringLiteral(" IS NULL");
+        } else {
+            conds << col + QStringLiteral(" = ?");
+            params << v;
+        }
+    };
+    QString sql;
+    QVariantList params;
+    if (row.appended) {
+        QStringList cols, marks;
+        for (size_t i = 0; i < m_spec.fields.size(); ++i)
+            if (updatable(i)) {
+                cols << m_spec.fields[i].name.toLower();
+                marks << QStringLiteral("?");
+                params << boundValue(m_spec.fields[i], row.current[i]);
+            }
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(target, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    } else {
+        QStringList sets, conds{QStringLiteral("_rid = ?")};
+        QVariantList setParams, condParams{row.rid};
+        for (size_t i = 0; i < m_spec.fields.size(); ++i) {
+            const bool key = m_spec.keyFields.contains(m_spec.fields[i].name, Qt::CaseInsensitive);
+            const bool changed = !row.current.empty() && !sameValue(m_spec.fields[i], row.current[i], row.fetched[i]);
+            if (key || (changed && !force))
+                matchOn(conds, condParams, i);
+            if (changed && updatable(i) && row.state != RowState::Deleted) {
+                sets << m_spec.fields[i].name.toLower() + QStringLiteral(" = ?");
+                setParams << boundValue(m_spec.fields[i], row.current[i]);
+            }
+        }
+        if (row.state == RowState::Deleted) {
+            sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(target, conds.join(QStringLiteral(" AND ")));
+        } else {
+            if (sets.isEmpty())
+                return true;   // only fields that are not written changed
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(target, sets.join(QStringLiteral(", ")), conds.join(QStringLiteral(" AND ")));
+        }
+        params = setParams + condParams;
+    }
+    QSqlQuery& q = c.prepared(sql);
+    for (qsizetype i = 0; i < params.size(); ++i)
+        q.bindValue(static_cast<int>(i), params[i]);
+    const bool ok = q.exec();
+    const QString why = ok ? QString() : q.lastError().text();
+    const int affected = ok ? q.numRowsAffected() : 0;
+    const qint64 newRid = ok && row.appended ? q.lastInsertId().toLongLong() : 0;
+    q.finish();
+    if (!ok)
+        return fail(QStringLiteral("資料寫入失敗: %1").arg(why));
+    if (affected != 1)
+        return fail(force ? QStringLiteral("資料已被其他使用者刪除或變更鍵值") : QStringLiteral("資料已被其他使用者修改,更新衝突"));
+    if (row.appended)
+        row.rid = newRid;
+    return true;
+}
+
+bool Cursor::update(bool force)
+{
+    m_error.clear();
+    std::vector<size_t> todo;
+    if (m_spec.buffering == Buffering::Table) {
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            if (m_rows[i].state != RowState::Unchanged)
+                todo.push_back(i);
+    } else if (!eof() && !bof() && m_rows[static_cast<size_t>(m_pos)].state != RowState::Unchanged) {
+        todo.push_back(static_cast<size_t>(m_pos));
+    }
+    const bool sends = m_spec.sendUpdates && !m_spec.table.isEmpty();
+    if (sends && !todo.empty()) {
+        if (!isSqlName(m_spec.table))
+            return fail(QStringLiteral("資料表名稱不正確: %1").arg(m_spec.table));
+        // One statement is atomic by itself; several go inside a savepoint (or a transaction
+        // of their own) so that a failure undoes every row of this write.
+        const bool single = todo.size() == 1 && connection().transactionDepth() > 0;
+        std::optional<Transaction> tx;
+        if (!single) {
+            tx.emplace();
+            if (!tx->ok())
+                return fail(QStringLiteral("資料庫忙碌中,請稍後再試: %1").arg(tx->lastError()));
+        }
+        std::vector<qint64> rids;
+        for (size_t i : todo)
+            rids.push_back(m_rows[i].rid);
+        for (size_t i : todo) {
+            if (!writeRow(m_rows[i], force)) {
+                for (size_t k = 0; k < todo.size(); ++k)
+                    m_rows[todo[k]].rid = rids[k];
+                return false;   // the transaction or savepoint rolls back as it ends
+            }
+        }
+        if (tx && !tx->commit()) {
+            for (size_t k = 0; k < todo.size(); ++k)
+                m_rows[todo[k]].rid = rids[k];
+            return fail(QStringLiteral("資料寫入失敗: %1").arg(tx->lastError()));
+        }
+    }
+    // Written (or kept locally): the buffer now holds the values as stored.
+    for (size_t k = todo.size(); k-- > 0;) {
+        Row& r = m_rows[todo[k]];
+        if (r.state == RowState::Deleted) {
+            const int at = static_cast<int>(todo[k]);
+            m_rows.erase(m_rows.begin() + at);
+            if (m_pos > at)
+                --m_pos;
+            continue;
+        }
+        if (!r.current.empty())
+            r.fetched = std::move(r.current);
+        r.current.clear();
+        r.state = RowState::Unchanged;
+        r.appended = false;
+    }
+    if (m_spec.onDemand && !todo.empty()) {
+        // The written row may now sort elsewhere: the window is re-read around it as it moves.
+        if (!eof() && !bof()) {
+            Row current = std::move(m_rows[static_cast<size_t>(m_pos)]);
+            m_rows.clear();
+            m_rows.push_back(std::move(current));
+            m_pos = 0;
+        }
+        m_hasFirst = m_hasLast = false;
+    }
+    return true;
+}
+
+void Cursor::revert(bool currentOnly)
+{
+    for (size_t i = m_rows.size(); i-- > 0;) {
+        if (currentOnly && static_cast<int>(i) != m_pos)
+            continue;
+        Row& r = m_rows[i];
+        if (r.appended) {
+            m_rows.erase(m_rows.begin() + static_cast<qsizetype>(i));
+            if (m_pos > static_cast<int>(i))
+                --m_pos;
+            continue;
+        }
+        r.current.clear();
+        r.state = RowState::Unchanged;
+    }
+    if (m_pos >= static_cast<int>(m_rows.size()) && !m_rows.empty())
+        m_pos = std::max(lastVisible(), 0);
+}
+
+}  // namespace tav::store

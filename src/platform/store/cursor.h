@@ -1,0 +1,141 @@
+#pragma once
+// A cursor: rows of a table, a view or a query with a current row, buffered changes and
+// write-back. Rows are fetched whole (no statement stays open after a call returns). A
+// snapshot cursor holds every row of its selection; a cursor read on demand holds a small
+// window of rows around the current one and reads further rows by key as it moves, so its
+// memory does not grow with the table.
+//
+// Buffering: None writes each change to the table at once; Row and Table keep each row's
+// values as fetched and as changed until update() writes them (Row: the current row only;
+// a move off a changed row is refused until it is written or reverted).
+
+#include "platform/store/schema_def.h"
+#include "platform/store/tag_key.h"
+
+#include <QString>
+#include <QVariant>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace tav::store {
+
+enum class Buffering { None, Row, Table };
+enum class RowState { Unchanged, Changed, Appended, Deleted };
+
+struct CursorSpec {
+    QString alias;
+    std::vector<FieldDef> fields;     // the cursor's columns with their declared types
+    QString database;                 // "tax", "st", "ga"; "temp" for temporary tables
+    QString table;                    // the table read and written; empty: a local cursor
+    QString filter;                   // an SQL condition with "?" placeholders, or empty
+    QVariantList params;              // bound to the placeholders, in order
+    std::vector<KeyPart> order;       // the row order; the row id breaks ties
+    bool onDemand = false;            // read by key on demand (Row or None buffering only)
+    Buffering buffering = Buffering::Table;
+    bool sendUpdates = false;         // update() writes to `table`
+    QStringList keyFields;            // the write-back key
+    QStringList updatableFields;      // empty: every field
+};
+
+class Cursor {
+public:
+    explicit Cursor(CursorSpec spec);
+
+    // Makes this a local cursor of a query's result: every row of `sql` run with `params`
+    // (values from outside only ever go in as bound parameters). A column named _rid gives
+    // the rows' ids. Without declared fields in the spec they follow the result's columns.
+    bool runQuery(const QString& sql, const QVariantList& params);
+
+    // Runs the selection (again) with the spec's parameters. With `keepKey`, the row of the
+    // same row id, else of the same order key, else the first after it, becomes current.
+    bool requery(bool keepKey = false);
+    void setParams(const QVariantList& params) { m_spec.params = params; }
+
+    const CursorSpec& spec() const { return m_spec; }
+    const QString& alias() const { return m_spec.alias; }
+    const std::vector<FieldDef>& fields() const { return m_spec.fields; }
+    int fieldIndex(const QString& name) const;
+
+    // Position. Deleted rows are passed over.
+    bool eof() const;
+    bool bof() const;
+    bool goTop();
+    bool goBottom();
+    bool skip(int n = 1);
+    // Row count and 1-based number of the current row (on a cursor read on demand these
+    // count by key and cost a query).
+    int rowCount() const;
+    int recno() const;
+    bool goTo(int recno);
+    // Moves to the first row (in the current order) for which `test` holds; EOF if none.
+    bool locate(const std::function<bool(const Cursor&)>& test);
+    // Sets the order to a tag key and moves to the first row whose key holds `parts`, the
+    // last part as a prefix for text; EOF when there is none.
+    bool seek(const std::vector<KeyPart>& key, const QVariantList& parts);
+    void setOrder(const std::vector<KeyPart>& key);
+
+    // The current row.
+    QVariant value(int field) const;
+    QVariant value(const QString& field) const;
+    QVariant oldValue(const QString& field) const;   // as fetched
+    qint64 rid() const;                              // 0 for a row not yet in the table
+    RowState rowState() const;
+    bool fieldChanged(const QString& field) const;
+    bool replace(const QString& field, const QVariant& value);
+    bool replace(int field, const QVariant& value);
+    // A blank row appended and made current; with buffering None it is in the table at once.
+    bool append();
+    // A row with these values (by field name; others blank) appended and made current.
+    bool appendRow(const QVariantList& values);
+    bool remove();
+
+    // Whether any row holds changes not written.
+    bool hasChanges() const;
+    // Writes the buffered changes: one statement per row in cursor order, inside a savepoint
+    // of the caller's transaction (or a transaction of its own). Unless forced, a row is
+    // found by row id, key and its changed fields as fetched, and a row found no more is an
+    // update conflict; forced, by row id and key. Any failure undoes the whole write and
+    // keeps the buffer.
+    bool update(bool force = false);
+    // Discards the buffered changes (the current row only with `currentOnly`).
+    void revert(bool currentOnly = false);
+
+    QString lastError() const { return m_error; }
+
+private:
+    struct Row {
+        qint64 rid = 0;
+        std::vector<QVariant> fetched;
+        std::vector<QVariant> current;   // empty while the row is unchanged
+        RowState state = RowState::Unchanged;
+        bool appended = false;           // not yet in the table
+        const std::vector<QVariant>& values() const { return current.empty() ? fetched : current; }
+    };
+
+    bool fail(const QString& why);
+    bool fetch(const QString& where, const QVariantList& params, const QString& orderBy, int limit, std::vector<Row>& out);
+    QString selectList() const;
+    QString orderBy(bool descending) const;
+    QString fromWhere(const QString& extra) const;
+    bool fetchAfter(const Row& row, bool forward, std::vector<Row>& out);
+    bool loadPage(bool forward);
+    void trimWindow();
+    int step(int from, int dir) const;   // next visible index from `from` in `dir`, or the end
+    bool movable();
+    int compareRows(const Row& a, const Row& b) const;
+    int compareKey(const Row& row, const QVariantList& parts, bool prefix) const;
+    bool writeRow(Row& row, bool force);
+    bool writeNow();
+    int firstVisible() const;
+    int lastVisible() const;
+
+    CursorSpec m_spec;
+    std::deque<Row> m_rows;
+    int m_pos = 0;              // index into m_rows; m_rows.size() is EOF, -1 BOF
+    bool m_hasFirst = true;     // the window starts with the selection's first row
+    bool m_hasLast = true;      // the window ends with the selection's last row
+    QString m_error;
+};
+
+}  // namespace tav::store

@@ -1,0 +1,197 @@
+#include "platform/store/data_session.h"
+
+#include "platform/store/catalogue.h"
+#include "platform/store/field_value.h"
+#include "platform/store/tag_key.h"
+
+namespace tav::store {
+
+DataSession& mainSession()
+{
+    static DataSession* const s = new DataSession;   // lives as long as the connection
+    return *s;
+}
+
+Cursor* DataSession::add(const QString& alias, std::unique_ptr<Cursor> cursor, std::optional<ViewDef> view)
+{
+    const QString key = alias.toLower();
+    Entry& e = m_entries[key];
+    e.cursor = std::move(cursor);
+    e.view = std::move(view);
+    m_selected = key;
+    return e.cursor.get();
+}
+
+Cursor* DataSession::openTable(const QString& table, const QString& alias, Buffering buffering)
+{
+    const TableDef* def = findTable(table);
+    if (!def) {
+        m_error = QStringLiteral("資料表 %1 不存在").arg(table);
+        return nullptr;
+    }
+    return openTable(*def, alias, buffering);
+}
+
+Cursor* DataSession::openTable(const TableDef& table, const QString& alias, Buffering buffering)
+{
+    CursorSpec spec;
+    spec.alias = (alias.isEmpty() ? table.name : alias).toLower();
+    spec.fields = table.fields;
+    spec.database = table.database;
+    spec.table = table.name;
+    spec.onDemand = buffering != Buffering::Table;
+    spec.buffering = buffering;
+    spec.sendUpdates = true;
+    auto c = std::make_unique<Cursor>(std::move(spec));
+    if (!c->requery()) {
+        m_error = c->lastError();
+        return nullptr;
+    }
+    const QString name = c->alias();
+    return add(name, std::move(c), std::nullopt);
+}
+
+QVariantList DataSession::viewParams(const ViewDef& view) const
+{
+    switch (view.kind) {
+    case ViewKind::ItemEntry: {
+        const Cursor* header = cursor(view.headerView);
+        const FieldDef* f = findField(view.columns, view.filterField);
+        QVariant key = header ? header->value(view.headerField) : QVariant();
+        if (f) {
+            QVariant v;
+            normaliseValue(*f, key, v);
+            key = boundValue(*f, v);
+        }
+        return {key.isValid() ? key : QVariant(QString(QLatin1String("")))};
+    }
+    case ViewKind::Search:
+        return view.filterField.isEmpty() ? QVariantList{} : QVariantList{m_keyValue.isValid() ? m_keyValue.toString() : QString(QLatin1String(""))};
+    case ViewKind::HeaderEntry: break;
+    }
+    return {};
+}
+
+Cursor* DataSession::openView(const QString& view, const QString& alias, std::optional<Buffering> buffering)
+{
+    const ViewDef* def = findView(view);
+    if (!def) {
+        m_error = QStringLiteral("檢視 %1 不存在").arg(view);
+        return nullptr;
+    }
+    return openView(*def, alias, buffering);
+}
+
+Cursor* DataSession::openView(const ViewDef& view, const QString& alias, std::optional<Buffering> buffering)
+{
+    CursorSpec spec;
+    spec.alias = (alias.isEmpty() ? view.name : alias).toLower();
+    spec.fields = view.columns;
+    spec.database = view.database;
+    spec.table = view.table;
+    spec.keyFields = view.keyFields;
+    spec.updatableFields = view.updatableFields;
+    spec.sendUpdates = view.sendUpdates;
+    spec.order = fieldKey(view.columns, view.order.isEmpty() ? view.keyFields : view.order);
+    if (view.kind != ViewKind::HeaderEntry && !view.filterField.isEmpty() && !findField(view.columns, view.filterField)) {
+        m_error = QStringLiteral("檢視 %1 的欄位 %2 不存在").arg(view.name, view.filterField);
+        return nullptr;
+    }
+    if (view.kind == ViewKind::ItemEntry && view.filterField.isEmpty()) {
+        m_error = QStringLiteral("檢視 %1 沒有表頭鍵值欄位").arg(view.name);
+        return nullptr;
+    }
+    const auto filterKey = fieldKey(view.columns, {view.filterField});
+    switch (view.kind) {
+    case ViewKind::HeaderEntry:
+        spec.onDemand = true;
+        spec.buffering = buffering.value_or(Buffering::Row);
+        break;
+    case ViewKind::ItemEntry:
+        spec.filter = filterKey.front().field + QStringLiteral(" = ?");
+        spec.buffering = buffering.value_or(Buffering::Table);
+        break;
+    case ViewKind::Search:
+        if (!view.filterField.isEmpty())
+            spec.filter = keyTerm(filterKey.front()) + QStringLiteral(" >= ?");
+        spec.buffering = buffering.value_or(Buffering::Table);
+        break;
+    }
+    spec.params = viewParams(view);
+    auto c = std::make_unique<Cursor>(std::move(spec));
+    if (!c->requery()) {
+        m_error = c->lastError();
+        return nullptr;
+    }
+    const QString name = c->alias();
+    return add(name, std::move(c), view);
+}
+
+Cursor* DataSession::query(const QString& sql, const QVariantList& params, const QString& alias, const std::vector<FieldDef>& fields)
+{
+    CursorSpec spec;
+    spec.alias = alias.toLower();
+    spec.fields = fields;
+    auto c = std::make_unique<Cursor>(std::move(spec));
+    if (!c->runQuery(sql, params)) {
+        m_error = c->lastError();
+        return nullptr;
+    }
+    return add(alias, std::move(c), std::nullopt);
+}
+
+bool DataSession::requery(const QString& alias)
+{
+    const auto it = m_entries.find(alias.toLower());
+    if (it == m_entries.end()) {
+        m_error = QStringLiteral("別名 %1 未開啟").arg(alias);
+        return false;
+    }
+    Cursor& c = *it->second.cursor;
+    if (it->second.view)
+        c.setParams(viewParams(*it->second.view));
+    if (!c.requery(true)) {
+        m_error = c.lastError();
+        return false;
+    }
+    return true;
+}
+
+Cursor* DataSession::cursor(const QString& alias) const
+{
+    const auto it = m_entries.find(alias.toLower());
+    return it == m_entries.end() ? nullptr : it->second.cursor.get();
+}
+
+bool DataSession::select(const QString& alias)
+{
+    if (!used(alias)) {
+        m_error = QStringLiteral("別名 %1 未開啟").arg(alias);
+        return false;
+    }
+    m_selected = alias.toLower();
+    return true;
+}
+
+void DataSession::close(const QString& alias)
+{
+    m_entries.erase(alias.toLower());
+    if (m_selected == alias.toLower())
+        m_selected.clear();
+}
+
+void DataSession::closeAll()
+{
+    m_entries.clear();
+    m_selected.clear();
+}
+
+QStringList DataSession::aliases() const
+{
+    QStringList out;
+    for (const auto& [alias, entry] : m_entries)
+        out << alias;
+    return out;
+}
+
+}  // namespace tav::store

@@ -1,0 +1,77 @@
+#pragma once
+// A data session: a window's cursors by alias, with the selected one. Windows with a private
+// data environment own a session; the others share the main one. Every session stands on
+// the process's one connection.
+//
+// Views of the catalogue open as cursors over their source table:
+// - a header entry view is read by key on demand (a window of rows around the current one,
+//   further rows read by key as the window moves), with optimistic row buffering;
+// - an item entry view holds the rows whose filter field equals the header field of the
+//   current row of its header view (blank when there is none), table buffering;
+// - a search view holds the rows whose filter field is at or after the session's
+//   `pkeyvalue`, and sends nothing back.
+
+#include "platform/store/cursor.h"
+#include "platform/store/schema_def.h"
+
+#include <QString>
+#include <QVariant>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace tav::store {
+
+class DataSession {
+public:
+    DataSession() = default;
+    DataSession(const DataSession&) = delete;
+    DataSession& operator=(const DataSession&) = delete;
+
+    // A table of the catalogue opened shared as `alias` (the table's name when empty), read
+    // on demand in row order, writing each change at once. nullptr (lastError) when unknown.
+    Cursor* openTable(const QString& table, const QString& alias = QString(), Buffering buffering = Buffering::None);
+    Cursor* openTable(const TableDef& table, const QString& alias = QString(), Buffering buffering = Buffering::None);
+    // A view of the catalogue opened and queried; `buffering` overrides its kind's buffering.
+    Cursor* openView(const QString& view, const QString& alias = QString(), std::optional<Buffering> buffering = {});
+    Cursor* openView(const ViewDef& view, const QString& alias = QString(), std::optional<Buffering> buffering = {});
+    // A local cursor of a query's rows (`fields` declare its columns' types when given).
+    Cursor* query(const QString& sql, const QVariantList& params, const QString& alias,
+                  const std::vector<FieldDef>& fields = {});
+
+    // Runs a view's selection again with its parameter's present value, keeping the current
+    // row (by row id, else by key) when it still qualifies.
+    bool requery(const QString& alias);
+
+    Cursor* cursor(const QString& alias) const;
+    bool used(const QString& alias) const { return cursor(alias) != nullptr; }
+    bool select(const QString& alias);
+    Cursor* selected() const { return cursor(m_selected); }
+    QString selectedAlias() const { return m_selected; }
+    void close(const QString& alias);
+    void closeAll();
+    QStringList aliases() const;
+
+    // The start value of the session's search views.
+    void setKeyValue(const QVariant& v) { m_keyValue = v; }
+    QVariant keyValue() const { return m_keyValue; }
+
+    QString lastError() const { return m_error; }
+
+private:
+    struct Entry {
+        std::unique_ptr<Cursor> cursor;
+        std::optional<ViewDef> view;
+    };
+    Cursor* add(const QString& alias, std::unique_ptr<Cursor> cursor, std::optional<ViewDef> view);
+    QVariantList viewParams(const ViewDef& view) const;
+    std::map<QString, Entry> m_entries;   // by lower-case alias
+    QString m_selected;
+    QVariant m_keyValue;
+    QString m_error;
+};
+
+// The main data session, shared by the windows without a private one.
+DataSession& mainSession();
+
+}  // namespace tav::store

@@ -1,0 +1,192 @@
+#include "platform/store/field_value.h"
+
+#include "platform/store/round.h"
+#include "platform/text/big5.h"
+
+#include <QDate>
+#include <cmath>
+#include <limits>
+
+namespace tav::store {
+
+namespace {
+
+QString trimRight(QString s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == QLatin1Char(' '))
+        --n;
+    s.truncate(n);
+    return s;
+}
+
+QString cutText(const FieldDef& f, const QString& s)
+{
+    QString t = trimRight(s);
+    if (f.type == FieldType::Char && f.width > 0 && t.size() * 2 > f.width && text::big5Width(t) > f.width)
+        t = trimRight(text::big5Left(t, f.width));
+    return t;
+}
+
+// Whether `v` (already rounded) fits N(w,d): its figures, sign and point in w positions.
+bool fitsWidth(const FieldDef& f, double v)
+{
+    if (f.width <= 0)
+        return true;
+    const int intPositions = f.width - (f.decimals > 0 ? f.decimals + 1 : 0) - (v < 0 ? 1 : 0);
+    if (intPositions < 0)
+        return false;
+    const double limit = std::pow(10.0, intPositions);
+    return std::fabs(v) < limit || (intPositions == 0 && std::fabs(v) < 1.0);
+}
+
+QDate toDate(const QVariant& in, bool* ok)
+{
+    *ok = true;
+    if (in.metaType().id() == QMetaType::QDate)
+        return in.toDate();
+    if (in.metaType().id() == QMetaType::QDateTime)
+        return in.toDateTime().date();
+    const QString s = in.toString().trimmed();
+    if (s.isEmpty())
+        return {};
+    QDate d = QDate::fromString(s, Qt::ISODate);
+    if (!d.isValid())
+        d = QDate::fromString(s, QStringLiteral("yyyyMMdd"));
+    *ok = d.isValid();
+    return d;
+}
+
+}  // namespace
+
+QVariant blankValue(const FieldDef& f)
+{
+    if (f.nullable)
+        return {};
+    switch (f.type) {
+    case FieldType::Char:
+    case FieldType::Memo: return QString();
+    case FieldType::Numeric: return 0.0;
+    case FieldType::Date: return QDate();
+    case FieldType::Integer: return 0;
+    case FieldType::Logical: return false;
+    }
+    return {};
+}
+
+bool normaliseValue(const FieldDef& f, const QVariant& in, QVariant& out, QString* error)
+{
+    if (in.isNull() && in.metaType().id() != QMetaType::QDate) {
+        out = blankValue(f);
+        return true;
+    }
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    switch (f.type) {
+    case FieldType::Char: out = cutText(f, in.toString()); return true;
+    case FieldType::Memo: out = in.toString(); return true;
+    case FieldType::Numeric: {
+        bool ok = false;
+        const double d = in.metaType().id() == QMetaType::QString ? in.toString().trimmed().toDouble(&ok) : in.toDouble(&ok);
+        if (!ok && !(in.metaType().id() == QMetaType::QString && in.toString().trimmed().isEmpty()))
+            return fail(QStringLiteral("欄位 %1 的數值不正確").arg(f.name));
+        const double r = ok ? round(d, f.decimals) : 0.0;
+        if (!std::isfinite(r) || !fitsWidth(f, r))
+            return fail(QStringLiteral("欄位 %1 的數值超出寬度 N(%2,%3)").arg(f.name).arg(f.width).arg(f.decimals));
+        out = r;
+        return true;
+    }
+    case FieldType::Date: {
+        bool ok = true;
+        const QDate d = toDate(in, &ok);
+        if (!ok)
+            return fail(QStringLiteral("欄位 %1 的日期不正確").arg(f.name));
+        out = d;
+        return true;
+    }
+    case FieldType::Integer: {
+        bool ok = false;
+        const double d = in.toDouble(&ok);
+        if (!ok || d != std::trunc(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+            return fail(QStringLiteral("欄位 %1 的整數超出範圍").arg(f.name));
+        out = static_cast<int>(d);
+        return true;
+    }
+    case FieldType::Logical: out = in.toBool(); return true;
+    }
+    return fail(QStringLiteral("欄位 %1 的型態不明").arg(f.name));
+}
+
+QVariant boundValue(const FieldDef& f, const QVariant& v)
+{
+    if (v.isNull() && f.nullable && f.type != FieldType::Date)
+        return v;
+    switch (f.type) {
+    case FieldType::Date: {
+        if (f.nullable && !v.isValid())
+            return {};
+        const QDate d = v.toDate();
+        return d.isValid() ? d.toString(Qt::ISODate) : QString(QLatin1String(""));
+    }
+    case FieldType::Logical: return v.toBool() ? 1 : 0;
+    case FieldType::Integer: return v.toInt();
+    case FieldType::Numeric: return v.toDouble();
+    case FieldType::Char:
+    case FieldType::Memo: {
+        const QString s = v.toString();
+        return s.isNull() ? QString(QLatin1String("")) : s;
+    }
+    }
+    return v;
+}
+
+QVariant fetchedValue(const FieldDef& f, const QVariant& v)
+{
+    if (v.isNull() && f.nullable)
+        return {};
+    switch (f.type) {
+    case FieldType::Char: return cutText(f, v.toString());
+    case FieldType::Memo: return v.isNull() ? QString() : v.toString();
+    case FieldType::Numeric: return v.toDouble();
+    case FieldType::Date: {
+        const QString s = v.toString();
+        return s.isEmpty() ? QDate() : QDate::fromString(s, Qt::ISODate);
+    }
+    case FieldType::Integer: return v.toInt();
+    case FieldType::Logical: return v.toInt() != 0 || v.toString() == QLatin1String("true");
+    }
+    return v;
+}
+
+QString sqlType(const FieldDef& f)
+{
+    switch (f.type) {
+    case FieldType::Char: return QStringLiteral("CHAR(%1)").arg(f.width);
+    case FieldType::Numeric: return QStringLiteral("NUMERIC(%1,%2)").arg(f.width).arg(f.decimals);
+    case FieldType::Date: return QStringLiteral("DATE");
+    case FieldType::Integer: return QStringLiteral("INTEGER");
+    case FieldType::Logical: return QStringLiteral("BOOLEAN");
+    case FieldType::Memo: return QStringLiteral("TEXT");
+    }
+    return QStringLiteral("TEXT");
+}
+
+bool sameValue(const FieldDef& f, const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() != b.isNull() && f.nullable)
+        return false;
+    switch (f.type) {
+    case FieldType::Char:
+    case FieldType::Memo: return a.toString() == b.toString();
+    case FieldType::Numeric: return a.toDouble() == b.toDouble();
+    case FieldType::Date: return a.toDate() == b.toDate();
+    case FieldType::Integer: return a.toInt() == b.toInt();
+    case FieldType::Logical: return a.toBool() == b.toBool();
+    }
+    return a == b;
+}
+
+}  // namespace tav::store

@@ -1,0 +1,34 @@
+#pragma once
+// Values of the field types C, N, D, I, L, M: the blank value of a new row, the checked form
+// a value takes before it is kept or written (C cut to its Big5 width without trailing
+// blanks, N rounded to its decimals, overflow of N's width an error), the form bound to SQL,
+// and the form a fetched value takes by the field's declared type.
+
+#include "platform/store/schema_def.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace tav::store {
+
+// Blank, zero, the empty date or false; null for a nullable field.
+QVariant blankValue(const FieldDef& f);
+
+// `in` in the field's form. Fails (with a message) on a number wider than N(w,d) holds, an
+// integer outside 32 bits or a text that is no date; `out` is left untouched then.
+bool normaliseValue(const FieldDef& f, const QVariant& in, QVariant& out, QString* error = nullptr);
+
+// A kept value as bound to SQL: dates as "YYYY-MM-DD" or "", logicals 0/1.
+QVariant boundValue(const FieldDef& f, const QVariant& v);
+
+// A fetched SQL value in the field's form (NUMERIC affinity gives 12.0 back as 12; a text
+// longer than a view's declared width is cut to it).
+QVariant fetchedValue(const FieldDef& f, const QVariant& v);
+
+// The declared SQL type: CHAR(w), NUMERIC(w,d), DATE, INTEGER, BOOLEAN, TEXT.
+QString sqlType(const FieldDef& f);
+
+// Whether two kept values of the field are the same value.
+bool sameValue(const FieldDef& f, const QVariant& a, const QVariant& b);
+
+}  // namespace tav::store
