@@ -13,6 +13,7 @@ packages=(
   libxlsxwriter-dev libfreexl-dev zlib1g-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xdg-utils
+  poppler-utils unzip
 )
 
 missing=()

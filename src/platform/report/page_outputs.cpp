@@ -1,0 +1,150 @@
+#include "platform/report/page_outputs.h"
+
+#include "platform/report/painter.h"
+#include "platform/ui/prompt.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace tav::report {
+
+namespace {
+
+bool fault(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+}  // namespace
+
+QPageLayout pageLayoutOf(const Document& document)
+{
+    const bool landscape = document.pageSizeMm.width() > document.pageSizeMm.height();
+    const QSizeF upright = landscape ? document.pageSizeMm.transposed() : document.pageSizeMm;
+    return QPageLayout(QPageSize(upright, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+QList<int> pagesInRange(const Document& document, const PageRange& range, QString* error)
+{
+    QList<int> pages;
+    for (int i = 0; i < document.pageCount(); ++i)
+        if (range.contains(i + 1))
+            pages.append(i);
+    if (pages.isEmpty())
+        fault(error, document.pageCount() == 0
+                         ? QStringLiteral("報表沒有任何頁次")
+                         : QStringLiteral("頁次範圍 %1-%2 超出報表頁數 %3").arg(range.first).arg(range.last).arg(document.pageCount()));
+    return pages;
+}
+
+bool writePdf(const Document& document, const QString& path, const PageRange& range, QString* error)
+{
+    const QList<int> pages = pagesInRange(document, range, error);
+    if (pages.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fault(error, QStringLiteral("檔案無法寫入:") + path);
+    constexpr int dpi = 300;
+    QPdfWriter writer(&file);
+    writer.setResolution(dpi);
+    writer.setPageLayout(pageLayoutOf(document));
+    writer.setTitle(document.name);
+    writer.setCreator(QStringLiteral("Tavonel"));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return fault(error, QStringLiteral("PDF 檔無法產生:") + path);
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        paintPage(painter, document.pages.at(pages.at(i)), dpi / 25.4);
+    }
+    painter.end();
+    if (!file.commit())
+        return fault(error, QStringLiteral("檔案無法寫入:") + path);
+    return true;
+}
+
+QImage pageImage(const Document& document, int pageIndex, int dpi)
+{
+    const QSize size(qRound(document.pageSizeMm.width() / 25.4 * dpi), qRound(document.pageSizeMm.height() / 25.4 * dpi));
+    QImage image(size, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    if (pageIndex >= 0 && pageIndex < document.pageCount()) {
+        QPainter painter(&image);
+        paintPage(painter, document.pages.at(pageIndex), dpi / 25.4);
+    }
+    return image;
+}
+
+QStringList writePageImages(const Document& document, const QString& stem, const QString& format, int dpi, int quality,
+                            QString* error)
+{
+    QStringList files;
+    if (document.pageCount() == 0) {
+        fault(error, QStringLiteral("報表沒有任何頁次"));
+        return files;
+    }
+    for (int i = 0; i < document.pageCount(); ++i) {
+        const QString path = stem + QString::number(i + 1) + QLatin1Char('.') + format;
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !pageImage(document, i, dpi).save(&file, format.toLatin1().constData(), quality)
+            || !file.commit()) {
+            fault(error, QStringLiteral("圖檔無法寫入:") + path);
+            return QStringList();
+        }
+        files << path;
+    }
+    return files;
+}
+
+bool printDocument(const Document& document, QPrinter& printer, const PageRange& range, QString* error)
+{
+    const QList<int> pages = pagesInRange(document, range, error);
+    if (pages.isEmpty())
+        return false;
+    applyPrinterSetup(document.printer, printer);
+    printer.setPageLayout(pageLayoutOf(document));
+    printer.setDocName(document.name);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return fault(error, QStringLiteral("印表機無法列印,請檢查印表機設定"));
+    const double dotsPerMm = printer.resolution() / 25.4;
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !printer.newPage()) {
+            painter.end();
+            return fault(error, QStringLiteral("列印中斷,請檢查印表機"));
+        }
+        paintPage(painter, document.pages.at(pages.at(i)), dotsPerMm);
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        return fault(error, QStringLiteral("列印失敗,請檢查印表機"));
+    return true;
+}
+
+void previewDocument(const Document& document)
+{
+    ui::Prompt prompt{ui::PromptKind::Printer, QChar(), QStringLiteral("預覽列印"),
+                     QStringLiteral("預覽列印:") + document.name, QVariant()};
+    ui::ask(prompt, [&document] {
+        QPrinter printer(QPrinter::HighResolution);
+        applyPrinterSetup(document.printer, printer);
+        QPrintPreviewDialog dialog(&printer);
+        dialog.setWindowTitle(QStringLiteral("預覽列印"));
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                         [&document](QPrinter* p) { printDocument(document, *p); });
+        dialog.showMaximized();
+        return QVariant(dialog.exec());
+    });
+}
+
+}  // namespace tav::report

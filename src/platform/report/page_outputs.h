@@ -1,0 +1,42 @@
+#pragma once
+// The outputs that draw pages: PDF, page pictures, the printer and the platform's preview.
+// Each takes a page range (all pages by default) and fails, with a message for the user,
+// when the range holds no page of the document. Files are written whole beside the target
+// and only then put in its place.
+
+#include "platform/report/page_model.h"
+#include "platform/report/page_range.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QStringList>
+
+class QPrinter;
+
+namespace tav::report {
+
+// The paper of a document, without margins.
+QPageLayout pageLayoutOf(const Document& document);
+
+// The 0-based indexes of the pages in `range`; a range past the last page is cut there.
+QList<int> pagesInRange(const Document& document, const PageRange& range, QString* error = nullptr);
+
+// PDF with the fonts embedded (subsets), so that the Chinese text is searchable.
+bool writePdf(const Document& document, const QString& path, const PageRange& range = {}, QString* error = nullptr);
+
+// One page as a picture of `dpi` dots per inch on white.
+QImage pageImage(const Document& document, int pageIndex, int dpi = 150);
+// Every page as `stem` + page number + "." + format ("JPG", "PNG"): stem1.JPG, stem2.JPG...
+// Returns the files written; empty with `error` when one could not be written.
+QStringList writePageImages(const Document& document, const QString& stem, const QString& format = QStringLiteral("JPG"),
+                            int dpi = 150, int quality = 80, QString* error = nullptr);
+
+// Prints on `printer` as it is set up (the document's printer set-up applied first).
+bool printDocument(const Document& document, QPrinter& printer, const PageRange& range = {},
+                   QString* error = nullptr);
+
+// The platform's preview window over the document, through the prompt layer (a test's
+// answerer sees it as a printer prompt "預覽列印:" and the report's name).
+void previewDocument(const Document& document);
+
+}  // namespace tav::report
