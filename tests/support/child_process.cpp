@@ -51,6 +51,10 @@ ChildProcess::~ChildProcess()
 bool ChildProcess::start()
 {
     auto env = QProcessEnvironment::systemEnvironment();
+    // The child runs exactly its one test and writes no report of the parent's.
+    for (const char* name : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT",
+                             "GTEST_REPEAT", "GTEST_FILTER"})
+        env.remove(QString::fromLatin1(name));
     env.insert(QString::fromLatin1(kArgsVariable),
                QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(m_args)).toJson(QJsonDocument::Compact)));
     m_process.setProcessEnvironment(env);
