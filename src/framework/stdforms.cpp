@@ -1,0 +1,306 @@
+#include "framework/stdforms.h"
+
+#include "core/globals.h"
+#include "core/param_catalogue.h"
+#include "framework/audit.h"
+#include "framework/customisation.h"
+#include "platform/ui/msgbox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScreen>
+
+namespace tav::framework {
+
+namespace {
+
+constexpr const char* kRightHidden = "tavRightHidden";
+const QString kAllRights = QStringLiteral("1111111111");
+const QString kNoRights = QStringLiteral("0000000000");
+
+bool loginOn() { return core::markIs(core::param::mark40_login, "1"); }
+
+// A colour number of the settings (red + green * 256 + blue * 65536).
+QColor colourOf(double number)
+{
+    const auto n = static_cast<quint32>(number);
+    return QColor(int(n & 0xff), int((n >> 8) & 0xff), int((n >> 16) & 0xff));
+}
+
+bool isWholeNumber(const QVariant& v, int* out)
+{
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    const bool numeric = v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Double
+                      || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::UInt;
+    if (!numeric || !ok || d != double(int(d)))
+        return false;
+    *out = int(d);
+    return true;
+}
+
+QWidget* directChild(const QWidget* parent, const QString& name)
+{
+    for (QObject* o : parent->children())
+        if (o->isWidgetType() && o->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<QWidget*>(o);
+    return nullptr;
+}
+
+}  // namespace
+
+stdforms::stdforms(const QString& name, QWidget* parent)
+    : QDialog(parent), m_name(name)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+}
+
+stdforms::~stdforms() = default;
+
+stdforms* stdforms::of(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* f = qobject_cast<stdforms*>(const_cast<QWidget*>(w)))
+            return f;
+    return nullptr;
+}
+
+void stdforms::open(const QVariantList& params)
+{
+    initForm();
+    setRights(params);
+}
+
+void stdforms::initForm()
+{
+    if (psetbackcolor != 0)
+        applyColour();
+    runAdjustProgram();
+    if (core::markIs(core::param::mark104_auditlog, "1"))
+        auditRow(windowTitle(), QStringLiteral("進入處理"), objectName());
+    place();
+}
+
+void stdforms::applyColour()
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colourOf(core::globals().number(QStringLiteral("_xformrgb"))));
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void stdforms::runAdjustProgram()
+{
+    const QString stem = pscrprg.trimmed().isEmpty() ? QStringLiteral("Scr_") + m_name : pscrprg.trimmed();
+    const QString file = adjustProgramFile(stem);
+    if (file.isEmpty())
+        return;
+    QFile f(file);
+    QString source;
+    if (f.open(QIODevice::ReadOnly))
+        source = QString::fromUtf8(f.readAll());
+    if (f.error() != QFile::NoError || !runCustomisation(this, source, file).ok)
+        ui::msgbox(QStringLiteral("W調整程式") + file + QStringLiteral("有誤,請修正"));
+}
+
+bool stdforms::runCommand(const QString& command, const QString& fileName)
+{
+    if (runCustomisation(this, command, fileName).ok)
+        return true;
+    ui::msgbox(QStringLiteral("W調整程式") + fileName + QStringLiteral("有誤,請修正"));
+    return false;
+}
+
+void stdforms::place()
+{
+    if (pxytype >= 1 && pxytype <= 4) {
+        const QString n = QString::number(pxytype);
+        const int top = int(core::globals().number(QStringLiteral("_xtop") + n));
+        const int left = int(core::globals().number(QStringLiteral("_xleft") + n));
+        move(left, top);
+    } else if (pxytype == 5) {
+        if (const QScreen* screen = QApplication::primaryScreen()) {
+            QRect r = frameGeometry();
+            r.moveCenter(screen->availableGeometry().center());
+            move(r.topLeft());
+        }
+    }
+}
+
+void stdforms::setRights(const QVariantList& params)
+{
+    int pad = 0, function = 0;
+    if (params.size() == 2 && isWholeNumber(params[0], &pad) && isWholeNumber(params[1], &function) && function != 0) {
+        pmenucol = QStringLiteral("%1").arg(pad, 2, 10, QLatin1Char('0'));
+        pmenurow = QStringLiteral("%1").arg(function, 2, 10, QLatin1Char('0'));
+        if (loginOn()) {
+            // A cell the login never filled (or none at all) grants nothing: rights are
+            // given by the login, never by its absence.
+            const core::Value* cell = core::globals().element(QStringLiteral("_xur"), pad, function);
+            puserright = (cell && cell->isText()) ? cell->toText() : kNoRights;
+        }
+        return;
+    }
+    puserright = kAllRights;
+}
+
+bool stdforms::rightDenied(int position) const
+{
+    if (!loginOn())
+        return false;
+    return puserright.trimmed().mid(position - 1, 1) == QLatin1String("0");
+}
+
+bool stdforms::applyRight(QAbstractButton* button, int position) const
+{
+    if (!button || !rightDenied(position))
+        return false;
+    button->setEnabled(false);
+    button->setVisible(false);
+    button->setProperty(kRightHidden, true);
+    return true;
+}
+
+bool stdforms::rightHidden(const QAbstractButton* button) { return button && button->property(kRightHidden).toBool(); }
+
+QWidget* stdforms::resolve(const QString& path) const
+{
+    const QStringList parts = path.trimmed().split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return nullptr;
+    const QWidget* at = this;
+    int i = 0;
+    if (parts[0].compare(objectName(), Qt::CaseInsensitive) == 0)
+        i = 1;
+    for (; i < parts.size() && at; ++i)
+        at = directChild(at, parts[i].trimmed());
+    return const_cast<QWidget*>(at);
+}
+
+QString stdforms::focusTarget(int fkey) const
+{
+    switch (fkey) {
+    case 5: return pfocus_f5;
+    case 6: return pfocus_f6;
+    case 7: return pfocus_f7;
+    case 8: return pfocus_f8;
+    case 9: return pfocus_f9;
+    case 10: return pfocus_f10;
+    case 11: return pfocus_f11;
+    case 12: return pfocus_f12;
+    default: return {};
+    }
+}
+
+void stdforms::activated()
+{
+    if (!loginOn())
+        return;
+    for (const char* name : {"cmdmenu1", "prtseter1", "prtseter2"})
+        if (auto* part = dynamic_cast<RightsBearer*>(resolve(QString::fromLatin1(name))))
+            part->checkRights();
+}
+
+QMenu* stdforms::formMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QWidget* target = QApplication::focusWidget();
+    const struct {
+        const char* caption;
+        const char* slot;
+    } edits[] = {{"剪  下", "cut"}, {"複  製", "copy"}, {"貼 上", "paste"}, {"全 選", "selectAll"}};
+    for (const auto& e : edits) {
+        QAction* a = menu->addAction(QString::fromUtf8(e.caption));
+        const QByteArray slot = e.slot;
+        QPointer<QWidget> t = target;
+        connect(a, &QAction::triggered, this, [t, slot] {
+            if (t)
+                QMetaObject::invokeMethod(t, slot.constData());
+        });
+    }
+    // The window's shortcut entries, up to the first blank one.
+    bool first = true;
+    for (const QString* entry : {&pshortcut1, &pshortcut2, &pshortcut3, &pshortcut4, &pshortcut5}) {
+        if (entry->trimmed().isEmpty())
+            break;
+        const qsizetype at = entry->indexOf(QLatin1Char('@'));
+        const QString caption = (at < 0 ? *entry : entry->left(at)).trimmed();
+        const QString command = at < 0 ? QString() : entry->mid(at + 1).trimmed();
+        if (first)
+            menu->addSeparator();
+        first = false;
+        QAction* a = menu->addAction(caption);
+        a->setEnabled(!command.isEmpty());   // an entry without "@" has no action
+        connect(a, &QAction::triggered, this, [this, command, caption] { runCommand(command, caption); });
+    }
+    return menu;
+}
+
+void stdforms::contextMenuEvent(QContextMenuEvent* e)
+{
+    formMenu()->popup(e->globalPos());
+    e->accept();
+}
+
+void stdforms::release()
+{
+    m_releasing = true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    QDialog::done(QDialog::Accepted);
+    close();
+}
+
+void stdforms::done(int result)
+{
+    m_releasing = true;
+    QDialog::done(result);
+}
+
+void stdforms::reject() {}
+
+void stdforms::closeEvent(QCloseEvent* e)
+{
+    if (m_releasing)
+        e->accept();
+    else
+        e->ignore();
+}
+
+bool stdforms::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        activated();
+    if (e->type() == QEvent::ParentChange) {
+        // Placed in the workspace: its frame gets no close box either.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                | Qt::WindowMinimizeButtonHint);
+            sub->installEventFilter(this);
+            connect(sub, &QMdiSubWindow::aboutToActivate, this, &stdforms::activated, Qt::UniqueConnection);
+        }
+    }
+    return QDialog::event(e);
+}
+
+bool stdforms::eventFilter(QObject* watched, QEvent* e)
+{
+    // The workspace's frame around the window: no close box, and closing only by release().
+    if (watched == parentWidget() && e->type() == QEvent::Close && !m_releasing) {
+        e->ignore();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+
+}  // namespace tav::framework
