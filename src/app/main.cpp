@@ -7,6 +7,8 @@
 #include "core/windows/register_windows.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/translations.h"
+#include "schema/builders.h"
+#include "schema/store_catalogue.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -20,6 +22,8 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     tav::ui::installTranslations();
 
+    tav::schema::installCatalogue();
+
     QCommandLineParser parser;
     parser.addHelpOption();
     QCommandLineOption siteOption(QStringLiteral("site"), QStringLiteral("site folder"), QStringLiteral("DIR"));
@@ -29,7 +33,7 @@ int main(int argc, char** argv)
     if (siteDir.isEmpty())
         siteDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/tavonel");
 
-    const auto prepared = tav::core::prepareSite(siteDir);
+    const auto prepared = tav::core::prepareSite(siteDir, tav::schema::buildSiteDatabases);
     if (!prepared.ok) {
         tav::ui::msgbox(QStringLiteral("W") + prepared.message);
         return 1;
