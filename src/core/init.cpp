@@ -1,5 +1,6 @@
 #include "core/init.h"
 
+#include "core/audit_log.h"
 #include "core/globals.h"
 #include "core/params.h"
 #include "core/settings_file.h"
@@ -77,6 +78,7 @@ InitResult initStart()
     const QString marker = site().path(QStringLiteral("sysinit.exe"));
     if (QFileInfo::exists(marker))
         return runServiceConsole(marker);
+    prepareAuditLog();
 
     g.setText(QStringLiteral("_xdtglist"), QStringLiteral("DBUSER"));
     g.setText(QStringLiteral("_xnowdtgno"), QStringLiteral("DBUSER"));

@@ -1,5 +1,6 @@
 #include "core/windows/ledrix.h"
 
+#include "core/audit_log.h"
 #include "core/global_catalogue.h"
 #include "core/globals.h"
 #include "core/init.h"
@@ -54,6 +55,7 @@ int ledrix()
     g.setText(QStringLiteral("_xverno"), QString::fromLatin1(kProgramVersion));
     applyProgramFolderList(g);
     setSearchPath(buildSearchPath());
+    archiveAuditLog();
 
     if (!upgradeOnVersionChange()) {
         Init(0);
