@@ -28,18 +28,24 @@ bool fail(QString* error, const QString& why)
     return false;
 }
 
-// Appends the rows of one table's installation file inside the caller's transaction.
+// Appends the rows of one table's installation file inside the caller's transaction. A table
+// that already holds rows keeps them and gets none, so that loading twice never doubles a list.
 bool appendRows(store::Connection& c, const store::TableDef& table, const std::vector<QVariantList>& rows,
                 QString* error)
 {
+    const QString qualified = store::Connection::schemaOf(table.database) + QLatin1Char('.') + table.name;
+    const QVariant held = c.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(qualified));
+    if (!held.isValid())
+        return fail(error, QStringLiteral("無法讀取資料表 %1: %2").arg(table.name, c.lastError()));
+    if (held.toInt() > 0)
+        return true;
     QStringList names, marks;
     for (const store::FieldDef& f : table.fields) {
         names << f.name;
         marks << QStringLiteral("?");
     }
-    const QString sql = QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
-                            .arg(store::Connection::schemaOf(table.database), table.name, names.join(QLatin1Char(',')),
-                                 marks.join(QLatin1Char(',')));
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(qualified, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     for (const QVariantList& row : rows) {
         QVariantList params;
         for (size_t i = 0; i < table.fields.size(); ++i) {

@@ -25,7 +25,8 @@ bool _indexga(const QString& dataDir, QString* error = nullptr, const StatusLine
 bool _index(const QString& dataDir, QString* error = nullptr, const StatusLine& status = DisplayStatus);
 
 // The installation rows of the code tables appended to the databases of the data folder, in
-// one transaction: all of them or, on a failure, none.
+// one transaction: all of them or, on a failure, none. A table that already holds rows is
+// left as it is.
 bool loadInstallationRows(const QString& dataDir, QString* error = nullptr);
 
 // What a new site folder needs: the three databases built and the installation rows loaded

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlError>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace tav::schema {
@@ -232,6 +233,13 @@ TEST(Builders, RebuildLeavesAnEmptyDatabaseWithEveryTable)
     ASSERT_TRUE(loadInstallationRows(data, &error)) << error.toStdString();
     ASSERT_TRUE(store::connection().open(options));
     EXPECT_EQ(store::connection().scalar("SELECT count(*) FROM rpfmt").toInt(), 9);
+    // A second load leaves tables that hold rows as they are; an emptied one is filled again.
+    ASSERT_TRUE(store::connection().exec("DELETE FROM tax"));
+    ASSERT_TRUE(store::connection().exec("UPDATE rpfmt SET rem = 'kept'"));
+    ASSERT_TRUE(loadInstallationRows(data, &error)) << error.toStdString();
+    EXPECT_EQ(store::connection().scalar("SELECT count(*) FROM rpfmt WHERE rem = 'kept'").toInt(), 9);
+    EXPECT_EQ(store::connection().scalar("SELECT count(*) FROM tax").toInt(), 5);
+    EXPECT_TRUE(store::connection().isOpen());
     store::connection().close();
 }
 
@@ -281,6 +289,42 @@ TEST(Builders, ASiteWhoseDatabasesCannotBeBuiltGetsNoSettingsFile)
     EXPECT_FALSE(prepared.ok);
     EXPECT_FALSE(prepared.message.isEmpty());
     EXPECT_FALSE(QFile::exists(root + "/sysinit.ovl"));
+}
+
+TEST(Builders, ABadInstallationFileLoadsNothing)
+{
+    test::TempSite site;
+    const QString data = site.path("data");
+    QString error;
+    ASSERT_TRUE(_index(data, &error, [](const QString&) {})) << error.toStdString();
+
+    // Shipped files with one bad value in a table that loads after the good ones.
+    QTemporaryDir resources;
+    QDir().mkpath(resources.filePath("install/tax"));
+    for (const char* name : {"rpfmt", "tpay"})
+        ASSERT_TRUE(QFile::copy(installDataDir() + "/tax/" + name + ".csv", resources.filePath("install/tax/") + name + ".csv"));
+    QFile bad(resources.filePath("install/tax/tpay.csv"));
+    ASSERT_TRUE(bad.open(QIODevice::Append));
+    bad.write("12,兩位代號\n");
+    bad.close();
+    const QByteArray previous = qgetenv("TAVONEL_RESOURCES");
+    qputenv("TAVONEL_RESOURCES", resources.path().toUtf8());
+    const bool loaded = loadInstallationRows(data, &error);
+    if (previous.isEmpty())
+        qunsetenv("TAVONEL_RESOURCES");
+    else
+        qputenv("TAVONEL_RESOURCES", previous);
+
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(error.contains("tpay.csv")) << error.toStdString();
+    EXPECT_TRUE(error.contains("tpayno")) << error.toStdString();
+    store::ConnectOptions options;
+    options.dataDir = data;
+    options.create = false;
+    ASSERT_TRUE(store::connection().open(options));
+    EXPECT_EQ(store::connection().scalar("SELECT count(*) FROM rpfmt").toInt(), 0);
+    EXPECT_EQ(store::connection().scalar("SELECT count(*) FROM tpay").toInt(), 0);
+    store::connection().close();
 }
 
 }  // namespace
