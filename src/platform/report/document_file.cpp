@@ -40,6 +40,8 @@ QVariant valueFrom(const QJsonValue& j)
 {
     if (j.isObject())
         return QDate::fromString(j.toObject().value(QLatin1String("date")).toString(), Qt::ISODate);
+    if (j.isDouble())
+        return j.toDouble();   // numbers stay doubles, as the fields gave them
     return j.toVariant();
 }
 

@@ -89,6 +89,9 @@ private:
     bool pass(bool emit);
     bool beginPage();
     bool endPage();
+    // Breaks the page first when the band is to print and does not fit in what is left.
+    bool fitBand(const PreparedBand& band, bool& show);
+    bool emitBand(const PreparedBand& band);
     bool placeBand(const PreparedBand& band);
     bool emitElements(const PreparedBand& band, double top);
     void setRow(int row);
@@ -401,26 +404,35 @@ bool Run::emitElements(const PreparedBand& band, double top)
     return true;
 }
 
-bool Run::placeBand(const PreparedBand& band)
+bool Run::fitBand(const PreparedBand& band, bool& show)
 {
-    if (band.isEmpty())
+    show = !band.isEmpty();
+    if (!show)
         return true;
-    bool show = true;
     if (!evalBool(band.when, show))
         return false;
     if (!show)
         return true;
     const double limit = m_layout.printer.pageSizeMm().height() - m_layout.marginsMm.bottom()
                          - m_layout.pageFooter.heightMm;
-    if (m_y + band.band->heightMm > limit + 1e-9 && !m_pageFresh) {
-        if (!endPage() || !beginPage())
-            return false;
-    }
+    if (m_y + band.band->heightMm > limit + 1e-9 && !m_pageFresh)
+        return endPage() && beginPage();
+    return true;
+}
+
+bool Run::emitBand(const PreparedBand& band)
+{
     if (!emitElements(band, m_y))
         return false;
     m_y += band.band->heightMm;
     m_pageFresh = false;
     return true;
+}
+
+bool Run::placeBand(const PreparedBand& band)
+{
+    bool show = false;
+    return fitBand(band, show) && (!show || emitBand(band));
 }
 
 bool Run::beginPage()
@@ -508,7 +520,10 @@ bool Run::pass(bool emit)
                 return false;
         }
         m_openGroups = groups;
-        if (!accumulate() || !placeBand(m_detail))
+        // The page is chosen before the row is counted, so that page totals count each row
+        // on the page that prints it.
+        bool show = false;
+        if (!fitBand(m_detail, show) || !accumulate() || (show && !emitBand(m_detail)))
             return false;
     }
     for (int g = groups - 1; g >= 0 && n > 0; --g) {

@@ -4,7 +4,6 @@
 
 #include "platform/report/number_format.h"
 #include "platform/report/page_outputs.h"
-#include "platform/report/paginator.h"
 
 #include <QDir>
 #include <QImage>
@@ -15,16 +14,6 @@
 using namespace tav;
 
 namespace {
-
-report::Document salesDocument(int rows)
-{
-    report::Document doc;
-    report::RenderOptions options;
-    options.variables.insert("ccompany", QStringLiteral("台灣測試股份有限公司"));
-    QString error;
-    EXPECT_TRUE(report::paginate(test::salesLayout(), test::salesRows(rows), options, doc, &error)) << error.toStdString();
-    return doc;
-}
 
 // pdftotext maps some shared glyphs to compatibility characters (一 as the radical ⼀).
 QString normalised(const QByteArray& text)
@@ -39,7 +28,7 @@ TEST(PdfOutput, ThousandRowsWithGroupsAndTotals)
     QTemporaryDir dir;
     const report::TableRows rows = test::salesRows(1000);
     const test::SalesTotals totals = test::salesTotals(rows);
-    const report::Document doc = salesDocument(1000);
+    const report::Document doc = test::salesDocument(1000);
     ASSERT_GT(doc.pageCount(), 20);
 
     const QString pdf = dir.filePath("rsales.pdf");

@@ -1,5 +1,7 @@
 #include "report_fixture.h"
 
+#include "platform/report/paginator.h"
+
 #include <QDate>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -88,6 +90,16 @@ report::TableRows salesRows(int count)
                      QStringLiteral("AB%1").arg(10000000 + i), QDate(2024, 1, 1).addDays(i % 60), amount, tax});
     }
     return rows;
+}
+
+report::Document salesDocument(int count)
+{
+    report::Document doc;
+    report::RenderOptions options;
+    options.variables.insert("ccompany", QStringLiteral("台灣測試股份有限公司"));
+    QString error;
+    EXPECT_TRUE(report::paginate(salesLayout(), salesRows(count), options, doc, &error)) << error.toStdString();
+    return doc;
 }
 
 SalesTotals salesTotals(const report::TableRows& rows)

@@ -18,6 +18,9 @@ report::Layout salesLayout();
 // Amounts vary; every seventh invoice is tax-exempt (tax 0).
 report::TableRows salesRows(int count);
 
+// The layout over `count` rows with the company name "台灣測試股份有限公司" as `ccompany`.
+report::Document salesDocument(int count);
+
 struct SalesTotals {
     double amount = 0, tax = 0;
 };
