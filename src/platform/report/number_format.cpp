@@ -17,6 +17,7 @@ struct NumberPattern {
     QString prefix, suffix;
     int integerDigits = 0;
     int decimals = 0;
+    int width = 0;          // positions of the number, separators included
     bool grouped = false;
     bool valid = false;
 };
@@ -37,6 +38,7 @@ NumberPattern parsePattern(const QString& pattern)
     const QString body = pattern.mid(start, end - start + 1);
     if (!std::any_of(body.begin(), body.end(), isDigitPosition))
         return p;
+    p.width = int(body.size());
     p.prefix = pattern.left(start);
     p.suffix = pattern.mid(end + 1);
     const int point = body.indexOf(QLatin1Char('.'));
@@ -92,8 +94,7 @@ QString formatNumber(double v, const DisplayOptions& options)
     if (whole == QLatin1String("0") && p.integerDigits == 0)
         whole.clear();
     if (whole.size() + (negative ? 1 : 0) > p.integerDigits) {
-        const int width = p.integerDigits + (p.decimals > 0 ? p.decimals + 1 : 0);
-        return p.prefix + QString(std::max(width, 1), QLatin1Char('*')) + p.suffix;
+        return p.prefix + QString(p.width, QLatin1Char('*')) + p.suffix;
     }
     return p.prefix + (negative ? QStringLiteral("-") : QString()) + (p.grouped ? group(whole) : whole) + frac
            + p.suffix;

@@ -114,6 +114,7 @@ bool printDocument(const Document& document, QPrinter& printer, const PageRange&
         return false;
     applyPrinterSetup(document.printer, printer);
     printer.setPageLayout(pageLayoutOf(document));
+    printer.setFullPage(true);
     printer.setDocName(document.name);
     QPainter painter;
     if (!painter.begin(&printer))

@@ -92,7 +92,6 @@ void applyPrinterSetup(const PrinterSetup& setup, QPrinter& printer)
 {
     if (!setup.printerName.isEmpty() && printer.outputFormat() == QPrinter::NativeFormat)
         printer.setPrinterName(setup.printerName);
-    printer.setFullPage(true);
     const QPageSize::PageSizeId id = pageSizeIdOf(setup.paper);
     const QPageSize size = id != QPageSize::Custom ? QPageSize(id)
                                                    : QPageSize(setup.sizeMm, QPageSize::Millimeter, setup.paper,
@@ -101,6 +100,7 @@ void applyPrinterSetup(const PrinterSetup& setup, QPrinter& printer)
                                       setup.orientation == QLatin1String("landscape") ? QPageLayout::Landscape
                                                                                       : QPageLayout::Portrait,
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    printer.setFullPage(true);
     for (const auto& n : sourceNames)
         if (setup.source == QLatin1String(n.name))
             printer.setPaperSource(n.source);

@@ -13,16 +13,6 @@
 
 using namespace tav;
 
-namespace {
-
-// pdftotext maps some shared glyphs to compatibility characters (一 as the radical ⼀).
-QString normalised(const QByteArray& text)
-{
-    return QString::fromUtf8(text).normalized(QString::NormalizationForm_KC);
-}
-
-}  // namespace
-
 TEST(PdfOutput, ThousandRowsWithGroupsAndTotals)
 {
     QTemporaryDir dir;
@@ -43,7 +33,7 @@ TEST(PdfOutput, ThousandRowsWithGroupsAndTotals)
     // A4 in points.
     EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))) << info.toStdString();
 
-    const QString text = normalised(test::runTool("pdftotext", {"-layout", pdf, "-"}));
+    const QString text = test::pdfText(pdf, {"-layout"});
     const QStringList pages = text.split(QChar('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), pdfPages);
     // Every page prints its number and the total that the PDF really has.

@@ -131,4 +131,9 @@ QByteArray runTool(const QString& program, const QStringList& args)
     return process.readAllStandardOutput();
 }
 
+QString pdfText(const QString& path, const QStringList& args)
+{
+    return QString::fromUtf8(runTool("pdftotext", args + QStringList{path, "-"})).normalized(QString::NormalizationForm_KC);
+}
+
 }  // namespace tav::test
