@@ -1,0 +1,217 @@
+#include "core/counters.h"
+
+#include "platform/store/catalogue.h"
+#include "platform/store/database.h"
+#include "platform/store/locks.h"
+#include "platform/store/transaction.h"
+#include "platform/ui/msgbox.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <cmath>
+
+namespace tav::core {
+
+namespace {
+
+const QString kFileLocked = QStringLiteral("C目前檔案被鎖定,請重試");
+// A counter's lock is held for a moment only: polled often, the note shown once a wait
+// has lasted half a second.
+constexpr std::chrono::milliseconds kLockPause(1);
+constexpr qint64 kWaitBeforeNoteMs = 500;
+const QString kSerialFull = QStringLiteral("W序號已用完,請檢查編號設定");
+
+QString& lastError()
+{
+    static QString e;
+    return e;
+}
+
+QString fail(const QString& message, bool show = true)
+{
+    lastError() = message;
+    if (show)
+        ui::msgbox(message);
+    return QString();
+}
+
+// The counter table and field as the catalogue declares them: "main.seqno" and "recpseqno".
+struct Counter {
+    QString sqlTable;
+    QString field;
+    QString table;
+    QString folder;   // of the table's database file: where its lock file lies
+};
+
+bool resolve(const QString& table, const QString& field, Counter& out)
+{
+    const store::TableDef* def = store::findTable(table);
+    const store::FieldDef* f = def ? store::findField(def->fields, field) : nullptr;
+    if (!def || !f || !store::isSqlName(def->name) || !store::isSqlName(f->name)) {
+        fail(QStringLiteral("W編號檔案或欄位不存在: ") + table + QLatin1Char('.') + field);
+        return false;
+    }
+    store::Connection& c = store::connection();
+    const QString file = c.databaseFile(def->database);
+    if (!c.isOpen() || file.isEmpty()) {
+        fail(QStringLiteral("W資料庫未開啟"));
+        return false;
+    }
+    out.sqlTable = store::Connection::schemaOf(def->database) + QLatin1Char('.') + def->name;
+    out.field = f->name;
+    out.table = def->name;
+    out.folder = QFileInfo(file).absolutePath();
+    return true;
+}
+
+// Retries a lock until it is granted (never given up), with the lock note on screen once
+// the wait has lasted.
+bool keepTrying(int refusedAttempts)
+{
+    static QElapsedTimer waiting;
+    static bool noted = false;
+    if (refusedAttempts == 1) {
+        waiting.start();
+        noted = false;
+    }
+    if (!noted && waiting.elapsed() >= kWaitBeforeNoteMs) {
+        noted = true;
+        ui::msgbox(kFileLocked);
+    }
+    return true;
+}
+
+// The table opened shared for this call; refused while another workstation holds it
+// exclusively, until the user stops trying.
+store::LockHandle openShared(const Counter& c)
+{
+    for (int attempt = 1;; ++attempt) {
+        store::LockHandle h = store::locks().openTable(c.folder, c.table, store::LockUse::Shared);
+        if (h.isOpen() || store::locks().lastStatus() == store::LockStatus::Failed)
+            return h;
+        if (attempt == 20)
+            ui::msgbox(kFileLocked);
+        QThread::msleep(50);
+    }
+}
+
+// Runs `work` inside one transaction under the table's file lock.
+bool underFileLock(const Counter& c, store::LockHandle& handle, const std::function<bool()>& work)
+{
+    if (!handle.lockFile(keepTrying, kLockPause)) {
+        fail(QStringLiteral("W") + handle.lastError());
+        return false;
+    }
+    bool ok = false;
+    {
+        store::Transaction t;
+        ok = t.ok() && work() && t.commit();
+        if (!ok && lastError().isEmpty())
+            fail(QStringLiteral("W編號無法寫入: ") + (t.lastError().isEmpty() ? store::connection().lastError() : t.lastError()));
+    }
+    handle.unlockAll();
+    return ok;
+}
+
+}  // namespace
+
+QString countersLastError() { return lastError(); }
+
+QString getbotno(const QString& table, const QString& field, const QString& prefix, const QString& mode,
+                 const QString&)
+{
+    lastError().clear();
+    Counter c;
+    if (!resolve(table, field, c))
+        return QString();
+    store::LockHandle handle = openShared(c);
+    if (!handle.isOpen())
+        return fail(QStringLiteral("W") + store::locks().lastError());
+    store::Connection& db = store::connection();
+    const QString countSql = QStringLiteral("SELECT count(*) FROM %1").arg(c.sqlTable);
+    if (db.scalar(countSql).toInt() == 0) {
+        const bool made = underFileLock(c, handle, [&] {
+            return db.scalar(countSql).toInt() > 0 || db.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(c.sqlTable));
+        });
+        if (!made)
+            return QString();
+    }
+    const QString read = QStringLiteral("SELECT %1 FROM %2 ORDER BY _rid LIMIT 1").arg(c.field, c.sqlTable);
+    const QString letter = prefix.left(1);
+    QString next;
+    auto compute = [&] {
+        const int serial = db.scalar(read).toString().mid(1, 5).trimmed().toInt();
+        if (serial >= 99999) {
+            fail(kSerialFull);
+            return false;
+        }
+        next = letter + QStringLiteral("%1").arg(serial + 1, 5, 10, QLatin1Char('0'));
+        return true;
+    };
+    if (mode != QLatin1String("1"))
+        return compute() ? next : QString();
+    const bool taken = underFileLock(c, handle, [&] {
+        return compute()
+            && db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE _rid = (SELECT min(_rid) FROM %1)").arg(c.sqlTable, c.field),
+                       {next});
+    });
+    return taken ? next : QString();
+}
+
+QString getbotn(const QString& table, const QString& field, const QString& leading, const QString& mode,
+                const QString&, const QString& key, int serialDigits, const QString&)
+{
+    lastError().clear();
+    Counter c;
+    if (!resolve(table, field, c))
+        return QString();
+    if (serialDigits < 1 || serialDigits > 9)
+        return fail(QStringLiteral("W序號位數錯誤"));
+    store::LockHandle handle = openShared(c);
+    if (!handle.isOpen())
+        return fail(QStringLiteral("W") + store::locks().lastError());
+    store::Connection& db = store::connection();
+    const QString k = key.trimmed();
+    qint64 rid = 0;
+    QString next;
+    auto compute = [&] {
+        QSqlQuery& q = db.prepared(
+            QStringLiteral("SELECT _rid, %1 FROM %2 WHERE substr(%1, 1, ?) = ? ORDER BY %1 DESC, _rid LIMIT 1")
+                .arg(c.field, c.sqlTable));
+        q.addBindValue(k.size());
+        q.addBindValue(k);
+        qint64 serial = 0;
+        rid = 0;
+        if (q.exec() && q.next()) {
+            rid = q.value(0).toLongLong();
+            serial = q.value(1).toString().mid(k.size()).trimmed().toLongLong();
+        }
+        const bool ran = !q.lastError().isValid();
+        q.finish();
+        if (!ran) {
+            fail(QStringLiteral("W編號無法讀取: ") + q.lastError().text());
+            return false;
+        }
+        if (serial + 1 >= static_cast<qint64>(std::pow(10, serialDigits))) {
+            fail(kSerialFull);
+            return false;
+        }
+        next = k + QStringLiteral("%1").arg(serial + 1, serialDigits, 10, QLatin1Char('0'));
+        return true;
+    };
+    if (mode != QLatin1String("1"))
+        return compute() ? leading + next : QString();
+    const bool taken = underFileLock(c, handle, [&] {
+        if (!compute())
+            return false;
+        if (rid == 0)
+            return db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(c.sqlTable, c.field), {next});
+        return db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE _rid = ?").arg(c.sqlTable, c.field), {next, rid});
+    });
+    return taken ? leading + next : QString();
+}
+
+}  // namespace tav::core
