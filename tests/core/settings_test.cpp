@@ -6,6 +6,7 @@
 #include "core/site.h"
 #include "core/tempfile.h"
 #include "support/boxes.h"
+#include "support/files.h"
 #include "support/temp_site.h"
 
 #include <QDir>
@@ -22,28 +23,18 @@ using core::Value;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using test::readFile;
+using test::writeFile;
 
 // Rewrites the site's settings file with `edit` applied to its variables.
 void editSettings(const std::function<void(QJsonObject&)>& edit)
 {
     const QString path = core::settingsPath();
-    QJsonObject root = QJsonDocument::fromJson(readAll(path)).object();
+    QJsonObject root = QJsonDocument::fromJson(readFile(path)).object();
     QJsonObject vars = root.value("vars").toObject();
     edit(vars);
     root["vars"] = vars;
-    writeAll(path, QJsonDocument(root).toJson());
+    writeFile(path, QJsonDocument(root).toJson());
 }
 
 QJsonObject textValue(const QString& v) { return QJsonObject{{"t", "C"}, {"v", v}}; }
@@ -156,7 +147,7 @@ TEST(Settings, WhatIsKeptSurvivesAndWhatIsNotIsRenewed)
     *g.element("_xur", 6, 9) = Value::text("1111111111");
     g.setText("lcworking", "dropped");
     ASSERT_TRUE(core::writeSettings(g));
-    EXPECT_FALSE(readAll(core::settingsPath()).contains("secret-password"));
+    EXPECT_FALSE(readFile(core::settingsPath()).contains("secret-password"));
 
     ASSERT_TRUE(core::restoreGlobals(g));
     EXPECT_EQ(g.text("_xnowuser"), "ADMIN");
@@ -196,12 +187,12 @@ TEST(Settings, ADamagedFileIsSetAsideAndTheBackupRead)
     ASSERT_TRUE(core::writeSettings(globals()));   // the backup will hold this
     globals().setText("_xtitle", "第二版公司");
     ASSERT_TRUE(core::writeSettings(globals()));
-    const QByteArray good = readAll(core::settingsPath());
+    const QByteArray good = readFile(core::settingsPath());
     const qsizetype inChinese = good.indexOf("第二版") + 1;   // inside the first character's bytes
 
     for (qsizetype cut : {qsizetype(0), qsizetype(1), good.size() / 3, inChinese, good.size() - 2}) {
         SCOPED_TRACE(cut);
-        writeAll(core::settingsPath(), good.left(cut));
+        writeFile(core::settingsPath(), good.left(cut));
         {
             test::Boxes boxes;
             boxes.expect("sysinit.ovl.bak", 1);
@@ -211,8 +202,8 @@ TEST(Settings, ADamagedFileIsSetAsideAndTheBackupRead)
         EXPECT_EQ(damagedFiles(site.root()).size(), 1u);
         for (const QString& f : damagedFiles(site.root()))
             QFile::remove(site.path(f));
-        EXPECT_EQ(readAll(core::settingsPath()), readAll(core::settingsPath() + ".bak"));   // put back whole
-        writeAll(core::settingsPath(), good);
+        EXPECT_EQ(readFile(core::settingsPath()), readFile(core::settingsPath() + ".bak"));   // put back whole
+        writeFile(core::settingsPath(), good);
     }
 }
 
@@ -231,7 +222,7 @@ TEST(Settings, AValueOfTheWrongTypeIsDamage)
 TEST(Settings, WithoutABackupTheShippedDefaultsAreRead)
 {
     test::TempSite site;
-    writeAll(core::settingsPath(), "{\"format\": \"tavonel-settings\", \"version\": 1, \"vars\": {\"_xtitle\": {\"t\": \"C\"");
+    writeFile(core::settingsPath(), "{\"format\": \"tavonel-settings\", \"version\": 1, \"vars\": {\"_xtitle\": {\"t\": \"C\"");
     QFile::remove(core::settingsPath() + ".bak");
     test::Boxes boxes;
     boxes.expect("預設", 1);
@@ -245,7 +236,7 @@ TEST(Settings, AWriterKilledBeforeItsRenameLeavesTheOldFileIntact)
     test::TempSite site;
     globals().setText("_xtitle", "舊的公司名稱");
     ASSERT_TRUE(core::writeSettings(globals()));
-    const QByteArray before = readAll(core::settingsPath());
+    const QByteArray before = readFile(core::settingsPath());
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -259,7 +250,7 @@ TEST(Settings, AWriterKilledBeforeItsRenameLeavesTheOldFileIntact)
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 9);
-    EXPECT_EQ(readAll(core::settingsPath()), before);
+    EXPECT_EQ(readFile(core::settingsPath()), before);
     ASSERT_TRUE(core::restoreGlobals(globals()));
     EXPECT_EQ(globals().text("_xtitle"), "舊的公司名稱");
 }
@@ -267,7 +258,7 @@ TEST(Settings, AWriterKilledBeforeItsRenameLeavesTheOldFileIntact)
 TEST(Site, ANonEmptyFolderWithoutSettingsIsRefused)
 {
     test::TempSite site(false);
-    writeAll(site.path("notes.txt"), "mine");
+    writeFile(site.path("notes.txt"), "mine");
     const auto prepared = core::prepareSite(site.root());
     EXPECT_FALSE(prepared.ok);
     EXPECT_TRUE(prepared.message.contains("sysinit.ovl"));
@@ -279,7 +270,7 @@ TEST(Site, FileNamesAreMatchedWithoutRegardToCase)
     test::TempSite site;
     QDir(site.root()).mkpath("Data");
     QDir(site.root()).rmdir("data");
-    writeAll(site.path("Data/TAX.DB"), "x");
+    writeFile(site.path("Data/TAX.DB"), "x");
     EXPECT_EQ(core::site().path("data\\tax.db"), site.path("Data/TAX.DB"));
     EXPECT_EQ(core::site().path("data/new.db"), site.path("Data/new.db"));
 }
