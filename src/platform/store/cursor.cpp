@@ -552,7 +552,8 @@ QVariant Cursor::oldValue(const QString& field) const
     const int i = fieldIndex(field);
     if (i < 0 || eof() || bof())
         return {};
-    return m_rows[static_cast<size_t>(m_pos)].fetched[static_cast<size_t>(i)];
+    const Row& r = m_rows[static_cast<size_t>(m_pos)];
+    return r.appended ? blankValue(m_spec.fields[static_cast<size_t>(i)]) : r.fetched[static_cast<size_t>(i)];
 }
 
 qint64 Cursor::rid() const { return eof() || bof() ? 0 : m_rows[static_cast<size_t>(m_pos)].rid; }
@@ -568,7 +569,8 @@ bool Cursor::fieldChanged(const QString& field) const
     if (i < 0 || eof() || bof())
         return false;
     const Row& r = m_rows[static_cast<size_t>(m_pos)];
-    return !r.current.empty() && !sameValue(m_spec.fields[static_cast<size_t>(i)], r.current[static_cast<size_t>(i)], r.fetched[static_cast<size_t>(i)]);
+    const FieldDef& f = m_spec.fields[static_cast<size_t>(i)];
+    return !r.current.empty() && !sameValue(f, r.current[static_cast<size_t>(i)], r.appended ? blankValue(f) : r.fetched[static_cast<size_t>(i)]);
 }
 
 bool Cursor::replace(const QString& field, const QVariant& value)
@@ -594,12 +596,12 @@ bool Cursor::replace(int field, const QVariant& value)
     if (r.current.empty())
         r.current = r.fetched;
     r.current[static_cast<size_t>(field)] = v;
-    if (!r.appended) {
-        bool changed = false;
-        for (size_t k = 0; k < r.current.size() && !changed; ++k)
-            changed = !sameValue(m_spec.fields[k], r.current[k], r.fetched[k]);
-        r.state = changed ? RowState::Changed : RowState::Unchanged;
-    }
+    if (r.appended)
+        return m_spec.buffering != Buffering::None || writeNow();
+    bool changed = false;
+    for (size_t k = 0; k < r.current.size() && !changed; ++k)
+        changed = !sameValue(m_spec.fields[k], r.current[k], r.fetched[k]);
+    r.state = changed ? RowState::Changed : RowState::Unchanged;
     return m_spec.buffering != Buffering::None || writeNow();
 }
 
@@ -612,14 +614,19 @@ bool Cursor::appendRow(const QVariantList& values)
 {
     if (!movable())
         return false;
+    // An appended row holds only its current values: there is nothing fetched to match.
     Row r;
-    r.fetched.reserve(m_spec.fields.size());
-    for (const FieldDef& f : m_spec.fields)
-        r.fetched.push_back(blankValue(f));
-    r.current = r.fetched;
-    for (qsizetype k = 0; k < values.size() && k < static_cast<qsizetype>(m_spec.fields.size()); ++k)
-        if (!normaliseValue(m_spec.fields[static_cast<size_t>(k)], values[k], r.current[static_cast<size_t>(k)], &m_error))
-            return false;
+    r.current.reserve(m_spec.fields.size());
+    for (size_t k = 0; k < m_spec.fields.size(); ++k) {
+        const FieldDef& f = m_spec.fields[k];
+        r.current.push_back(QVariant());
+        if (k < static_cast<size_t>(values.size())) {
+            if (!normaliseValue(f, values[static_cast<qsizetype>(k)], r.current.back(), &m_error))
+                return false;
+        } else {
+            r.current.back() = blankValue(f);
+        }
+    }
     r.state = RowState::Appended;
     r.appended = true;
     if (m_spec.onDemand && m_spec.buffering == Buffering::None) {
@@ -661,13 +668,30 @@ bool Cursor::hasChanges() const
     return std::any_of(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.state != RowState::Unchanged; });
 }
 
+void Cursor::prepareWrites()
+{
+    if (!m_insertSql.isEmpty())
+        return;
+    QStringList cols, marks;
+    for (const FieldDef& f : m_spec.fields) {
+        const bool updatable = m_spec.updatableFields.isEmpty() || m_spec.updatableFields.contains(f.name, Qt::CaseInsensitive);
+        m_updatable.push_back(updatable);
+        m_isKey.push_back(m_spec.keyFields.contains(f.name, Qt::CaseInsensitive));
+        if (updatable) {
+            cols << f.name.toLower();
+            marks << QStringLiteral("?");
+        }
+    }
+    m_insertSql = QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
+                      .arg(Connection::schemaOf(m_spec.database), m_spec.table.toLower(), cols.join(QStringLiteral(", ")),
+                           marks.join(QStringLiteral(", ")));
+}
+
 bool Cursor::writeRow(Row& row, bool force)
 {
     Connection& c = connection();
+    prepareWrites();
     const QString target = Connection::schemaOf(m_spec.database) + QLatin1Char('.') + m_spec.table.toLower();
-    auto updatable = [&](size_t i) {
-        return m_spec.updatableFields.isEmpty() || m_spec.updatableFields.contains(m_spec.fields[i].name, Qt::CaseInsensitive);
-    };
     auto matchOn = [&](QStringList& conds, QVariantList& params, size_t i) {
         const FieldDef& f = m_spec.fields[i];
         const QString col = f.name.toLower();
@@ -682,23 +706,19 @@ bool Cursor::writeRow(Row& row, bool force)
     QString sql;
     QVariantList params;
     if (row.appended) {
-        QStringList cols, marks;
+        sql = m_insertSql;
+        params.reserve(static_cast<qsizetype>(m_spec.fields.size()));
         for (size_t i = 0; i < m_spec.fields.size(); ++i)
-            if (updatable(i)) {
-                cols << m_spec.fields[i].name.toLower();
-                marks << QStringLiteral("?");
+            if (m_updatable[i])
                 params << boundValue(m_spec.fields[i], row.current[i]);
-            }
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(target, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     } else {
         QStringList sets, conds{QStringLiteral("_rid = ?")};
         QVariantList setParams, condParams{row.rid};
         for (size_t i = 0; i < m_spec.fields.size(); ++i) {
-            const bool key = m_spec.keyFields.contains(m_spec.fields[i].name, Qt::CaseInsensitive);
             const bool changed = !row.current.empty() && !sameValue(m_spec.fields[i], row.current[i], row.fetched[i]);
-            if (key || (changed && !force))
+            if (m_isKey[i] || (changed && !force))
                 matchOn(conds, condParams, i);
-            if (changed && updatable(i) && row.state != RowState::Deleted) {
+            if (changed && m_updatable[i] && row.state != RowState::Deleted) {
                 sets << m_spec.fields[i].name.toLower() + QStringLiteral(" = ?");
                 setParams << boundValue(m_spec.fields[i], row.current[i]);
             }
@@ -713,8 +733,8 @@ bool Cursor::writeRow(Row& row, bool force)
         params = setParams + condParams;
     }
     QSqlQuery& q = c.prepared(sql);
-    for (qsizetype i = 0; i < params.size(); ++i)
-        q.bindValue(static_cast<int>(i), params[i]);
+    for (const QVariant& v : params)
+        q.addBindValue(v);   // positional; the count starts again at each exec
     const bool ok = q.exec();
     const QString why = ok ? QString() : q.lastError().text();
     const int affected = ok ? q.numRowsAffected() : 0;
@@ -787,7 +807,7 @@ bool Cursor::update(bool force)
     }
     if (m_spec.onDemand && !todo.empty()) {
         // The written row may now sort elsewhere: the window is re-read around it as it moves.
-        if (!eof() && !bof()) {
+        if (!eof() && !bof() && m_rows.size() > 1) {
             Row current = std::move(m_rows[static_cast<size_t>(m_pos)]);
             m_rows.clear();
             m_rows.push_back(std::move(current));

@@ -127,6 +127,7 @@ private:
     int compareKey(const Row& row, const QVariantList& parts, bool prefix) const;
     bool writeRow(Row& row, bool force);
     bool writeNow();
+    void prepareWrites();
     int firstVisible() const;
     int lastVisible() const;
 
@@ -136,6 +137,10 @@ private:
     bool m_hasFirst = true;     // the window starts with the selection's first row
     bool m_hasLast = true;      // the window ends with the selection's last row
     QString m_error;
+    // Worked out once, at the first write: which fields are written, which are the key, and
+    // the insert statement.
+    std::vector<char> m_updatable, m_isKey;
+    QString m_insertSql;
 };
 
 }  // namespace tav::store

@@ -36,8 +36,10 @@ bool fitsWidth(const FieldDef& f, double v)
     const int intPositions = f.width - (f.decimals > 0 ? f.decimals + 1 : 0) - (v < 0 ? 1 : 0);
     if (intPositions < 0)
         return false;
-    const double limit = std::pow(10.0, intPositions);
-    return std::fabs(v) < limit || (intPositions == 0 && std::fabs(v) < 1.0);
+    static constexpr double kLimits[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
+                                         1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
+    const double limit = intPositions <= 20 ? kLimits[intPositions] : std::pow(10.0, intPositions);
+    return std::fabs(v) < limit;
 }
 
 QDate toDate(const QVariant& in, bool* ok)
@@ -129,7 +131,14 @@ QVariant boundValue(const FieldDef& f, const QVariant& v)
         if (f.nullable && !v.isValid())
             return {};
         const QDate d = v.toDate();
-        return d.isValid() ? d.toString(Qt::ISODate) : QString(QLatin1String(""));
+        if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+            return QString(QLatin1String(""));
+        // YYYY-MM-DD, written by hand: this runs for every date of every row written.
+        int y = d.year(), m = d.month(), day = d.day();
+        const char16_t text[10] = {char16_t('0' + y / 1000), char16_t('0' + y / 100 % 10), char16_t('0' + y / 10 % 10),
+                                   char16_t('0' + y % 10), u'-', char16_t('0' + m / 10), char16_t('0' + m % 10), u'-',
+                                   char16_t('0' + day / 10), char16_t('0' + day % 10)};
+        return QString(reinterpret_cast<const QChar*>(text), 10);
     }
     case FieldType::Logical: return v.toBool() ? 1 : 0;
     case FieldType::Integer: return v.toInt();

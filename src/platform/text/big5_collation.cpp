@@ -76,7 +76,17 @@ int big5CompareUtf8(const char* a, int na, const char* b, int nb)
 {
     const auto* pa = reinterpret_cast<const unsigned char*>(a);
     const auto* pb = reinterpret_cast<const unsigned char*>(b);
-    return compareKeys(Utf8Reader{pa, pa + na}, Utf8Reader{pb, pb + nb});
+    // Equal bytes are equal characters: start at the character where the texts part.
+    int same = 0;
+    const int n = na < nb ? na : nb;
+    while (same < n && pa[same] == pb[same])
+        ++same;
+    if (same == na && same == nb)
+        return 0;
+    const unsigned char* probe = same < na ? pa : pb;   // holds a byte at `same`
+    while (same > 0 && (probe[same] & 0xC0) == 0x80)
+        --same;
+    return compareKeys(Utf8Reader{pa + same, pa + na}, Utf8Reader{pb + same, pb + nb});
 }
 
 }  // namespace tav::text
