@@ -85,7 +85,7 @@ void BM_Last(benchmark::State& state)
         benchmark::DoNotOptimize(o.view->goBottom());
 }
 
-// Seeks a random key (not timed), then times the move to the next row.
+// A seek of a random key, then the move to the next row: the two moves timed together.
 void BM_NextFromRandomKey(benchmark::State& state)
 {
     Opened o(state.range(0));
@@ -93,9 +93,7 @@ void BM_NextFromRandomKey(benchmark::State& state)
     std::uniform_int_distribution<long> pick(0, state.range(0) - 2);
     const auto keyPart = tagKey(table(), table().tags[0]);
     for (auto _ : state) {
-        state.PauseTiming();
         o.view->seek(keyPart, {key(pick(rnd))});
-        state.ResumeTiming();
         benchmark::DoNotOptimize(o.view->skip(1));
     }
 }

@@ -16,7 +16,8 @@ namespace tav::store {
 
 namespace {
 
-constexpr int kPage = 64;        // rows read at a time by a cursor read on demand
+constexpr int kPage = 64;        // rows read at a time by a cursor read on demand as it moves on
+constexpr int kFirstPage = 16;   // rows read where it lands (top, bottom, a sought key)
 constexpr int kWindow = 256;     // rows it keeps at most
 
 bool isText(const FieldDef& f) { return f.type == FieldType::Char || f.type == FieldType::Memo; }
@@ -44,10 +45,10 @@ int compareValues(const FieldDef& f, const QVariant& a, const QVariant& b, bool 
 
 }  // namespace
 
-Cursor::Cursor(CursorSpec spec) : m_spec(std::move(spec))
+Cursor::Cursor(CursorDef def) : m_def(std::move(def))
 {
-    if (m_spec.buffering == Buffering::Table)
-        m_spec.onDemand = false;
+    if (m_def.buffering == Buffering::Table)
+        m_def.onDemand = false;
 }
 
 bool Cursor::fail(const QString& why)
@@ -56,22 +57,22 @@ bool Cursor::fail(const QString& why)
     return false;
 }
 
-int Cursor::fieldIndex(const QString& name) const { return store::fieldIndex(m_spec.fields, name); }
+int Cursor::fieldIndex(const QString& name) const { return store::fieldIndex(m_def.fields, name); }
 
 QString Cursor::selectList() const
 {
     QStringList cols{QStringLiteral("_rid")};
-    for (const FieldDef& f : m_spec.fields)
+    for (const FieldDef& f : m_def.fields)
         cols << f.name.toLower();
     return cols.join(QStringLiteral(", "));
 }
 
 QString Cursor::fromWhere(const QString& extra) const
 {
-    QString sql = QStringLiteral(" FROM %1.%2").arg(Connection::schemaOf(m_spec.database), m_spec.table.toLower());
+    QString sql = QStringLiteral(" FROM %1.%2").arg(Connection::schemaOf(m_def.database), m_def.table.toLower());
     QStringList conds;
-    if (!m_spec.filter.isEmpty())
-        conds << QLatin1Char('(') + m_spec.filter + QLatin1Char(')');
+    if (!m_def.filter.isEmpty())
+        conds << QLatin1Char('(') + m_def.filter + QLatin1Char(')');
     if (!extra.isEmpty())
         conds << extra;
     if (!conds.isEmpty())
@@ -83,7 +84,7 @@ QString Cursor::orderBy(bool descending) const
 {
     QStringList terms;
     const QString dir = descending ? QStringLiteral(" DESC") : QString();
-    for (const KeyPart& p : m_spec.order)
+    for (const KeyPart& p : m_def.order)
         terms << keyTerm(p) + dir;
     terms << QStringLiteral("_rid") + dir;
     return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
@@ -91,8 +92,8 @@ QString Cursor::orderBy(bool descending) const
 
 bool Cursor::fetch(const QString& where, const QVariantList& params, const QString& order, int limit, std::vector<Row>& out)
 {
-    if (!isSqlName(m_spec.table))
-        return fail(QStringLiteral("資料表名稱不正確: %1").arg(m_spec.table));
+    if (!isSqlName(m_def.table))
+        return fail(QStringLiteral("資料表名稱不正確: %1").arg(m_def.table));
     QString sql = QStringLiteral("SELECT ") + selectList() + fromWhere(where) + order;
     if (limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit);
@@ -101,19 +102,19 @@ bool Cursor::fetch(const QString& where, const QVariantList& params, const QStri
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         return fail(q.lastError().text());
-    for (const QVariant& v : m_spec.params)
+    for (const QVariant& v : m_def.params)
         q.addBindValue(v);
     for (const QVariant& v : params)
         q.addBindValue(v);
     if (!q.exec())
         return fail(q.lastError().text());
-    const size_t n = m_spec.fields.size();
+    const size_t n = m_def.fields.size();
     while (q.next()) {
         Row r;
         r.rid = q.value(0).toLongLong();
         r.fetched.reserve(n);
         for (size_t i = 0; i < n; ++i)
-            r.fetched.push_back(fetchedValue(m_spec.fields[i], q.value(static_cast<int>(i) + 1)));
+            r.fetched.push_back(fetchedValue(m_def.fields[i], q.value(static_cast<int>(i) + 1)));
         out.push_back(std::move(r));
     }
     const bool ok = !q.lastError().isValid();
@@ -123,8 +124,10 @@ bool Cursor::fetch(const QString& where, const QVariantList& params, const QStri
 
 bool Cursor::requery(bool keepKey)
 {
-    if (m_spec.table.isEmpty())
+    if (m_def.table.isEmpty())
         return true;   // a local cursor has nothing to read again
+    if (hasChanges())
+        return fail(QStringLiteral("尚有未存檔的變更,請先存檔或放棄"));   // never dropped silently
     const bool had = keepKey && !eof() && !bof();
     Row anchor;
     if (had)
@@ -133,7 +136,7 @@ bool Cursor::requery(bool keepKey)
     m_pos = 0;
     m_error.clear();
     std::vector<Row> rows;
-    if (m_spec.onDemand) {
+    if (m_def.onDemand) {
         if (had) {
             // The same row by its id, else the first row at or after its key.
             if (!fetch(QStringLiteral("_rid = ?"), {anchor.rid}, QString(), 1, rows))
@@ -174,11 +177,11 @@ bool Cursor::requery(bool keepKey)
 
 int Cursor::compareRows(const Row& a, const Row& b) const
 {
-    for (const KeyPart& p : m_spec.order) {
+    for (const KeyPart& p : m_def.order) {
         const int i = fieldIndex(p.field);
         if (i < 0)
             continue;
-        const int c = compareValues(m_spec.fields[static_cast<size_t>(i)], a.values()[static_cast<size_t>(i)],
+        const int c = compareValues(m_def.fields[static_cast<size_t>(i)], a.values()[static_cast<size_t>(i)],
                                     b.values()[static_cast<size_t>(i)], p.big5);
         if (c != 0)
             return c;
@@ -188,13 +191,13 @@ int Cursor::compareRows(const Row& a, const Row& b) const
 
 int Cursor::compareKey(const Row& row, const QVariantList& parts, bool prefix) const
 {
-    const size_t n = std::min(static_cast<size_t>(parts.size()), m_spec.order.size());
+    const size_t n = std::min(static_cast<size_t>(parts.size()), m_def.order.size());
     for (size_t k = 0; k < n; ++k) {
-        const KeyPart& p = m_spec.order[k];
+        const KeyPart& p = m_def.order[k];
         const int i = fieldIndex(p.field);
         if (i < 0)
             return 1;
-        const FieldDef& f = m_spec.fields[static_cast<size_t>(i)];
+        const FieldDef& f = m_def.fields[static_cast<size_t>(i)];
         QVariant want;
         if (!normaliseValue(f, parts[static_cast<qsizetype>(k)], want))
             return 1;
@@ -236,11 +239,11 @@ static void chain(const std::vector<KeyPart>& order, const std::vector<FieldDef>
 
 bool Cursor::fetchAfter(const Row& row, bool forward, std::vector<Row>& out)
 {
-    for (const KeyPart& p : m_spec.order)
+    for (const KeyPart& p : m_def.order)
         if (fieldIndex(p.field) < 0)
             return fail(QStringLiteral("排序欄位 %1 不存在").arg(p.field));
     std::vector<std::pair<QString, QVariantList>> steps;
-    chain(m_spec.order, m_spec.fields, row.values(), row.rid, forward, steps);
+    chain(m_def.order, m_def.fields, row.values(), row.rid, forward, steps);
     for (const auto& [where, params] : steps) {
         const int want = kPage - static_cast<int>(out.size());
         if (want <= 0)
@@ -309,7 +312,7 @@ bool Cursor::bof() const { return m_pos < 0; }
 
 bool Cursor::movable()
 {
-    if (m_spec.buffering == Buffering::Row && !eof() && !bof() && m_rows[static_cast<size_t>(m_pos)].state != RowState::Unchanged)
+    if (m_def.buffering == Buffering::Row && !eof() && !bof() && m_rows[static_cast<size_t>(m_pos)].state != RowState::Unchanged)
         return fail(QStringLiteral("目前記錄尚未存檔"));
     return true;
 }
@@ -318,13 +321,13 @@ bool Cursor::goTop()
 {
     if (!movable())
         return false;
-    if (m_spec.onDemand) {
+    if (m_def.onDemand) {
         std::vector<Row> rows;
-        if (!fetch(QString(), {}, orderBy(false), kPage, rows))
+        if (!fetch(QString(), {}, orderBy(false), kFirstPage, rows))
             return false;
         m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
         m_hasFirst = true;
-        m_hasLast = m_rows.size() < static_cast<size_t>(kPage);
+        m_hasLast = m_rows.size() < static_cast<size_t>(kFirstPage);
     }
     m_pos = firstVisible();
     return !eof();
@@ -334,13 +337,13 @@ bool Cursor::goBottom()
 {
     if (!movable())
         return false;
-    if (m_spec.onDemand) {
+    if (m_def.onDemand) {
         std::vector<Row> rows;
-        if (!fetch(QString(), {}, orderBy(true), kPage, rows))
+        if (!fetch(QString(), {}, orderBy(true), kFirstPage, rows))
             return false;
         m_rows.assign(std::make_move_iterator(rows.rbegin()), std::make_move_iterator(rows.rend()));
         m_hasLast = true;
-        m_hasFirst = m_rows.size() < static_cast<size_t>(kPage);
+        m_hasFirst = m_rows.size() < static_cast<size_t>(kFirstPage);
     }
     m_pos = lastVisible();
     if (m_pos < 0)
@@ -355,7 +358,7 @@ bool Cursor::skip(int n)
     if (n == 0)
         return !eof() && !bof();
     const int dir = n > 0 ? 1 : -1;
-    if (m_rows.empty() && m_spec.onDemand && dir < 0)
+    if (m_rows.empty() && m_def.onDemand && dir < 0)
         return goBottom() && (n == -1 || skip(n + 1));
     for (int moved = 0; moved != n; moved += dir) {
         int idx = m_pos + dir;
@@ -364,7 +367,7 @@ bool Cursor::skip(int n)
                 idx += dir;
             if (idx >= 0 && idx < static_cast<int>(m_rows.size()))
                 break;
-            const bool more = m_spec.onDemand && (dir > 0 ? !m_hasLast : !m_hasFirst);
+            const bool more = m_def.onDemand && (dir > 0 ? !m_hasLast : !m_hasFirst);
             if (!more)
                 break;
             const int posBefore = m_pos;
@@ -394,9 +397,9 @@ int Cursor::rowCount() const
         if (r.appended)
             ++pending;
     }
-    if (!m_spec.onDemand)
+    if (!m_def.onDemand)
         return visible;
-    const QVariant n = connection().scalar(QStringLiteral("SELECT count(*)") + fromWhere(QString()), m_spec.params);
+    const QVariant n = connection().scalar(QStringLiteral("SELECT count(*)") + fromWhere(QString()), m_def.params);
     return n.toInt() + pending;
 }
 
@@ -406,7 +409,7 @@ int Cursor::recno() const
         return rowCount() + 1;
     if (bof())
         return 0;
-    if (!m_spec.onDemand) {
+    if (!m_def.onDemand) {
         int n = 0;
         for (int i = 0; i <= m_pos; ++i)
             if (m_rows[static_cast<size_t>(i)].state != RowState::Deleted)
@@ -417,10 +420,10 @@ int Cursor::recno() const
     if (row.appended)
         return rowCount();
     std::vector<std::pair<QString, QVariantList>> steps;
-    chain(m_spec.order, m_spec.fields, row.values(), row.rid, false, steps);
+    chain(m_def.order, m_def.fields, row.values(), row.rid, false, steps);
     int before = 0;
     for (const auto& [where, params] : steps) {
-        QVariantList all = m_spec.params;
+        QVariantList all = m_def.params;
         all.append(params);
         before += connection().scalar(QStringLiteral("SELECT count(*)") + fromWhere(where), all).toInt();
     }
@@ -433,7 +436,7 @@ bool Cursor::goTo(int recno)
         return false;
     if (recno < 1)
         return fail(QStringLiteral("記錄號碼超出範圍"));
-    if (m_spec.onDemand) {
+    if (m_def.onDemand) {
         std::vector<Row> rows;
         const QString order = orderBy(false) + QStringLiteral(" LIMIT 1 OFFSET %1").arg(recno - 1);
         if (!fetch(QString(), {}, order, 0, rows))
@@ -468,8 +471,8 @@ bool Cursor::locate(const std::function<bool(const Cursor&)>& test)
 
 void Cursor::setOrder(const std::vector<KeyPart>& key)
 {
-    m_spec.order = key;
-    if (m_spec.onDemand) {
+    m_def.order = key;
+    if (m_def.onDemand) {
         if (!eof() && !bof()) {
             Row current = m_rows[static_cast<size_t>(m_pos)];
             m_rows.clear();
@@ -499,7 +502,7 @@ bool Cursor::seek(const std::vector<KeyPart>& key, const QVariantList& parts)
     setOrder(key);
     if (parts.isEmpty() || static_cast<size_t>(parts.size()) > key.size())
         return fail(QStringLiteral("搜尋鍵值不正確"));
-    if (m_spec.onDemand) {
+    if (m_def.onDemand) {
         QStringList conds;
         QVariantList params;
         for (qsizetype k = 0; k < parts.size(); ++k) {
@@ -507,7 +510,7 @@ bool Cursor::seek(const std::vector<KeyPart>& key, const QVariantList& parts)
             const int i = fieldIndex(p.field);
             if (i < 0)
                 return fail(QStringLiteral("排序欄位 %1 不存在").arg(p.field));
-            const FieldDef& f = m_spec.fields[static_cast<size_t>(i)];
+            const FieldDef& f = m_def.fields[static_cast<size_t>(i)];
             QVariant v;
             if (!normaliseValue(f, parts[k], v, &m_error))
                 return false;
@@ -516,11 +519,11 @@ bool Cursor::seek(const std::vector<KeyPart>& key, const QVariantList& parts)
             params << boundValue(f, v);
         }
         std::vector<Row> rows;
-        if (!fetch(conds.join(QStringLiteral(" AND ")), params, orderBy(false), kPage, rows))
+        if (!fetch(conds.join(QStringLiteral(" AND ")), params, orderBy(false), kFirstPage, rows))
             return false;
         m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
         m_hasFirst = false;
-        m_hasLast = m_rows.size() < static_cast<size_t>(kPage);
+        m_hasLast = false;   // the rows after the sought ones (outside the seek's range) follow
         m_pos = 0;
     } else {
         m_pos = static_cast<int>(m_rows.size());
@@ -538,10 +541,10 @@ bool Cursor::seek(const std::vector<KeyPart>& key, const QVariantList& parts)
 
 QVariant Cursor::value(int field) const
 {
-    if (field < 0 || field >= static_cast<int>(m_spec.fields.size()))
+    if (field < 0 || field >= static_cast<int>(m_def.fields.size()))
         return {};
     if (eof() || bof())
-        return blankValue(m_spec.fields[static_cast<size_t>(field)]);
+        return blankValue(m_def.fields[static_cast<size_t>(field)]);
     return m_rows[static_cast<size_t>(m_pos)].values()[static_cast<size_t>(field)];
 }
 
@@ -553,7 +556,7 @@ QVariant Cursor::oldValue(const QString& field) const
     if (i < 0 || eof() || bof())
         return {};
     const Row& r = m_rows[static_cast<size_t>(m_pos)];
-    return r.appended ? blankValue(m_spec.fields[static_cast<size_t>(i)]) : r.fetched[static_cast<size_t>(i)];
+    return r.appended ? blankValue(m_def.fields[static_cast<size_t>(i)]) : r.fetched[static_cast<size_t>(i)];
 }
 
 qint64 Cursor::rid() const { return eof() || bof() ? 0 : m_rows[static_cast<size_t>(m_pos)].rid; }
@@ -569,7 +572,7 @@ bool Cursor::fieldChanged(const QString& field) const
     if (i < 0 || eof() || bof())
         return false;
     const Row& r = m_rows[static_cast<size_t>(m_pos)];
-    const FieldDef& f = m_spec.fields[static_cast<size_t>(i)];
+    const FieldDef& f = m_def.fields[static_cast<size_t>(i)];
     return !r.current.empty() && !sameValue(f, r.current[static_cast<size_t>(i)], r.appended ? blankValue(f) : r.fetched[static_cast<size_t>(i)]);
 }
 
@@ -585,10 +588,10 @@ bool Cursor::replace(int field, const QVariant& value)
 {
     if (eof() || bof())
         return fail(QStringLiteral("沒有目前記錄"));
-    if (field < 0 || field >= static_cast<int>(m_spec.fields.size()))
+    if (field < 0 || field >= static_cast<int>(m_def.fields.size()))
         return fail(QStringLiteral("欄位不存在"));
     QVariant v;
-    if (!normaliseValue(m_spec.fields[static_cast<size_t>(field)], value, v, &m_error))
+    if (!normaliseValue(m_def.fields[static_cast<size_t>(field)], value, v, &m_error))
         return false;
     Row& r = m_rows[static_cast<size_t>(m_pos)];
     if (r.state == RowState::Deleted)
@@ -597,12 +600,12 @@ bool Cursor::replace(int field, const QVariant& value)
         r.current = r.fetched;
     r.current[static_cast<size_t>(field)] = v;
     if (r.appended)
-        return m_spec.buffering != Buffering::None || writeNow();
+        return m_def.buffering != Buffering::None || writeNow();
     bool changed = false;
     for (size_t k = 0; k < r.current.size() && !changed; ++k)
-        changed = !sameValue(m_spec.fields[k], r.current[k], r.fetched[k]);
+        changed = !sameValue(m_def.fields[k], r.current[k], r.fetched[k]);
     r.state = changed ? RowState::Changed : RowState::Unchanged;
-    return m_spec.buffering != Buffering::None || writeNow();
+    return m_def.buffering != Buffering::None || writeNow();
 }
 
 bool Cursor::append()
@@ -616,9 +619,9 @@ bool Cursor::appendRow(const QVariantList& values)
         return false;
     // An appended row holds only its current values: there is nothing fetched to match.
     Row r;
-    r.current.reserve(m_spec.fields.size());
-    for (size_t k = 0; k < m_spec.fields.size(); ++k) {
-        const FieldDef& f = m_spec.fields[k];
+    r.current.reserve(m_def.fields.size());
+    for (size_t k = 0; k < m_def.fields.size(); ++k) {
+        const FieldDef& f = m_def.fields[k];
         r.current.push_back(QVariant());
         if (k < static_cast<size_t>(values.size())) {
             if (!normaliseValue(f, values[static_cast<qsizetype>(k)], r.current.back(), &m_error))
@@ -629,14 +632,14 @@ bool Cursor::appendRow(const QVariantList& values)
     }
     r.state = RowState::Appended;
     r.appended = true;
-    if (m_spec.onDemand && m_spec.buffering == Buffering::None) {
+    if (m_def.onDemand && m_def.buffering == Buffering::None) {
         // Written at once: the window is just the new row, re-read around it on the next move.
         m_rows.clear();
         m_hasFirst = m_hasLast = false;
     }
     m_rows.push_back(std::move(r));
     m_pos = static_cast<int>(m_rows.size()) - 1;
-    return m_spec.buffering != Buffering::None || writeNow();
+    return m_def.buffering != Buffering::None || writeNow();
 }
 
 bool Cursor::remove()
@@ -644,13 +647,13 @@ bool Cursor::remove()
     if (eof() || bof())
         return fail(QStringLiteral("沒有目前記錄"));
     Row& r = m_rows[static_cast<size_t>(m_pos)];
-    if (r.appended && m_spec.buffering != Buffering::None) {
+    if (r.appended && m_def.buffering != Buffering::None) {
         // Appended and deleted again before a write: nothing will be sent.
         m_rows.erase(m_rows.begin() + m_pos);
         return true;
     }
     r.state = RowState::Deleted;
-    return m_spec.buffering != Buffering::None || writeNow();
+    return m_def.buffering != Buffering::None || writeNow();
 }
 
 bool Cursor::writeNow()
@@ -673,17 +676,17 @@ void Cursor::prepareWrites()
     if (!m_insertSql.isEmpty())
         return;
     QStringList cols, marks;
-    for (const FieldDef& f : m_spec.fields) {
-        const bool updatable = m_spec.updatableFields.isEmpty() || m_spec.updatableFields.contains(f.name, Qt::CaseInsensitive);
+    for (const FieldDef& f : m_def.fields) {
+        const bool updatable = m_def.updatableFields.isEmpty() || m_def.updatableFields.contains(f.name, Qt::CaseInsensitive);
         m_updatable.push_back(updatable);
-        m_isKey.push_back(m_spec.keyFields.contains(f.name, Qt::CaseInsensitive));
+        m_isKey.push_back(m_def.keyFields.contains(f.name, Qt::CaseInsensitive));
         if (updatable) {
             cols << f.name.toLower();
             marks << QStringLiteral("?");
         }
     }
     m_insertSql = QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
-                      .arg(Connection::schemaOf(m_spec.database), m_spec.table.toLower(), cols.join(QStringLiteral(", ")),
+                      .arg(Connection::schemaOf(m_def.database), m_def.table.toLower(), cols.join(QStringLiteral(", ")),
                            marks.join(QStringLiteral(", ")));
 }
 
@@ -691,9 +694,9 @@ bool Cursor::writeRow(Row& row, bool force)
 {
     Connection& c = connection();
     prepareWrites();
-    const QString target = Connection::schemaOf(m_spec.database) + QLatin1Char('.') + m_spec.table.toLower();
+    const QString target = Connection::schemaOf(m_def.database) + QLatin1Char('.') + m_def.table.toLower();
     auto matchOn = [&](QStringList& conds, QVariantList& params, size_t i) {
-        const FieldDef& f = m_spec.fields[i];
+        const FieldDef& f = m_def.fields[i];
         const QString col = f.name.toLower();
         const QVariant v = boundValue(f, row.fetched[i]);
         if (f.nullable && v.isNull()) {
@@ -707,20 +710,20 @@ bool Cursor::writeRow(Row& row, bool force)
     QVariantList params;
     if (row.appended) {
         sql = m_insertSql;
-        params.reserve(static_cast<qsizetype>(m_spec.fields.size()));
-        for (size_t i = 0; i < m_spec.fields.size(); ++i)
+        params.reserve(static_cast<qsizetype>(m_def.fields.size()));
+        for (size_t i = 0; i < m_def.fields.size(); ++i)
             if (m_updatable[i])
-                params << boundValue(m_spec.fields[i], row.current[i]);
+                params << boundValue(m_def.fields[i], row.current[i]);
     } else {
         QStringList sets, conds{QStringLiteral("_rid = ?")};
         QVariantList setParams, condParams{row.rid};
-        for (size_t i = 0; i < m_spec.fields.size(); ++i) {
-            const bool changed = !row.current.empty() && !sameValue(m_spec.fields[i], row.current[i], row.fetched[i]);
+        for (size_t i = 0; i < m_def.fields.size(); ++i) {
+            const bool changed = !row.current.empty() && !sameValue(m_def.fields[i], row.current[i], row.fetched[i]);
             if (m_isKey[i] || (changed && !force))
                 matchOn(conds, condParams, i);
             if (changed && m_updatable[i] && row.state != RowState::Deleted) {
-                sets << m_spec.fields[i].name.toLower() + QStringLiteral(" = ?");
-                setParams << boundValue(m_spec.fields[i], row.current[i]);
+                sets << m_def.fields[i].name.toLower() + QStringLiteral(" = ?");
+                setParams << boundValue(m_def.fields[i], row.current[i]);
             }
         }
         if (row.state == RowState::Deleted) {
@@ -753,17 +756,17 @@ bool Cursor::update(bool force)
 {
     m_error.clear();
     std::vector<size_t> todo;
-    if (m_spec.buffering == Buffering::Table) {
+    if (m_def.buffering == Buffering::Table) {
         for (size_t i = 0; i < m_rows.size(); ++i)
             if (m_rows[i].state != RowState::Unchanged)
                 todo.push_back(i);
     } else if (!eof() && !bof() && m_rows[static_cast<size_t>(m_pos)].state != RowState::Unchanged) {
         todo.push_back(static_cast<size_t>(m_pos));
     }
-    const bool sends = m_spec.sendUpdates && !m_spec.table.isEmpty();
+    const bool sends = m_def.sendUpdates && !m_def.table.isEmpty();
     if (sends && !todo.empty()) {
-        if (!isSqlName(m_spec.table))
-            return fail(QStringLiteral("資料表名稱不正確: %1").arg(m_spec.table));
+        if (!isSqlName(m_def.table))
+            return fail(QStringLiteral("資料表名稱不正確: %1").arg(m_def.table));
         // One statement is atomic by itself; several go inside a savepoint (or a transaction
         // of their own) so that a failure undoes every row of this write.
         const bool single = todo.size() == 1 && connection().transactionDepth() > 0;
@@ -805,7 +808,7 @@ bool Cursor::update(bool force)
         r.state = RowState::Unchanged;
         r.appended = false;
     }
-    if (m_spec.onDemand && !todo.empty()) {
+    if (m_def.onDemand && !todo.empty()) {
         // The written row may now sort elsewhere: the window is re-read around it as it moves.
         if (!eof() && !bof() && m_rows.size() > 1) {
             Row current = std::move(m_rows[static_cast<size_t>(m_pos)]);

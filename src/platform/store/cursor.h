@@ -23,7 +23,7 @@ namespace tav::store {
 enum class Buffering { None, Row, Table };
 enum class RowState { Unchanged, Changed, Appended, Deleted };
 
-struct CursorSpec {
+struct CursorDef {
     QString alias;
     std::vector<FieldDef> fields;     // the cursor's columns with their declared types
     QString database;                 // "tax", "st", "ga"; "temp" for temporary tables
@@ -40,21 +40,22 @@ struct CursorSpec {
 
 class Cursor {
 public:
-    explicit Cursor(CursorSpec spec);
+    explicit Cursor(CursorDef def);
 
     // Makes this a local cursor of a query's result: every row of `sql` run with `params`
     // (values from outside only ever go in as bound parameters). A column named _rid gives
-    // the rows' ids. Without declared fields in the spec they follow the result's columns.
+    // the rows' ids. Without declared fields in the definition they follow the result's columns.
     bool runQuery(const QString& sql, const QVariantList& params);
 
-    // Runs the selection (again) with the spec's parameters. With `keepKey`, the row of the
+    // Runs the selection (again) with the definition's parameters; refused while changes are
+    // buffered (they are written or reverted first, never dropped). With `keepKey`, the row of the
     // same row id, else of the same order key, else the first after it, becomes current.
     bool requery(bool keepKey = false);
-    void setParams(const QVariantList& params) { m_spec.params = params; }
+    void setParams(const QVariantList& params) { m_def.params = params; }
 
-    const CursorSpec& spec() const { return m_spec; }
-    const QString& alias() const { return m_spec.alias; }
-    const std::vector<FieldDef>& fields() const { return m_spec.fields; }
+    const CursorDef& def() const { return m_def; }
+    const QString& alias() const { return m_def.alias; }
+    const std::vector<FieldDef>& fields() const { return m_def.fields; }
     int fieldIndex(const QString& name) const;
 
     // Position. Deleted rows are passed over.
@@ -131,7 +132,7 @@ private:
     int firstVisible() const;
     int lastVisible() const;
 
-    CursorSpec m_spec;
+    CursorDef m_def;
     std::deque<Row> m_rows;
     int m_pos = 0;              // index into m_rows; m_rows.size() is EOF, -1 BOF
     bool m_hasFirst = true;     // the window starts with the selection's first row

@@ -36,9 +36,9 @@ bool Cursor::runQuery(const QString& sql, const QVariantList& params)
 {
     m_rows.clear();
     m_pos = 0;
-    m_spec.table.clear();
-    m_spec.onDemand = false;
-    m_spec.sendUpdates = false;
+    m_def.table.clear();
+    m_def.onDemand = false;
+    m_def.sendUpdates = false;
     QSqlQuery q(connection().db());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -50,14 +50,14 @@ bool Cursor::runQuery(const QString& sql, const QVariantList& params)
     const QSqlRecord rec = q.record();
     const int ridColumn = rec.indexOf(QStringLiteral("_rid"));
     std::vector<int> columns;   // result column of each cursor field
-    if (m_spec.fields.empty()) {
+    if (m_def.fields.empty()) {
         for (int i = 0; i < rec.count(); ++i)
             if (i != ridColumn) {
-                m_spec.fields.push_back(inferField(rec.field(i)));
+                m_def.fields.push_back(inferField(rec.field(i)));
                 columns.push_back(i);
             }
     } else {
-        for (const FieldDef& f : m_spec.fields)
+        for (const FieldDef& f : m_def.fields)
             columns.push_back(rec.indexOf(f.name));
     }
     while (q.next()) {
@@ -65,7 +65,7 @@ bool Cursor::runQuery(const QString& sql, const QVariantList& params)
         r.rid = ridColumn >= 0 ? q.value(ridColumn).toLongLong() : 0;
         r.fetched.reserve(columns.size());
         for (size_t i = 0; i < columns.size(); ++i)
-            r.fetched.push_back(columns[i] < 0 ? blankValue(m_spec.fields[i]) : fetchedValue(m_spec.fields[i], q.value(columns[i])));
+            r.fetched.push_back(columns[i] < 0 ? blankValue(m_def.fields[i]) : fetchedValue(m_def.fields[i], q.value(columns[i])));
         m_rows.push_back(std::move(r));
     }
     const QString why = q.lastError().isValid() ? q.lastError().text() : QString();

@@ -34,15 +34,15 @@ Cursor* DataSession::openTable(const QString& table, const QString& alias, Buffe
 
 Cursor* DataSession::openTable(const TableDef& table, const QString& alias, Buffering buffering)
 {
-    CursorSpec spec;
-    spec.alias = (alias.isEmpty() ? table.name : alias).toLower();
-    spec.fields = table.fields;
-    spec.database = table.database;
-    spec.table = table.name;
-    spec.onDemand = buffering != Buffering::Table;
-    spec.buffering = buffering;
-    spec.sendUpdates = true;
-    auto c = std::make_unique<Cursor>(std::move(spec));
+    CursorDef def;
+    def.alias = (alias.isEmpty() ? table.name : alias).toLower();
+    def.fields = table.fields;
+    def.database = table.database;
+    def.table = table.name;
+    def.onDemand = buffering != Buffering::Table;
+    def.buffering = buffering;
+    def.sendUpdates = true;
+    auto c = std::make_unique<Cursor>(std::move(def));
     if (!c->requery()) {
         m_error = c->lastError();
         return nullptr;
@@ -84,15 +84,15 @@ Cursor* DataSession::openView(const QString& view, const QString& alias, std::op
 
 Cursor* DataSession::openView(const ViewDef& view, const QString& alias, std::optional<Buffering> buffering)
 {
-    CursorSpec spec;
-    spec.alias = (alias.isEmpty() ? view.name : alias).toLower();
-    spec.fields = view.columns;
-    spec.database = view.database;
-    spec.table = view.table;
-    spec.keyFields = view.keyFields;
-    spec.updatableFields = view.updatableFields;
-    spec.sendUpdates = view.sendUpdates;
-    spec.order = fieldKey(view.columns, view.order.isEmpty() ? view.keyFields : view.order);
+    CursorDef def;
+    def.alias = (alias.isEmpty() ? view.name : alias).toLower();
+    def.fields = view.columns;
+    def.database = view.database;
+    def.table = view.table;
+    def.keyFields = view.keyFields;
+    def.updatableFields = view.updatableFields;
+    def.sendUpdates = view.sendUpdates;
+    def.order = fieldKey(view.columns, view.order.isEmpty() ? view.keyFields : view.order);
     if (view.kind != ViewKind::HeaderEntry && !view.filterField.isEmpty() && !findField(view.columns, view.filterField)) {
         m_error = QStringLiteral("檢視 %1 的欄位 %2 不存在").arg(view.name, view.filterField);
         return nullptr;
@@ -104,21 +104,21 @@ Cursor* DataSession::openView(const ViewDef& view, const QString& alias, std::op
     const auto filterKey = fieldKey(view.columns, {view.filterField});
     switch (view.kind) {
     case ViewKind::HeaderEntry:
-        spec.onDemand = true;
-        spec.buffering = buffering.value_or(Buffering::Row);
+        def.onDemand = true;
+        def.buffering = buffering.value_or(Buffering::Row);
         break;
     case ViewKind::ItemEntry:
-        spec.filter = filterKey.front().field + QStringLiteral(" = ?");
-        spec.buffering = buffering.value_or(Buffering::Table);
+        def.filter = filterKey.front().field + QStringLiteral(" = ?");
+        def.buffering = buffering.value_or(Buffering::Table);
         break;
     case ViewKind::Search:
         if (!view.filterField.isEmpty())
-            spec.filter = keyTerm(filterKey.front()) + QStringLiteral(" >= ?");
-        spec.buffering = buffering.value_or(Buffering::Table);
+            def.filter = keyTerm(filterKey.front()) + QStringLiteral(" >= ?");
+        def.buffering = buffering.value_or(Buffering::Table);
         break;
     }
-    spec.params = viewParams(view);
-    auto c = std::make_unique<Cursor>(std::move(spec));
+    def.params = viewParams(view);
+    auto c = std::make_unique<Cursor>(std::move(def));
     if (!c->requery()) {
         m_error = c->lastError();
         return nullptr;
@@ -129,10 +129,10 @@ Cursor* DataSession::openView(const ViewDef& view, const QString& alias, std::op
 
 Cursor* DataSession::query(const QString& sql, const QVariantList& params, const QString& alias, const std::vector<FieldDef>& fields)
 {
-    CursorSpec spec;
-    spec.alias = alias.toLower();
-    spec.fields = fields;
-    auto c = std::make_unique<Cursor>(std::move(spec));
+    CursorDef def;
+    def.alias = alias.toLower();
+    def.fields = fields;
+    auto c = std::make_unique<Cursor>(std::move(def));
     if (!c->runQuery(sql, params)) {
         m_error = c->lastError();
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include "store_fixture.h"
 
+#include "platform/store/transaction.h"
 #include "support/child_process.h"
 
 using namespace storetest;
@@ -79,4 +80,51 @@ TEST_F(Store, TwoProcessesForcedAndUnforcedWriteBack)
         ++run;
     }
     EXPECT_EQ(run, 4);
+}
+
+// Child: args dir, barrier folder. Holds the write lock of the databases until the parent
+// has seen its own attempt fail.
+TEST(StoreChild, HoldWriteLock)
+{
+    const auto args = tav::test::childArgs();
+    if (!args)
+        return;
+    ASSERT_TRUE(openAt(args->at(0)));
+    {
+        tav::store::Transaction t;
+        ASSERT_TRUE(t.ok());
+        ASSERT_TRUE(connection().exec(QStringLiteral("INSERT INTO st.code (codeno) VALUES ('X')")));
+        FileBarrier held(args->at(1), QStringLiteral("held"), 2);
+        ASSERT_TRUE(held.arriveAndWait(QStringLiteral("child")));
+        FileBarrier done(args->at(1), QStringLiteral("done"), 2);
+        ASSERT_TRUE(done.arriveAndWait(QStringLiteral("child")));
+        t.commit();
+    }
+    connection().close();
+}
+
+TEST_F(Store, AWriteMeetingAnotherWorkstationsTransactionFailsAfterTheBusyTimeout)
+{
+    addDoc(QStringLiteral("A1"), QStringLiteral("王"), 10);
+    ConnectOptions o;
+    o.dataDir = dir.path();
+    o.busyTimeoutMs = 300;
+    ASSERT_TRUE(connection().open(o));
+    DataSession s;
+    Cursor* v = s.openView(QStringLiteral("doc_v"));
+    ASSERT_TRUE(v);
+    QTemporaryDir barrier;
+    ChildProcess child(QStringLiteral("StoreChild.HoldWriteLock"), {dir.path(), barrier.path()});
+    ASSERT_TRUE(child.start());
+    ASSERT_TRUE(FileBarrier(barrier.path(), QStringLiteral("held"), 2).arriveAndWait(QStringLiteral("parent")));
+    ASSERT_TRUE(v->replace(QStringLiteral("note"), QStringLiteral("mine")));
+    EXPECT_FALSE(v->update(true));   // the other transaction holds the databases: busy, no wait for a user
+    EXPECT_FALSE(v->lastError().isEmpty());
+    EXPECT_EQ(v->rowState(), RowState::Changed);
+    ASSERT_TRUE(FileBarrier(barrier.path(), QStringLiteral("done"), 2).arriveAndWait(QStringLiteral("parent")));
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_EQ(child.exitCode(), 0) << child.output().toStdString();
+    EXPECT_TRUE(v->update(true)) << v->lastError().toStdString();   // free again
+    EXPECT_EQ(one(QStringLiteral("SELECT note FROM doc")).toString(), QStringLiteral("mine"));
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM st.code")).toInt(), 1);
 }

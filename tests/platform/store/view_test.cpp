@@ -2,6 +2,8 @@
 
 #include "platform/store/transaction.h"
 
+#include <algorithm>
+
 using namespace storetest;
 
 namespace {
@@ -180,7 +182,7 @@ TEST_F(Views, HeaderViewReadOnDemandMovesRequeriesAndAppends)
 {
     DataSession s;
     Cursor* v = s.openView(QStringLiteral("doc_v"));
-    ASSERT_TRUE(v && v->spec().onDemand);
+    ASSERT_TRUE(v && v->def().onDemand);
     EXPECT_EQ(v->rowCount(), 3);
     EXPECT_EQ(recpno(v), QStringLiteral("A1"));
     ASSERT_TRUE(v->goBottom());
@@ -276,4 +278,59 @@ TEST_F(Views, QueryGivesALocalCursorWithBoundParameters)
     EXPECT_FALSE(s.query(QStringLiteral("SELECT nothing FROM nowhere"), {}, QStringLiteral("q2")));
     EXPECT_FALSE(s.lastError().isEmpty());
     EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM doc")).toInt(), 3);
+}
+
+TEST_F(Views, RequeryIsRefusedWhileChangesAreBuffered)
+{
+    DataSession s;
+    Cursor* v = s.openView(QStringLiteral("doc_v"), QString(), Buffering::Table);
+    ASSERT_TRUE(v->replace(QStringLiteral("note"), QStringLiteral("x")));
+    EXPECT_FALSE(s.requery(QStringLiteral("doc_v")));
+    EXPECT_EQ(v->value(QStringLiteral("note")).toString(), QStringLiteral("x"));
+    v->revert();
+    EXPECT_TRUE(s.requery(QStringLiteral("doc_v")));
+}
+
+TEST_F(Store, HeaderViewReadOnDemandWalksEveryRowAcrossPagesBothWays)
+{
+    // Keys inserted out of order, two rows sharing a key (their row ids break the tie), as
+    // code lists may hold.
+    const int n = 700;
+    ASSERT_TRUE(connection().exec(QStringLiteral("BEGIN")));
+    for (int i = 0; i < n; ++i)
+        connection().exec(QStringLiteral("INSERT INTO st.code (codeno) VALUES (?)"), {QStringLiteral("%1").arg((i * 337) % n, 4, 10, QLatin1Char('0'))});
+    connection().exec(QStringLiteral("INSERT INTO st.code (codeno, text) VALUES ('0350', 'dup')"));
+    ASSERT_TRUE(connection().exec(QStringLiteral("COMMIT")));
+    DataSession s;
+    Cursor* v = s.openView(QStringLiteral("code_v"));
+    ASSERT_TRUE(v && v->def().onDemand);
+    auto code = [&] { return v->value(QStringLiteral("codeno")).toString(); };
+    QStringList forward, backward;
+    for (bool ok = v->goTop(); ok; ok = v->skip())
+        forward << code();
+    for (bool ok = v->goBottom(); ok; ok = v->skip(-1))
+        backward.prepend(code());
+    ASSERT_EQ(forward.size(), n + 1);
+    EXPECT_EQ(forward, backward);
+    QStringList sorted = forward;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(forward, sorted);
+    EXPECT_EQ(forward.count(QStringLiteral("0350")), 2);
+    EXPECT_EQ(v->rowCount(), n + 1);
+    // Seek lands on the first of the two; moves go on across the window's ends from there.
+    const auto key = fieldKey(v->fields(), {QStringLiteral("codeno")});
+    ASSERT_TRUE(v->seek(key, {QStringLiteral("0350")}));
+    EXPECT_EQ(v->recno(), 351);
+    ASSERT_TRUE(v->skip());
+    EXPECT_EQ(v->value(QStringLiteral("text")).toString(), QStringLiteral("dup"));
+    ASSERT_TRUE(v->skip(-300));
+    EXPECT_EQ(code(), QStringLiteral("0051"));
+    ASSERT_TRUE(v->skip(600));
+    EXPECT_EQ(code(), QStringLiteral("0650"));
+    ASSERT_TRUE(v->goTo(700));
+    EXPECT_EQ(code(), QStringLiteral("0698"));
+    EXPECT_FALSE(v->seek(key, {QStringLiteral("9")}));
+    EXPECT_TRUE(v->eof());
+    ASSERT_TRUE(v->skip(-1));   // from the end, back onto the last row
+    EXPECT_EQ(code(), QStringLiteral("0699"));
 }
