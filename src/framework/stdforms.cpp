@@ -56,7 +56,7 @@ QWidget* directChild(const QWidget* parent, const QString& name)
 }  // namespace
 
 stdforms::stdforms(const QString& name, QWidget* parent)
-    : QDialog(parent), m_name(name)
+    : QDialog(parent), m_name(name), m_ownSession(std::make_unique<store::DataSession>()), m_session(m_ownSession.get())
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
@@ -72,6 +72,8 @@ stdforms* stdforms::of(const QWidget* widget)
             return f;
     return nullptr;
 }
+
+void stdforms::refreshForm() { Q_EMIT refreshed(); }
 
 void stdforms::open(const QVariantList& params)
 {
@@ -163,10 +165,15 @@ bool stdforms::applyRight(QAbstractButton* button, int position) const
 {
     if (!button || !rightDenied(position))
         return false;
+    hideForGood(button);
+    return true;
+}
+
+void stdforms::hideForGood(QAbstractButton* button)
+{
     button->setEnabled(false);
     button->setVisible(false);
     button->setProperty(kRightHidden, true);
-    return true;
 }
 
 bool stdforms::rightHidden(const QAbstractButton* button) { return button && button->property(kRightHidden).toBool(); }

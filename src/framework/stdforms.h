@@ -15,11 +15,13 @@
 // own code.
 
 #include "framework/entry_rule.h"
+#include "platform/store/data_session.h"
 
 #include <QDialog>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 
 class QAbstractButton;
 class QMenu;
@@ -85,6 +87,15 @@ public:
 
     QString name() const { return m_name; }
 
+    // The window's data session: a private one of its own unless it was given another
+    // window's (windows that work in their caller's data environment).
+    store::DataSession& session() { return *m_session; }
+    void shareSession(store::DataSession& other) { m_session = &other; }
+
+    // Refreshes the form: every bound control shows the current rows. Windows bind their
+    // controls in refreshForm() or on the refreshed() signal.
+    virtual void refreshForm();
+
     // Runs the opening steps after the constructor (see the top of this file). `params`
     // are the window's opening parameters: two numbers (pad, function) from the menu or
     // the launcher; anything else, or none, from another window.
@@ -97,6 +108,8 @@ public:
     // Buttons hidden so are never shown or enabled again (see rightHidden()).
     bool applyRight(QAbstractButton* button, int position) const;
     static bool rightHidden(const QAbstractButton* button);
+    // Disables and hides `button` for good (as a denied right does).
+    static void hideForGood(QAbstractButton* button);
 
     // The object named by a path relative to Form1 ("cmdmenu1", "fgetkey1.text1",
     // "Form1.xbrowse1"): each part a direct child, names without regard to case; nullptr
@@ -111,6 +124,10 @@ public:
     // window reachable as `ooKey`; false, after the warning, when it fails.
     bool runCommand(const QString& command, const QString& fileName);
 
+Q_SIGNALS:
+    void refreshed();
+
+public:
     // Closes the window: the only way out besides the window's own code.
     void release();
 
@@ -162,6 +179,8 @@ private:
     void place();
     QString m_name;
     bool m_releasing = false;
+    std::unique_ptr<store::DataSession> m_ownSession;
+    store::DataSession* m_session;
 };
 
 }  // namespace tav::framework

@@ -1,0 +1,407 @@
+#include "framework/cmdmenu.h"
+
+#include "core/globals.h"
+#include "core/param_catalogue.h"
+#include "core/site.h"
+#include "core/window_registry.h"
+#include "framework/audit.h"
+#include "framework/focus_controller.h"
+#include "framework/fpointer.h"
+#include "framework/save_transaction.h"
+#include "platform/store/cursor.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/prompt.h"
+
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace tav::framework {
+
+namespace {
+
+struct ButtonDef {
+    const char* name;
+    const char* caption;
+    const char* key;
+    const char* tip;
+    const char* picture;
+    int right;   // position in the rights string, 0: none
+};
+
+const ButtonDef kButtons[] = {
+    {"newbtn", "新增", "A", "新增", "kvadd.bmp", 2},
+    {"seabtn", "查詢", "R", "查詢", "kvlocate.bmp", 3},
+    {"editbtn", "修改", "E", "修改", "kvedit.bmp", 4},
+    {"delbtn", "刪除", "D", "刪除", "kvdelete.bmp", 5},
+    {"closebtn", "離開", "C", "離開", "kvclose.bmp", 0},
+    {"savebtn", "存檔", "S", "存檔", "kvsave.bmp", 0},
+    {"abortbtn", "還原", "U", "放棄", "kvundo.bmp", 0},
+    {"prnbtn", "列印", "P", "列印", "kvprint.bmp", 6},
+    {"showbtn", "調整", "O", "劃面及報表調整功能", "kvsource.bmp", 7},
+};
+
+const QStringList kEditingSet{"N0", "S0", "E0", "D0", "C0", "I1", "A1", "P0"};
+const QStringList kBusySet{"N0", "S0", "E0", "D0", "C0", "I0", "A0", "P0"};
+const QStringList kIdleSet{"N1", "S1", "E1", "D1", "C1", "I0", "A0", "P1"};
+
+// The delete question: Yes and No, a question icon, No the default, titled "訊息視窗".
+bool confirmDelete()
+{
+    const QString title = QStringLiteral("訊息視窗");
+    const QString text = QStringLiteral("是否確定刪除?");
+    const QVariant answer = ui::ask(ui::Prompt{ui::PromptKind::Message, QChar('Y'), title, text, ui::IDNO}, [&] {
+        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, ui::mainWindow());
+        box.setDefaultButton(QMessageBox::No);
+        return QVariant(box.exec() == QMessageBox::Yes ? ui::IDYES : ui::IDNO);
+    });
+    return answer.toInt() == ui::IDYES;
+}
+
+}  // namespace
+
+cmdmenu::cmdmenu(stdforms* window, const QString& name) : QWidget(window), m_window(window)
+{
+    setObjectName(name);
+    auto* lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    QPushButton** slots[] = {&newbtn, &seabtn, &editbtn, &delbtn, &closebtn, &savebtn, &abortbtn, &prnbtn, &showbtn};
+    for (int i = 0; i < 9; ++i) {
+        const ButtonDef& d = kButtons[i];
+        auto* b = new QPushButton(QString::fromUtf8(d.caption), this);
+        b->setObjectName(QString::fromLatin1(d.name));
+        b->setShortcut(QKeySequence(QStringLiteral("Alt+") + QString::fromLatin1(d.key)));
+        b->setToolTip(QString::fromUtf8(d.tip));
+        b->setIcon(QIcon(core::site().path(QStringLiteral("jpg/") + QString::fromLatin1(d.picture))));
+        b->setAutoDefault(false);
+        // Clicks leave the focus in the entry control, whose leave check Save runs.
+        b->setFocusPolicy(Qt::TabFocus);
+        lay->addWidget(b);
+        *slots[i] = b;
+        const Button which = Button(i);
+        connect(b, &QPushButton::clicked, this, [this, which] { click(which); });
+    }
+    if (core::markIs(core::param::mark111_noadjust, "1"))
+        stdforms::hideForGood(showbtn);
+    idleSet();
+}
+
+QPushButton* cmdmenu::button(Button b) const
+{
+    switch (b) {
+    case New: return newbtn;
+    case Search: return seabtn;
+    case Edit: return editbtn;
+    case Delete: return delbtn;
+    case Close: return closebtn;
+    case Save: return savebtn;
+    case Abort: return abortbtn;
+    case Print: return prnbtn;
+    case Show: return showbtn;
+    }
+    return nullptr;
+}
+
+void cmdmenu::onoffcmd(const QStringList& codes)
+{
+    if (!codes.isEmpty() && codes.first() == QLatin1String("ALL")) {
+        onoffcmd(kIdleSet);
+        return;
+    }
+    for (const QString& code : codes) {
+        if (code.isEmpty())
+            continue;
+        QList<QPushButton*> targets;
+        switch (code.at(0).toUpper().unicode()) {
+        case 'N': case '1': targets = {newbtn}; break;
+        case 'S': case '2': targets = {seabtn}; break;
+        case 'E': case '3': targets = {editbtn}; break;
+        case 'D': case '4': targets = {delbtn}; break;
+        case 'I': case '5': targets = {savebtn}; break;
+        case 'A': case '6': targets = {abortbtn}; break;
+        case 'P': case '7': targets = {prnbtn, showbtn}; break;
+        case 'C': case '8': targets = {closebtn}; break;
+        default: continue;
+        }
+        const bool on = code.size() < 2 || code.at(1) != QLatin1Char('0');
+        for (QPushButton* b : targets)
+            b->setEnabled(on && !stdforms::rightHidden(b));
+    }
+}
+
+void cmdmenu::editingSet() { onoffcmd(kEditingSet); }
+void cmdmenu::busySet() { onoffcmd(kBusySet); }
+
+fpointer* cmdmenu::navigator() const { return qobject_cast<fpointer*>(m_window->resolve(m_window->ppointer)); }
+
+void cmdmenu::onoffpor(const QStringList& codes)
+{
+    fpointer* nav = navigator();
+    if (!nav)
+        return;
+    if (!codes.isEmpty() && codes.first() == QLatin1String("ALL")) {
+        nav->setControlsEnabled(true);
+        return;
+    }
+    for (const QString& code : codes)
+        nav->applyCode(code);
+}
+
+store::Cursor* cmdmenu::header() const { return m_window->session().cursor(ptablename); }
+
+void cmdmenu::setClick(Button b, std::function<void()> handler) { m_clicks[b] = std::move(handler); }
+
+void cmdmenu::click(Button b)
+{
+    // Save first runs the leave check of the focused control and stops when it refuses.
+    if (b == Save && !focusController().checkFocusedLeave())
+        return;
+    const auto it = m_clicks.constFind(b);
+    if (it != m_clicks.constEnd() && *it)
+        (*it)();
+    else
+        step(b);
+}
+
+void cmdmenu::step(Button b)
+{
+    switch (b) {
+    case New: newStep(); break;
+    case Search: searchStep(); break;
+    case Edit: editStep(); break;
+    case Delete: deleteStep(); break;
+    case Close: closeStep(); break;
+    case Save: saveStep(); break;
+    case Abort: undoStep(); break;
+    case Print: printStep(); break;
+    case Show: showStep(); break;
+    }
+}
+
+void cmdmenu::checkRights()
+{
+    for (Button b : {New, Search, Edit, Delete, Print, Show})
+        m_window->applyRight(button(b), kButtons[b].right);
+}
+
+void cmdmenu::saveByKey()
+{
+    if (savebtn->isEnabled() && !stdforms::rightHidden(savebtn))
+        click(Save);
+}
+
+void cmdmenu::undoByKey()
+{
+    if (abortbtn->isEnabled() && !stdforms::rightHidden(abortbtn))
+        click(Abort);
+}
+
+void cmdmenu::setState(int condflag, bool newflag)
+{
+    m_window->pcondflag = condflag;
+    m_window->pnewflag = newflag;
+}
+
+void cmdmenu::focusKeyBox() { focusController().moveFocusTo(m_window->resolve(m_window->pgetkey)); }
+
+void cmdmenu::auditButton(const QString& buttonName)
+{
+    if (core::markIs(core::param::mark104_auditlog, "0"))
+        return;
+    QString key;
+    if (const QWidget* box = m_window->resolve(QStringLiteral("fgetkey1"))) {
+        const QVariant v = box->property("value");
+        key = (v.isValid() ? v : box->property("text")).toString();
+    }
+    auditRow(m_window->windowTitle(), key, buttonName);
+}
+
+void cmdmenu::newStep()
+{
+    setState(COND_NEW, true);
+    m_window->pupdmode = true;
+    m_window->session().select(ptablename);
+    if (store::Cursor* h = header())
+        h->append();
+    if (bothItemFlags())
+        requeryItems(m_window->session(), false);
+    m_window->refreshForm();
+    editingSet();
+    if (fpointer* nav = navigator())
+        nav->setControlsEnabled(false);
+    focusKeyBox();
+}
+
+void cmdmenu::searchStep()
+{
+    setState(COND_IDLE, false);
+    m_window->pupdmode = false;
+    busySet();
+    if (seekprg)
+        seekprg();
+    idleSet();
+}
+
+void cmdmenu::editStep()
+{
+    setState(COND_EDIT, false);
+    m_window->pupdmode = true;
+    m_window->refreshForm();
+    editingSet();
+    if (fpointer* nav = navigator())
+        nav->setControlsEnabled(false);
+    focusKeyBox();
+}
+
+void cmdmenu::revertAll()
+{
+    if (store::Cursor* h = header())
+        h->revert(h->spec().buffering != store::Buffering::Table);
+    if (bothItemFlags())
+        for (const QString& view : itemViews())
+            if (store::Cursor* c = m_window->session().cursor(view))
+                c->revert();
+}
+
+void cmdmenu::deleteStep()
+{
+    setState(COND_DELETE, false);
+    m_window->pupdmode = false;
+    lcLog_Savetype = QStringLiteral("ABORT");
+    busySet();
+    store::DataSession& session = m_window->session();
+    store::Cursor* h = header();
+    // With no current row there is nothing to delete.
+    if (h && !h->eof() && !h->bof() && (!pdelask || confirmDelete())) {
+        lcLog_Savetype = QStringLiteral("DELETE");
+        // The row after the one deleted, noted before the write.
+        const qint64 deleted = h->rid();
+        const bool hasNext = h->skip(1);
+        const qint64 nextRid = hasNext ? h->rid() : 0;
+        h->skip(-1);
+        const WriteOutcome w = h->rid() == deleted ? writeRecord(session, *this, WriteMode::Delete) : WriteOutcome{};
+        if (!w.ok) {
+            revertAll();
+            ui::msgbox(QStringLiteral("S存檔不成功!請重存!"));
+            lcLog_Savetype = QStringLiteral("REVERT");
+            // The rolled-back rows are read again: the buffers no longer hold them.
+            session.requery(ptablename);
+            h->goBottom();
+            if (potom)
+                requeryItems(session, false);
+        } else {
+            lcLog_Savetype = QStringLiteral("COMMIT");
+            const bool onNext = hasNext && !h->eof() && h->rid() == nextRid;
+            if (!onNext) {
+                if (bothItemFlags())
+                    session.requery(ptablename);
+                h->goBottom();
+                onoffpor({QStringLiteral("T1"), QStringLiteral("B1"), QStringLiteral("N0"), QStringLiteral("E0")});
+            } else {
+                if (bothItemFlags()) {
+                    session.requery(ptablename);   // keeps the row reached, by id
+                    if (h->eof() || h->rid() != nextRid)
+                        h->goBottom();
+                }
+                onoffpor({QStringLiteral("T1"), QStringLiteral("B1"), QStringLiteral("N1"), QStringLiteral("E1")});
+            }
+            if (bothItemFlags()) {
+                requeryItems(session, false);
+                session.select(ptablename);
+            }
+        }
+    }
+    m_window->refreshForm();
+    idleSet();
+}
+
+void cmdmenu::saveStep()
+{
+    lcLog_Savetype = QStringLiteral("ABORT");
+    m_saveCode.clear();
+    store::DataSession& session = m_window->session();
+    const QString remembered = session.selected() ? session.selectedAlias() : ptablename;
+    session.select(ptablename);
+    const WriteOutcome w = writeRecord(session, *this, WriteMode::Save);
+    if (!w.ok) {
+        revertAll();
+        m_saveCode = w.code;
+        ui::msgbox(QStringLiteral("S存檔不成功!請檢查及重新輸入!(") + w.code + QStringLiteral(")"));
+        lcLog_Savetype = QStringLiteral("REVERT");
+        // Cursors whose own write succeeded before the rollback hold rows that are not
+        // stored: they are read again.
+        session.requery(ptablename);
+        if (store::Cursor* h = header())
+            h->goBottom();
+        if (potom)
+            requeryItems(session, false);
+        setState(COND_IDLE, false);
+        m_window->pupdmode = false;
+        idleSet();
+        onoffpor({QStringLiteral("ALL")});
+    } else {
+        if (bothItemFlags())
+            requeryItems(session, false);
+        lcLog_Savetype = QStringLiteral("COMMIT");
+        const bool ask = !core::markIs(core::param::mark113_noask, "1");
+        if (ask && ui::msgbox(QStringLiteral("Y存檔完畢!是否繼續")) == ui::IDYES) {
+            click(m_window->pcondflag == COND_NEW ? New : Edit);
+        } else {
+            setState(COND_IDLE, false);
+            m_window->pupdmode = false;
+            idleSet();
+            onoffpor({QStringLiteral("ALL")});
+        }
+    }
+    session.select(remembered);
+    m_window->refreshForm();
+}
+
+void cmdmenu::undoStep()
+{
+    store::DataSession& session = m_window->session();
+    session.select(ptablename);
+    revertAll();
+    setState(COND_UNDO, m_window->pnewflag);
+    if (m_window->pnewflag)
+        if (store::Cursor* h = header())
+            h->goBottom();
+    if (bothItemFlags())
+        requeryItems(session, false);
+    setState(COND_IDLE, false);
+    m_window->pupdmode = false;
+    auditButton(QStringLiteral("abortbtn"));
+    m_window->refreshForm();
+    idleSet();
+    if (fpointer* nav = navigator())
+        nav->setControlsEnabled(true);
+    focusKeyBox();
+}
+
+void cmdmenu::printStep()
+{
+    setState(COND_IDLE, false);
+    m_window->pupdmode = false;
+    busySet();
+    if (printprg)
+        printprg();
+    idleSet();
+}
+
+void cmdmenu::showStep()
+{
+    const QString own = QStringLiteral("Scr_") + m_window->name();
+    const QString name = m_window->pscrprg.trimmed().isEmpty() ? own : m_window->pscrprg.trimmed();
+    if (core::windowRegistry().open(name).ok)
+        return;
+    core::globals().setText(QStringLiteral("cAdjPrgname"), own);
+    core::windowRegistry().open(QStringLiteral("scr_stdadj"));
+}
+
+void cmdmenu::closeStep()
+{
+    auditButton(QStringLiteral("closebtn"));
+    m_window->release();
+}
+
+}  // namespace tav::framework

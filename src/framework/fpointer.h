@@ -1,0 +1,67 @@
+#pragma once
+// The record navigator `fpointer`: first, previous, next and last row of the window's
+// header cursor, with the item views reloaded for the row landed on, and a browse button
+// whose action each window gives. A window over a view re-queries it before every move,
+// so rows that other workstations saved or removed take part; the key carries the
+// current row across the re-query.
+
+#include "framework/record_settings.h"
+
+#include <QFrame>
+#include <functional>
+
+class QPushButton;
+
+namespace tav::framework {
+
+class stdforms;
+
+class fpointer : public QFrame, public RecordSettings {
+    Q_OBJECT
+public:
+    // Placed on `window`; the window's `ppointer` names it ("fpointer1" by default).
+    explicit fpointer(stdforms* window, const QString& name = QStringLiteral("fpointer1"));
+
+    QString pmainkey = QStringLiteral("ctmno");
+
+    QPushButton* topbtn;
+    QPushButton* backbtn;
+    QPushButton* nextbtn;
+    QPushButton* endbtn;
+    QPushButton* browbtn;
+
+    // 1: on the first row (first and previous off), 2: on the last (next and last off),
+    // 3: all four on; other modes change nothing. The browse button is never touched.
+    void onoffbtn(int mode);
+    // One navigator code: "T"/"1" first, "B"/"2" previous, "N"/"3" next, "E"/"4" last; the
+    // second character "0" disables, anything else enables (and enables the browse button).
+    void applyCode(const QString& code);
+    // Every control of the navigator at once, the browse button included.
+    void setControlsEnabled(bool enabled);
+
+    // The moves; each ends by refreshing the window's form.
+    void first();
+    void previous();
+    void next();
+    void last();
+    // The window's browse action (the class has none).
+    void setBrowseAction(std::function<void()> action);
+
+    // The browse pattern of a window: fills a temporary cursor with `sql` (bound `params`),
+    // names it in `cTfilebrs`, sets `handBack` to `blank`, opens `browseWindow` by name;
+    // when the hand-back variable is no longer blank the header is positioned on that key
+    // (re-queried first over a view), the first row when no row has it.
+    void browse(const QString& browseWindow, const QString& handBack, const QString& blank, const QString& sql,
+                const QVariantList& params = {});
+
+    // Reloads the item views (when `potom`) and sets each to its first row.
+    void reloadItems();
+
+private:
+    // Re-queries a header view by the remembered key; false when no row is left at or after it.
+    bool reposition();
+    void endMove();
+    stdforms* m_window;
+};
+
+}  // namespace tav::framework
