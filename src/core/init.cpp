@@ -7,6 +7,7 @@
 #include "core/site.h"
 #include "core/tempfile.h"
 #include "core/window_registry.h"
+#include "platform/store/database.h"
 #include "platform/ui/msgbox.h"
 
 #include <QDir>
@@ -68,6 +69,7 @@ void makeWorkingFolders()
 
 InitResult initStart()
 {
+    store::connection().close();
     Globals& g = globals();
     if (!restoreGlobals(g))
         return InitResult::Failed;
@@ -99,6 +101,7 @@ void initWindow()
 
 void initEnd()
 {
+    store::connection().close();
     const QString helpBefore = globals().text(QStringLiteral("_xsethelp"));
     globals().clear();
     g_env = Environment{};

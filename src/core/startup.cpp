@@ -2,9 +2,14 @@
 
 #include "core/globals.h"
 #include "core/params.h"
+#include "core/search_path.h"
 #include "core/settings_file.h"
+#include "core/site.h"
 #include "core/window_registry.h"
+#include "platform/store/database.h"
 #include "platform/ui/msgbox.h"
+
+#include <QFileInfo>
 
 namespace tav::core {
 
@@ -36,6 +41,36 @@ bool upgradeOnVersionChange()
     }
     ui::msgbox(QStringLiteral("S版本已更新為") + version);
     return true;
+}
+
+namespace {
+
+QString folderOfDatabase(const QString& name)
+{
+    const QString data = site().dataDir();
+    const QString file = name + QStringLiteral(".db");
+    if (QFileInfo::exists(resolveCaseInsensitive(data, file)))
+        return data;
+    for (const QString& folder : searchPath())
+        if (QFileInfo::exists(resolveCaseInsensitive(folder, file)))
+            return folder;
+    return data;
+}
+
+}  // namespace
+
+bool openDatabases()
+{
+    store::ConnectOptions options;
+    options.dataDir = site().dataDir();
+    options.stDir = folderOfDatabase(QStringLiteral("st"));
+    options.gaDir = folderOfDatabase(QStringLiteral("ga"));
+    options.create = false;
+    store::Connection& c = store::connection();
+    if (c.open(options))
+        return true;
+    ui::msgbox(QStringLiteral("W資料庫無法開啟:%1").arg(c.lastError()));
+    return false;
 }
 
 }  // namespace tav::core

@@ -9,4 +9,9 @@ namespace tav::core {
 // when the user said no: the program then ends at once.
 bool upgradeOnVersionChange();
 
+// Opens the databases of the data folder; a database that the data folder lacks is sought
+// along the search path (a linked product's st or ga). False, with the user told, when
+// they cannot be opened.
+bool openDatabases();
+
 }  // namespace tav::core

@@ -4,6 +4,11 @@
 
 #include "app/program.h"
 #include "core/globals.h"
+#include "core/password.h"
+#include "core/windows/getpass.h"
+#include "platform/store/database.h"
+#include "schema/builders.h"
+#include "schema/store_catalogue.h"
 #include "core/settings_file.h"
 #include "core/site.h"
 #include "core/window_registry.h"
@@ -13,7 +18,10 @@
 #include "support/temp_site.h"
 
 #include <QDialog>
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -53,6 +61,9 @@ class Startup : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        schema::installCatalogue();
+        QString error;
+        ASSERT_TRUE(schema::buildSiteDatabases(error)) << error.toStdString();
         core::windowRegistry() = core::WindowRegistry();
         core::windows::registerWindows(core::windowRegistry());
         core::windowRegistry().add("ctm", core::WindowMode::Modeless, [this](const core::WindowArgs& a) {
@@ -149,6 +160,8 @@ TEST_F(Startup, UpgradeQuestionOnlyWhenParameter105IsZeroAndTheVersionChanged)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mark105) + " " + (c.oldVersion ? c.oldVersion : "not set"));
         test::TempSite fresh;
+        QString error;
+        ASSERT_TRUE(schema::buildSiteDatabases(error)) << error.toStdString();
         test::setMarkInSettings(105, c.mark105);
         if (c.oldVersion)
             test::setGlobalInSettings("_xoldverno", c.oldVersion);
@@ -219,4 +232,89 @@ TEST_F(Startup, WithoutAConsoleTheMarkerIsKeptAndTheUserTold)
     test::runProgram([&] { ran = true; });
     EXPECT_FALSE(ran);
     EXPECT_TRUE(QFile::exists(site.path("SYSINIT.EXE")));
+}
+
+namespace {
+
+// Adds a user with rights rows to the site's tax database.
+void addUser(const QString& logno, const QString& password, const QList<std::pair<QString, QString>>& rights)
+{
+    store::ConnectOptions options;
+    options.dataDir = core::site().dataDir();
+    options.create = false;
+    store::Connection& c = store::connection();
+    ASSERT_TRUE(c.open(options)) << c.lastError().toStdString();
+    ASSERT_TRUE(c.exec("INSERT INTO usermark (logno, logid) VALUES (?, ?)", {logno, core::hashPassword(password)}));
+    for (const auto& [funno, usright] : rights)
+        ASSERT_TRUE(c.exec("INSERT INTO useritem (logno, funno, usright) VALUES (?, ?, ?)", {logno, funno, usright}));
+    c.close();
+}
+
+// Answers the login window, once it is up, with `steps` in turn.
+void whenLoginShows(const std::function<void(core::windows::Getpass&)>& steps)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, steps] {
+        auto* login = qobject_cast<core::windows::Getpass*>(QApplication::activeModalWidget());
+        if (!login)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        steps(*login);
+    });
+    poll->start();
+}
+
+void type(core::windows::Getpass& login, const QString& id, const QString& password)
+{
+    login.findChild<QLineEdit*>("logno")->setText(id);
+    login.findChild<QLineEdit*>("logid")->setText(password);
+    QTest::mouseClick(login.findChild<QPushButton*>("enter"), Qt::LeftButton);
+}
+
+}  // namespace
+
+TEST_F(Startup, LoginWithAWrongThenTheRightPasswordAndTheRightsOfTheUser)
+{
+    core::windowRegistry().add("outrecp", core::WindowMode::Modeless, [this](const core::WindowArgs& a) {
+        cells.append({a.pad, a.function});
+        return new CellWindow(a);
+    });
+    addUser("ann", "Secret1", {{"01-01", "1111111111"}, {"06-01", "0111111111"}});
+    test::setMarkInSettings(40, "1");
+    test::Boxes boxes;
+    boxes.expect("密碼不符;請重新輸入");
+    whenLoginShows([](core::windows::Getpass& login) {
+        type(login, "ann", "wrong");
+        type(login, "ann", "Secret1");
+    });
+    bool ran = false;
+    test::runProgram([&] {
+        ran = true;
+        const test::Running r = test::running();
+        EXPECT_EQ(core::globals().text("_xnowuser"), "ann");
+        EXPECT_FALSE(r.bar(6, 1)->isEnabled()) << "the right begins with 0";
+        QTest::mouseClick(r.launcher->spot(2), Qt::LeftButton);
+        EXPECT_TRUE(cells.isEmpty()) << "the hotspot does nothing without the right";
+        ASSERT_TRUE(r.bar(1, 1)->isEnabled());
+        r.bar(1, 1)->trigger();
+        ASSERT_EQ(cells.size(), 1);
+        EXPECT_EQ(cells[0], std::make_pair(1, 1));
+        EXPECT_FALSE(r.bar(1, 1)->isEnabled()) << "disabled while open";
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(test::openFilesUnder(site.root()), QStringList());
+    EXPECT_EQ(QDir(site.path("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+TEST_F(Startup, AGivenUpLoginSkipsTheEventLoop)
+{
+    test::setMarkInSettings(40, "1");
+    whenLoginShows([](core::windows::Getpass& login) { login.giveUp(); });
+    bool ran = false;
+    EXPECT_EQ(test::runProgram([&] { ran = true; }), 0);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(ui::mainWindow(), nullptr);
+    EXPECT_EQ(test::openFilesUnder(site.root()), QStringList());
 }

@@ -56,6 +56,7 @@ int ledrix()
     applyProgramFolderList(g);
     setSearchPath(buildSearchPath());
     archiveAuditLog();
+    openDatabases();
 
     if (!upgradeOnVersionChange()) {
         Init(0);
