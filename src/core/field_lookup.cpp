@@ -185,7 +185,7 @@ QString getnotna(const QString& code, const QString& alias, const QString& keyFi
     QString result = QStringLiteral("1");
     if (key && name) {
         const Selection selection(session, alias);
-        std::vector<store::KeyPart> order = c->spec().order;
+        std::vector<store::KeyPart> order = c->def().order;
         if (order.empty() || order.front().field != key->name.toLower())
             order = store::fieldKey(c->fields(), {key->name});
         const QString wanted = code.trimmed();
