@@ -256,7 +256,7 @@ void cmdmenu::editStep()
 void cmdmenu::revertAll()
 {
     if (store::Cursor* h = header())
-        h->revert(h->spec().buffering != store::Buffering::Table);
+        h->revert(h->def().buffering != store::Buffering::Table);
     if (bothItemFlags())
         for (const QString& view : itemViews())
             if (store::Cursor* c = m_window->session().cursor(view))
