@@ -1,6 +1,14 @@
 #include "core/codepage.h"
 
+#include "platform/store/catalogue.h"
+#include "platform/store/database.h"
+#include "platform/store/locks.h"
+#include "platform/store/transaction.h"
 #include "platform/text/big5.h"
+#include "platform/ui/msgbox.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
 
 #include <unicode/ucnv.h>
 #include <unicode/utrans.h>
@@ -91,6 +99,64 @@ QByteArray big2gb(const QByteArray& big5, bool simplified)
 QByteArray gb2big(const QByteArray& gbk)
 {
     return tav::text::toCp950(toTraditional(fromGbk(gbk)));
+}
+
+bool setdb_code(const QString& table, const QString& direction)
+{
+    const QString d = direction.trimmed().toUpper();
+    const store::TableDef* def = store::findTable(table);
+    store::Connection& db = store::connection();
+    if (!def || !db.isOpen() || !store::isSqlName(def->name))
+        return false;
+    const store::LockHandle exclusive = store::locks().openTable(
+        QFileInfo(db.databaseFile(def->database)).absolutePath(), def->name, store::LockUse::Exclusive);
+    if (!exclusive.isOpen()) {
+        ui::msgbox(QStringLiteral("W檔案使用中"));
+        return false;
+    }
+    QString (*convert)(const QString&) = d == QLatin1String("BIG") ? toTraditional
+                                       : d == QLatin1String("GB")  ? toSimplified
+                                                                   : nullptr;
+    if (!convert)
+        return true;
+    QStringList fields;
+    for (const store::FieldDef& f : def->fields)
+        if ((f.type == store::FieldType::Char || f.type == store::FieldType::Memo) && store::isSqlName(f.name))
+            fields << f.name;
+    if (fields.isEmpty())
+        return true;
+    const QString name = store::Connection::schemaOf(def->database) + QLatin1Char('.') + def->name;
+    store::Transaction t;
+    if (!t.ok())
+        return false;
+    QSqlQuery read(db.db());
+    read.setForwardOnly(true);
+    if (!read.exec(QStringLiteral("SELECT _rid, %1 FROM %2").arg(fields.join(QStringLiteral(", ")), name)))
+        return false;
+    QList<QVariantList> updates;
+    while (read.next()) {
+        QVariantList values;
+        bool changed = false;
+        for (int i = 0; i < fields.size(); ++i) {
+            const QString before = read.value(i + 1).toString();
+            const QString after = convert(before);
+            changed = changed || after != before;
+            values << after;
+        }
+        if (changed) {
+            values << read.value(0);
+            updates << values;
+        }
+    }
+    read.finish();
+    QStringList sets;
+    for (const QString& f : fields)
+        sets << f + QStringLiteral(" = ?");
+    const QString update = QStringLiteral("UPDATE %1 SET %2 WHERE _rid = ?").arg(name, sets.join(QStringLiteral(", ")));
+    for (const QVariantList& values : updates)
+        if (!db.exec(update, values))
+            return false;
+    return t.commit();
 }
 
 }  // namespace tav::core

@@ -21,4 +21,12 @@ QByteArray toGbk(const QString& text);
 // is written as "?".
 QByteArray gb2big(const QByteArray& gbk);
 
+// Converts every character and memo field of every row of catalogue table `table`:
+// direction "BIG" maps the text to traditional characters, "GB" to simplified ones (any
+// case). The table is opened exclusively ("W檔案使用中" while another workstation has it)
+// and rewritten in one transaction, all rows or none. The store keeps text as characters,
+// not as code-page bytes, so "GB2" (GBK bytes without mapping) and any other direction
+// change nothing. False when the table cannot be had or written.
+bool setdb_code(const QString& table, const QString& direction);
+
 }  // namespace tav::core
