@@ -1,14 +1,14 @@
 #include "framework/audit.h"
 
+#include "core/audit_log.h"
+
 namespace tav::framework {
 
-// The audit log routine of the core writes the row (and knows whether its table is there
-// and whether parameter 104 switches it off); it is called from here alone.
+// Written only when the log table is there (a missing table is neither written nor told).
 void auditRow(const QString& caption, const QString& key, const QString& button)
 {
-    Q_UNUSED(caption);
-    Q_UNUSED(key);
-    Q_UNUSED(button);
+    if (core::auditLogExists())
+        core::insertlog(caption, key, button, QString(), QString(), QString(), QStringLiteral("DBF"));
 }
 
 }  // namespace tav::framework

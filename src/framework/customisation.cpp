@@ -2,35 +2,24 @@
 
 #include "core/site.h"
 
-#include <QDir>
-#include <QFile>
-#include <QJSEngine>
+#include "platform/script/programs.h"
+#include "platform/script/script_host.h"
 
 namespace tav::framework {
 
 CustomisationResult runCustomisation(QObject* window, const QString& source, const QString& fileName)
 {
-    QJSEngine engine;
-    engine.installExtensions(QJSEngine::ConsoleExtension);
-    QJSValue ooKey = engine.newQObject(window);
-    engine.globalObject().setProperty(QStringLiteral("ooKey"), ooKey);
-    const QJSValue result = engine.evaluate(source, fileName);
-    // The window stays owned by C++ whatever the script did with its handle.
-    QJSEngine::setObjectOwnership(window, QJSEngine::CppOwnership);
-    if (result.isError())
-        return {false, result.toString()};
+    // The host's watchdog interrupts a program that runs too long; the window stays C++'s.
+    script::ScriptHost host;
+    host.expose(QStringLiteral("ooKey"), window);
+    if (!host.run(source, fileName))
+        return {false, host.lastError().text()};
     return {};
 }
 
 QString adjustProgramFile(const QString& stem)
 {
-    const QString folder = core::site().path(QStringLiteral("prg"));
-    const QString wanted = (stem + QStringLiteral(".js")).toLower();
-    const QDir dir(folder);
-    for (const QString& entry : dir.entryList(QDir::Files))
-        if (entry.toLower() == wanted)
-            return dir.filePath(entry);
-    return {};
+    return script::findProgram(core::site().path(QStringLiteral("prg")), stem);
 }
 
 }  // namespace tav::framework

@@ -1,5 +1,6 @@
 // The base window: rights string, opening steps, right-click menu, no close box.
 
+#include "core/audit_log.h"
 #include "core/globals.h"
 #include "core/site.h"
 #include "framework/stdforms.h"
@@ -224,4 +225,24 @@ TEST(Stdforms, ResolvesPathsWithoutCase)
     EXPECT_EQ(w.resolve(QStringLiteral("Form1.fgetkey1.text1")), inner);
     EXPECT_EQ(w.resolve(QStringLiteral("text1")), nullptr);   // not a direct child of the form
     EXPECT_EQ(w.resolve(QString()), nullptr);
+}
+
+TEST(Stdforms, AuditEntryRowOnlyWithTheLogOn)
+{
+    test::TempSite site;
+    test::setMark(104, QStringLiteral("1"));
+    {
+        stdforms w(QStringLiteral("nolog"));
+        w.open();   // no log table: nothing written, nothing shown
+    }
+    EXPECT_FALSE(core::auditLogExists());
+    ASSERT_TRUE(core::Crtkvlog());
+    stdforms w(QStringLiteral("logged"));
+    w.setWindowTitle(QStringLiteral("測試視窗"));
+    w.open();
+    EXPECT_EQ(core::auditLogRows(), 1);
+    test::setMark(104, QStringLiteral("0"));
+    stdforms off(QStringLiteral("off"));
+    off.open();
+    EXPECT_EQ(core::auditLogRows(), 1);
 }
