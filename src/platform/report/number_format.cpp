@@ -1,10 +1,11 @@
 #include "platform/report/number_format.h"
 
+#include "platform/store/round.h"
+
 #include <QDate>
 #include <QDateTime>
 
 #include <cmath>
-#include <cstdio>
 
 namespace tav::report {
 
@@ -107,45 +108,11 @@ QString formatFixed(double value, int decimals)
     if (!std::isfinite(value))
         return QString();
     decimals = std::clamp(decimals, 0, 15);
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));   // d.dddddddddddddde+XX
-    QString digits;
-    for (const char* c = buf; *c && *c != 'e'; ++c)
-        if (*c != '.')
-            digits += QLatin1Char(*c);
-    int point = std::atoi(std::strchr(buf, 'e') + 1) + 1;   // digits before the decimal point
-    if (point <= 0) {
-        digits.prepend(QString(1 - point, QLatin1Char('0')));
-        point = 1;
-    }
-    const int cut = point + decimals;
-    if (cut < digits.size()) {
-        const bool up = digits.at(cut) >= QLatin1Char('5');
-        digits.truncate(cut);
-        if (up) {
-            int i = cut - 1;
-            for (; i >= 0 && digits.at(i) == QLatin1Char('9'); --i)
-                digits[i] = QLatin1Char('0');
-            if (i >= 0) {
-                digits[i] = QChar(digits.at(i).unicode() + 1);
-            } else {
-                digits.prepend(QLatin1Char('1'));
-                ++point;
-            }
-        }
-    } else {
-        digits += QString(cut - digits.size(), QLatin1Char('0'));
-    }
-    QString whole = digits.left(point);
-    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
-        whole.remove(0, 1);
-    const QString frac = digits.mid(point);
-    const bool zero = !std::any_of(digits.begin(), digits.end(), [](QChar c) { return c != QLatin1Char('0'); });
-    QString out = (value < 0 && !zero) ? QStringLiteral("-") : QString();
-    out += whole;
-    if (decimals > 0)
-        out += QLatin1Char('.') + frac;
-    return out;
+    QString text = QString::number(store::round(value, decimals), 'f', decimals);
+    if (text.startsWith(QLatin1Char('-'))
+        && !std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() && c != QLatin1Char('0'); }))
+        text.remove(0, 1);
+    return text;
 }
 
 int patternDecimals(const QString& pattern)

@@ -6,8 +6,8 @@
 
 namespace tav::report {
 
-// `value` with `decimals` decimals, rounded half away from zero on its 15-significant-digit
-// decimal text, so that 1.005 gives "1.01" and -2.675 gives "-2.68". Minus zero prints as 0.
+// `value` with `decimals` decimals, by the system's one rounding (1.005 gives "1.01" and
+// -2.675 gives "-2.68"). A value that rounds to zero has no sign.
 QString formatFixed(double value, int decimals);
 
 // A display pattern. For numbers: digit positions "9" or "#", "," to group thousands, "."
