@@ -11,8 +11,6 @@
 #include <QRegularExpression>
 
 #include <cmath>
-#include <limits>
-#include <memory>
 
 namespace tav::report {
 
