@@ -232,3 +232,13 @@ TEST(Getmemotrim, JoinsLines)
 {
     EXPECT_EQ(core::getmemotrim(S("  第一行\r\n第二行\n第三行  ")), S("第一行第二行第三行"));
 }
+
+TEST(Getcnt, WithoutTheServerDriverGivesANegativeHandleAndNoMessage)
+{
+    test::TempSite site;
+    core::globals().setText(S("_xnowuser"), S(" clerk "));
+    core::globals().setText(S("_xnowpwd"), S("p;w}d"));
+    test::Boxes boxes;
+    EXPECT_LT(core::getcnt(S("srv"), S("tax")), 0);
+    EXPECT_FALSE(core::sqlLastError().contains(S("p;w}d")));
+}
