@@ -1,9 +1,17 @@
 // The view catalogue against the views as the system defines them: names, kinds, source
 // tables, keys, updatable fields, updates sent, row filters, orders and declared columns.
+#include "platform/store/catalogue.h"
+#include "platform/store/data_session.h"
+#include "platform/store/database.h"
+#include "platform/store/field_value.h"
+#include "schema/builders.h"
 #include "schema/catalogue.h"
+#include "schema/store_catalogue.h"
+#include "support/temp_site.h"
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -394,6 +402,293 @@ TEST_P(ViewDefinition, columnsAreTheTableFields)
 
 INSTANTIATE_TEST_SUITE_P(AllViews, ViewDefinition, testing::ValuesIn(expected),
                          [](const testing::TestParamInfo<Expected>& info) { return std::string(info.param.name); });
+
+// ---- The views on databases built by the builders, through the store ----
+
+// A sample value of a field for row `seed` (1 to 9): the same seed gives the same text in
+// every table, so that a line's header key matches its header's key.
+QVariant sample(const store::FieldDef& f, int seed)
+{
+    switch (f.type) {
+    case FieldType::Char: return QString::number(seed);
+    case FieldType::Numeric:
+    case FieldType::Integer: return seed;
+    case FieldType::Date: return QDate(2024, 1, seed);
+    case FieldType::Logical: return seed % 2 == 1;
+    case FieldType::Memo: return QStringLiteral("memo %1").arg(seed);
+    }
+    return {};
+}
+
+QVariantList sampleRow(const std::vector<store::FieldDef>& fields, int seed)
+{
+    QVariantList row;
+    for (const store::FieldDef& f : fields)
+        row << sample(f, seed);
+    return row;
+}
+
+// Rows of a table whose fields hold the given values (field, kept value); names come from
+// the catalogue, values are bound.
+int tableRows(const store::TableDef& t, const std::vector<std::pair<QString, QVariant>>& where = {})
+{
+    QStringList terms;
+    QVariantList params;
+    for (const auto& [name, value] : where) {
+        terms << name + QStringLiteral(" = ?");
+        params << store::boundValue(*store::findField(t.fields, name), value);
+    }
+    const QString sql = QStringLiteral("SELECT count(*) FROM %1.%2").arg(store::Connection::schemaOf(t.database), t.name)
+                        + (terms.isEmpty() ? QString() : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")));
+    return store::connection().scalar(sql, params).toInt();
+}
+
+// The key of a sample row as (field, value) pairs.
+std::vector<std::pair<QString, QVariant>> sampleKey(const store::ViewDef& v, int seed)
+{
+    std::vector<std::pair<QString, QVariant>> key;
+    for (const QString& k : v.keyFields)
+        key.emplace_back(k, sample(*store::findField(v.columns, k), seed));
+    return key;
+}
+
+// The column a test changes: the first that is no key, filter or order field and not a
+// logical, whose two values repeat among the sample rows.
+const store::FieldDef* changeable(const store::ViewDef& v)
+{
+    for (const store::FieldDef& c : v.columns)
+        if (!v.keyFields.contains(c.name) && !v.order.contains(c.name) && c.name != v.filterField
+            && c.type != FieldType::Logical)
+            return &c;
+    return nullptr;
+}
+
+// The three databases built as a new site has them, open through the process's connection.
+class ViewSite : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(buildSiteDatabases(error)) << error.toStdString();
+        installCatalogue();
+        store::ConnectOptions options;
+        options.dataDir = site.path(QStringLiteral("data"));
+        options.create = false;
+        ASSERT_TRUE(store::connection().open(options)) << store::connection().lastError().toStdString();
+    }
+    void TearDown() override
+    {
+        session.closeAll();
+        store::connection().close();
+    }
+
+    // Rows appended to a table and written at once.
+    static void fill(const store::TableDef& t, const std::vector<QVariantList>& rows)
+    {
+        store::DataSession filler;
+        store::Cursor* c = filler.openTable(t, QString(), store::Buffering::None);
+        ASSERT_NE(c, nullptr) << filler.lastError().toStdString();
+        for (const QVariantList& row : rows)
+            ASSERT_TRUE(c->appendRow(row)) << c->lastError().toStdString();
+    }
+    static void fill(const store::TableDef& t, std::initializer_list<int> seeds)
+    {
+        std::vector<QVariantList> rows;
+        for (int seed : seeds)
+            rows.push_back(sampleRow(t.fields, seed));
+        fill(t, rows);
+    }
+
+    // A view opened as a window opens it: an item view after its header view.
+    store::Cursor* open(const store::ViewDef& v)
+    {
+        if (v.kind == ViewKind::ItemEntry && !session.openView(v.headerView)) {
+            ADD_FAILURE() << session.lastError().toStdString();
+            return nullptr;
+        }
+        store::Cursor* c = session.openView(v.name);
+        EXPECT_NE(c, nullptr) << session.lastError().toStdString();
+        return c;
+    }
+
+    test::TempSite site;
+    store::DataSession session;
+};
+
+// The values of a view's first order field, row by row.
+QStringList firstOrderValues(store::Cursor& c, const store::ViewDef& v)
+{
+    QStringList out;
+    for (c.goTop(); !c.eof(); c.skip())
+        out << c.value(v.order.front()).toString();
+    return out;
+}
+
+class BuiltViews : public ViewSite, public testing::WithParamInterface<Expected> {
+protected:
+    void SetUp() override
+    {
+        ViewSite::SetUp();
+        if (HasFatalFailure())
+            return;
+        view = findView(QString::fromUtf8(GetParam().name));
+        ASSERT_NE(view, nullptr);
+        table = findTable(view->table);
+        ASSERT_NE(table, nullptr);
+    }
+    store::Cursor* open() { return ViewSite::open(*view); }
+
+    const store::ViewDef* view = nullptr;
+    const store::TableDef* table = nullptr;
+};
+
+TEST_P(BuiltViews, opensRequeriesAndWritesBackOnAnEmptyDatabase)
+{
+    ASSERT_EQ(tableRows(*table), 0);
+    store::Cursor* c = open();
+    ASSERT_NE(c, nullptr);
+    QStringList names, want;
+    for (const store::FieldDef& f : c->fields())
+        names << f.name;
+    for (const store::FieldDef& f : view->columns)
+        want << f.name;
+    EXPECT_EQ(names, want);
+    EXPECT_TRUE(c->eof());
+    EXPECT_EQ(c->rowCount(), 0);
+    ASSERT_TRUE(session.requery(view->name)) << session.lastError().toStdString();
+    EXPECT_EQ(c->rowCount(), 0);
+
+    if (view->kind == ViewKind::ItemEntry) {
+        // A header row first; its key is the lines' parameter at the next requery.
+        store::Cursor* header = session.cursor(view->headerView);
+        ASSERT_TRUE(header->appendRow(sampleRow(header->fields(), 5)));
+        ASSERT_TRUE(header->update()) << header->lastError().toStdString();
+        ASSERT_TRUE(session.requery(view->name)) << session.lastError().toStdString();
+    }
+    ASSERT_TRUE(c->appendRow(sampleRow(view->columns, 5))) << c->lastError().toStdString();
+    const bool written = c->update();
+    if (view->sendUpdates) {
+        ASSERT_TRUE(written) << c->lastError().toStdString();
+        EXPECT_EQ(tableRows(*table, sampleKey(*view, 5)), 1);
+        EXPECT_EQ(tableRows(*table), 1);
+        ASSERT_TRUE(session.requery(view->name));
+        EXPECT_EQ(c->rowCount(), 1);
+    } else {
+        // A view that sends nothing keeps its rows in its own copy.
+        EXPECT_EQ(tableRows(*table), 0);
+    }
+}
+
+TEST_P(BuiltViews, selectsOrdersAndWritesBackOnAFilledDatabase)
+{
+    fill(*table, {3, 1, 2});
+    if (HasFatalFailure())
+        return;
+    if (view->kind == ViewKind::ItemEntry)
+        fill(*findTable(findView(view->headerView)->table), {2, 3, 1});
+    if (HasFatalFailure())
+        return;
+    if (view->kind == ViewKind::Search)
+        session.setKeyValue(QStringLiteral("2"));
+    store::Cursor* c = open();
+    ASSERT_NE(c, nullptr);
+
+    // Every row; from the start value on; or the lines of the current header row only.
+    const QStringList rows = firstOrderValues(*c, *view);
+    switch (view->kind) {
+    case ViewKind::HeaderEntry: EXPECT_EQ(rows, QStringList({"1", "2", "3"})); break;
+    case ViewKind::Search: EXPECT_EQ(rows, QStringList({"2", "3"})); break;
+    case ViewKind::ItemEntry: {
+        EXPECT_EQ(rows, QStringList({"1"}));
+        store::Cursor* header = session.cursor(view->headerView);
+        ASSERT_TRUE(header->goTop());
+        ASSERT_TRUE(header->skip());
+        ASSERT_TRUE(session.requery(view->name));
+        EXPECT_EQ(firstOrderValues(*c, *view), QStringList({"2"}));
+        break;
+    }
+    }
+
+    ASSERT_TRUE(c->goTop());
+    const int seed = c->value(view->order.front()).toInt();
+    const store::FieldDef* f = changeable(*view);
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(c->replace(f->name, sample(*f, 8))) << c->lastError().toStdString();
+    const bool written = c->update();
+    if (view->sendUpdates) {
+        ASSERT_TRUE(written) << c->lastError().toStdString();
+        auto where = sampleKey(*view, seed);
+        where.emplace_back(f->name, sample(*f, 8));
+        EXPECT_EQ(tableRows(*table, where), 1);
+        EXPECT_EQ(tableRows(*table), 3);
+    } else {
+        EXPECT_EQ(tableRows(*table, {{f->name, sample(*f, 8)}}), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllViews, BuiltViews, testing::ValuesIn(expected),
+                         [](const testing::TestParamInfo<Expected>& info) { return std::string(info.param.name); });
+
+// The bought ranges' pick view shows the months cut to six positions; the table keeps them
+// whole, also after a change typed into the view.
+TEST_F(ViewSite, recpseqSvCutsTheMonthsAndWritesNothingBack)
+{
+    const store::TableDef& recpseq = *findTable(QStringLiteral("recpseq"));
+    QVariantList row = sampleRow(recpseq.fields, 1);
+    row[3] = QStringLiteral("1130112345");   // brecpmoth
+    row[4] = QStringLiteral("1130267890");   // erecpmoth
+    fill(recpseq, {row});
+    store::Cursor* c = open(*findView(QStringLiteral("recpseq_sv")));
+    ASSERT_NE(c, nullptr);
+    ASSERT_FALSE(c->eof());
+    EXPECT_EQ(c->value(QStringLiteral("brecpmoth")).toString(), QStringLiteral("113011"));
+    EXPECT_EQ(c->value(QStringLiteral("erecpmoth")).toString(), QStringLiteral("113026"));
+    ASSERT_TRUE(c->replace(QStringLiteral("titleno"), QStringLiteral("X")));
+    c->update();
+    EXPECT_EQ(tableRows(recpseq, {{QStringLiteral("brecpmoth"), QStringLiteral("1130112345")},
+                                  {QStringLiteral("erecpmoth"), QStringLiteral("1130267890")},
+                                  {QStringLiteral("titleno"), QStringLiteral("1")}}),
+              1);
+}
+
+// A goods name of twenty Chinese characters is kept whole by every line view of the
+// documents, the return and allowance lines included.
+TEST_F(ViewSite, documentLinesKeepTheWholeGoodsName)
+{
+    const QString name = QStringLiteral("不鏽鋼真空保溫杯附提把與可拆式茶葉濾網組");
+    ASSERT_EQ(name.size(), 20);
+    for (const char* lines : {"outritem_v", "outritem2_v", "inpritem_v", "obritem_v", "ipbritem_v"}) {
+        SCOPED_TRACE(lines);
+        const store::ViewDef& v = *findView(QString::fromUtf8(lines));
+        const store::TableDef& header = *findTable(findView(v.headerView)->table);
+        if (tableRows(header) == 0)
+            fill(header, {1});
+        store::Cursor* c = open(v);
+        ASSERT_NE(c, nullptr);
+        QVariantList row = sampleRow(v.columns, 1);
+        row[store::fieldIndex(v.columns, QStringLiteral("goodname"))] = name;
+        ASSERT_TRUE(c->appendRow(row)) << c->lastError().toStdString();
+        ASSERT_TRUE(c->update(true)) << c->lastError().toStdString();
+        EXPECT_EQ(tableRows(*findTable(v.table), {{QStringLiteral("goodname"), name}}), 1);
+        ASSERT_TRUE(session.requery(v.name));
+        EXPECT_EQ(c->value(QStringLiteral("goodname")).toString(), name);
+        session.closeAll();
+    }
+}
+
+// Before a new document has its number, its line views select the lines with a blank key.
+TEST_F(ViewSite, itemViewWithoutAHeaderRowSelectsTheBlankKey)
+{
+    const store::TableDef& outritem = *findTable(QStringLiteral("outritem"));
+    QVariantList blank = sampleRow(outritem.fields, 2);
+    blank[0] = QString();   // recpno
+    fill(outritem, {sampleRow(outritem.fields, 1), blank});
+    store::Cursor* c = open(*findView(QStringLiteral("outritem_v")));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->rowCount(), 1);
+    EXPECT_EQ(c->value(QStringLiteral("recpno")).toString(), QString());
+    EXPECT_EQ(c->value(QStringLiteral("line_no")).toInt(), 2);
+}
 
 }  // namespace
 }  // namespace tav::schema
