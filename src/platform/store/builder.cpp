@@ -4,6 +4,7 @@
 #include "platform/store/database.h"
 #include "platform/store/field_value.h"
 #include "platform/store/tag_key.h"
+#include "platform/store/transaction.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -60,8 +61,9 @@ bool settleOld(const QString& file, QString* error)
 
 }  // namespace
 
-QStringList tableStatements(const TableDef& table, QString* error)
+QStringList tableStatements(const TableDef& table, QString* error, const QString& schema)
 {
+    const QString prefix = schema.isEmpty() ? QString() : schema + QLatin1Char('.');
     if (!isSqlName(table.name)) {
         fail(error, QStringLiteral("資料表名稱不正確: %1").arg(table.name));
         return {};
@@ -77,7 +79,7 @@ QStringList tableStatements(const TableDef& table, QString* error)
             col += QStringLiteral(" NOT NULL DEFAULT ") + defaultOf(f);
         columns << col;
     }
-    QStringList out{QStringLiteral("CREATE TABLE %1 (%2)").arg(table.name.toLower(), columns.join(QStringLiteral(", ")))};
+    QStringList out{QStringLiteral("CREATE TABLE %1%2 (%3)").arg(prefix, table.name.toLower(), columns.join(QStringLiteral(", ")))};
     for (const TagDef& tag : table.tags) {
         const auto key = tagKey(table, tag, error);
         if (key.empty() || !isSqlName(tag.name))
@@ -85,8 +87,8 @@ QStringList tableStatements(const TableDef& table, QString* error)
         QStringList terms;
         for (const KeyPart& p : key)
             terms << keyTerm(p);
-        out << QStringLiteral("CREATE %1INDEX %2_%3 ON %2 (%4)")
-                   .arg(tag.unique ? QStringLiteral("UNIQUE ") : QString(), table.name.toLower(), tag.name.toLower(),
+        out << QStringLiteral("CREATE %1INDEX %2%3_%4 ON %3 (%5)")
+                   .arg(tag.unique ? QStringLiteral("UNIQUE ") : QString(), prefix, table.name.toLower(), tag.name.toLower(),
                         terms.join(QStringLiteral(", ")));
     }
     return out;
@@ -108,6 +110,21 @@ QString viewStatement(const ViewDef& view, QString* error)
     }
     return QStringLiteral("CREATE VIEW %1 AS SELECT %2 FROM %3")
         .arg(view.name.toLower(), cols.join(QStringLiteral(", ")), view.table.toLower());
+}
+
+bool createTable(const TableDef& table, QString* error)
+{
+    Connection& c = connection();
+    const QStringList statements = tableStatements(table, error, Connection::schemaOf(table.database));
+    if (statements.isEmpty())
+        return false;
+    Transaction t(c);
+    if (!t.ok())
+        return fail(error, t.lastError());
+    for (const QString& s : statements)
+        if (!c.exec(s))
+            return fail(error, c.lastError());
+    return t.commit() || fail(error, t.lastError());
 }
 
 bool buildDatabase(const QString& file, const std::vector<const TableDef*>& tables,

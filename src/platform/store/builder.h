@@ -19,8 +19,13 @@ using StatusLine = std::function<void(const QString& message)>;
 bool buildDatabase(const QString& file, const std::vector<const TableDef*>& tables,
                    const std::vector<const ViewDef*>& views, const StatusLine& status, QString* error = nullptr);
 
-// The statements that create one table with its tags, and one view.
-QStringList tableStatements(const TableDef& table, QString* error = nullptr);
+// The statements that create one table with its tags, and one view. With `schema` ("main",
+// "st", "ga", "temp") the names are qualified with it.
+QStringList tableStatements(const TableDef& table, QString* error = nullptr, const QString& schema = QString());
 QString viewStatement(const ViewDef& view, QString* error = nullptr);
+
+// Creates one table with its tags on the process's connection, in the database the
+// declaration names ("temp" for a temporary work table), inside one transaction.
+bool createTable(const TableDef& table, QString* error = nullptr);
 
 }  // namespace tav::store

@@ -694,7 +694,6 @@ bool Cursor::writeRow(Row& row, bool force)
 {
     Connection& c = connection();
     prepareWrites();
-    const QString target = Connection::schemaOf(m_def.database) + QLatin1Char('.') + m_def.table.toLower();
     auto matchOn = [&](QStringList& conds, QVariantList& params, size_t i) {
         const FieldDef& f = m_def.fields[i];
         const QString col = f.name.toLower();
@@ -706,15 +705,15 @@ bool Cursor::writeRow(Row& row, bool force)
             params << v;
         }
     };
-    QString sql;
-    QVariantList params;
+    QSqlQuery* q = nullptr;
     if (row.appended) {
-        sql = m_insertSql;
-        params.reserve(static_cast<qsizetype>(m_def.fields.size()));
+        q = &c.prepared(m_insertSql);
         for (size_t i = 0; i < m_def.fields.size(); ++i)
             if (m_updatable[i])
-                params << boundValue(m_def.fields[i], row.current[i]);
+                q->addBindValue(boundValue(m_def.fields[i], row.current[i]));   // positional; counted afresh at each exec
     } else {
+        QString sql;
+        const QString target = Connection::schemaOf(m_def.database) + QLatin1Char('.') + m_def.table.toLower();
         QStringList sets, conds{QStringLiteral("_rid = ?")};
         QVariantList setParams, condParams{row.rid};
         for (size_t i = 0; i < m_def.fields.size(); ++i) {
@@ -733,16 +732,15 @@ bool Cursor::writeRow(Row& row, bool force)
                 return true;   // only fields that are not written changed
             sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(target, sets.join(QStringLiteral(", ")), conds.join(QStringLiteral(" AND ")));
         }
-        params = setParams + condParams;
+        q = &c.prepared(sql);
+        for (const QVariant& v : setParams + condParams)
+            q->addBindValue(v);
     }
-    QSqlQuery& q = c.prepared(sql);
-    for (const QVariant& v : params)
-        q.addBindValue(v);   // positional; the count starts again at each exec
-    const bool ok = q.exec();
-    const QString why = ok ? QString() : q.lastError().text();
-    const int affected = ok ? q.numRowsAffected() : 0;
-    const qint64 newRid = ok && row.appended ? q.lastInsertId().toLongLong() : 0;
-    q.finish();
+    const bool ok = q->exec();
+    const QString why = ok ? QString() : q->lastError().text();
+    const int affected = ok ? q->numRowsAffected() : 0;
+    const qint64 newRid = ok && row.appended ? q->lastInsertId().toLongLong() : 0;
+    q->finish();
     if (!ok)
         return fail(QStringLiteral("資料寫入失敗: %1").arg(why));
     if (affected != 1)
@@ -756,6 +754,7 @@ bool Cursor::update(bool force)
 {
     m_error.clear();
     std::vector<size_t> todo;
+    todo.reserve(m_def.buffering == Buffering::Table ? m_rows.size() : 1);
     if (m_def.buffering == Buffering::Table) {
         for (size_t i = 0; i < m_rows.size(); ++i)
             if (m_rows[i].state != RowState::Unchanged)
@@ -777,6 +776,7 @@ bool Cursor::update(bool force)
                 return fail(QStringLiteral("資料庫忙碌中,請稍後再試: %1").arg(tx->lastError()));
         }
         std::vector<qint64> rids;
+        rids.reserve(todo.size());
         for (size_t i : todo)
             rids.push_back(m_rows[i].rid);
         for (size_t i : todo) {

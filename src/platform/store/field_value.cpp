@@ -13,10 +13,12 @@ namespace {
 
 QString trimRight(QString s)
 {
+    const QChar* d = s.constData();   // read without detaching a shared text
     qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == QLatin1Char(' '))
+    while (n > 0 && d[n - 1] == QLatin1Char(' '))
         --n;
-    s.truncate(n);
+    if (n < s.size())
+        s.truncate(n);
     return s;
 }
 
@@ -134,7 +136,8 @@ QVariant boundValue(const FieldDef& f, const QVariant& v)
         if (!d.isValid() || d.year() < 1 || d.year() > 9999)
             return QString(QLatin1String(""));
         // YYYY-MM-DD, written by hand: this runs for every date of every row written.
-        int y = d.year(), m = d.month(), day = d.day();
+        int y = 0, m = 0, day = 0;
+        d.getDate(&y, &m, &day);
         const char16_t text[10] = {char16_t('0' + y / 1000), char16_t('0' + y / 100 % 10), char16_t('0' + y / 10 % 10),
                                    char16_t('0' + y % 10), u'-', char16_t('0' + m / 10), char16_t('0' + m % 10), u'-',
                                    char16_t('0' + day / 10), char16_t('0' + day % 10)};

@@ -55,3 +55,19 @@ TEST(Builder, RebuildLeavesAnEmptyDatabaseAndAFailureKeepsTheOld)
     EXPECT_EQ(connection().scalar(QStringLiteral("SELECT count(*) FROM doc")).toInt(), 0);
     connection().close();
 }
+
+TEST_F(Store, CreatesAWorkTableInTheTemporarySchema)
+{
+    TableDef work{QStringLiteral("temp"), QStringLiteral("_abc123xyz"),
+                  {field("titleno", FieldType::Char, 10), field("amount", FieldType::Numeric, 12, 0)},
+                  {{QStringLiteral("workn"), QStringLiteral("titleno")}}};
+    QString error;
+    ASSERT_TRUE(createTable(work, &error)) << error.toStdString();
+    DataSession s;
+    Cursor* c = s.openTable(work);
+    ASSERT_TRUE(c);
+    ASSERT_TRUE(c->appendRow({QStringLiteral("T1"), 12.6}));
+    EXPECT_EQ(one(QStringLiteral("SELECT amount FROM temp._abc123xyz")).toDouble(), 13);
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM temp.sqlite_schema WHERE name = '_abc123xyz_workn'")).toInt(), 1);
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM main.sqlite_schema WHERE name = '_abc123xyz'")).toInt(), 0);
+}
