@@ -77,7 +77,9 @@ bool Connection::open(const ConnectOptions& options)
     m_error.clear();
     for (const char* name : {"tax", "st", "ga"}) {
         const QString file = databaseFile(QLatin1String(name));
-        if (!options.create && !QFileInfo::exists(file)) {
+        // A linked product's folder supplies its own file: never make an empty one there.
+        const bool linked = QFileInfo(file).absolutePath() != QFileInfo(databaseFile(QStringLiteral("tax"))).absolutePath();
+        if ((!options.create || linked) && !QFileInfo::exists(file)) {
             m_error = QStringLiteral("資料庫檔案不存在: %1").arg(file);
             return false;
         }

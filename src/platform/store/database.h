@@ -20,7 +20,8 @@ struct ConnectOptions {
     QString stDir;              // folder of st.db; empty: dataDir
     QString gaDir;              // folder of ga.db; empty: dataDir
     int busyTimeoutMs = 10000;  // how long a statement waits for another workstation's lock
-    bool create = true;         // make missing database files (empty)
+    bool create = true;         // make missing database files (empty) in the data folder;
+                                // a missing file of a linked folder always fails the open
 };
 
 class Connection {

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -42,6 +43,24 @@ TEST(Connection, RefusesMissingFilesWhenNotCreating)
     EXPECT_FALSE(connection().open(o));
     EXPECT_FALSE(connection().isOpen());
     EXPECT_FALSE(connection().lastError().isEmpty());
+}
+
+TEST(Connection, NeverMakesAnEmptyFileInALinkedFolder)
+{
+    QTemporaryDir data, linked;
+    ConnectOptions o;
+    o.dataDir = data.path();
+    o.stDir = linked.path();
+    EXPECT_FALSE(connection().open(o));
+    EXPECT_FALSE(QFile::exists(QDir(linked.path()).filePath(QStringLiteral("st.db"))));
+    // Once the linked product's file is there, it is attached in place of our own.
+    QFile f(QDir(linked.path()).filePath(QStringLiteral("st.db")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_TRUE(connection().open(o)) << connection().lastError().toStdString();
+    ASSERT_TRUE(connection().exec(QStringLiteral("CREATE TABLE st.t (x INTEGER)")));
+    EXPECT_GT(QFileInfo(f.fileName()).size(), 0);
+    connection().close();
 }
 
 TEST(Transaction, CommitsOverTaxAndStAndRollsBackUnlessCommitted)
