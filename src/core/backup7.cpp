@@ -2,13 +2,13 @@
 
 #include "core/globals.h"
 #include "core/site.h"
+#include "platform/store/file_copy.h"
 #include "platform/ui/msgbox.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
 
 namespace tav::core {
 
@@ -32,51 +32,10 @@ QString backupFolderName()
     return d;
 }
 
-bool isSqliteFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
-}
-
-// A consistent copy of a database through SQLite's backup, checked afterwards.
-bool copyDatabase(const QString& from, const QString& to)
-{
-    sqlite3* src = nullptr;
-    sqlite3* dst = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(from).constData(), &src, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-        && sqlite3_open_v2(QFile::encodeName(to).constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-            == SQLITE_OK;
-    if (ok) {
-        sqlite3_busy_timeout(src, 10000);
-        sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
-        ok = b != nullptr;
-        if (b) {
-            int rc;
-            int busyTries = 0;
-            while ((rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-                if (++busyTries > 100)
-                    break;
-                sqlite3_sleep(100);
-            }
-            ok = sqlite3_backup_finish(b) == SQLITE_OK && rc == SQLITE_DONE;
-        }
-    }
-    if (ok) {
-        sqlite3_stmt* st = nullptr;
-        ok = sqlite3_prepare_v2(dst, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK
-            && sqlite3_step(st) == SQLITE_ROW
-            && QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(src);
-    sqlite3_close(dst);
-    return ok;
-}
-
 bool copyFileChecked(const QString& from, const QString& to)
 {
-    if (isSqliteFile(from))
-        return copyDatabase(from, to);
+    if (store::isDatabaseFile(from))
+        return store::copyDatabaseFile(from, to);
     return QFile::copy(from, to) && QFileInfo(to).size() == QFileInfo(from).size();
 }
 

@@ -147,7 +147,7 @@ TEST_F(Backup7, FailedCopyKeepsThePreviousGeneration)
     EXPECT_EQ(quits, 2);
     const QString day = product() + S("/1");
     EXPECT_EQ(databaseValue(day + S("/data/tax.db")), S("first"));
-    EXPECT_FALSE(QFileInfo::exists(day + S("/data/st.db")));
+    EXPECT_NE(readFile(day + S("/data/st.db")), readFile(site.path(S("data/st.db"))));   // last week's copy, whole
     EXPECT_FALSE(QFileInfo::exists(day + S(".new")));
 }
 

@@ -268,9 +268,8 @@ TEST(Site, ANonEmptyFolderWithoutSettingsIsRefused)
 TEST(Site, FileNamesAreMatchedWithoutRegardToCase)
 {
     test::TempSite site;
-    QDir(site.root()).mkpath("Data");
-    QDir(site.root()).rmdir("data");
-    writeFile(site.path("Data/TAX.DB"), "x");
-    EXPECT_EQ(core::site().path("data\\tax.db"), site.path("Data/TAX.DB"));
-    EXPECT_EQ(core::site().path("data/new.db"), site.path("Data/new.db"));
+    QDir(site.root()).mkpath("Upt/Forms");
+    writeFile(site.path("Upt/Forms/OUTRECP.JSON"), "x");
+    EXPECT_EQ(core::site().path("upt\\forms\\outrecp.json"), site.path("Upt/Forms/OUTRECP.JSON"));
+    EXPECT_EQ(core::site().path("UPT/new.json"), site.path("Upt/new.json"));
 }

@@ -3,6 +3,8 @@
 #include "core/globals.h"
 #include "core/settings_file.h"
 #include "core/site.h"
+#include "schema/builders.h"
+#include "schema/store_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +14,9 @@ TempSite::TempSite(bool make)
 {
     EXPECT_TRUE(m_dir.isValid());
     core::site().setRoot(m_dir.path());
+    schema::installCatalogue();
     if (make) {
-        const auto prepared = core::prepareSite(m_dir.path());
+        const auto prepared = core::prepareSite(m_dir.path(), schema::buildSiteDatabases);
         EXPECT_TRUE(prepared.ok) << prepared.message.toStdString();
         EXPECT_TRUE(core::restoreGlobals(core::globals()));
     }

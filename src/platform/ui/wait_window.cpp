@@ -78,7 +78,8 @@ void showWaitWindow(const QString& text, bool waitForKey)
     else if (auto* active = QApplication::activeWindow())
         l->move(active->mapToGlobal(cell));
     l->show();
-    l->raise();
+    if (l->parentWidget())
+        l->raise();   // a note of its own window stays on top by its window flags
 
     g_removeOnInput = !waitForKey;
     watcher()->onInput = [] {
