@@ -1,0 +1,73 @@
+#pragma once
+// The one table model of the framework's grids: the rows a cursor has already fetched,
+// one column per bound field. The model holds no query of its own and no copy of the rows;
+// it reads the cursor's buffer (values as changed) and writes cell edits into it with
+// replace(), so that the cursor's write-back sees them. Model row r is the cursor's row
+// r + 1 in display order; the cursor's current row is the grid's current row, and reading
+// another row for painting leaves the current row where it was.
+//
+// Meant for cursors that hold their rows (table buffering: item views, code tables, pick
+// lists, work cursors). After the cursor's rows change by other means, call reload().
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <vector>
+
+namespace tav::store {
+class Cursor;
+}
+
+namespace tav::framework {
+
+struct GridColumn {
+    QString field;     // the bound field of the cursor
+    QString caption;   // the column's heading
+};
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(QObject* parent = nullptr);
+
+    void setCursor(store::Cursor* cursor);
+    store::Cursor* cursor() const { return m_cursor; }
+    void setColumns(std::vector<GridColumn> columns);
+    const std::vector<GridColumn>& columns() const { return m_columns; }
+
+    // Whether cells may be changed at all, and column by column.
+    void setEditable(bool editable);
+    bool editable() const { return m_editable; }
+    void setColumnReadOnly(int column, bool readOnly);
+    bool columnReadOnly(int column) const;
+
+    // The cursor's rows changed (appended, removed, re-queried): the grid reads them anew.
+    void reload();
+    // The model row of the cursor's current row, -1 when it is at an end.
+    int currentRow() const;
+    // Makes the cursor's row of model row `row` current.
+    bool moveTo(int row);
+
+    // A cell's value as the cursor holds it, and as text the way the grid shows it.
+    QVariant value(int row, int column) const;
+    QString text(int row, int column) const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Why the last setData() was refused (a value that does not fit its field).
+    QString lastError() const { return m_error; }
+
+private:
+    int fieldOf(int column) const;
+    store::Cursor* m_cursor = nullptr;
+    std::vector<GridColumn> m_columns;
+    std::vector<bool> m_readOnly;
+    bool m_editable = false;
+    QString m_error;
+};
+
+}  // namespace tav::framework

@@ -1,0 +1,289 @@
+#include "framework/xbrowse.h"
+
+#include "core/param_catalogue.h"
+#include "framework/focus_controller.h"
+#include "framework/item_lines.h"
+#include "framework/key_map.h"
+#include "framework/simple_controls.h"
+#include "framework/stdforms.h"
+#include "platform/store/cursor.h"
+#include "platform/store/data_session.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace tav::framework {
+
+namespace {
+
+// The cell controls: the column's own control or a plain text box, each with the key map.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    CellDelegate(xbrowse* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    std::function<xbrowse::EditorFactory(int)> editorOf;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        QWidget* editor = nullptr;
+        if (const auto make = editorOf(index.column()))
+            editor = make(parent);
+        if (!editor) {
+            editor = new QLineEdit(parent);
+            installKeyMap(editor, EnterKey::Own);
+        }
+        return editor;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(editor))
+            e->setText(index.data(Qt::EditRole).toString());
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* e = qobject_cast<QLineEdit*>(editor))
+            model->setData(index, e->text(), Qt::EditRole);
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    xbrowse* m_grid;
+};
+
+}  // namespace
+
+ItemGridView::ItemGridView(QWidget* parent) : QTableView(parent) {}
+
+void ItemGridView::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Down && e->modifiers() == Qt::NoModifier && model()
+        && currentIndex().row() == model()->rowCount() - 1) {
+        Q_EMIT downOnLastRow();
+        e->accept();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void ItemGridView::focusInEvent(QFocusEvent* e)
+{
+    // The return from a cell's own text box, a box or another window is no entry.
+    if (!m_closing && e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+        Q_EMIT entering();
+    QTableView::focusInEvent(e);
+}
+
+void ItemGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    m_closing = true;
+    QTableView::closeEditor(editor, hint);
+    m_closing = false;
+}
+
+xbrowse::xbrowse(QWidget* parent, const QString& name) : QFrame(parent), m_model(new GridModel(this))
+{
+    setObjectName(name);
+    Grid1 = new ItemGridView(this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setModel(m_model);
+    Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    Grid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
+                           | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    Grid1->verticalHeader()->setDefaultSectionSize(22);
+    Grid1->verticalHeader()->setFixedWidth(12);   // the current-row marker, no numbers
+    auto* delegate = new CellDelegate(this);
+    delegate->editorOf = [this](int column) { return editorOf(column); };
+    Grid1->setItemDelegate(delegate);
+    setFocusProxy(Grid1);
+
+    const struct {
+        scmdbtn** button;
+        const char* name;
+        const char* tip;
+        const char* picture;
+    } buttons[] = {{&Scmdbtn1, "Scmdbtn1", "插入一行", "kvinst.bmp"},
+                   {&Scmdbtn2, "Scmdbtn2", "刪除一行", "kvcutter.bmp"},
+                   {&Scmdbtn3, "Scmdbtn3", "覆製一行", "kvcopy.bmp"}};
+    auto* side = new QVBoxLayout;
+    for (const auto& b : buttons) {
+        auto* btn = new scmdbtn(this);
+        btn->setObjectName(QString::fromLatin1(b.name));
+        btn->setText(QString());
+        btn->setToolTip(QString::fromUtf8(b.tip));
+        btn->setProperty("picture", QString::fromLatin1(b.picture));
+        focusController().join(btn, EntryRule::Editing);
+        side->addWidget(btn);
+        *b.button = btn;
+    }
+    side->addStretch();
+    auto* lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(Grid1, 1);
+    lay->addLayout(side);
+
+    connect(Scmdbtn1, &QPushButton::clicked, this, &xbrowse::insertLine);
+    connect(Scmdbtn2, &QPushButton::clicked, this, &xbrowse::deleteLine);
+    connect(Scmdbtn3, &QPushButton::clicked, this, &xbrowse::copyLine);
+    connect(Grid1, &ItemGridView::entering, this, &xbrowse::prepareEntry);
+    connect(Grid1, &ItemGridView::downOnLastRow, this, &xbrowse::appendLine);
+    connect(Grid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now) { onCurrentChanged(now); });
+
+    setColumns({GridColumn{}, GridColumn{}});
+}
+
+void xbrowse::setColumns(std::vector<GridColumn> columns)
+{
+    m_model->setColumns(std::move(columns));
+    m_editors.resize(m_model->columns().size());
+}
+
+void xbrowse::setColumnEditor(int column, EditorFactory make)
+{
+    if (column >= 0 && column < int(m_editors.size()))
+        m_editors[size_t(column)] = std::move(make);
+}
+
+xbrowse::EditorFactory xbrowse::editorOf(int column) const
+{
+    return column >= 0 && column < int(m_editors.size()) ? m_editors[size_t(column)] : EditorFactory();
+}
+
+store::Cursor* xbrowse::itemCursor() const { return sessionOf(this).cursor(pbrowselect); }
+
+bool xbrowse::editable() const
+{
+    const stdforms* form = stdforms::of(this);
+    return form && (form->pcondflag == COND_NEW || form->pcondflag == COND_EDIT);
+}
+
+void xbrowse::refreshControl()
+{
+    store::Cursor* c = itemCursor();
+    m_moving = true;
+    if (m_model->cursor() != c)
+        m_model->setCursor(c);
+    else
+        m_model->reload();
+    const int row = m_model->currentRow();
+    if (row >= 0)
+        Grid1->setCurrentIndex(m_model->index(row, std::clamp(pactivecol - 1, 0, std::max(m_model->columnCount() - 1, 0))));
+    m_moving = false;
+}
+
+void xbrowse::prepareEntry()
+{
+    store::DataSession& session = sessionOf(this);
+    store::Cursor* c = itemCursor();
+    if (m_model->cursor() != c)
+        m_model->setCursor(c);
+    const bool edit = editable();
+    if (edit && c) {
+        session.select(pbrowselect);
+        if (!c->goTop())
+            c->append();
+        for (int n = 0; n < m_model->columnCount(); ++n)
+            m_model->setColumnReadOnly(n, pbrowmark.mid(n, 1) == QLatin1String("0"));
+    }
+    m_model->setEditable(edit);
+    m_model->reload();
+    setCurrentCell(pactiverow - 1, pactivecol - 1);
+}
+
+void xbrowse::setCurrentCell(int row, int column)
+{
+    const int rows = m_model->rowCount(), cols = m_model->columnCount();
+    if (rows == 0 || cols == 0)
+        return;
+    Grid1->setCurrentIndex(m_model->index(std::clamp(row, 0, rows - 1), std::clamp(column, 0, cols - 1)));
+}
+
+void xbrowse::onCurrentChanged(const QModelIndex& now)
+{
+    if (!now.isValid())
+        return;
+    pactivecol = now.column() + 1;
+    pactiverow = now.row() + 1;
+    if (!m_moving)
+        m_model->moveTo(now.row());
+    if (store::Cursor* c = m_model->cursor())
+        pnowrecno = int(c->rid());
+}
+
+void xbrowse::focusFirstColumn()
+{
+    Grid1->setFocus(Qt::OtherFocusReason);
+    pactivecol = 1;
+}
+
+void xbrowse::insertLine()
+{
+    store::Cursor* c = itemCursor();
+    if (!editable() || !c)
+        return;
+    store::DataSession& session = sessionOf(this);
+    KeepSelected keep(session);
+    session.select(pbrowselect);
+    const int p = currentPosition(*c);
+    if (!insertBlankAfter(*c, p))
+        return;
+    const int target = c->recno();
+    focusFirstColumn();
+    c->goTo(target);
+    refreshControl();
+}
+
+void xbrowse::deleteLine()
+{
+    store::Cursor* c = itemCursor();
+    if (!editable() || !c || c->rowCount() == 0)
+        return;
+    store::DataSession& session = sessionOf(this);
+    KeepSelected keep(session);
+    session.select(pbrowselect);
+    const int p = currentPosition(*c);
+    if (!deleteRowAt(*c, p, core::markIs(core::param::mark26_renumber, "0")))
+        return;
+    const int target = c->eof() ? 0 : c->recno();
+    focusFirstColumn();
+    if (target > 0)
+        c->goTo(target);
+    refreshControl();
+}
+
+void xbrowse::copyLine()
+{
+    store::Cursor* c = itemCursor();
+    if (!editable() || !c)
+        return;
+    store::DataSession& session = sessionOf(this);
+    KeepSelected keep(session);
+    session.select(pbrowselect);
+    if (!copyCurrentRow(*c))
+        return;
+    const int target = c->recno();
+    focusFirstColumn();
+    c->goTo(target);
+    refreshControl();
+}
+
+void xbrowse::appendLine()
+{
+    store::Cursor* c = itemCursor();
+    if (!editable() || !c || !c->append())
+        return;
+    const int target = c->recno();
+    refreshControl();
+    c->goTo(target);
+    setCurrentCell(target - 1, Grid1->currentIndex().isValid() ? Grid1->currentIndex().column() : 0);
+}
+
+}  // namespace tav::framework

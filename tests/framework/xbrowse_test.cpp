@@ -1,0 +1,296 @@
+// The item grid over a real item view: line operations driven by mouse and keys under the
+// offscreen platform, and the rows as the save writes them.
+
+#include "core/param_catalogue.h"
+#include "framework/framework_site.h"
+#include "framework/simple_controls.h"
+#include "framework/stdforms.h"
+#include "framework/window_access.h"
+#include "framework/xbrowse.h"
+#include "platform/store/cursor.h"
+#include "platform/store/data_session.h"
+#include "platform/store/transaction.h"
+#include "support/boxes.h"
+
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace tav;
+using namespace tav::framework;
+
+namespace {
+
+class GridWindow : public stdforms {
+public:
+    GridWindow() : stdforms(QStringLiteral("testgrid"))
+    {
+        auto* lay = new QVBoxLayout(this);
+        grid = new xbrowse(this);
+        grid->pbrowselect = QStringLiteral("outritem_v");
+        grid->setColumns({{QStringLiteral("line_no"), QStringLiteral("序號")},
+                          {QStringLiteral("goodno"), QStringLiteral("貨品代號")},
+                          {QStringLiteral("goodname"), QStringLiteral("品名")}});
+        other = new QLineEdit(this);
+        other->setObjectName(QStringLiteral("other"));
+        lay->addWidget(other);
+        lay->addWidget(grid);
+        resize(600, 400);
+    }
+    xbrowse* grid;
+    QLineEdit* other;
+};
+
+struct Line {
+    double lineNo;
+    QString goodno;
+    bool operator==(const Line&) const = default;
+};
+
+void PrintTo(const Line& l, std::ostream* os) { *os << l.lineNo << ":" << l.goodno.toStdString(); }
+
+class XbrowseTest : public test::FrameworkSite {
+protected:
+    void SetUp() override
+    {
+        FrameworkSite::SetUp();
+        exec(QStringLiteral("INSERT INTO outrecp (recpno) VALUES ('AB00000001')"));
+    }
+    void TearDown() override
+    {
+        w.reset();
+        FrameworkSite::TearDown();
+    }
+
+    // The window over `n` lines numbered 1..n with goods G1..Gn, in edit state `state`.
+    void open(int n, int state = COND_EDIT)
+    {
+        for (int i = 1; i <= n; ++i)
+            exec(QStringLiteral("INSERT INTO outritem (recpno, line_no, goodno, pkno) VALUES ('AB00000001', ?, ?, ?)"),
+                 {i, QStringLiteral("G%1").arg(i), i});
+        w = std::make_unique<GridWindow>();
+        store::DataSession& s = sessionOf(w.get());
+        ASSERT_TRUE(s.openView(QStringLiteral("outrecp_v"))) << s.lastError().toStdString();
+        ASSERT_TRUE(s.openView(QStringLiteral("outritem_v"))) << s.lastError().toStdString();
+        s.select(QStringLiteral("outrecp_v"));
+        w->pcondflag = state;
+        w->open();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        w->other->setFocus();
+        w->grid->refreshControl();
+    }
+    store::Cursor& items() { return *sessionOf(w.get()).cursor(QStringLiteral("outritem_v")); }
+    QTableView* view() { return w->grid->Grid1; }
+
+    void clickCell(int row, int column)
+    {
+        const QModelIndex i = view()->model()->index(row, column);
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->visualRect(i).center());
+    }
+    // The cursor's lines in display order.
+    std::vector<Line> lines()
+    {
+        std::vector<Line> out;
+        store::Cursor& c = items();
+        const int keep = c.recno();
+        for (bool more = c.goTop(); more; more = c.skip(1))
+            out.push_back({c.value(QStringLiteral("line_no")).toDouble(), c.value(QStringLiteral("goodno")).toString()});
+        c.goTo(keep);
+        return out;
+    }
+    // The stored lines in the order the save wrote them.
+    static std::vector<Line> stored()
+    {
+        std::vector<Line> out;
+        QSqlQuery q(store::connection().db());
+        q.exec(QStringLiteral("SELECT line_no, goodno FROM outritem ORDER BY _rid"));
+        while (q.next())
+            out.push_back({q.value(0).toDouble(), q.value(1).toString()});
+        return out;
+    }
+    void save()
+    {
+        store::Transaction tx;
+        ASSERT_TRUE(items().update(true)) << items().lastError().toStdString();
+        ASSERT_TRUE(tx.commit());
+    }
+    QString currentGood() { return items().value(QStringLiteral("goodno")).toString(); }
+
+    std::unique_ptr<GridWindow> w;
+};
+
+TEST_F(XbrowseTest, InsertOnRowTwoOfFiveAndTheSaveWritesTheLinesInOrder)
+{
+    open(5);
+    clickCell(1, 1);
+    EXPECT_EQ(currentGood(), QStringLiteral("G2"));
+    QTest::mouseClick(w->grid->Scmdbtn1, Qt::LeftButton);
+    const std::vector<Line> expected{{1, "G1"}, {2, "G2"}, {3, ""}, {4, "G3"}, {5, "G4"}, {6, "G5"}};
+    EXPECT_EQ(lines(), expected);
+    EXPECT_EQ(items().recno(), 3);
+    EXPECT_EQ(currentGood(), QString());
+    EXPECT_EQ(view()->currentIndex().row(), 2);
+    EXPECT_EQ(sessionOf(w.get()).selectedAlias(), QStringLiteral("outritem_v"));   // left by the entry
+    save();
+    EXPECT_EQ(stored(), expected);
+}
+
+TEST_F(XbrowseTest, InsertOnTheLastRowAddsAtTheEnd)
+{
+    open(3);
+    clickCell(2, 0);
+    QTest::mouseClick(w->grid->Scmdbtn1, Qt::LeftButton);
+    EXPECT_EQ(lines(), (std::vector<Line>{{1, "G1"}, {2, "G2"}, {3, "G3"}, {4, ""}}));
+    EXPECT_EQ(items().recno(), 4);
+}
+
+TEST_F(XbrowseTest, DeleteRenumbersByParameter26)
+{
+    struct Case {
+        const char* mark26;
+        std::vector<Line> after;
+    } cases[] = {{"0", {{1, "G1"}, {2, "G2"}, {3, "G4"}, {4, "G5"}}},
+                 {"1", {{1, "G1"}, {2, "G2"}, {4, "G4"}, {5, "G5"}}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.mark26);
+        exec(QStringLiteral("DELETE FROM outritem"));
+        ASSERT_TRUE(core::setMark(core::param::mark26_renumber, QString::fromLatin1(k.mark26)));
+        open(5);
+        clickCell(2, 1);
+        QTest::mouseClick(w->grid->Scmdbtn2, Qt::LeftButton);
+        EXPECT_EQ(lines(), k.after);
+        EXPECT_EQ(currentGood(), QStringLiteral("G2"));   // the row that stood before
+        save();
+        EXPECT_EQ(stored(), k.after);
+        w.reset();
+    }
+}
+
+TEST_F(XbrowseTest, DeleteTheFirstRow)
+{
+    ASSERT_TRUE(core::setMark(core::param::mark26_renumber, QStringLiteral("0")));
+    open(3);
+    clickCell(0, 1);
+    QTest::mouseClick(w->grid->Scmdbtn2, Qt::LeftButton);
+    EXPECT_EQ(lines(), (std::vector<Line>{{1, "G2"}, {2, "G3"}}));
+    EXPECT_EQ(items().recno(), 1);
+    EXPECT_EQ(currentGood(), QStringLiteral("G2"));
+}
+
+TEST_F(XbrowseTest, CopyOnRowTwoOfThree)
+{
+    open(3);
+    clickCell(1, 2);
+    QTest::mouseClick(w->grid->Scmdbtn3, Qt::LeftButton);
+    const std::vector<Line> expected{{1, "G1"}, {2, "G2"}, {3, "G3"}, {4, "G2"}};
+    EXPECT_EQ(lines(), expected);
+    EXPECT_EQ(currentGood(), QStringLiteral("G2"));
+    EXPECT_EQ(items().recno(), 4);
+    EXPECT_EQ(items().value(QStringLiteral("pkno")).toInt(), 2);   // every field, keys included
+    save();
+    EXPECT_EQ(stored(), expected);
+}
+
+TEST_F(XbrowseTest, DownOnTheLastRowAppendsABlankLine)
+{
+    open(2);
+    clickCell(1, 1);
+    QTest::keyClick(view(), Qt::Key_Down);
+    EXPECT_EQ(lines(), (std::vector<Line>{{1, "G1"}, {2, "G2"}, {0, ""}}));
+    EXPECT_EQ(view()->currentIndex().row(), 2);
+    EXPECT_EQ(items().recno(), 3);
+    // Down inside the grid moves; only the last row adds.
+    clickCell(0, 1);
+    QTest::keyClick(view(), Qt::Key_Down);
+    EXPECT_EQ(lines().size(), 3u);
+}
+
+TEST_F(XbrowseTest, TypingIntoACellChangesTheCursorRow)
+{
+    open(2);
+    clickCell(1, 1);
+    QTest::keyClicks(view(), QStringLiteral("X"));   // the first key opens the cell's text box
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, QStringLiteral("9"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lines(), (std::vector<Line>{{1, "G1"}, {2, "X9"}}));
+}
+
+TEST_F(XbrowseTest, IdleGridIsReadOnlyAndItsButtonsDoNothing)
+{
+    open(3, COND_IDLE);
+    clickCell(2, 1);
+    EXPECT_EQ(currentGood(), QStringLiteral("G3"));   // entered and scrolled
+    QTest::keyClick(view(), Qt::Key_Down);
+    QTest::keyClicks(view(), QStringLiteral("ZZ"));
+    for (QPushButton* b : {static_cast<QPushButton*>(w->grid->Scmdbtn1), static_cast<QPushButton*>(w->grid->Scmdbtn2),
+                           static_cast<QPushButton*>(w->grid->Scmdbtn3)})
+        QTest::mouseClick(b, Qt::LeftButton);
+    w->grid->insertLine();
+    EXPECT_EQ(lines(), (std::vector<Line>{{1, "G1"}, {2, "G2"}, {3, "G3"}}));
+    EXPECT_FALSE(items().hasChanges());
+    EXPECT_FALSE(w->grid->model()->flags(w->grid->model()->index(0, 1)) & Qt::ItemIsEditable);
+}
+
+TEST_F(XbrowseTest, NewDocumentWithoutLinesGetsOneBlankLine)
+{
+    open(0, COND_NEW);
+    view()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(items().rowCount(), 1);
+    EXPECT_EQ(view()->currentIndex().row(), 0);
+}
+
+TEST_F(XbrowseTest, ColumnFlagsAndAShortMark)
+{
+    open(2);
+    w->grid->pbrowmark = QStringLiteral("10");   // column 3 beyond the mark stays editable
+    view()->setFocus(Qt::TabFocusReason);
+    const GridModel* m = w->grid->model();
+    EXPECT_TRUE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m->flags(m->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(m->flags(m->index(0, 2)) & Qt::ItemIsEditable);
+}
+
+TEST_F(XbrowseTest, ReenteringReturnsToTheLastCellAndTheSelectionIsKept)
+{
+    open(4);
+    clickCell(2, 2);
+    w->other->setFocus();
+    sessionOf(w.get()).select(QStringLiteral("outrecp_v"));
+    w->grid->copyLine();
+    EXPECT_EQ(sessionOf(w.get()).selectedAlias(), QStringLiteral("outrecp_v"));
+    w->other->setFocus();
+    view()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(view()->currentIndex().column(), 0);   // the copy focused the first column
+    clickCell(1, 2);
+    w->other->setFocus();
+    view()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(view()->currentIndex().row(), 1);
+    EXPECT_EQ(view()->currentIndex().column(), 2);
+    EXPECT_EQ(w->grid->pactiverow, 2);
+    EXPECT_EQ(w->grid->pactivecol, 3);
+}
+
+TEST_F(XbrowseTest, ACursorWithoutLineNumbersKeepsItsFields)
+{
+    exec(QStringLiteral("INSERT INTO phrase (phraseno, phrasename) VALUES ('001', '甲'), ('002', '乙')"));
+    open(0);
+    w->grid->pbrowselect = QStringLiteral("phrase_v");
+    ASSERT_TRUE(sessionOf(w.get()).openView(QStringLiteral("phrase_v"), QString(), store::Buffering::Table));
+    w->grid->setColumns({{QStringLiteral("phraseno"), QStringLiteral("代號")}, {QStringLiteral("phrasename"), QStringLiteral("片語")}});
+    w->grid->refreshControl();
+    clickCell(0, 0);
+    QTest::mouseClick(w->grid->Scmdbtn1, Qt::LeftButton);
+    store::Cursor& c = *sessionOf(w.get()).cursor(QStringLiteral("phrase_v"));
+    QStringList got;
+    for (bool more = c.goTop(); more; more = c.skip(1))
+        got << c.value(QStringLiteral("phraseno")).toString() + QLatin1Char('/') + c.value(QStringLiteral("phrasename")).toString();
+    EXPECT_EQ(got, (QStringList{QStringLiteral("001/甲"), QStringLiteral("/"), QStringLiteral("002/乙")}));
+}
+
+}  // namespace
