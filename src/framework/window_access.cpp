@@ -3,49 +3,64 @@
 #include "framework/stdforms.h"
 #include "platform/store/data_session.h"
 
-#include <QHash>
-#include <memory>
+#include <QEvent>
+#include <QPointer>
 
 namespace tav::framework {
 
 namespace {
 
-// Each window's own session, made when first asked for and gone with the window.
-QHash<const QObject*, std::shared_ptr<store::DataSession>>& windowSessions()
-{
-    static QHash<const QObject*, std::shared_ptr<store::DataSession>> sessions;
-    return sessions;
-}
+constexpr const char* kFollowing = "tavFollowsRefresh";
+
+// Connects a control to its window's refresh once the control stands in the window.
+class RefreshFollower : public QObject {
+public:
+    RefreshFollower(QWidget* control, Refreshable* target) : QObject(control), m_target(target) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show || e->type() == QEvent::ParentChange)
+            follow(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    void follow(QWidget* control)
+    {
+        stdforms* form = stdforms::of(control);
+        if (!form || m_form == form)
+            return;
+        if (m_form)
+            disconnect(m_form, nullptr, this, nullptr);
+        m_form = form;
+        connect(form, &stdforms::refreshed, this, [this] { m_target->refreshControl(); });
+    }
+    Refreshable* m_target;
+    QPointer<stdforms> m_form;
+};
 
 }  // namespace
 
 store::DataSession& sessionOf(const QWidget* widget)
 {
-    const stdforms* form = stdforms::of(widget);
-    if (!form)
-        return store::mainSession();
-    auto& sessions = windowSessions();
-    auto it = sessions.find(form);
-    if (it == sessions.end()) {
-        it = sessions.insert(form, std::make_shared<store::DataSession>());
-        QObject::connect(form, &QObject::destroyed, [form] { windowSessions().remove(form); });
-    }
-    return *it.value();
+    stdforms* form = stdforms::of(widget);
+    return form ? form->session() : store::mainSession();
 }
 
 void refreshWindow(const QWidget* widget)
 {
-    QWidget* top = stdforms::of(widget);
-    if (!top)
-        top = const_cast<QWidget*>(widget);
-    if (!top)
+    if (stdforms* form = stdforms::of(widget))
+        form->refreshForm();
+}
+
+void followRefresh(QWidget* control, Refreshable* target)
+{
+    if (!control || control->property(kFollowing).toBool())
         return;
-    for (QWidget* w : top->findChildren<QWidget*>())
-        if (auto* r = dynamic_cast<Refreshable*>(w))
-            r->refreshControl();
-    if (auto* r = dynamic_cast<Refreshable*>(top))
-        r->refreshControl();
-    top->update();
+    control->setProperty(kFollowing, true);
+    auto* follower = new RefreshFollower(control, target);
+    control->installEventFilter(follower);
 }
 
 KeepSelected::KeepSelected(store::DataSession& session) : m_session(session), m_alias(session.selectedAlias()) {}

@@ -25,8 +25,11 @@ public:
     virtual void refreshControl() = 0;
 };
 
-// Refreshes the form of the window that holds `widget`: every Refreshable control of the
-// window reads its rows again (outside a window, the controls under `widget`).
+// The control's refreshControl() runs on every refresh of the form of the window it
+// stands in (found when it is shown or moved to another parent).
+void followRefresh(QWidget* control, Refreshable* target);
+
+// Refreshes the form of the window that holds `widget` (nothing outside a window).
 void refreshWindow(const QWidget* widget);
 
 // Remembers the selected cursor of a session and selects it again when it ends, so that

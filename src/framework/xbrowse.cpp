@@ -138,6 +138,7 @@ xbrowse::xbrowse(QWidget* parent, const QString& name) : QFrame(parent), m_model
             [this](const QModelIndex& now) { onCurrentChanged(now); });
 
     setColumns({GridColumn{}, GridColumn{}});
+    followRefresh(this, this);
 }
 
 void xbrowse::setColumns(std::vector<GridColumn> columns)
@@ -238,7 +239,7 @@ void xbrowse::insertLine()
     const int target = c->recno();
     focusFirstColumn();
     c->goTo(target);
-    refreshControl();
+    refreshWindow(this);
 }
 
 void xbrowse::deleteLine()
@@ -256,7 +257,7 @@ void xbrowse::deleteLine()
     focusFirstColumn();
     if (target > 0)
         c->goTo(target);
-    refreshControl();
+    refreshWindow(this);
 }
 
 void xbrowse::copyLine()

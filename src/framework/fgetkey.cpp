@@ -1,0 +1,32 @@
+#include "framework/fgetkey.h"
+
+#include "framework/edit_menu.h"
+#include "framework/slabel.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+
+namespace tav::framework {
+
+fgetkey::fgetkey(QWidget* parent, const QString& name) : QFrame(parent)
+{
+    setObjectName(name);
+    Label1 = new slabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    auto* lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(Label1);
+    lay->addWidget(Text1, 1);
+    setFocusProxy(Text1);
+    m_keyBox = std::make_unique<KeyBox>(Text1, KeyBoxKind::Labelled, *this, &pquickseek);
+    installEditMenu(Text1);
+}
+
+fgetkey::~fgetkey() = default;
+
+QString fgetkey::value() const { return Text1->text(); }
+void fgetkey::setValue(const QString& v) { Text1->setText(v); }
+
+}  // namespace tav::framework
