@@ -102,6 +102,8 @@ xbrowse::xbrowse(QWidget* parent, const QString& name) : QFrame(parent), m_model
     auto* delegate = new CellDelegate(this);
     delegate->editorOf = [this](int column) { return editorOf(column); };
     Grid1->setItemDelegate(delegate);
+    // The grid's current cell stands for its text box: the key map works there too.
+    installKeyMap(Grid1, EnterKey::Own);
     setFocusProxy(Grid1);
 
     const struct {

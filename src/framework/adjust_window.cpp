@@ -1,0 +1,28 @@
+#include "framework/adjust_window.h"
+
+#include "core/globals.h"
+#include "core/window_registry.h"
+#include "framework/stdforms.h"
+
+namespace tav::framework {
+
+QString adjustWindowName(const stdforms& window)
+{
+    const QString own = window.pscrprg.trimmed();
+    return own.isEmpty() ? QStringLiteral("Scr_") + window.name() : own;
+}
+
+bool openAdjustWindow(const stdforms& window, const QVariantList& params, bool fallback)
+{
+    const QString name = adjustWindowName(window);
+    core::WindowArgs args;
+    args.extra = params;
+    if (core::windowRegistry().open(name, args).ok)
+        return true;
+    if (!fallback)
+        return false;
+    core::globals().setText(QStringLiteral("cAdjPrgname"), name);
+    return core::windowRegistry().open(QStringLiteral("scr_stdadj")).ok;
+}
+
+}  // namespace tav::framework
