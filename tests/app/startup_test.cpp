@@ -223,6 +223,7 @@ TEST_F(Startup, TheServiceConsoleMarkerRunsTheConsoleInsteadOfTheProgram)
 
 TEST_F(Startup, WithoutAConsoleTheMarkerIsKeptAndTheUserTold)
 {
+    core::windowRegistry() = core::WindowRegistry();   // a program without the console
     QFile marker(site.path("SYSINIT.EXE"));
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.close();

@@ -3,13 +3,28 @@
 #include "core/window_registry.h"
 #include "core/windows/getpass.h"
 #include "core/windows/kvtool.h"
+#include "core/windows/settitle.h"
 
 namespace tav::core::windows {
+
+namespace {
+
+// A window of the menu gets its rights cell; one opened by another window gets none.
+template <class W>
+QWidget* menuWindow(const WindowArgs& a)
+{
+    auto* w = new W;
+    w->open(a.pad > 0 ? QVariantList{a.pad, a.function} : QVariantList{});
+    return w;
+}
+
+}  // namespace
 
 void registerWindows(WindowRegistry& registry)
 {
     registry.add(QStringLiteral("getpass"), WindowMode::Modal, [](const WindowArgs&) { return new Getpass; });
     registry.add(QStringLiteral("kvtool"), WindowMode::Modal, [](const WindowArgs&) { return new Kvtool; });
+    registry.add(QStringLiteral("settitle"), WindowMode::Modeless, menuWindow<Settitle>);
 }
 
 }  // namespace tav::core::windows
