@@ -1,0 +1,163 @@
+#include "framework/prtseter.h"
+
+#include "core/audit_log.h"
+#include "core/param_catalogue.h"
+#include "core/printer_choice.h"
+#include "core/site.h"
+#include "framework/adjust_window.h"
+#include "framework/audit.h"
+#include "framework/page_range.h"
+#include "framework/report_handoff.h"
+#include "framework/simple_controls.h"
+#include "platform/ui/prompt.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace tav::framework {
+
+namespace {
+
+struct ButtonDef {
+    const char* name;
+    const char* caption;
+    const char* key;
+    const char* picture;
+    int right;
+};
+
+// In the order of the bar.
+const ButtonDef kButtons[] = {
+    {"prvbtn", "螢幕預視", "V", "kvprtview.bmp", 3},  {"trsbtn", "報表轉檔", "T", "kvfile.bmp", 4},
+    {"prtbtn", "印表列印", "W", "kvprinter.bmp", 2},  {"exitbtn", " 結束離開", "H", "kvexit.bmp", 0},
+    {"runbtn", "執行程序", "", "", 0},                 {"prtsetbtn", "印表機設定", "X", "kvsetprt.bmp", 5},
+    {"prgsetbtn", "程式調整", "G", "kvsetprg.bmp", 7}, {"exportbtn", "資料匯出", "E", "kvexport.bmp", 6},
+};
+
+}  // namespace
+
+prtseter::prtseter(stdforms* window, const QString& name) : QFrame(window), m_window(window)
+{
+    setObjectName(name);
+    setFrameShape(QFrame::NoFrame);
+    auto* lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    QPushButton** slots[] = {&prvbtn, &trsbtn, &prtbtn, &exitbtn, &runbtn, &prtsetbtn, &prgsetbtn, &exportbtn};
+    for (int i = 0; i < 8; ++i) {
+        const ButtonDef& d = kButtons[i];
+        auto* b = new scmdbtn(this);
+        b->setText(QString::fromUtf8(d.caption));
+        b->setObjectName(QString::fromLatin1(d.name));
+        if (*d.key)
+            b->setShortcut(QKeySequence(QStringLiteral("Alt+") + QString::fromLatin1(d.key)));
+        if (*d.picture)
+            b->setIcon(QIcon(core::site().path(QStringLiteral("jpg/") + QString::fromLatin1(d.picture))));
+        lay->addWidget(b);
+        *slots[i] = b;
+    }
+    runbtn->setVisible(false);
+    prtbtn->setToolTip(QStringLiteral("按左鍵列印至印表機,按右鍵可選擇列印頁數"));
+    runboy = new QLabel(this);
+    runboy->setObjectName(QStringLiteral("runboy"));
+    runboy->setVisible(false);
+    pmark = new QLabel(QStringLiteral("   0%"), this);
+    pmark->setObjectName(QStringLiteral("pmark"));
+    pmark->setVisible(false);
+    lay->addWidget(runboy);
+
+    connect(prvbtn, &QPushButton::clicked, this, [this] { output(RUN_PREVIEW); });
+    connect(trsbtn, &QPushButton::clicked, this, [this] { output(RUN_FILE); });
+    connect(prtbtn, &QPushButton::clicked, this, [this] { output(RUN_PRINTER); });
+    connect(exportbtn, &QPushButton::clicked, this, [this] { output(RUN_EXPORT); });
+    connect(exitbtn, &QPushButton::clicked, this, &prtseter::exit);
+    connect(prtsetbtn, &QPushButton::clicked, this, &prtseter::printerSetUp);
+    connect(prgsetbtn, &QPushButton::clicked, this, &prtseter::adjustProgram);
+    prtbtn->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(prtbtn, &QWidget::customContextMenuRequested, this, &prtseter::printPageRange);
+    prtsetbtn->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(prtsetbtn, &QWidget::customContextMenuRequested, this, &prtseter::choosePrinter);
+
+    if (core::markIs(core::param::mark111_noadjust, "1"))
+        stdforms::hideForGood(prgsetbtn);
+    if (core::markIs(core::param::mark108_noexport, "!"))
+        stdforms::hideForGood(exportbtn);
+}
+
+void prtseter::run(int kind, int firstPage, int lastPage, const QString& exportProgram)
+{
+    if (m_hook)
+        m_hook(kind, firstPage, lastPage, exportProgram);
+}
+
+void prtseter::output(int kind)
+{
+    runboy->setVisible(true);
+    run(kind, 0, 0, kind == RUN_EXPORT ? QStringLiteral("ex_") + m_window->name() : QString());
+    runboy->setVisible(false);
+}
+
+void prtseter::printPageRange()
+{
+    if (!prtbtn->isEnabled() || !prtbtn->isVisible())
+        return;
+    const PageRange r = pageRangeOf(askPageScope());
+    if (r.print)
+        run(RUN_PRINTER, r.first, r.last);
+    m_window->refreshForm();
+}
+
+void prtseter::printerSetUp()
+{
+    QPrinter& printer = core::programPrinter();
+    if (core::markIs(core::param::mark85_pagesetup, "1")) {
+        const ui::Prompt p{ui::PromptKind::Printer, QChar(), QStringLiteral("版面設定"), QStringLiteral("版面設定"), false};
+        ui::ask(p, [&] {
+            QPageSetupDialog dialog(&printer, m_window);
+            return QVariant(dialog.exec() == QDialog::Accepted);
+        });
+        return;
+    }
+    const ui::Prompt p{ui::PromptKind::Printer, QChar(), QStringLiteral("印表機設定"), QStringLiteral("印表機設定"), false};
+    ui::ask(p, [&] {
+        QPrintDialog dialog(&printer, m_window);
+        return QVariant(dialog.exec() == QDialog::Accepted);
+    });
+}
+
+void prtseter::choosePrinter()
+{
+    if (!prtsetbtn->isEnabled() || !prtsetbtn->isVisible())
+        return;
+    // A cancelled choice (empty answer) keeps the printer in use.
+    const ui::Prompt p{ui::PromptKind::Printer, QChar(), QStringLiteral("選擇印表機"), QStringLiteral("選擇印表機"), QString()};
+    const QString chosen = ui::ask(p, [&] {
+        QPrinter candidate;
+        candidate.setPrinterName(core::programPrinter().printerName());
+        QPrintDialog dialog(&candidate, m_window);
+        return QVariant(dialog.exec() == QDialog::Accepted ? candidate.printerName() : QString());
+    }).toString();
+    if (!chosen.isEmpty())
+        core::programPrinter().setPrinterName(chosen);
+}
+
+void prtseter::adjustProgram() { openAdjustWindow(*m_window, {m_window->name()}, false); }
+
+void prtseter::exit()
+{
+    if (core::auditLogExists())
+        auditRow(m_window->windowTitle(), QStringLiteral("離開列印"), QStringLiteral("exitbtn"));
+    m_window->release();
+}
+
+void prtseter::checkRights()
+{
+    for (const ButtonDef& d : kButtons)
+        if (d.right)
+            m_window->applyRight(findChild<QPushButton*>(QString::fromLatin1(d.name)), d.right);
+}
+
+}  // namespace tav::framework
