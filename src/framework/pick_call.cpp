@@ -41,7 +41,7 @@ bool PickAnswer::chosen() const
     return v != QLatin1String("NOSHOW");
 }
 
-PickAnswer callPicker(QWidget* caller, const QString& form, const QVariant& value, int row, int column)
+PickAnswer callPicker(QWidget* caller, const QString& form, const QVariant& value, int row, int column, bool skipOnce)
 {
     PickAnswer result;
     result.value = value;
@@ -49,7 +49,7 @@ PickAnswer callPicker(QWidget* caller, const QString& form, const QVariant& valu
     const QString name = form.trimmed();
     if (name.isEmpty() || !core::windowRegistry().has(name))
         return result;
-    if (window)
+    if (window && skipOnce)
         window->pfuture2 = QStringLiteral("WINDOWS");
     AnswerCatcher catcher(name, value);
     core::WindowArgs args;

@@ -19,8 +19,10 @@ struct PickAnswer {
     bool chosen() const;
 };
 
-// Opens `form` for the box `caller` (whose window gets the skip-once mark).
-PickAnswer callPicker(QWidget* caller, const QString& form, const QVariant& value, int row, int column);
+// Opens `form` for the control `caller`; with `skipOnce` (the key boxes' call) the
+// caller's window gets the skip-once mark.
+PickAnswer callPicker(QWidget* caller, const QString& form, const QVariant& value, int row, int column,
+                      bool skipOnce = true);
 
 // The opening arguments of a pick window as the call passes them, for the pick window's
 // own opening: value, row, column.
