@@ -84,6 +84,16 @@ bool Connection::open(const ConnectOptions& options)
             return false;
         }
     }
+    for (const char* name : {"tax", "st", "ga"}) {
+        const QString file = databaseFile(QLatin1String(name));
+        LockHandle use = locks().useDatabase(QFileInfo(file).absolutePath(), QLatin1String(name), LockUse::Shared);
+        if (!use.isOpen()) {
+            m_error = locks().lastError();
+            m_uses.clear();
+            return false;
+        }
+        m_uses.push_back(std::move(use));
+    }
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
     m_db.setDatabaseName(databaseFile(QStringLiteral("tax")));
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options.busyTimeoutMs));
@@ -128,6 +138,7 @@ void Connection::close()
     }
     if (QSqlDatabase::contains(kConnectionName))
         QSqlDatabase::removeDatabase(kConnectionName);
+    m_uses.clear();
 }
 
 QSqlQuery& Connection::prepared(const QString& sql)

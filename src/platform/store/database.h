@@ -2,7 +2,8 @@
 // The process's one connection to the databases of a data folder: `tax.db` as the main
 // database, `st.db` and `ga.db` attached as `st` and `ga` (a linked product's folder may
 // supply them). Rollback journal (never WAL) so that one commit over several of them is
-// atomic; a busy timeout; the BIG5 collation registered. Data sessions are cursors and
+// atomic; a busy timeout; the BIG5 collation registered. While open it holds each of its
+// databases shared (`<db>.db.lck`), so that maintenance sees every workstation that uses them. Data sessions are cursors and
 // buffers over this connection, never connections of their own.
 
 #include <QHash>
@@ -10,6 +11,9 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <vector>
+
+#include "platform/store/locks.h"
 
 struct sqlite3;
 
@@ -65,6 +69,7 @@ private:
     ConnectOptions m_options;
     QString m_error;
     QHash<QString, QSqlQuery> m_statements;
+    std::vector<LockHandle> m_uses;   // shared use of tax, st and ga
     int m_depth = 0;
 };
 

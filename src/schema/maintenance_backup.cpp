@@ -1,0 +1,125 @@
+#include "schema/maintenance_backup.h"
+
+#include "schema/sqlite_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace tav::schema {
+
+namespace {
+
+bool fail(QString* error, const QString& why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+bool isDatabaseFile(const QString& name) { return name.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive); }
+
+bool isLeftOut(const QString& name)
+{
+    return name.endsWith(QStringLiteral(".lck"), Qt::CaseInsensitive)
+           || name.endsWith(QStringLiteral("-journal"), Qt::CaseInsensitive);
+}
+
+bool copyPlainFile(const QString& from, const QString& to, QString* error)
+{
+    if (!QFile::copy(from, to) || QFileInfo(from).size() != QFileInfo(to).size() || !syncFile(to))
+        return fail(error, QStringLiteral("無法複製檔案 %1").arg(from));
+    return true;
+}
+
+QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+}  // namespace
+
+bool ExclusiveUse::take(const QString& dataDir, const std::vector<const MaintenanceDatabase*>& databases,
+                        QString* busy, QString* error)
+{
+    release();
+    for (const MaintenanceDatabase* d : databases) {
+        store::LockHandle h = store::locks().useDatabase(dataDir, d->database, store::LockUse::Exclusive);
+        if (!h.isOpen()) {
+            const bool inUse = store::locks().lastStatus() == store::LockStatus::Busy;
+            if (inUse && busy)
+                *busy = d->name;
+            if (error)
+                *error = store::locks().lastError();
+            release();
+            return false;
+        }
+        m_held.push_back(std::move(h));
+    }
+    return true;
+}
+
+bool copyDataFolder(const QString& dataDir, const QString& toDir, QString* error)
+{
+    if (!QDir().mkpath(toDir))
+        return fail(error, QStringLiteral("無法建立目錄 %1").arg(toDir));
+    for (const QString& name : filesIn(dataDir)) {
+        if (isLeftOut(name))
+            continue;
+        const QString from = QDir(dataDir).filePath(name);
+        const QString to = QDir(toDir).filePath(name);
+        const bool ok = isDatabaseFile(name) ? copyDatabase(from, to, error) : copyPlainFile(from, to, error);
+        if (!ok)
+            return false;
+    }
+    return syncFolder(toDir) || fail(error, QStringLiteral("無法寫入目錄 %1").arg(toDir));
+}
+
+bool refreshPlainBackup(const QString& dataDir, const QString& bakDir, QString* error)
+{
+    if (!QDir().mkpath(bakDir))
+        return fail(error, QStringLiteral("無法建立目錄 %1").arg(bakDir));
+    const QString staged = QDir(bakDir).filePath(QStringLiteral(".plain.new"));
+    QDir(staged).removeRecursively();
+    if (!copyDataFolder(dataDir, staged, error)) {
+        QDir(staged).removeRecursively();
+        return false;
+    }
+    for (const QString& name : filesIn(bakDir))
+        if (!QFile::remove(QDir(bakDir).filePath(name)))
+            return fail(error, QStringLiteral("無法清除備份檔 %1").arg(name));
+    for (const QString& name : filesIn(staged)) {
+        const QByteArray from = QFile::encodeName(QDir(staged).filePath(name));
+        const QByteArray to = QFile::encodeName(QDir(bakDir).filePath(name));
+        if (std::rename(from.constData(), to.constData()) != 0)
+            return fail(error, QStringLiteral("無法放入備份檔 %1").arg(name));
+    }
+    syncFolder(bakDir);
+    QDir(staged).removeRecursively();
+    return true;
+}
+
+bool makeDatedBackup(const QString& dataDir, const QString& bakDir, const QDateTime& when, QString* made,
+                     QString* error)
+{
+    const QString stem = when.toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    QString dir = QDir(bakDir).filePath(stem);
+    for (int n = 2; QFileInfo::exists(dir); ++n)
+        dir = QDir(bakDir).filePath(QStringLiteral("%1_%2").arg(stem).arg(n));
+    // Made under a passing name, so that a dated folder is always a whole copy.
+    const QString staged = dir + QStringLiteral(".new");
+    QDir(staged).removeRecursively();
+    if (!copyDataFolder(dataDir, staged, error)) {
+        QDir(staged).removeRecursively();
+        return false;
+    }
+    if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(dir).constData()) != 0) {
+        QDir(staged).removeRecursively();
+        return fail(error, QStringLiteral("無法建立備份目錄 %1").arg(dir));
+    }
+    syncFolder(bakDir);
+    if (made)
+        *made = dir;
+    return true;
+}
+
+}  // namespace tav::schema

@@ -1,0 +1,42 @@
+#pragma once
+// What maintenance does before it changes anything: the in-use test, which takes and keeps
+// exclusive use of every database it will work on, and the backups of the data folder.
+
+#include "platform/store/locks.h"
+#include "schema/maintenance_list.h"
+
+#include <QDateTime>
+#include <QString>
+#include <vector>
+
+namespace tav::schema {
+
+// Exclusive use of databases of the data folder, held until release() or destruction. The
+// process's own connection must be closed first (it holds them shared).
+class ExclusiveUse {
+public:
+    // Takes every database of `databases`; on the first that another workstation uses,
+    // releases what it took and leaves that database's list name in `busy`.
+    bool take(const QString& dataDir, const std::vector<const MaintenanceDatabase*>& databases, QString* busy,
+              QString* error);
+    void release() { m_held.clear(); }
+
+private:
+    std::vector<store::LockHandle> m_held;
+};
+
+// Copies every file directly in `dataDir` into the new folder `toDir` (which must not exist
+// yet): databases through SQLite, checked; lock files and journals are not copied.
+bool copyDataFolder(const QString& dataDir, const QString& toDir, QString* error);
+
+// The plain backup: the files directly in `bakDir` replaced by a copy of the data folder.
+// The copy is made whole and checked in a folder of its own first; only then are the old
+// files erased and the new ones moved in. Dated subfolders stay.
+bool refreshPlainBackup(const QString& dataDir, const QString& bakDir, QString* error);
+
+// The dated backup: a new subfolder of `bakDir` named yyyyMMdd_HHmmss of `when` (with "_2",
+// "_3"... when that name is taken) holding a copy of the data folder. Its path in `made`.
+bool makeDatedBackup(const QString& dataDir, const QString& bakDir, const QDateTime& when, QString* made,
+                     QString* error);
+
+}  // namespace tav::schema
