@@ -42,7 +42,10 @@ bool refillDatabase(const RebuildPlan& plan, const MaintenanceDatabase& d, const
     SqliteFile target;
     // The new file is not in use: a crash leaves only a file that is thrown away.
     if (!target.open(file) || !target.exec(QStringLiteral("PRAGMA journal_mode=OFF"))
-        || !target.exec(QStringLiteral("PRAGMA synchronous=OFF")) || !target.exec(QStringLiteral("BEGIN")))
+        || !target.exec(QStringLiteral("PRAGMA synchronous=OFF")))
+        return fail(error, target.lastError());
+    const QString from = sourceDatabase(plan.source, d.database);
+    if ((!from.isEmpty() && !target.attach(from, QStringLiteral("src"))) || !target.exec(QStringLiteral("BEGIN")))
         return fail(error, target.lastError());
     for (const QString& name : d.tables) {
         const store::TableDef* table = findTable(name);

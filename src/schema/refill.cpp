@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <sqlite3.h>
 
 namespace tav::schema {
@@ -99,12 +98,8 @@ private:
     QString m_error;
 };
 
-bool appendFromDatabase(SqliteFile& target, const store::TableDef& table, const QString& file, qint64* appended,
-                        QString* error)
+bool appendFromDatabase(SqliteFile& target, const store::TableDef& table, qint64* appended, QString* error)
 {
-    if (!target.attach(file, QStringLiteral("src")))
-        return fail(error, target.lastError());
-    const auto detach = qScopeGuard([&] { target.exec(QStringLiteral("DETACH DATABASE src")); });
     std::vector<int> common;
     bool sameTypes = true, withRid = false;
     const std::vector<ColumnInfo> columns = target.columns(QStringLiteral("src"), table.name);
@@ -219,9 +214,14 @@ bool appendFromCsv(SqliteFile& target, const store::TableDef& table, const QStri
 
 }  // namespace
 
+QString sourceDatabase(const RefillSource& source, const QString& database)
+{
+    return existingFile(source.prefix + database + QStringLiteral(".db"));
+}
+
 TableSource findTableSource(const RefillSource& source, const store::TableDef& table)
 {
-    const QString db = existingFile(source.prefix + table.database + QStringLiteral(".db"));
+    const QString db = sourceDatabase(source, table.database);
     if (!db.isEmpty()) {
         SqliteFile probe;
         if (probe.open(db) && probe.hasTable(QStringLiteral("main"), table.name))
@@ -243,7 +243,7 @@ bool appendTable(SqliteFile& target, const store::TableDef& table, const TableSo
     bool ok = true;
     switch (from.kind) {
     case TableSource::None: break;
-    case TableSource::Database: ok = appendFromDatabase(target, table, from.file, &count, error); break;
+    case TableSource::Database: ok = appendFromDatabase(target, table, &count, error); break;
     case TableSource::Dbf: ok = appendFromDbf(target, table, from.file, &count, error); break;
     case TableSource::Csv: ok = appendFromCsv(target, table, from.file, &count, error); break;
     }

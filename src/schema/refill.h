@@ -30,11 +30,14 @@ struct TableSource {
 };
 
 TableSource findTableSource(const RefillSource& source, const store::TableDef& table);
+// The source's database file of `database`; empty when it has none.
+QString sourceDatabase(const RefillSource& source, const QString& database);
 
 // Appends the rows of `table` from `from` to the same table of the database open as `main`
-// in `target`, in their stored order (a database source keeps its record numbers). The
-// count appended is checked against the source. Fails with the reason; the caller's
-// transaction is then to be rolled back.
+// in `target`, in their stored order (a database source keeps its record numbers). A
+// database source is read from the schema `src` of `target`, where the caller has attached
+// sourceDatabase() before its transaction. The count appended is checked against the
+// source. Fails with the reason; the caller's transaction is then to be rolled back.
 bool appendTable(SqliteFile& target, const store::TableDef& table, const TableSource& from, qint64* appended,
                  QString* error);
 

@@ -1,0 +1,209 @@
+// The structure update: backups, repairs, rebuild and refill, on real database files.
+
+#include "core/audit_log.h"
+#include "core/param_catalogue.h"
+#include "platform/dbf/table_file.h"
+#include "schema/catalogue.h"
+#include "schema/maintenance.h"
+#include "schema/maintenance_list.h"
+#include "schema/rebuild.h"
+#include "support/boxes.h"
+#include "maintenance_fixture.h"
+
+#include <QFile>
+#include <QCryptographicHash>
+
+namespace tav::schema::test {
+namespace {
+
+using MaintenanceStructure = MaintainedSite;
+
+MaintenanceRequest request(const QString& text, bool headers = true, bool lines = false)
+{
+    MaintenanceRequest r;
+    r.boxText = text;
+    r.uniqHeaders = headers;
+    r.uniqLines = lines;
+    return r;
+}
+
+QByteArray digest(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
+
+TEST_F(MaintenanceStructure, DefaultTextWithTheRepairsLeavesThreeCopies)
+{
+    ASSERT_TRUE(core::Crtkvlog());
+    writeOldInvoices();
+    run(dataFile("st"), QStringLiteral("INSERT INTO ctm (ctmno, ctmname) VALUES ('C001', '台北商行')"));
+    const qint64 taxRows = count(dataFile("tax"), QStringLiteral("tax"));
+    ASSERT_GT(taxRows, 0);
+
+    tav::test::Boxes boxes;
+    boxes.expect(QStringLiteral("資料結構更新完成"));
+    const StepResult r = structureUpdate(request(defaultBoxText(), true, true));
+    EXPECT_TRUE(r.done);
+    EXPECT_TRUE(r.closeWindow);
+
+    // Data: rebuilt (the primary key is back) and holding every row, repaired.
+    const QString tax = dataFile("tax");
+    EXPECT_TRUE(hasIndex(tax, QStringLiteral("outrecp_outrecpn")));
+    EXPECT_EQ(column(tax, QStringLiteral("SELECT ctmname AS v FROM outrecp ORDER BY _rid")), QStringLiteral("第一筆,無明細"));
+    EXPECT_EQ(column(tax, QStringLiteral("SELECT imaxnop || '/' || imaxnor AS v FROM outrecp ORDER BY _rid")),
+              QStringLiteral("3/1,0/0"));
+    EXPECT_EQ(column(tax, QStringLiteral("SELECT goodname || line_no || ':' || pkno AS v FROM outritem ORDER BY _rid")),
+              QStringLiteral("甲1:1,乙2:2,丙3:3"));
+    EXPECT_EQ(count(tax, QStringLiteral("tax")), taxRows);
+    EXPECT_EQ(column(dataFile("st"), QStringLiteral("SELECT ctmname AS v FROM ctm")), QStringLiteral("台北商行"));
+    EXPECT_FALSE(QFileInfo::exists(rebuildFolder(dataDir())));
+
+    // bak: the data after the repairs; the dated folder: before them.
+    EXPECT_TRUE(plainBackupFiles().contains(QStringLiteral("tax.db")));
+    EXPECT_EQ(count(bakDir() + QStringLiteral("/tax.db"), QStringLiteral("outrecp")), 2);
+    EXPECT_EQ(count(bakDir() + QStringLiteral("/tax.db"), QStringLiteral("outritem")), 3);
+    const QStringList dated = datedFolders();
+    ASSERT_EQ(dated.size(), 1);
+    const QString before = bakDir() + QLatin1Char('/') + dated.first() + QStringLiteral("/tax.db");
+    EXPECT_EQ(count(before, QStringLiteral("outrecp")), 3);
+    EXPECT_EQ(count(before, QStringLiteral("outritem")), 4);
+
+    // What the repairs dropped is counted in the audit log.
+    EXPECT_EQ(column(core::auditLogPath(), QStringLiteral("SELECT okmark || ':' || rem AS v FROM syskvlog "
+                                                          "WHERE cmdname IN ('uniqdbf', 'uniqdetail') ORDER BY _rid")),
+              QStringLiteral("OK:銷貨發票號碼重複,刪除1筆,OK:無發票主檔之明細,刪除貨品明細1筆,發票明細0筆"));
+}
+
+TEST_F(MaintenanceStructure, TheBackupWordInAnyCaseRestoresTheBackup)
+{
+    int n = 0;
+    for (const QString& word : {QStringLiteral("BAK\\"), QStringLiteral("bak\\"), QStringLiteral("Bak\\   ")}) {
+        SCOPED_TRACE(word.toStdString());
+        run(dataFile("st"), QStringLiteral("INSERT INTO ctm (ctmno) VALUES ('C%1')").arg(++n));
+        const qint64 rows = count(dataFile("st"), QStringLiteral("ctm"));
+        const int datedBefore = datedFolders().size();
+        tav::test::Boxes boxes;
+        boxes.expect(QStringLiteral("資料結構更新完成"));
+        EXPECT_TRUE(structureUpdate(request(word)).done);
+        EXPECT_EQ(count(dataFile("st"), QStringLiteral("ctm")), rows);
+        EXPECT_EQ(count(bakDir() + QStringLiteral("/st.db"), QStringLiteral("ctm")), rows);
+        EXPECT_GT(datedFolders().size(), datedBefore);
+    }
+}
+
+TEST_F(MaintenanceStructure, WithTheStockLinkStAndGaAreLeftAloneAndTheFirstPercentIs28)
+{
+    ASSERT_TRUE(core::setMark(core::param::mark213_erpstock, QStringLiteral("1")));
+    run(dataFile("st"), QStringLiteral("INSERT INTO ctm (ctmno) VALUES ('C001')"));
+    const QByteArray st = digest(dataFile("st")), ga = digest(dataFile("ga"));
+
+    for (auto step : {&structureUpdate, &indexStep}) {
+        std::vector<int> done;
+        MaintenanceRequest r = request(defaultBoxText());
+        r.progress = [&](int n) { done.push_back(n); };
+        tav::test::Boxes boxes;
+        boxes.expect(QStringLiteral("完成"));
+        EXPECT_TRUE(step(r).done);
+        ASSERT_FALSE(done.empty());
+        EXPECT_EQ(progressText(done.front()), QStringLiteral("  28%"));
+        EXPECT_EQ(progressText(done.back()), QStringLiteral(" 100%"));
+        EXPECT_EQ(digest(dataFile("st")), st);
+        EXPECT_EQ(digest(dataFile("ga")), ga);
+    }
+    core::setMark(core::param::mark213_erpstock, QStringLiteral("0"));
+}
+
+TEST_F(MaintenanceStructure, NewWithBothRepairsRepairsTheBackupAndLeavesTheDatabasesEmpty)
+{
+    writeOldInvoices();
+    tav::test::Boxes boxes;
+    boxes.expect(QStringLiteral("資料結構更新完成"));
+    EXPECT_TRUE(structureUpdate(request(QStringLiteral("NEW"), true, true)).done);
+    for (const char* db : {"tax", "st", "ga"})
+        for (const store::TableDef* t : tablesOf(QLatin1String(db)))
+            EXPECT_EQ(count(dataFile(db), t->name), 0) << t->name.toStdString();
+    EXPECT_EQ(count(bakDir() + QStringLiteral("/tax.db"), QStringLiteral("outrecp")), 2);
+    ASSERT_EQ(datedFolders().size(), 1);
+    EXPECT_EQ(count(bakDir() + QLatin1Char('/') + datedFolders().first() + QStringLiteral("/tax.db"), QStringLiteral("outrecp")), 3);
+}
+
+// An older installation's table files: appended by field name, deleted records left out.
+class OldInstallation : public MaintainedSite {
+protected:
+    void writeCustomers(double payday)
+    {
+        dbf::TableData t;
+        t.fields = {{QStringLiteral("CTMNO"), 'C', 10, 0},
+                    {QStringLiteral("CTMNAME"), 'C', 50, 0},
+                    {QStringLiteral("OLDMARK"), 'C', 5, 0},
+                    {QStringLiteral("PAYDAY"), 'N', 10, 0}};
+        t.records = {{{QStringLiteral("C001"), QStringLiteral("高雄五金行"), QStringLiteral("x"), payday}, false},
+                     {{QStringLiteral("C002"), QStringLiteral("已刪除"), QString(), 1.0}, true},
+                     {{QStringLiteral("C003"), QStringLiteral("新竹電子"), QString(), 15.0}, false}};
+        QString error;
+        ASSERT_TRUE(dbf::writeTable(old.path() + QStringLiteral("/CTM.DBF"), t, &error)) << error.toStdString();
+    }
+    QTemporaryDir old;
+};
+
+TEST_F(OldInstallation, TableFilesAreAppendedByFieldName)
+{
+    writeCustomers(30);
+    tav::test::Boxes boxes;
+    boxes.expect(QStringLiteral("資料結構更新完成"));
+    EXPECT_TRUE(structureUpdate(request(old.path() + QStringLiteral("\\"))).done);
+    EXPECT_EQ(column(dataFile("st"), QStringLiteral("SELECT ctmno || ctmname || payday AS v FROM ctm ORDER BY _rid")),
+              QStringLiteral("C001高雄五金行30,C003新竹電子15"));
+    // A table without a file there stays empty.
+    EXPECT_EQ(count(dataFile("tax"), QStringLiteral("tax")), 0);
+}
+
+TEST_F(OldInstallation, AFolderWithoutTablesIsRefusedAndNothingChanges)
+{
+    writeCustomers(30);
+    run(dataFile("st"), QStringLiteral("INSERT INTO ctm (ctmno) VALUES ('KEEP')"));
+    const QByteArray st = digest(dataFile("st"));
+    // Without the final backslash the joined names find no file.
+    for (const QString& text : {old.path(), QStringLiteral("nowhere\\")}) {
+        tav::test::Boxes boxes;
+        boxes.expect(QStringLiteral("沒有可回覆的資料表"));
+        const StepResult r = structureUpdate(request(text));
+        EXPECT_FALSE(r.done);
+        EXPECT_FALSE(r.closeWindow);
+    }
+    EXPECT_EQ(digest(dataFile("st")), st);
+    EXPECT_TRUE(plainBackupFiles().isEmpty());
+    EXPECT_TRUE(datedFolders().isEmpty());
+}
+
+TEST_F(OldInstallation, ARowThatDoesNotFitLeavesTheDataFolderAsItWas)
+{
+    writeCustomers(123456);   // payday is N(3)
+    run(dataFile("st"), QStringLiteral("INSERT INTO ctm (ctmno) VALUES ('KEEP')"));
+    const QByteArray st = digest(dataFile("st")), tax = digest(dataFile("tax"));
+    tav::test::Boxes boxes;
+    boxes.expect(QStringLiteral("資料表CTM回覆失敗"));
+    const StepResult r = structureUpdate(request(old.path() + QStringLiteral("/")));
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(digest(dataFile("st")), st);
+    EXPECT_EQ(digest(dataFile("tax")), tax);
+    EXPECT_FALSE(QFileInfo::exists(rebuildFolder(dataDir())));
+}
+
+TEST_F(MaintenanceStructure, TheSampleDataFillsTheDatabases)
+{
+    tav::test::Boxes boxes;
+    boxes.expect(QStringLiteral("資料結構更新完成"));
+    EXPECT_TRUE(structureUpdate(request(QStringLiteral("smp\\"))).done);
+    EXPECT_EQ(count(dataFile("ga"), QStringLiteral("company")), 2);
+    EXPECT_GT(count(dataFile("st"), QStringLiteral("ctm")), 0);
+    EXPECT_GT(count(dataFile("st"), QStringLiteral("sup")), 0);
+    EXPECT_GT(count(dataFile("st"), QStringLiteral("goods")), 0);
+    EXPECT_GT(count(dataFile("tax"), QStringLiteral("recpseq")), 0);
+    EXPECT_GT(count(dataFile("tax"), QStringLiteral("outrecp")), 0);
+    EXPECT_GT(count(dataFile("tax"), QStringLiteral("tax")), 0);   // installation rows
+}
+
+}  // namespace
+}  // namespace tav::schema::test
