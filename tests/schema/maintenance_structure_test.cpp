@@ -1,6 +1,7 @@
 // The structure update: backups, repairs, rebuild and refill, on real database files.
 
 #include "core/audit_log.h"
+#include "core/chkid.h"
 #include "core/param_catalogue.h"
 #include "platform/dbf/table_file.h"
 #include "schema/catalogue.h"
@@ -203,6 +204,17 @@ TEST_F(MaintenanceStructure, TheSampleDataFillsTheDatabases)
     EXPECT_GT(count(dataFile("tax"), QStringLiteral("recpseq")), 0);
     EXPECT_GT(count(dataFile("tax"), QStringLiteral("outrecp")), 0);
     EXPECT_GT(count(dataFile("tax"), QStringLiteral("tax")), 0);   // installation rows
+    // Made-up business numbers, each valid by its check digit.
+    const std::pair<const char*, const char*> numbered[] = {{"ga", "company"}, {"st", "ctm"}, {"st", "sup"}, {"tax", "outrecp"}};
+    for (const auto& [db, table] : numbered) {
+        const QStringList ids = column(dataFile(db), QStringLiteral("SELECT idno AS v FROM %1 WHERE idno <> ''").arg(QLatin1String(table)))
+                                    .split(QLatin1Char(','));
+        EXPECT_FALSE(ids.isEmpty()) << table;
+        for (const QString& id : ids)
+            EXPECT_TRUE(core::chkid(QStringLiteral("C"), id)) << table << " " << id.toStdString();
+    }
+    // Amounts and tax agree: tax is 5% of the amount, rounded.
+    EXPECT_EQ(value(dataFile("tax"), QStringLiteral("SELECT count(*) FROM outrecp WHERE tax <> round(amount * 0.05) OR tamount <> amount + tax")).toInt(), 0);
 }
 
 }  // namespace
