@@ -1,6 +1,7 @@
 #include "schema/table_notation.h"
 
-#include <QRegularExpression>
+#include "platform/store/field_notation.h"
+
 #include <QtGlobal>
 
 namespace tav::schema::notation {
@@ -36,26 +37,9 @@ QStringList splitTopLevel(const QString& text)
 
 store::FieldDef parseField(const QString& item, const char* list)
 {
-    static const QRegularExpression re(
-        QStringLiteral(R"(^([a-z_][a-z0-9_]*)\s+([CNDILM])(?:\((\d+)(?:,(\d+))?\))?((?:\s+(?:zh|null))*)$)"));
-    const auto m = re.match(item);
-    if (!m.hasMatch())
-        malformed(item, list);
+    // The catalogue is written strictly: names in lower case, no widths on fixed types.
     store::FieldDef f;
-    f.name = m.captured(1);
-    f.type = static_cast<store::FieldType>(m.captured(2).at(0).toLatin1());
-    const bool sized = !m.captured(3).isEmpty();
-    const bool needsSize = f.type == store::FieldType::Char || f.type == store::FieldType::Numeric;
-    if (sized != needsSize || (!m.captured(4).isEmpty() && f.type != store::FieldType::Numeric))
-        malformed(item, list);
-    f.width = m.captured(3).toInt();
-    f.decimals = m.captured(4).toInt();
-    if (f.type == store::FieldType::Numeric && (f.width < 1 || f.decimals >= f.width))
-        malformed(item, list);
-    const QStringList marks = m.captured(5).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    f.chinese = marks.contains(QLatin1String("zh"));
-    f.nullable = marks.contains(QLatin1String("null"));
-    if (f.chinese && f.type != store::FieldType::Char)
+    if (!store::parseFieldDef(item, f) || store::hasFixedTypeWidth(item) || item.trimmed().section(QLatin1Char(' '), 0, 0) != f.name)
         malformed(item, list);
     return f;
 }

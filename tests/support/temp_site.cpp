@@ -3,6 +3,8 @@
 #include "core/globals.h"
 #include "core/settings_file.h"
 #include "core/site.h"
+#include "core/startup.h"
+#include "platform/store/database.h"
 #include "schema/builders.h"
 #include "schema/store_catalogue.h"
 
@@ -22,6 +24,22 @@ TempSite::TempSite(bool make)
     }
 }
 
+TempSite::~TempSite()
+{
+    store::Connection& c = store::connection();
+    if (c.isOpen() && c.options().dataDir.startsWith(m_dir.path()))
+        c.close();
+}
+
 QString TempSite::path(const QString& relative) const { return m_dir.path() + QLatin1Char('/') + relative; }
+
+bool TempSite::openData() { return core::openDatabases(); }
+
+bool openSite(const QString& root)
+{
+    core::site().setRoot(root);
+    schema::installCatalogue();
+    return core::restoreGlobals(core::globals()) && core::openDatabases();
+}
 
 }  // namespace tav::test

@@ -1,8 +1,11 @@
 #include "platform/store/data_session.h"
 
 #include "platform/store/catalogue.h"
+#include "platform/store/database.h"
 #include "platform/store/field_value.h"
 #include "platform/store/tag_key.h"
+
+#include <QFileInfo>
 
 namespace tav::store {
 
@@ -12,27 +15,47 @@ DataSession& mainSession()
     return *s;
 }
 
-Cursor* DataSession::add(const QString& alias, std::unique_ptr<Cursor> cursor, std::optional<ViewDef> view)
+Cursor* DataSession::add(const QString& alias, std::unique_ptr<Cursor> cursor, std::optional<ViewDef> view, LockHandle lock)
 {
     const QString key = alias.toLower();
     Entry& e = m_entries[key];
     e.cursor = std::move(cursor);
     e.view = std::move(view);
+    e.lock = std::move(lock);
     m_selected = key;
     return e.cursor.get();
 }
 
-Cursor* DataSession::openTable(const QString& table, const QString& alias, Buffering buffering)
+bool DataSession::lockFor(const QString& database, const QString& table, LockUse use, LockHandle& out)
+{
+    const QString file = connection().databaseFile(database);
+    if (file.isEmpty())
+        return true;   // a temporary table: no other workstation sees it
+    out = locks().openTable(QFileInfo(file).absolutePath(), table, use);
+    if (!out.isOpen()) {
+        m_error = locks().lastError();
+        return false;
+    }
+    return true;
+}
+
+LockHandle* DataSession::lock(const QString& alias)
+{
+    const auto it = m_entries.find(alias.toLower());
+    return it == m_entries.end() || !it->second.lock.isOpen() ? nullptr : &it->second.lock;
+}
+
+Cursor* DataSession::openTable(const QString& table, const QString& alias, Buffering buffering, LockUse use)
 {
     const TableDef* def = findTable(table);
     if (!def) {
         m_error = QStringLiteral("資料表 %1 不存在").arg(table);
         return nullptr;
     }
-    return openTable(*def, alias, buffering);
+    return openTable(*def, alias, buffering, use);
 }
 
-Cursor* DataSession::openTable(const TableDef& table, const QString& alias, Buffering buffering)
+Cursor* DataSession::openTable(const TableDef& table, const QString& alias, Buffering buffering, LockUse use)
 {
     CursorDef def;
     def.alias = (alias.isEmpty() ? table.name : alias).toLower();
@@ -42,13 +65,16 @@ Cursor* DataSession::openTable(const TableDef& table, const QString& alias, Buff
     def.onDemand = buffering != Buffering::Table;
     def.buffering = buffering;
     def.sendUpdates = true;
+    LockHandle lock;
+    if (!lockFor(table.database, table.name, use, lock))
+        return nullptr;
     auto c = std::make_unique<Cursor>(std::move(def));
     if (!c->requery()) {
         m_error = c->lastError();
         return nullptr;
     }
     const QString name = c->alias();
-    return add(name, std::move(c), std::nullopt);
+    return add(name, std::move(c), std::nullopt, std::move(lock));
 }
 
 QVariantList DataSession::viewParams(const ViewDef& view) const
@@ -118,13 +144,16 @@ Cursor* DataSession::openView(const ViewDef& view, const QString& alias, std::op
         break;
     }
     def.params = viewParams(view);
+    LockHandle lock;
+    if (!lockFor(view.database, view.table, LockUse::Shared, lock))
+        return nullptr;
     auto c = std::make_unique<Cursor>(std::move(def));
     if (!c->requery()) {
         m_error = c->lastError();
         return nullptr;
     }
     const QString name = c->alias();
-    return add(name, std::move(c), view);
+    return add(name, std::move(c), view, std::move(lock));
 }
 
 Cursor* DataSession::query(const QString& sql, const QVariantList& params, const QString& alias, const std::vector<FieldDef>& fields)

@@ -12,6 +12,7 @@
 //   `pkeyvalue`, and sends nothing back.
 
 #include "platform/store/cursor.h"
+#include "platform/store/locks.h"
 #include "platform/store/schema_def.h"
 
 #include <QString>
@@ -28,10 +29,14 @@ public:
     DataSession(const DataSession&) = delete;
     DataSession& operator=(const DataSession&) = delete;
 
-    // A table of the catalogue opened shared as `alias` (the table's name when empty), read
-    // on demand in row order, writing each change at once. nullptr (lastError) when unknown.
-    Cursor* openTable(const QString& table, const QString& alias = QString(), Buffering buffering = Buffering::None);
-    Cursor* openTable(const TableDef& table, const QString& alias = QString(), Buffering buffering = Buffering::None);
+    // A table of the catalogue opened as `alias` (the table's name when empty), read on
+    // demand in row order, writing each change at once. nullptr (lastError) when unknown, or
+    // when the table's lock refuses the use: an exclusive open while any other open of the
+    // table exists here or at another workstation, any open while one is exclusive.
+    Cursor* openTable(const QString& table, const QString& alias = QString(), Buffering buffering = Buffering::None,
+                      LockUse use = LockUse::Shared);
+    Cursor* openTable(const TableDef& table, const QString& alias = QString(), Buffering buffering = Buffering::None,
+                      LockUse use = LockUse::Shared);
     // A view of the catalogue opened and queried; `buffering` overrides its kind's buffering.
     Cursor* openView(const QString& view, const QString& alias = QString(), std::optional<Buffering> buffering = {});
     Cursor* openView(const ViewDef& view, const QString& alias = QString(), std::optional<Buffering> buffering = {});
@@ -44,6 +49,9 @@ public:
     bool requery(const QString& alias);
 
     Cursor* cursor(const QString& alias) const;
+    // The lock of the table behind an alias (held as long as the alias is open); nullptr for
+    // work tables and query cursors, which no other workstation can see.
+    LockHandle* lock(const QString& alias);
     bool used(const QString& alias) const { return cursor(alias) != nullptr; }
     bool select(const QString& alias);
     Cursor* selected() const { return cursor(m_selected); }
@@ -60,10 +68,14 @@ public:
 
 private:
     struct Entry {
+        LockHandle lock;   // released after the cursor, when the entry goes
         std::unique_ptr<Cursor> cursor;
         std::optional<ViewDef> view;
     };
-    Cursor* add(const QString& alias, std::unique_ptr<Cursor> cursor, std::optional<ViewDef> view);
+    Cursor* add(const QString& alias, std::unique_ptr<Cursor> cursor, std::optional<ViewDef> view, LockHandle lock = {});
+    // The lock of a table for an open; an empty handle for temporary tables. False (lastError)
+    // when the lock refuses the open.
+    bool lockFor(const QString& database, const QString& table, LockUse use, LockHandle& out);
     QVariantList viewParams(const ViewDef& view) const;
     std::map<QString, Entry> m_entries;   // by lower-case alias
     QString m_selected;

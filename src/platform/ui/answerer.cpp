@@ -19,9 +19,9 @@ Answerer::Answerer() : m_outer(g_current) { g_current = this; }
 
 Answerer::~Answerer() { g_current = m_outer; }
 
-Answerer& Answerer::expect(const QString& fragment, const QVariant& answer)
+Answerer& Answerer::expect(const QString& fragment, const QVariant& answer, std::function<void()> whenShown)
 {
-    m_script.append({fragment, answer});
+    m_script.append({fragment, answer, std::move(whenShown)});
     return *this;
 }
 
@@ -44,7 +44,10 @@ QVariant Answerer::answer(const Prompt& prompt)
     const QString shownText = prompt.letter.isNull() ? prompt.text : QString(prompt.letter) + prompt.text;
     m_shown << shownText;
     if (!m_script.isEmpty() && prompt.text.contains(m_script.first().fragment)) {
-        return m_script.takeFirst().answer;
+        const Expectation e = m_script.takeFirst();
+        if (e.whenShown)
+            e.whenShown();
+        return e.answer;
     }
     if (prompt.kind == PromptKind::Wait && m_allowWait)
         return prompt.fallback;

@@ -16,8 +16,9 @@ public:
     Answerer(const Answerer&) = delete;
     Answerer& operator=(const Answerer&) = delete;
 
-    // The next prompt must contain `fragment` in its text; it is answered with `answer`.
-    Answerer& expect(const QString& fragment, const QVariant& answer = 1);
+    // The next prompt must contain `fragment` in its text; it is answered with `answer`,
+    // after `whenShown` has run (a test's move at the moment the box is on screen).
+    Answerer& expect(const QString& fragment, const QVariant& answer = 1, std::function<void()> whenShown = {});
     // Prompts of this kind are answered with their fallback and never counted unexpected
     // (wait windows of kind C are progress notes, not questions).
     Answerer& allowWaitWindows(bool allow = true);
@@ -32,6 +33,7 @@ private:
     struct Expectation {
         QString fragment;
         QVariant answer;
+        std::function<void()> whenShown;
     };
     QList<Expectation> m_script;
     QStringList m_shown;
