@@ -9,6 +9,7 @@
 #include "platform/ui/translations.h"
 #include "schema/builders.h"
 #include "schema/store_catalogue.h"
+#include "schema/windows/register_windows.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -42,5 +43,6 @@ int main(int argc, char** argv)
 
     tav::core::WindowRegistry& registry = tav::core::windowRegistry();
     tav::core::windows::registerWindows(registry);
+    tav::schema::windows::registerWindows(registry);
     return tav::core::windows::ledrix();
 }
