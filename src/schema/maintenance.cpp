@@ -57,10 +57,6 @@ public:
     bool begin()
     {
         QString why;
-        if (!settleRebuild(dataDir, &why)) {
-            say(QStringLiteral("W上次的資料結構更新無法完成:%1").arg(why));
-            return false;
-        }
         passing(QStringLiteral("資料庫離線檢查中,請稍後!"));
         QString busy;
         if (!use.take(dataDir, databases, &busy, &why)) {
@@ -68,6 +64,10 @@ public:
                 say(QStringLiteral("W資料庫:%1使用中,請離線後,確認無使用者正在使用").arg(busy));
             else
                 say(QStringLiteral("W%1").arg(why));
+            return false;
+        }
+        if (!settleRebuild(dataDir, &why)) {
+            say(QStringLiteral("W上次的資料結構更新無法完成:%1").arg(why));
             return false;
         }
         return true;
