@@ -3,6 +3,7 @@
 #include "core/window_registry.h"
 #include "core/windows/getpass.h"
 #include "core/windows/kvtool.h"
+#include "core/windows/setmark.h"
 #include "core/windows/settitle.h"
 
 namespace tav::core::windows {
@@ -25,6 +26,7 @@ void registerWindows(WindowRegistry& registry)
     registry.add(QStringLiteral("getpass"), WindowMode::Modal, [](const WindowArgs&) { return new Getpass; });
     registry.add(QStringLiteral("kvtool"), WindowMode::Modal, [](const WindowArgs&) { return new Kvtool; });
     registry.add(QStringLiteral("settitle"), WindowMode::Modeless, menuWindow<Settitle>);
+    registry.add(QStringLiteral("setmark"), WindowMode::Modeless, menuWindow<Setmark>);
 }
 
 }  // namespace tav::core::windows

@@ -13,11 +13,6 @@ QString storedTempPath(const QString& typed)
     return p;
 }
 
-QString runValue(const QString& box, int length)
-{
-    return box.trimmed().leftJustified(length, QChar(' '), true);
-}
-
 QString blankWhenZeros(const QString& stored)
 {
     if (!stored.isEmpty() && stored.count(QChar('0')) == stored.size())
