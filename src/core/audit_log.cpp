@@ -1,5 +1,6 @@
 #include "core/audit_log.h"
 
+#include "core/param_catalogue.h"
 #include "core/atomic_file.h"
 #include "core/globals.h"
 #include "core/params.h"
@@ -241,7 +242,7 @@ bool Crtkvlog()
 
 void prepareAuditLog()
 {
-    if (getmark(104, 1) != QLatin1String("1"))
+    if (!markIs(param::mark104_auditlog, "1"))
         return;
     if (!auditLogExists()) {
         if (!Crtkvlog())
@@ -269,7 +270,7 @@ void insertlog(const QString& sysname, const QString& tradeno, const QString& cm
                const QString& note, const QString& suffix, const QString& edition, const QString& rem)
 {
     Q_UNUSED(suffix);
-    if (getmark(104, 1) == QLatin1String("0"))
+    if (markIs(param::mark104_auditlog, "0"))
         return;
     if (edition.trimmed().compare(QLatin1String("SQL"), Qt::CaseInsensitive) == 0) {
         // This edition has no channel to an SQL server's log table.
@@ -340,7 +341,7 @@ QString auditArchivePath(const QDateTime& now)
 ArchiveResult archiveAuditLog(const QDateTime& now)
 {
     g_error.clear();
-    if (getmark(104, 1) != QLatin1String("1"))
+    if (!markIs(param::mark104_auditlog, "1"))
         return ArchiveResult::NotNeeded;
     if (!auditLogExists() && !Crtkvlog()) {
         ui::msgbox(QStringLiteral("W異動記錄檔無法建立:%1").arg(g_error));

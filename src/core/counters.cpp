@@ -1,12 +1,13 @@
 #include "core/counters.h"
 
+#include "core/locking.h"
+
 #include "platform/store/catalogue.h"
 #include "platform/store/database.h"
 #include "platform/store/locks.h"
 #include "platform/store/transaction.h"
 #include "platform/ui/msgbox.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,11 +18,9 @@ namespace tav::core {
 
 namespace {
 
-const QString kFileLocked = QStringLiteral("C目前檔案被鎖定,請重試");
+const QString kFileLocked = QStringLiteral("S目前檔案被鎖定,請重試");
 // A counter's lock is held for a moment only: polled often, the note shown once a wait
 // has lasted half a second.
-constexpr std::chrono::milliseconds kLockPause(1);
-constexpr qint64 kWaitBeforeNoteMs = 500;
 const QString kSerialFull = QStringLiteral("W序號已用完,請檢查編號設定");
 
 QString& lastError()
@@ -67,41 +66,24 @@ bool resolve(const QString& table, const QString& field, Counter& out)
     return true;
 }
 
-// Retries a lock until it is granted (never given up), with the lock note on screen once
-// the wait has lasted.
-bool keepTrying(int refusedAttempts)
-{
-    static QElapsedTimer waiting;
-    static bool noted = false;
-    if (refusedAttempts == 1) {
-        waiting.start();
-        noted = false;
-    }
-    if (!noted && waiting.elapsed() >= kWaitBeforeNoteMs) {
-        noted = true;
-        ui::msgbox(kFileLocked);
-    }
-    return true;
-}
-
 // The table opened shared for this call; refused while another workstation holds it
 // exclusively, until the user stops trying.
 store::LockHandle openShared(const Counter& c)
 {
+    const store::KeepTrying retry = lockRetry(kFileLocked);
     for (int attempt = 1;; ++attempt) {
         store::LockHandle h = store::locks().openTable(c.folder, c.table, store::LockUse::Shared);
         if (h.isOpen() || store::locks().lastStatus() == store::LockStatus::Failed)
             return h;
-        if (attempt == 20)
-            ui::msgbox(kFileLocked);
-        QThread::msleep(50);
+        retry(attempt);
+        QThread::msleep(kLockPoll.count());
     }
 }
 
 // Runs `work` inside one transaction under the table's file lock.
 bool underFileLock(const Counter& c, store::LockHandle& handle, const std::function<bool()>& work)
 {
-    if (!handle.lockFile(keepTrying, kLockPause)) {
+    if (!handle.lockFile(lockRetry(kFileLocked), kLockPoll)) {
         fail(QStringLiteral("W") + handle.lastError());
         return false;
     }

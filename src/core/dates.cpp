@@ -1,5 +1,6 @@
 #include "core/dates.h"
 
+#include "core/param_catalogue.h"
 #include "core/params.h"
 #include "platform/ui/prompt.h"
 
@@ -32,7 +33,7 @@ QString padLeft(const QString& text, int width) { return text.rightJustified(wid
 
 QChar dateStyle()
 {
-    const QString s = getmark(31, 1);
+    const QString s = mark(param::mark31_datefmt);
     return s.isEmpty() ? QChar(' ') : s.at(0);
 }
 

@@ -1,5 +1,6 @@
 #include "core/init.h"
 
+#include "core/param_catalogue.h"
 #include "core/audit_log.h"
 #include "core/globals.h"
 #include "core/params.h"
@@ -37,9 +38,9 @@ DateLayout layoutOf(const QString& mark31)
 void applyEnvironment()
 {
     g_env.active = true;
-    g_env.statusBar = getmark(38, 1) == QLatin1String("1");
+    g_env.statusBar = markIs(param::mark38_statusbar, "1");
     g_env.fullYears = true;
-    g_env.dateLayout = layoutOf(getmark(31, 1));
+    g_env.dateLayout = layoutOf(mark(param::mark31_datefmt));
 }
 
 // The service console runs instead of the program when its marker lies in the site.
@@ -85,7 +86,7 @@ InitResult initStart()
     g.setText(QStringLiteral("_xdtglist"), QStringLiteral("DBUSER"));
     g.setText(QStringLiteral("_xnowdtgno"), QStringLiteral("DBUSER"));
     g.set(QStringLiteral("_xdtgmark"), Value::number(0));
-    g_env.nullAsEmpty = getmark(62, 1) == QLatin1String("0");
+    g_env.nullAsEmpty = markIs(param::mark62_nulldisplay, "0");
     g.set(QStringLiteral("_xtoday"), Value::date(QDate::currentDate()));
     g.setText(QStringLiteral("_xtfile"), tempfile(QStringLiteral("F")));
     makeWorkingFolders();

@@ -1,5 +1,6 @@
 #include "core/list_output.h"
 
+#include "core/param_catalogue.h"
 #include "core/formatting.h"
 #include "core/globals.h"
 #include "core/init.h"
@@ -437,7 +438,7 @@ bool ListWriter::eprint(const report::RowSource& rows, int fromRow)
     m_rows = &rows;
     m_row = fromRow;
     nrow = npgrow = 1;
-    const int eject = getmark(55, 3).trimmed().toInt();
+    const int eject = markNumber(param::mark55_listrows);
     nejectrow = eject > 0 ? eject : 60;
     npage = ncounter = nsubcounter = nsubno = 0;
     cexitmark.clear();
@@ -453,7 +454,7 @@ bool ListWriter::eprint(const report::RowSource& rows, int fromRow)
     if (columns.isEmpty())
         return false;
     ui::msgbox(QStringLiteral("C MS.Excel資料轉檔中,請稍待..........."));
-    excelon(getmark(77, 1) == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0"));
+    excelon(markIs(param::mark77_excelhide, "0") ? QStringLiteral("1") : QStringLiteral("0"));
     if (!m_book->sheet) {
         m_book.reset();
         ui::msgbox(QStringLiteral("W檔案無法寫入:") + m_path);

@@ -5,28 +5,19 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QWidget>
 
-#include <chrono>
+#include <memory>
 
 namespace tav::core {
 
 namespace {
 
-// Attempts that pass quietly before the user is told (at 50 ms apart, about a second).
-constexpr int kQuietAttempts = 20;
-
-// After a quiet moment of polling, each refused attempt tells the user and tries again.
-store::KeepTrying retryBehind(const QString& message)
-{
-    return [message](int refused) {
-        if (refused % kQuietAttempts == 0)
-            ui::msgbox(message);
-        return true;
-    };
-}
+// How long refusals pass quietly before the user is told.
+constexpr qint64 kQuietMs = 1000;
 
 store::Cursor* selectedTable(store::DataSession& session, store::LockHandle*& lock)
 {
@@ -43,6 +34,20 @@ store::Cursor* open(store::DataSession& session, const QString& ctablename, stor
 }
 
 }  // namespace
+
+store::KeepTrying lockRetry(const QString& message)
+{
+    auto since = std::make_shared<QElapsedTimer>();
+    return [message, since](int refused) {
+        if (refused == 1 || !since->isValid())
+            since->start();
+        if (since->elapsed() >= kQuietMs) {
+            ui::msgbox(message);
+            since->start();
+        }
+        return true;
+    };
+}
 
 bool openfile(store::DataSession& session, const QString& ctablename)
 {
@@ -65,7 +70,7 @@ bool lockfdb(store::DataSession& session)
     store::LockHandle* lock = nullptr;
     if (!selectedTable(session, lock))
         return false;
-    return lock->lockFile(retryBehind(QStringLiteral("S目前檔案被鎖定,請重試")));
+    return lock->lockFile(lockRetry(QStringLiteral("S目前檔案被鎖定,請重試")), kLockPoll);
 }
 
 bool lockrdb(store::DataSession& session)
@@ -74,7 +79,7 @@ bool lockrdb(store::DataSession& session)
     store::Cursor* c = selectedTable(session, lock);
     if (!c || c->rid() <= 0)
         return false;
-    return lock->lockRecord(c->rid(), retryBehind(QStringLiteral("S目前記錄被鎖定,請重試")));
+    return lock->lockRecord(c->rid(), lockRetry(QStringLiteral("S目前記錄被鎖定,請重試")), kLockPoll);
 }
 
 bool appenddb(store::DataSession& session)

@@ -8,8 +8,16 @@
 #include "platform/store/data_session.h"
 
 #include <QString>
+#include <chrono>
 
 namespace tav::core {
+
+// The retry of a lock request that meets another workstation's lock: polled every
+// kLockPoll (short, so that a workstation that takes locks in quick turns cannot starve the
+// other), and after each second of refusals `message` ("S目前檔案被鎖定,請重試") is shown
+// and the request made again, without limit.
+inline constexpr std::chrono::milliseconds kLockPoll{2};
+store::KeepTrying lockRetry(const QString& message);
 
 // Opens the table `ctablename` (a table of the catalogue by name, or a work table by its
 // temporary file name) shared, under its own name as alias, and selects it. False, with

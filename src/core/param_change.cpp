@@ -1,5 +1,6 @@
 #include "core/param_change.h"
 
+#include "core/param_catalogue.h"
 #include "core/global_catalogue.h"
 #include "core/globals.h"
 #include "core/params.h"
@@ -54,7 +55,7 @@ QString chksysMark(const QString& kind)
         if (!part.isEmpty())
             report += label(name) + part;
     }
-    if (getmark(107, 1) == QLatin1String("!")) {
+    if (markIs(param::mark107_showchanges, "!")) {
         if (report.isEmpty())
             report = QStringLiteral("參數無異動");
         ui::msgbox(QStringLiteral("S") + report);

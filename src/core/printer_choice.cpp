@@ -1,5 +1,6 @@
 #include "core/printer_choice.h"
 
+#include "core/param_catalogue.h"
 #include "core/params.h"
 #include "platform/ui/prompt.h"
 
@@ -18,7 +19,7 @@ QPrinter& programPrinter()
 QString getPrn()
 {
     QPrinter& printer = programPrinter();
-    if (getmark(60, 1) == QLatin1String("0")) {
+    if (markIs(param::mark60_printer, "0")) {
         // Answered with true/false (accepted or not); the dialog sets the printer itself.
         const ui::Prompt p{ui::PromptKind::Printer, QChar(), QStringLiteral("版面設定"),
                            QStringLiteral("版面設定"), false};

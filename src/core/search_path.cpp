@@ -1,5 +1,6 @@
 #include "core/search_path.h"
 
+#include "core/param_catalogue.h"
 #include "core/globals.h"
 #include "core/params.h"
 #include "core/site.h"
@@ -35,16 +36,16 @@ QString folderOf(const QString& entry)
 
 QString linkedStockFolder()
 {
-    if (getmark(213, 1) != QLatin1String("1"))
+    if (!markIs(param::mark213_erpstock, "1"))
         return QString();
-    return joinedFolder(getmark(257, 15), get2mark(1, 15));
+    return joinedFolder(mark(param::mark257_erpstockdir), mark(param::mark2_1_erpstockdir2));
 }
 
 QString linkedLedgerFolder()
 {
-    if (getmark(333, 1) != QLatin1String("1"))
+    if (!markIs(param::mark333_erpgl, "1"))
         return QString();
-    return joinedFolder(getmark(334, 15), get2mark(16, 15));
+    return joinedFolder(mark(param::mark334_erpgldir), mark(param::mark2_16_erpgldir2));
 }
 
 QStringList buildSearchPath()

@@ -1,5 +1,6 @@
 #include "core/sql_pass.h"
 
+#include "core/param_catalogue.h"
 #include "core/globals.h"
 #include "core/params.h"
 #include "platform/ui/msgbox.h"
@@ -136,7 +137,7 @@ Value sqlLookup(const QList<QPair<QString, QVariant>>& keys, const QString& tabl
         return blank;
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(selected, table, conditions.join(QStringLiteral(" AND ")));
 
-    const int limit = getmark(101, 3).trimmed().toInt();
+    const int limit = markNumber(param::mark101_sqlretry);
     TabWatcher tab;
     int failed = 0;
     for (;;) {
@@ -178,7 +179,7 @@ Value sqlLookup(const QList<QPair<QString, QVariant>>& keys, const QString& tabl
 
 int attemptLimit()
 {
-    const int n = getmark(81, 3).trimmed().toInt();
+    const int n = markNumber(param::mark81_commitretry);
     return n == 0 ? 20 : n;
 }
 

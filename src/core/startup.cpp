@@ -1,5 +1,6 @@
 #include "core/startup.h"
 
+#include "core/param_catalogue.h"
 #include "core/globals.h"
 #include "core/params.h"
 #include "core/search_path.h"
@@ -16,7 +17,7 @@ namespace tav::core {
 bool upgradeOnVersionChange()
 {
     Globals& g = globals();
-    if (getmark(105, 1) != QLatin1String("0"))
+    if (!markIs(param::mark105_autoreindex, "0"))
         return true;
     const QString version = g.text(QStringLiteral("_xverno"));
     const Value stored = g.get(QStringLiteral("_xoldverno"));

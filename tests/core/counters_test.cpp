@@ -145,10 +145,11 @@ TEST_F(Counters, TakeWaitsForAnotherHoldersFileLock)
     ASSERT_TRUE(holder.waitForLine(S("held")));
     QElapsedTimer waited;
     waited.start();
-    test::Boxes boxes;   // the lock note is a wait window
+    ui::Answerer boxes;   // after a quiet second the lock message may come, answered OK
     EXPECT_EQ(core::getbotno(S("seqno"), S("recpseqno"), S("B"), S("1")), S("B00001"));
     EXPECT_GE(waited.elapsed(), 1000);   // the holder keeps it 1.5 s
-    EXPECT_TRUE(boxes.shown().contains(S("C目前檔案被鎖定,請重試")));
+    for (const QString& shown : boxes.shown())
+        EXPECT_EQ(shown, S("S目前檔案被鎖定,請重試"));
     ASSERT_TRUE(holder.waitForFinished());
     EXPECT_EQ(holder.exitCode(), 0) << holder.output().toStdString();
 }

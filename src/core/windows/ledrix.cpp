@@ -1,5 +1,6 @@
 #include "core/windows/ledrix.h"
 
+#include "core/param_catalogue.h"
 #include "core/audit_log.h"
 #include "core/global_catalogue.h"
 #include "core/globals.h"
@@ -78,7 +79,7 @@ int ledrix()
     const auto exit = [&loop] { loop.quit(); };
     bool lreadok = true;
     new MainMenu(main->menuBar(), reg, exit);
-    if (getmark(40, 1) == QLatin1String("1"))
+    if (markIs(core::param::mark40_login, "1"))
         lreadok = reg.open(QStringLiteral("getpass")).result == 1;
     new Launcher(main->workspace(), reg, exit);
     declareHandBackGlobals(g);
