@@ -8,6 +8,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/translations.h"
 #include "schema/builders.h"
+#include "schema/rebuild.h"
 #include "schema/store_catalogue.h"
 #include "schema/windows/register_windows.h"
 
@@ -40,6 +41,12 @@ int main(int argc, char** argv)
         return 1;
     }
     QDir::setCurrent(tav::core::site().root());
+    // A replacement of the databases cut off by a crash is finished before anything opens them.
+    QString error;
+    if (!tav::schema::settleRebuildAtStart(tav::core::site().dataDir(), &error)) {
+        tav::ui::msgbox(QStringLiteral("W資料庫重建未完成,無法整理:") + error);
+        return 1;
+    }
 
     tav::core::WindowRegistry& registry = tav::core::windowRegistry();
     tav::core::windows::registerWindows(registry);

@@ -1,5 +1,7 @@
 #include "schema/rebuild.h"
 
+#include "schema/maintenance_backup.h"
+
 #include "schema/builders.h"
 #include "schema/catalogue.h"
 #include "schema/sqlite_file.h"
@@ -125,6 +127,20 @@ bool settleRebuild(const QString& dataDir, QString* error)
         return fail(error, QStringLiteral("無法移除目錄 %1").arg(dir));
     syncFolder(dataDir);
     return true;
+}
+
+bool settleRebuildAtStart(const QString& dataDir, QString* error)
+{
+    if (!QFileInfo::exists(rebuildFolder(dataDir)))
+        return true;
+    std::vector<const MaintenanceDatabase*> all;
+    for (const MaintenanceDatabase& d : maintenanceList())
+        all.push_back(&d);
+    ExclusiveUse use;
+    QString busy;
+    if (!use.take(dataDir, all, &busy, error))
+        return busy.isEmpty() ? false : true;
+    return settleRebuild(dataDir, error);
 }
 
 bool rebuildDatabases(const RebuildPlan& plan, QString* failedTable, QString* error)

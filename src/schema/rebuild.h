@@ -37,6 +37,11 @@ bool rebuildDatabases(const RebuildPlan& plan, QString* failedTable, QString* er
 // databases of a rebuild that had not yet finished. Run before the databases are opened.
 bool settleRebuild(const QString& dataDir, QString* error = nullptr);
 
+// The start's settling: only when no other workstation uses the databases (a rebuild under
+// way elsewhere holds them exclusively, and its folder must not be touched); otherwise
+// nothing is done and the start goes on.
+bool settleRebuildAtStart(const QString& dataDir, QString* error = nullptr);
+
 // How many tables of `databases` the source holds (the refill's check of its source).
 int tablesInSource(const RefillSource& source, const std::vector<const MaintenanceDatabase*>& databases);
 
