@@ -1,5 +1,7 @@
 #include "schema/sqlite_file.h"
 
+#include "platform/store/file_copy.h"
+
 #include "platform/store/database.h"
 
 #include <QFile>
@@ -193,21 +195,7 @@ bool checkDatabase(const QString& file, QString* error)
 bool copyDatabase(const QString& from, const QString& to, QString* error)
 {
     QFile::remove(to);
-    SqliteFile source, target;
-    if (!source.open(from) || !target.open(to, true)) {
-        if (error)
-            *error = source.isOpen() ? target.lastError() : source.lastError();
-        return false;
-    }
-    sqlite3_backup* b = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
-    bool ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
-    if (b)
-        ok = sqlite3_backup_finish(b) == SQLITE_OK && ok;
-    if (!ok && error)
-        *error = QStringLiteral("無法複製資料庫 %1: %2").arg(from, errorOf(target.handle()));
-    target.close();
-    source.close();
-    return ok && checkDatabase(to, error) && syncFile(to);
+    return settleDatabase(from, error) && store::copyDatabaseFile(from, to, error) && syncFile(to);
 }
 
 bool syncFile(const QString& path) { return syncPath(path, O_RDWR); }
