@@ -5,6 +5,7 @@
 #include "core/windows/kvtool.h"
 #include "core/windows/setmark.h"
 #include "core/windows/settitle.h"
+#include "core/windows/usermark.h"
 
 namespace tav::core::windows {
 
@@ -27,6 +28,7 @@ void registerWindows(WindowRegistry& registry)
     registry.add(QStringLiteral("kvtool"), WindowMode::Modal, [](const WindowArgs&) { return new Kvtool; });
     registry.add(QStringLiteral("settitle"), WindowMode::Modeless, menuWindow<Settitle>);
     registry.add(QStringLiteral("setmark"), WindowMode::Modeless, menuWindow<Setmark>);
+    registry.add(QStringLiteral("usermark"), WindowMode::Modeless, menuWindow<Usermark>);
 }
 
 }  // namespace tav::core::windows

@@ -1,0 +1,234 @@
+// The users window: a new user with every right of every template row and a hashed
+// password that logs in; an earlier plain password accepted and replaced by its hash; the
+// rights set in the grid hiding the buttons after the next login; the template rebuild.
+
+#include "core/globals.h"
+#include "core/param_catalogue.h"
+#include "core/params.h"
+#include "core/password.h"
+#include "core/windows/getpass.h"
+#include "core/windows/usermark.h"
+#include "core/windows/usermark_template.h"
+#include "framework/cmdmenu.h"
+#include "framework/fgetkey.h"
+#include "framework/fpointer.h"
+#include "platform/ui/msgbox.h"
+#include "framework/grid_model.h"
+#include "framework/xbrowse.h"
+#include "platform/store/cursor.h"
+#include "support/boxes.h"
+#include "usermark_site.h"
+#include "../set_mark.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tav;
+using core::windows::Usermark;
+using framework::cmdmenu;
+
+namespace {
+
+QVariant stored(const char* sql, const QVariantList& params = {})
+{
+    return store::connection().scalar(QString::fromUtf8(sql), params);
+}
+
+Usermark* openUsermark() { return test::AdminSite::openWindow<Usermark>("usermark", 10, 5); }
+
+// New, the key, the name and the password typed, then Save without going on.
+void newUser(Usermark* w, const QString& logno, const QString& password,
+             const std::function<void()>& rights = {})
+{
+    test::Boxes boxes;
+    w->toolbar()->click(cmdmenu::New);
+    w->keyBox()->setValue(logno);
+    w->box("logname")->setText(QStringLiteral("使用者 ") + logno);
+    w->passwordBox()->setText(password);
+    if (rights)
+        rights();
+    boxes.expect("存檔完畢!是否繼續", ui::IDNO);
+    w->toolbar()->click(cmdmenu::Save);
+}
+
+bool logIn(const QString& id, const QString& password)
+{
+    core::windows::Getpass login;
+    login.findChild<QLineEdit*>("logno")->setText(id);
+    login.findChild<QLineEdit*>("logid")->setText(password);
+    return login.check();
+}
+
+// The row of the grid that holds `funno`.
+int gridRow(Usermark* w, const QString& funno)
+{
+    framework::GridModel* m = w->rightsGrid()->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->value(r, 0).toString().trimmed() == funno)
+            return r;
+    return -1;
+}
+
+TEST(Usermark, ANewUserGetsEveryRightOfEveryTemplateRowAndAHashThatLogsIn)
+{
+    test::AdminSite site;
+    Usermark* w = openUsermark();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(framework::stdforms::rightHidden(w->toolbar()->seabtn));
+    newUser(w, "ann", "Secret1");
+
+    const auto& tmpl = core::windows::menuitem();
+    ASSERT_FALSE(tmpl.empty());
+    EXPECT_EQ(stored("SELECT count(*) FROM useritem WHERE logno = 'ann'").toInt(), int(tmpl.size()));
+    EXPECT_EQ(stored("SELECT count(*) FROM useritem WHERE logno = 'ann' AND usright = '1111111111' AND logid = ''").toInt(),
+              int(tmpl.size()));
+    EXPECT_EQ(stored("SELECT funname FROM useritem WHERE logno = 'ann' AND funno = '10-05'").toString(), "系統密碼設定");
+    const QString logid = stored("SELECT logid FROM usermark WHERE logno = 'ann'").toString();
+    EXPECT_TRUE(core::isHashedPassword(logid));
+    EXPECT_FALSE(logid.contains("Secret1"));
+    EXPECT_FALSE(logid.contains("Secret"));
+    EXPECT_EQ(w->passwordBox()->text(), "") << "the box never holds a stored password";
+
+    test::Boxes boxes;
+    boxes.expect("密碼不符");
+    EXPECT_FALSE(logIn("ann", "secret1"));
+    EXPECT_TRUE(logIn("ann", "Secret1"));
+    EXPECT_EQ(core::globals().text("_xnowuser"), "ann");
+}
+
+TEST(Usermark, APlainStoredPasswordStillLogsInAndIsReplacedByItsHashWhenSaved)
+{
+    test::AdminSite site;
+    ASSERT_TRUE(store::connection().exec("INSERT INTO usermark (logno, logname, logid) VALUES ('bob', 'Bob', 'plain')"));
+    Usermark* w = openUsermark();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->keyBox()->value().trimmed(), "bob");
+    EXPECT_EQ(w->passwordBox()->text(), "");
+    {
+        test::Boxes boxes;
+        boxes.expect("檢核項目有更新,請再定義權限");   // the user had no rights rows yet
+        w->toolbar()->click(cmdmenu::Edit);
+    }
+    EXPECT_EQ(w->passwordBox()->text(), "");
+    {
+        test::Boxes boxes;
+        boxes.expect("存檔完畢!是否繼續", ui::IDNO);
+        w->toolbar()->click(cmdmenu::Save);
+    }
+    const QString logid = stored("SELECT logid FROM usermark WHERE logno = 'bob'").toString();
+    EXPECT_TRUE(core::isHashedPassword(logid));
+    EXPECT_TRUE(core::checkPassword("plain", logid));
+    EXPECT_TRUE(logIn("bob", "plain"));
+}
+
+TEST(Usermark, APlainPasswordAcceptedAtLoginIsThenReplacedByItsHash)
+{
+    test::AdminSite site;
+    ASSERT_TRUE(store::connection().exec("INSERT INTO usermark (logno, logid) VALUES ('cy', 'old')"));
+    ASSERT_TRUE(store::connection().exec("INSERT INTO useritem (logno, funno, usright) VALUES ('cy', '01-01', '1111111111')"));
+    EXPECT_TRUE(logIn("cy", "old"));
+    const QString logid = stored("SELECT logid FROM usermark WHERE logno = 'cy'").toString();
+    EXPECT_TRUE(core::isHashedPassword(logid));
+    EXPECT_TRUE(logIn("cy", "old"));
+}
+
+TEST(Usermark, RightsSetInTheGridHideTheButtonsAfterTheNextLogin)
+{
+    test::AdminSite site;
+    {
+        Usermark* w = openUsermark();
+        ASSERT_NE(w, nullptr);
+        newUser(w, "dan", "pw", [w] {
+            const int own = gridRow(w, "10-05");
+            ASSERT_GE(own, 0);
+            EXPECT_TRUE(w->setRight(own, 1, false));   // 新增
+            EXPECT_TRUE(w->setRight(own, 4, false));   // 刪除
+            const int ctm = gridRow(w, "06-01");
+            EXPECT_TRUE(w->setRight(ctm, 0, false));   // 可用: the whole row off
+        });
+        EXPECT_FALSE(w->setRight(0, 1, false)) << "no input outside New and Edit";
+        w->release();
+    }
+    EXPECT_EQ(stored("SELECT usright FROM useritem WHERE logno = 'dan' AND funno = '10-05'").toString(), "1011011111");
+    EXPECT_EQ(stored("SELECT usright FROM useritem WHERE logno = 'dan' AND funno = '06-01'").toString(), "0000000000");
+
+    test::setMark(40, "1");
+    ASSERT_TRUE(logIn("dan", "pw"));
+    EXPECT_TRUE(core::isgetright(6, 1));
+    EXPECT_FALSE(core::isgetright(10, 5));
+    Usermark* w = openUsermark();
+    ASSERT_NE(w, nullptr);
+    w->activated();
+    EXPECT_TRUE(framework::stdforms::rightHidden(w->toolbar()->newbtn));
+    EXPECT_TRUE(framework::stdforms::rightHidden(w->toolbar()->delbtn));
+    EXPECT_FALSE(framework::stdforms::rightHidden(w->toolbar()->editbtn));
+}
+
+TEST(Usermark, TickingUsableOnAnEmptyRowGivesEveryRightAndOnAPartialRowNothingElse)
+{
+    test::AdminSite site;
+    Usermark* w = openUsermark();
+    ASSERT_NE(w, nullptr);
+    newUser(w, "eve", "x", [w] {
+        EXPECT_TRUE(w->setRight(0, 0, false));
+        EXPECT_TRUE(w->setRight(0, 0, true));
+        EXPECT_TRUE(w->setRight(1, 3, false));
+        EXPECT_TRUE(w->setRight(1, 0, false));
+        EXPECT_TRUE(w->setRight(1, 2, true));
+        EXPECT_TRUE(w->setRight(1, 0, true));
+    });
+    const QString first = core::windows::menuitem()[0].funno, second = core::windows::menuitem()[1].funno;
+    EXPECT_EQ(stored("SELECT usright FROM useritem WHERE logno = 'eve' AND funno = ?", {first}).toString(), "1111111111");
+    EXPECT_EQ(stored("SELECT usright FROM useritem WHERE logno = 'eve' AND funno = ?", {second}).toString(), "1010000000");
+}
+
+TEST(Usermark, EditRebuildsFromTheTemplateByFunctionNameWhenItChanged)
+{
+    test::AdminSite site;
+    Usermark* w = openUsermark();
+    ASSERT_NE(w, nullptr);
+    newUser(w, "fay", "x", [w] { EXPECT_TRUE(w->setRight(gridRow(w, "06-03"), 5, false)); });
+    // A function missing from the stored rows, one renamed, one the template no longer has.
+    auto& db = store::connection();
+    ASSERT_TRUE(db.exec("DELETE FROM useritem WHERE logno = 'fay' AND funno = '06-05'"));
+    ASSERT_TRUE(db.exec("UPDATE useritem SET funname = 'old name', ok1 = 0 WHERE logno = 'fay' AND funno = '06-07'"));
+    ASSERT_TRUE(db.exec("INSERT INTO useritem (logno, funno, funname, usright) VALUES ('fay', '99-01', 'gone', '1')"));
+    w->navigator()->first();
+    {
+        test::Boxes boxes;
+        boxes.expect("檢核項目有更新,請再定義權限").expect("存檔完畢!是否繼續", ui::IDNO);
+        w->toolbar()->click(cmdmenu::Edit);
+        w->toolbar()->click(cmdmenu::Save);
+    }
+    EXPECT_EQ(stored("SELECT count(*) FROM useritem WHERE logno = 'fay'").toInt(), int(core::windows::menuitem().size()));
+    EXPECT_EQ(stored("SELECT usright FROM useritem WHERE logno = 'fay' AND funno = '06-03'").toString(), "1111101111");
+    EXPECT_EQ(stored("SELECT usright FROM useritem WHERE logno = 'fay' AND funno = '06-05'").toString(), "1111111111");
+    EXPECT_EQ(stored("SELECT usright FROM useritem WHERE logno = 'fay' AND funno = '06-07'").toString(), "1111111111");
+    // Unchanged template: the passing note only, the rows stay.
+    {
+        test::Boxes boxes;
+        boxes.expect("存檔完畢!是否繼續", ui::IDNO);
+        w->toolbar()->click(cmdmenu::Edit);
+        w->toolbar()->click(cmdmenu::Save);
+    }
+    EXPECT_EQ(stored("SELECT usright FROM useritem WHERE logno = 'fay' AND funno = '06-03'").toString(), "1111101111");
+}
+
+TEST(Usermark, TheTemplateHoldsOneRowPerFunctionOfTheMenu)
+{
+    const auto& rows = core::windows::menuitem();
+    QSet<QString> funnos;
+    for (const auto& r : rows) {
+        EXPECT_EQ(r.funno.size(), 5);
+        EXPECT_EQ(r.funno.at(2), QChar('-'));
+        funnos.insert(r.funno);
+    }
+    EXPECT_EQ(funnos.size(), int(rows.size()));
+    EXPECT_TRUE(funnos.contains("10-05"));
+    EXPECT_TRUE(funnos.contains("01-01"));
+    EXPECT_FALSE(funnos.contains("10-00"));
+}
+
+}  // namespace
