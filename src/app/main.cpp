@@ -6,6 +6,7 @@
 #include "core/windows/ledrix.h"
 #include "core/windows/register_windows.h"
 #include "platform/ui/msgbox.h"
+#include "reporting/register_windows.h"
 #include "platform/ui/translations.h"
 #include "schema/builders.h"
 #include "schema/rebuild.h"
@@ -51,5 +52,6 @@ int main(int argc, char** argv)
     tav::core::WindowRegistry& registry = tav::core::windowRegistry();
     tav::core::windows::registerWindows(registry);
     tav::schema::windows::registerWindows(registry);
+    tav::reporting::registerWindows(registry);
     return tav::core::windows::ledrix();
 }

@@ -1,0 +1,59 @@
+#pragma once
+// The report engine over the table store: a cursor's rows as the rows of a report, the
+// folders in which layouts and programs are found, and the rendering of a layout by name.
+
+#include "platform/report/layout.h"
+#include "platform/report/page_model.h"
+#include "platform/report/row_source.h"
+
+#include <QString>
+#include <QVariantMap>
+#include <vector>
+
+namespace tav::store {
+class Cursor;
+}
+
+namespace tav::core {
+
+// Every row of a cursor, first to last in its order, read once into memory: a report reads
+// each row several times (the count, the placing, the totals) and the cursor may be read on
+// demand. Dates stay dates. The cursor is left at its first row.
+class CursorRows : public report::RowSource {
+public:
+    explicit CursorRows(store::Cursor& cursor);
+
+    QStringList fieldNames() const override { return m_fields; }
+    int rowCount() const override { return int(m_rows.size()); }
+    QVariant value(int row, int field) const override;
+
+private:
+    QStringList m_fields;
+    std::vector<std::vector<QVariant>> m_rows;
+};
+
+// The site's report folder `rpt` and program folder `prg`.
+QString reportFolder();
+QString programFolder();
+
+// The layout file of `report` (a bare name: "rpumark"): in the report folder, else in the
+// first folder of the search path that holds it; empty when there is none or when the name
+// is no bare name.
+QString findReportLayout(const QString& report);
+// The program `stem` (without extension): in the program folder, else along the search
+// path; empty when there is none.
+QString findProgramOnPath(const QString& stem);
+
+// Reads the layout `report`; false with `error` (a message for the user) when it is missing
+// or malformed.
+bool loadReportLayout(const QString& report, report::Layout& layout, QString* error = nullptr);
+// Renders a layout over rows with the caller's variables. `pageTotal` is the page total when
+// the caller knows it, -1 to have it counted first. False with `error` when an expression
+// or a picture fails.
+bool renderLayout(const report::Layout& layout, const report::RowSource& rows, const QVariantMap& variables,
+                  int pageTotal, report::Document& document, QString* error = nullptr);
+// Both over the cursor's rows.
+bool renderReport(const QString& report, store::Cursor& cursor, const QVariantMap& variables, int pageTotal,
+                  report::Document& document, QString* error = nullptr);
+
+}  // namespace tav::core
