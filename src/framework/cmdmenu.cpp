@@ -1,5 +1,7 @@
 #include "framework/cmdmenu.h"
 
+#include "framework/bar_button.h"
+
 #include "core/globals.h"
 #include "core/param_catalogue.h"
 #include "core/site.h"
@@ -20,16 +22,7 @@ namespace tav::framework {
 
 namespace {
 
-struct ButtonDef {
-    const char* name;
-    const char* caption;
-    const char* key;
-    const char* tip;
-    const char* picture;
-    int right;   // position in the rights string, 0: none
-};
-
-const ButtonDef kButtons[] = {
+const BarButton kButtons[] = {
     {"newbtn", "新增", "A", "新增", "kvadd.bmp", 2},
     {"seabtn", "查詢", "R", "查詢", "kvlocate.bmp", 3},
     {"editbtn", "修改", "E", "修改", "kvedit.bmp", 4},
@@ -67,15 +60,8 @@ cmdmenu::cmdmenu(stdforms* window, const QString& name) : QWidget(window), m_win
     lay->setContentsMargins(0, 0, 0, 0);
     QPushButton** slots[] = {&newbtn, &seabtn, &editbtn, &delbtn, &closebtn, &savebtn, &abortbtn, &prnbtn, &showbtn};
     for (int i = 0; i < 9; ++i) {
-        const ButtonDef& d = kButtons[i];
-        auto* b = new QPushButton(QString::fromUtf8(d.caption), this);
-        b->setObjectName(QString::fromLatin1(d.name));
-        b->setShortcut(QKeySequence(QStringLiteral("Alt+") + QString::fromLatin1(d.key)));
-        b->setToolTip(QString::fromUtf8(d.tip));
-        b->setIcon(QIcon(core::site().path(QStringLiteral("jpg/") + QString::fromLatin1(d.picture))));
-        b->setAutoDefault(false);
-        // Clicks leave the focus in the entry control, whose leave check Save runs.
-        b->setFocusPolicy(Qt::TabFocus);
+        auto* b = new QPushButton(this);
+        dressBarButton(b, kButtons[i], true);
         lay->addWidget(b);
         *slots[i] = b;
         const Button which = Button(i);

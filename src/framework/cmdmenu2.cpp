@@ -1,5 +1,7 @@
 #include "framework/cmdmenu2.h"
 
+#include "framework/bar_button.h"
+
 #include "core/param_catalogue.h"
 #include "core/site.h"
 #include "framework/adjust_window.h"
@@ -21,19 +23,11 @@ namespace tav::framework {
 
 namespace {
 
-struct ButtonDef {
-    const char* name;
-    const char* caption;
-    const char* key;
-    const char* picture;
-    int right;   // position in the rights string, 0 none
-};
-
-const ButtonDef kButtons[] = {
-    {"savebtn", "存檔", "S", "kvsave.bmp", 0},  {"abortbtn", "還原", "U", "kvundo.bmp", 0},
-    {"prnbtn", "列印", "P", "kvprint.bmp", 6},  {"closebtn", "離開", "C", "kvclose.bmp", 0},
-    {"editbtn", "修改", "E", "kvedit.bmp", 4},  {"seabtn", "查詢", "R", "kvlocate.bmp", 3},
-    {"showbtn", "調整", "O", "kvsource.bmp", 7},
+const BarButton kButtons[] = {
+    {"savebtn", "存檔", "S", "", "kvsave.bmp", 0},  {"abortbtn", "還原", "U", "", "kvundo.bmp", 0},
+    {"prnbtn", "列印", "P", "", "kvprint.bmp", 6},  {"closebtn", "離開", "C", "", "kvclose.bmp", 0},
+    {"editbtn", "修改", "E", "", "kvedit.bmp", 4},  {"seabtn", "查詢", "R", "", "kvlocate.bmp", 3},
+    {"showbtn", "調整", "O", "", "kvsource.bmp", 7},
 };
 
 bool usable(const QPushButton* b) { return b->isEnabled() && !stdforms::rightHidden(b); }
@@ -50,13 +44,8 @@ cmdmenu2::cmdmenu2(stdforms* window, const QString& name) : QWidget(window), m_w
                                              [this] { exit(); }, [this] { edit(); },   [this] { search(); },
                                              [this] { adjust(); }};
     for (int i = 0; i < 7; ++i) {
-        const ButtonDef& d = kButtons[i];
-        auto* b = new QPushButton(QString::fromUtf8(d.caption), this);
-        b->setObjectName(QString::fromLatin1(d.name));
-        b->setShortcut(QKeySequence(QStringLiteral("Alt+") + QString::fromLatin1(d.key)));
-        b->setIcon(QIcon(core::site().path(QStringLiteral("jpg/") + QString::fromLatin1(d.picture))));
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::TabFocus);   // a click leaves the focus in the grid's cell
+        auto* b = new QPushButton(this);
+        dressBarButton(b, kButtons[i], true);   // a click leaves the focus in the grid's cell
         lay->addWidget(b);
         *slots[i] = b;
         connect(b, &QPushButton::clicked, this, actions[i]);

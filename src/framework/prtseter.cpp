@@ -1,5 +1,7 @@
 #include "framework/prtseter.h"
 
+#include "framework/bar_button.h"
+
 #include "core/audit_log.h"
 #include "core/param_catalogue.h"
 #include "core/printer_choice.h"
@@ -22,20 +24,16 @@ namespace tav::framework {
 
 namespace {
 
-struct ButtonDef {
-    const char* name;
-    const char* caption;
-    const char* key;
-    const char* picture;
-    int right;
-};
-
 // In the order of the bar.
-const ButtonDef kButtons[] = {
-    {"prvbtn", "螢幕預視", "V", "kvprtview.bmp", 3},  {"trsbtn", "報表轉檔", "T", "kvfile.bmp", 4},
-    {"prtbtn", "印表列印", "W", "kvprinter.bmp", 2},  {"exitbtn", " 結束離開", "H", "kvexit.bmp", 0},
-    {"runbtn", "執行程序", "", "", 0},                 {"prtsetbtn", "印表機設定", "X", "kvsetprt.bmp", 5},
-    {"prgsetbtn", "程式調整", "G", "kvsetprg.bmp", 7}, {"exportbtn", "資料匯出", "E", "kvexport.bmp", 6},
+const BarButton kButtons[] = {
+    {"prvbtn", "螢幕預視", "V", "", "kvprtview.bmp", 3},
+    {"trsbtn", "報表轉檔", "T", "", "kvfile.bmp", 4},
+    {"prtbtn", "印表列印", "W", "按左鍵列印至印表機,按右鍵可選擇列印頁數", "kvprinter.bmp", 2},
+    {"exitbtn", " 結束離開", "H", "", "kvexit.bmp", 0},
+    {"runbtn", "執行程序", "", "", "", 0},
+    {"prtsetbtn", "印表機設定", "X", "", "kvsetprt.bmp", 5},
+    {"prgsetbtn", "程式調整", "G", "", "kvsetprg.bmp", 7},
+    {"exportbtn", "資料匯出", "E", "", "kvexport.bmp", 6},
 };
 
 }  // namespace
@@ -48,19 +46,12 @@ prtseter::prtseter(stdforms* window, const QString& name) : QFrame(window), m_wi
     lay->setContentsMargins(0, 0, 0, 0);
     QPushButton** slots[] = {&prvbtn, &trsbtn, &prtbtn, &exitbtn, &runbtn, &prtsetbtn, &prgsetbtn, &exportbtn};
     for (int i = 0; i < 8; ++i) {
-        const ButtonDef& d = kButtons[i];
         auto* b = new scmdbtn(this);
-        b->setText(QString::fromUtf8(d.caption));
-        b->setObjectName(QString::fromLatin1(d.name));
-        if (*d.key)
-            b->setShortcut(QKeySequence(QStringLiteral("Alt+") + QString::fromLatin1(d.key)));
-        if (*d.picture)
-            b->setIcon(QIcon(core::site().path(QStringLiteral("jpg/") + QString::fromLatin1(d.picture))));
+        dressBarButton(b, kButtons[i], false);
         lay->addWidget(b);
         *slots[i] = b;
     }
     runbtn->setVisible(false);
-    prtbtn->setToolTip(QStringLiteral("按左鍵列印至印表機,按右鍵可選擇列印頁數"));
     runboy = new QLabel(this);
     runboy->setObjectName(QStringLiteral("runboy"));
     runboy->setVisible(false);
@@ -155,7 +146,7 @@ void prtseter::exit()
 
 void prtseter::checkRights()
 {
-    for (const ButtonDef& d : kButtons)
+    for (const BarButton& d : kButtons)
         if (d.right)
             m_window->applyRight(findChild<QPushButton*>(QString::fromLatin1(d.name)), d.right);
 }

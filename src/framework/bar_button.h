@@ -1,0 +1,22 @@
+#pragma once
+// The buttons of the framework's bars (record toolbar, code-table toolbar, print frame):
+// declared as one table per bar and dressed by one routine.
+
+class QPushButton;
+
+namespace tav::framework {
+
+struct BarButton {
+    const char* name;      // object name, e.g. "savebtn"
+    const char* caption;
+    const char* key;       // access key with Alt; "" for none
+    const char* tip;       // tooltip; "" for none
+    const char* picture;   // file in jpg/ of the site; "" for none
+    int right;             // position in the rights string, 0: none
+};
+
+// Sets the button's name, caption, access key, tooltip and picture. With `keepFocus` a click
+// leaves the focus in the entry control (whose leave check the bar's Save runs itself).
+void dressBarButton(QPushButton* button, const BarButton& def, bool keepFocus);
+
+}  // namespace tav::framework
