@@ -1,5 +1,7 @@
 #include "framework/getkey.h"
 
+#include "framework/labelled_box.h"
+
 #include "framework/slabel.h"
 
 #include <QHBoxLayout>
@@ -10,15 +12,7 @@ namespace tav::framework {
 getkey::getkey(QWidget* parent, const QString& name) : QFrame(parent)
 {
     setObjectName(name);
-    Label1 = new slabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    auto* lay = new QHBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(Label1);
-    lay->addWidget(Text1, 1);
-    setFocusProxy(Text1);
+    buildLabelledBox(this, Label1, Text1);
     attachTextControl(Text1, *this, TextKind::Box);
 }
 
