@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "core/backup7.h"
 
 #include "core/globals.h"
@@ -13,6 +14,9 @@
 
 using namespace tav;
 
+using tav::test::readFile;
+using tav::test::writeFile;
+
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
@@ -20,20 +24,6 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 const QDate kSunday(2024, 3, 10);
 const QString kDone = S("備份完成,請離開系統,重新進入!");
 const QString kAskFolder = S("備份目錄不存,產生備份目錄");
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void makeDatabase(const QString& path, const char* value)
 {

@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "core/table_repair.h"
 
 #include "platform/dbf/byte_order.h"
@@ -10,22 +11,12 @@
 
 using namespace tav;
 
+using tav::test::readFile;
+using tav::test::writeFile;
+
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 class FixTable : public ::testing::Test {
 protected:
@@ -45,29 +36,29 @@ protected:
 
 TEST_F(FixTable, SoundTableWithDisplay)
 {
-    const QByteArray before = readAll(path);
+    const QByteArray before = readFile(path);
     test::Boxes boxes;
     boxes.expect(S("------開始檢查文件錯誤\n1、檢查文件類型字節"))
         .expect(S("2、檢查表記錄數目     正常"))
         .expect(S("檢查無誤,或無法修覆"));
     EXPECT_EQ(core::FixTable(path, 0, 1), 0);
-    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(readFile(path), before);
 }
 
 TEST_F(FixTable, TypeByteAndTruncatedCountRepairedWithBackup)
 {
-    QByteArray bytes = readAll(path);
+    QByteArray bytes = readFile(path);
     bytes[0] = '\x31';
     bytes.chop(30);   // the end marker and most of the last two records
-    writeAll(path, bytes);
-    const QByteArray damaged = readAll(path);
+    writeFile(path, bytes);
+    const QByteArray damaged = readFile(path);
     test::Boxes boxes;
     boxes.expect(S("開始檢查文件錯誤")).expect(S("錯誤！！已修復！")).expect(S("共修覆    2個錯誤,修覆完成"));
     EXPECT_EQ(core::FixTable(path, 1, 1), 2);
-    const QByteArray fixed = readAll(path);
+    const QByteArray fixed = readFile(path);
     EXPECT_EQ(fixed.at(0), '\x30');
     EXPECT_EQ(dbf::Word2Dec(fixed.mid(4, 4)), 18u);
-    EXPECT_EQ(readAll(dir.filePath(S("goods.FIX"))), damaged);
+    EXPECT_EQ(readFile(dir.filePath(S("goods.FIX"))), damaged);
     dbf::TableData t;
     ASSERT_TRUE(dbf::readTable(path, t));
     EXPECT_EQ(t.records.size(), 18);
@@ -78,11 +69,11 @@ TEST_F(FixTable, FileThatIsNoTableIsLeftAsItWas)
     const QString other = dir.filePath(S("photo.jpg"));
     QByteArray bytes(4000, '\x11');
     bytes[0] = '\xff';
-    writeAll(other, bytes);
+    writeFile(other, bytes);
     test::Boxes boxes;
     boxes.expect(S("開始檢查文件錯誤")).expect(S("檢查無誤,或無法修覆"));
     EXPECT_EQ(core::FixTable(other, 0, 1), -3);
-    EXPECT_EQ(readAll(other), bytes);
+    EXPECT_EQ(readFile(other), bytes);
 }
 
 TEST_F(FixTable, MissingFileOrNoChoice)

@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "platform/dbf/byte_order.h"
 #include "platform/dbf/repair.h"
 #include "platform/dbf/table_file.h"
@@ -8,22 +9,12 @@
 
 using namespace tav::dbf;
 
+using tav::test::readFile;
+using tav::test::writeFile;
+
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 // A table of `n` records of one C(10) field, written by the writer.
 void makeTable(const QString& path, int n)
@@ -43,15 +34,15 @@ TEST(Ufixdbf, TruncatedTableGetsTheCountOfItsWholeRecords)
     QTemporaryDir dir;
     const QString path = dir.filePath(S("t.dbf"));
     makeTable(path, 100);
-    const QByteArray good = readAll(path);
+    const QByteArray good = readFile(path);
     // Cut in the middle of record 61: 60 whole records remain.
     const int headerLength = static_cast<int>(Word2Dec(good.mid(8, 2)));
-    writeAll(path, good.left(headerLength + 60 * 11 + 5));
+    writeFile(path, good.left(headerLength + 60 * 11 + 5));
     TableData out;
     EXPECT_FALSE(readTable(path, out));
 
     EXPECT_EQ(UFIXDBF(path), 0x30);
-    EXPECT_EQ(Word2Dec(readAll(path).mid(4, 4)), 60u);
+    EXPECT_EQ(Word2Dec(readFile(path).mid(4, 4)), 60u);
     ASSERT_TRUE(readTable(path, out));
     ASSERT_EQ(out.records.size(), 60);
     EXPECT_EQ(out.records.last().values[0].toString(), S("59"));
@@ -64,11 +55,11 @@ TEST(Ufixdbf, SeventyThousandRecordsWithCountZero)
     QTemporaryDir dir;
     const QString path = dir.filePath(S("big.dbf"));
     makeTable(path, 70000);
-    QByteArray bytes = readAll(path);
+    QByteArray bytes = readFile(path);
     bytes.replace(4, 4, QByteArray(4, '\0'));
-    writeAll(path, bytes);
+    writeFile(path, bytes);
     EXPECT_EQ(UFIXDBF(path), 48);
-    EXPECT_EQ(readAll(path).mid(4, 4), QByteArray::fromHex("70110100"));
+    EXPECT_EQ(readFile(path).mid(4, 4), QByteArray::fromHex("70110100"));
 }
 
 TEST(Ufixdbf, FilesThatCannotBeRepairedAreLeftAsTheyWere)
@@ -76,7 +67,7 @@ TEST(Ufixdbf, FilesThatCannotBeRepairedAreLeftAsTheyWere)
     QTemporaryDir dir;
     const QString good = dir.filePath(S("good.dbf"));
     makeTable(good, 3);
-    const QByteArray table = readAll(good);
+    const QByteArray table = readFile(good);
 
     struct Case {
         QByteArray bytes;
@@ -101,9 +92,9 @@ TEST(Ufixdbf, FilesThatCannotBeRepairedAreLeftAsTheyWere)
     };
     const QString path = dir.filePath(S("bad.dbf"));
     for (const Case& c : cases) {
-        writeAll(path, c.bytes);
+        writeFile(path, c.bytes);
         EXPECT_EQ(UFIXDBF(path), c.code) << c.why;
-        EXPECT_EQ(readAll(path), c.bytes) << c.why;
+        EXPECT_EQ(readFile(path), c.bytes) << c.why;
     }
     EXPECT_EQ(UFIXDBF(dir.filePath(S("absent.dbf"))), -ENOENT);
 }
@@ -117,14 +108,14 @@ TEST(Ufixfpt, MemoFileWithAWrongBlockCount)
     t.records = {{{S("一")}, false}, {{QString(100, QLatin1Char('y'))}, false}};
     ASSERT_TRUE(writeTable(path, t));
     const QString memo = dir.filePath(S("m.fpt"));
-    QByteArray bytes = readAll(memo);
+    QByteArray bytes = readFile(memo);
     const quint32 right = UnMSBLSB(bytes.mid(0, 4));
     ASSERT_EQ(right * 64, static_cast<quint32>(bytes.size()));
     bytes.replace(0, 4, ToMSBLSB(1, 4));   // points into the header
-    writeAll(memo, bytes);
+    writeFile(memo, bytes);
 
     EXPECT_EQ(UFIXFPT(memo), 0);
-    EXPECT_EQ(UnMSBLSB(readAll(memo).mid(0, 4)), right);
+    EXPECT_EQ(UnMSBLSB(readFile(memo).mid(0, 4)), right);
     TableData back;
     ASSERT_TRUE(readTable(path, back));
     EXPECT_EQ(back.records[1].values[0].toString(), QString(100, QLatin1Char('y')));
@@ -132,7 +123,7 @@ TEST(Ufixfpt, MemoFileWithAWrongBlockCount)
     // A partly used last block counts as used: the next free block lies after it.
     QFile::resize(memo, bytes.size() + 10);
     EXPECT_EQ(UFIXFPT(memo), 0);
-    EXPECT_EQ(UnMSBLSB(readAll(memo).mid(0, 4)), right + 1);
+    EXPECT_EQ(UnMSBLSB(readFile(memo).mid(0, 4)), right + 1);
 }
 
 TEST(Ufixfpt, StoredBlockSizesZeroAnd33)
@@ -141,18 +132,18 @@ TEST(Ufixfpt, StoredBlockSizesZeroAnd33)
     const QString memo = dir.filePath(S("m.fpt"));
     QByteArray bytes(512 * 33 * 2 + 100, '\0');
     bytes.replace(6, 2, ToMSBLSB(33, 2));
-    writeAll(memo, bytes);
+    writeFile(memo, bytes);
     EXPECT_EQ(UFIXFPT(memo), 0);
-    EXPECT_EQ(UnMSBLSB(readAll(memo).mid(0, 4)), 3u);
-    EXPECT_EQ(readAll(memo).mid(6, 2), ToMSBLSB(33, 2));
+    EXPECT_EQ(UnMSBLSB(readFile(memo).mid(0, 4)), 3u);
+    EXPECT_EQ(readFile(memo).mid(6, 2), ToMSBLSB(33, 2));
 
     bytes = QByteArray(600, '\0');
-    writeAll(memo, bytes);
+    writeFile(memo, bytes);
     EXPECT_EQ(UFIXFPT(memo), 0);
-    EXPECT_EQ(UnMSBLSB(readAll(memo).mid(0, 4)), 600u);
+    EXPECT_EQ(UnMSBLSB(readFile(memo).mid(0, 4)), 600u);
 
-    writeAll(memo, QByteArray(100, '\0'));   // shorter than a memo header
+    writeFile(memo, QByteArray(100, '\0'));   // shorter than a memo header
     EXPECT_EQ(UFIXFPT(memo), -11);
-    EXPECT_EQ(readAll(memo), QByteArray(100, '\0'));
+    EXPECT_EQ(readFile(memo), QByteArray(100, '\0'));
     EXPECT_EQ(UFIXFPT(dir.filePath(S("absent.fpt"))), -ENOENT);
 }

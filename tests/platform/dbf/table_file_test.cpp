@@ -1,3 +1,4 @@
+#include "support/files.h"
 #include "platform/dbf/byte_order.h"
 #include "platform/dbf/table_file.h"
 #include "platform/text/big5.h"
@@ -9,15 +10,12 @@
 
 using namespace tav::dbf;
 
+using tav::test::readFile;
+using tav::test::writeFile;
+
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 TableData sample()
 {
@@ -43,7 +41,7 @@ TEST(TableFile, WrittenTableReadsBackWithItsMemos)
     ASSERT_TRUE(writeTable(path, sample(), &error)) << error.toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath(S("exch.fpt"))));
 
-    const QByteArray bytes = readAll(path);
+    const QByteArray bytes = readFile(path);
     EXPECT_EQ(static_cast<unsigned char>(bytes.at(0)), 0x30);
     EXPECT_EQ(Word2Dec(bytes.mid(4, 4)), 3u);
     EXPECT_EQ(bytes.at(29), '\x78');   // code page 950
@@ -84,7 +82,7 @@ TEST(TableFile, TextIsBig5InTheFile)
     t.fields = {{S("NAME"), 'C', 4, 0}};
     t.records = {{{S("台北")}, false}};
     ASSERT_TRUE(writeTable(path, t));
-    EXPECT_TRUE(readAll(path).contains(QByteArray::fromHex("a578a55f")));   // 台北 in Big5
+    EXPECT_TRUE(readFile(path).contains(QByteArray::fromHex("a578a55f")));   // 台北 in Big5
     }
 
 TEST(TableFile, ValuesThatDoNotFitAreRefusedAndNothingIsWritten)
@@ -92,7 +90,7 @@ TEST(TableFile, ValuesThatDoNotFitAreRefusedAndNothingIsWritten)
     QTemporaryDir dir;
     const QString path = dir.filePath(S("t.dbf"));
     ASSERT_TRUE(writeTable(path, sample()));
-    const QByteArray before = readAll(path);
+    const QByteArray before = readFile(path);
 
     struct Case {
         TableData table;
@@ -112,7 +110,7 @@ TEST(TableFile, ValuesThatDoNotFitAreRefusedAndNothingIsWritten)
         QString error;
         EXPECT_FALSE(writeTable(path, c.table, &error)) << c.why;
         EXPECT_FALSE(error.isEmpty()) << c.why;
-        EXPECT_EQ(readAll(path), before) << c.why;
+        EXPECT_EQ(readFile(path), before) << c.why;
     }
 }
 
@@ -121,7 +119,7 @@ TEST(TableFile, DamagedFilesAreRefusedWithTheReason)
     QTemporaryDir dir;
     const QString path = dir.filePath(S("t.dbf"));
     ASSERT_TRUE(writeTable(path, sample()));
-    const QByteArray good = readAll(path);
+    const QByteArray good = readFile(path);
 
     auto writeBytes = [&](const QByteArray& b) {
         QFile f(path);
