@@ -29,8 +29,8 @@ public:
         auto* lay = new QVBoxLayout(this);
         frame = new prtseter(this);
         lay->addWidget(frame);
-        frame->setRunHook([](int kind, int first, int last, const QString& exportProgram) {
-            xReport2(kind, QStringLiteral("rpgoods"), first, last, exportProgram);
+        frame->setRunHook([this](int kind, int first, int last, const QString& exportProgram) {
+            xReport2(*this, kind, QStringLiteral("rpgoods"), first, last, exportProgram);
         });
     }
     prtseter* frame;
@@ -51,8 +51,12 @@ TEST_F(PrtseterTest, ButtonsRunTheHookWithTheirKinds)
     PrintWindow w;
     w.open();
     w.show();
-    for (QPushButton* b : {w.frame->prvbtn, w.frame->trsbtn, w.frame->prtbtn, w.frame->exportbtn})
+    // The runner has no report cursor in this window: it says so at each hand-off.
+    test::Boxes boxes;
+    for (QPushButton* b : {w.frame->prvbtn, w.frame->trsbtn, w.frame->prtbtn, w.frame->exportbtn}) {
+        boxes.expect(QStringLiteral("沒有選定報表資料"));
         QTest::mouseClick(b, Qt::LeftButton);
+    }
     const QList<ReportCall> expected{{RUN_PREVIEW, "rpgoods", 0, 0, ""},
                                      {RUN_FILE, "rpgoods", 0, 0, ""},
                                      {RUN_PRINTER, "rpgoods", 0, 0, ""},
@@ -79,6 +83,8 @@ TEST_F(PrtseterTest, PageRangeAnswersOfTheRightClick)
         clearReportCalls();
         test::Boxes boxes;
         boxes.expect(QStringLiteral("請輸入頁數範圍"), QString::fromLatin1(k.answer));
+        if (k.prints)
+            boxes.expect(QStringLiteral("沒有選定報表資料"));
         rightClick(w.frame->prtbtn);
         if (!k.prints) {
             EXPECT_TRUE(reportCalls().isEmpty());
