@@ -68,13 +68,14 @@ public:
     Q_INVOKABLE bool excelopen(const QString& path) const { return core::excelopen(path, 1); }
     Q_INVOKABLE bool wordopen(const QString& path) const { return core::wordopen(path); }
     Q_INVOKABLE int msgbox(const QString& text) const { return ui::msgbox(text); }
-    // Writes the file whole (UTF-8); refused outside the site folder and the temporary folder.
+    // Writes the file whole (UTF-8). Only inside the temporary folder, so that no program
+    // ever overwrites a database, the settings or a layout.
     Q_INVOKABLE bool writeText(const QString& path, const QString& text) const
     {
         const QString target =
             QDir::cleanPath(QFileInfo(QDir::isAbsolutePath(path) ? path : site().path(path)).absoluteFilePath());
-        if (!inside(target, site().root()) && !inside(target, tempPath())) {
-            ui::msgbox(QStringLiteral("W檔案位置不在系統資料夾內,無法寫入:") + path);
+        if (!inside(target, tempPath()) || target == QDir::cleanPath(QFileInfo(tempPath()).absoluteFilePath())) {
+            ui::msgbox(QStringLiteral("W匯出檔只能寫入暫存資料夾:") + path);
             return false;
         }
         QDir().mkpath(QFileInfo(target).absolutePath());

@@ -5,7 +5,7 @@
 // A program sees the caller's variables as globals, the report cursor as `rptcursor`
 // (fields(), count(), goTop(), skip(), eof(), recno(), value(name); dates as text) and the
 // routines as `kv`: tempfile(kind), csvLine(values), writeText(path, text) (only inside the
-// site folder or the temporary folder), excelopen(path), wordopen(path), msgbox(text).
+// temporary folder), excelopen(path), wordopen(path), msgbox(text).
 
 #include <QString>
 #include <QVariantMap>

@@ -16,6 +16,7 @@ namespace tav::reporting {
 
 namespace {
 const QString kTitle = QStringLiteral("列印頁數選擇視窗");
+const QString kLabel = QStringLiteral("請輸入頁數範圍   [例: 1-20]");
 }
 
 getppage::getppage() : stdforms(QStringLiteral("getppage"))
@@ -38,7 +39,7 @@ getppage::getppage() : stdforms(QStringLiteral("getppage"))
     groupLayout->addWidget(Option1);
     groupLayout->addWidget(Option2);
 
-    auto* label = new QLabel(QStringLiteral("請輸入頁數範圍   [例: 1-20]"), this);
+    auto* label = new QLabel(kLabel, this);
     label->setObjectName(QStringLiteral("Label1"));
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -96,7 +97,8 @@ void getppage::reject() { cancel(); }
 
 QString askPageScope()
 {
-    const ui::Prompt prompt{ui::PromptKind::Other, QChar(), kTitle, kTitle, QStringLiteral("NOPRT")};
+    // The same prompt as the print frame's page-range question, so that one answer serves both.
+    const ui::Prompt prompt{ui::PromptKind::Input, QChar(), kTitle, kLabel, QStringLiteral("NOPRT")};
     return ui::ask(prompt, [] {
                getppage dialog;
                dialog.open();

@@ -38,8 +38,8 @@ private:
     QString m_answer = QStringLiteral("NOPRT");
 };
 
-// Shows the dialog (through the prompt layer: a prompt titled "列印頁數選擇視窗", answered
-// with the page scope) and returns its answer.
+// Shows the dialog (through the prompt layer: an input prompt "請輸入頁數範圍   [例: 1-20]",
+// answered with the page scope) and returns its answer.
 QString askPageScope();
 
 }  // namespace tav::reporting

@@ -228,13 +228,19 @@ TEST(XReport, ExportProgramSeesTheCursorAndTheVariables)
         rptcursor.goTop();
         kv.writeText("tmp/seen.txt", [n, ccompany, rptcursor.value("recpdate"), rptcursor.value("amount")].join("|"));
         kv.writeText("/etc/tavonel-must-not-exist", "x");
+        kv.writeText("data/tax.db", "x");
+        kv.writeText("tmp/../sysinit.ovl", "x");
     )");
     r.caller.variables[S("ccompany")] = S("台灣測試股份有限公司");
     test::Boxes boxes;
-    boxes.expect(S("檔案位置不在系統資料夾內,無法寫入:/etc/tavonel-must-not-exist"));
+    boxes.expect(S("匯出檔只能寫入暫存資料夾:/etc/tavonel-must-not-exist"));
+    boxes.expect(S("匯出檔只能寫入暫存資料夾:data/tax.db"));
+    boxes.expect(S("匯出檔只能寫入暫存資料夾:tmp/../sysinit.ovl"));
+    const QByteArray settings = test::readFile(r.site.path(S("sysinit.ovl")));
     core::xReport2(r.caller, core::RUN_EXPORT, S("rsales"), 0, 0, S("ex_psales"));
     EXPECT_EQ(QString::fromUtf8(test::readFile(r.site.path(S("tmp/seen.txt")))), S("7|台灣測試股份有限公司|2024-01-01|1000"));
     EXPECT_FALSE(QFile::exists(S("/etc/tavonel-must-not-exist")));
+    EXPECT_EQ(test::readFile(r.site.path(S("sysinit.ovl"))), settings);
 }
 
 TEST(XReport, FailingExportProgramIsShownWithItsLine)

@@ -71,6 +71,6 @@ TEST(Getppage, AskedThroughThePromptLayer)
 {
     test::TempSite site;
     test::Boxes boxes;
-    boxes.expect(S("列印頁數選擇視窗"), S("2-3"));
+    boxes.expect(S("請輸入頁數範圍"), S("2-3"));
     EXPECT_EQ(reporting::askPageScope(), S("2-3"));
 }

@@ -113,7 +113,7 @@ TEST(Kvpreview, PrintsTheRangeAskedToThePrinter)
             core::programPrinter().setOutputFileName(pdf);
             r.session.select(S("other"));   // the print selects the report cursor itself
             test::Boxes boxes;
-            boxes.expect(S("列印頁數選擇視窗"), S(c.scope));
+            boxes.expect(S("請輸入頁數範圍"), S(c.scope));
             click(w, "cmdPrint");
             EXPECT_EQ(r.session.selectedAlias(), S("other")) << "the selection is given back";
             if (c.pages == 0) {
