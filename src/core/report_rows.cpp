@@ -30,6 +30,10 @@ CursorRows::CursorRows(store::Cursor& cursor)
             row.push_back(cursor.value(i));
         m_rows.push_back(std::move(row));
     }
+    if (!cursor.eof()) {
+        m_error = cursor.lastError().isEmpty() ? QStringLiteral("報表資料無法讀取") : cursor.lastError();
+        m_rows.clear();
+    }
     cursor.goTop();
 }
 
@@ -99,7 +103,13 @@ bool renderReport(const QString& report, store::Cursor& cursor, const QVariantMa
     report::Layout layout;
     if (!loadReportLayout(report, layout, error))
         return false;
-    return renderLayout(layout, CursorRows(cursor), variables, pageTotal, document, error);
+    const CursorRows rows(cursor);
+    if (!rows.error().isEmpty()) {
+        if (error)
+            *error = rows.error();
+        return false;
+    }
+    return renderLayout(layout, rows, variables, pageTotal, document, error);
 }
 
 }  // namespace tav::core

@@ -18,10 +18,14 @@ namespace tav::core {
 
 // Every row of a cursor, first to last in its order, read once into memory: a report reads
 // each row several times (the count, the placing, the totals) and the cursor may be read on
-// demand. Dates stay dates. The cursor is left at its first row.
+// demand. Dates stay dates. The cursor is left at its first row. A cursor that cannot be
+// walked to its end (a changed row not yet saved, a failed read) gives error().
 class CursorRows : public report::RowSource {
 public:
     explicit CursorRows(store::Cursor& cursor);
+
+    // Why not every row could be read; empty when they all were.
+    QString error() const { return m_error; }
 
     QStringList fieldNames() const override { return m_fields; }
     int rowCount() const override { return int(m_rows.size()); }
@@ -30,6 +34,7 @@ public:
 private:
     QStringList m_fields;
     std::vector<std::vector<QVariant>> m_rows;
+    QString m_error;
 };
 
 // The site's report folder `rpt` and program folder `prg`.

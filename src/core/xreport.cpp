@@ -68,6 +68,8 @@ void runOutput(ReportCaller& caller, store::Cursor& cursor, int kind, const QStr
     if (!loadReportLayout(report, layout, &error))
         return showError(error);
     const CursorRows rows(cursor);   // at the first row, before and after
+    if (!rows.error().isEmpty())
+        return showError(rows.error());
     report::Document counted;
     bool reusable = false;
     int pageTotal = -1;
@@ -122,9 +124,12 @@ void exportFallback(ReportCaller& caller, store::Cursor& cursor, const QString& 
     if (ui::msgbox(QStringLiteral("Y匯出格式檔未製作,檔名:") + file + QStringLiteral("  !以原始資料匯出EXCEL")) == ui::IDYES) {
         const QString csv = tempfile(QStringLiteral("F")) + QStringLiteral(".csv");
         QDir().mkpath(QFileInfo(csv).absolutePath());
+        const CursorRows rows(cursor);
+        if (!rows.error().isEmpty())
+            return showError(rows.error());
         QSaveFile out(csv);
         const QByteArray bom("\xEF\xBB\xBF");
-        if (!out.open(QIODevice::WriteOnly) || out.write(bom + csvText(CursorRows(cursor))) < 0 || !out.commit())
+        if (!out.open(QIODevice::WriteOnly) || out.write(bom + csvText(rows)) < 0 || !out.commit())
             return showError(QStringLiteral("檔案無法寫入:") + csv);
         excelopen(csv, 1);
         return;

@@ -62,6 +62,7 @@ public:
     TempSite site;
     store::DataSession session;
     core::ReportCaller caller;
+    store::TableDef def;   // the work table
     double amountTotal = 0;
 
     // `rows` invoices, 40 a customer, in a work table selected as "rsales"; the layout
@@ -72,7 +73,6 @@ public:
         o.dataDir = site.path(QStringLiteral("data"));
         QDir().mkpath(o.dataDir);
         EXPECT_TRUE(store::connection().open(o));
-        store::TableDef def;
         def.database = QStringLiteral("temp");
         def.name = QStringLiteral("rsales");
         def.fields = {{QStringLiteral("ctmno"), store::FieldType::Char, 10},

@@ -154,6 +154,23 @@ TEST(XReport, PreviewAndMissingLayout)
     core::xReport2(r.caller, core::RUN_PRINTER, S("nosuch"));
 }
 
+TEST(XReport, UnsavedRowIsToldNotPrintedAway)
+{
+    test::ReportSite r(5);
+    store::Cursor* edited = r.session.openTable(r.def, S("edited"), store::Buffering::Row);
+    ASSERT_NE(edited, nullptr);
+    ASSERT_TRUE(edited->goTop());
+    ASSERT_TRUE(edited->replace(S("amount"), 99.0));
+    ASSERT_TRUE(r.session.select(S("edited")));
+    r.caller.variables.clear();
+    const QString pdf = printToPdf(r, S("edited.pdf"));
+    test::Boxes boxes;
+    boxes.expect(S("目前記錄尚未存檔"));
+    core::xReport2(r.caller, core::RUN_PRINTER, S("rsales"));
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(edited->value(S("amount")).toDouble(), 99.0);   // the change is kept
+}
+
 TEST(XReport, MissingExportProgramOpensTheRowsAsCsv)
 {
     test::ReportSite r(25);
