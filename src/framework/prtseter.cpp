@@ -3,6 +3,7 @@
 #include "framework/bar_button.h"
 
 #include "core/audit_log.h"
+#include "core/page_setup.h"
 #include "core/param_catalogue.h"
 #include "core/printer_choice.h"
 #include "core/site.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -103,15 +103,11 @@ void prtseter::printPageRange()
 
 void prtseter::printerSetUp()
 {
-    QPrinter& printer = core::programPrinter();
     if (core::markIs(core::param::mark85_pagesetup, "1")) {
-        const ui::Prompt p{ui::PromptKind::Printer, QChar(), QStringLiteral("版面設定"), QStringLiteral("版面設定"), false};
-        ui::ask(p, [&] {
-            QPageSetupDialog dialog(&printer, m_window);
-            return QVariant(dialog.exec() == QDialog::Accepted);
-        });
+        core::setprinter();
         return;
     }
+    QPrinter& printer = core::programPrinter();
     const ui::Prompt p{ui::PromptKind::Printer, QChar(), QStringLiteral("印表機設定"), QStringLiteral("印表機設定"), false};
     ui::ask(p, [&] {
         QPrintDialog dialog(&printer, m_window);

@@ -1,6 +1,7 @@
 // A print window's print frame handing its report cursor to the report runner: the print
 // button to a PDF printer, the page range of its right-click, the previewer of "報表轉檔".
 
+#include "core/param_catalogue.h"
 #include "core/printer_choice.h"
 #include "core/report_site.h"
 #include "core/window_registry.h"
@@ -66,6 +67,20 @@ TEST(PrintFrame, PrintsThroughTheRunner)
     QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), w.frame->prtbtn->mapToGlobal(QPoint(2, 2)));
     QCoreApplication::sendEvent(w.frame->prtbtn, &e);
     EXPECT_EQ(test::pdfPages(range), 3);
+}
+
+TEST(PrintFrame, PrinterSetUpByParameter85)
+{
+    test::ReportSite r(1);
+    PrintWindow w(r.session);
+    w.open();
+    w.show();
+    for (const auto& [mark, prompt] : {std::pair{"1", "版面設定"}, std::pair{"0", "印表機設定"}}) {
+        ASSERT_TRUE(core::setMark(core::param::mark85_pagesetup, S(mark)));
+        test::Boxes boxes;
+        boxes.expect(S(prompt), false);
+        w.frame->prtsetbtn->click();
+    }
 }
 
 TEST(PrintFrame, FileButtonOpensThePreviewer)
