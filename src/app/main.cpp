@@ -5,6 +5,7 @@
 #include "core/window_registry.h"
 #include "core/windows/ledrix.h"
 #include "core/windows/register_windows.h"
+#include "framework/register_windows.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/translations.h"
 #include "reporting/register_windows.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     }
 
     tav::core::WindowRegistry& registry = tav::core::windowRegistry();
+    tav::framework::registerWindows(registry);
     tav::core::windows::registerWindows(registry);
     tav::schema::windows::registerWindows(registry);
     tav::reporting::registerWindows(registry);

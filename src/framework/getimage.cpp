@@ -1,0 +1,118 @@
+#include "framework/getimage.h"
+
+#include "core/site.h"
+#include "framework/focus_controller.h"
+#include "framework/getkey.h"
+#include "framework/simple_controls.h"
+#include "framework/slabel.h"
+#include "platform/store/cursor.h"
+#include "platform/store/data_session.h"
+#include "platform/ui/msgbox.h"
+#include "platform/ui/prompt.h"
+#include "platform/text/big5.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QIcon>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace tav::framework {
+
+getimage::getimage(QWidget* parent, const QString& name) : QFrame(parent)
+{
+    setObjectName(name);
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setScaledContents(true);
+    Image1->setEnabled(false);
+    Image1->setMinimumSize(120, 90);
+    Image1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Scmdbtn1 = new scmdbtn(this);
+    Scmdbtn1->setObjectName(QStringLiteral("Scmdbtn1"));
+    Scmdbtn1->setIcon(QIcon(core::site().path(QStringLiteral("jpg/kvseek.bmp"))));
+    Scmdbtn1->setMinimumSize(28, 24);
+    focusController().join(Scmdbtn1, EntryRule::Editing);
+    Getkey1 = new getkey(this, QStringLiteral("Getkey1"));
+    Getkey1->Label1->setText(QStringLiteral("照片檔名"));
+    Getkey1->setValue(QString(40, QLatin1Char(' ')));
+    auto* lay = new QGridLayout(this);
+    lay->setContentsMargins(2, 2, 2, 2);
+    lay->addWidget(Image1, 0, 0, 1, 2);
+    lay->addWidget(Getkey1, 1, 0);
+    lay->addWidget(Scmdbtn1, 1, 1);
+    connect(Scmdbtn1, &QPushButton::clicked, this, &getimage::pick);
+    followRefresh(this, this);
+    showPicture();
+}
+
+void getimage::bindField(const QString& alias, const QString& field)
+{
+    m_alias = alias;
+    m_field = field;
+}
+
+void getimage::refreshControl()
+{
+    if (!m_alias.isEmpty())
+        if (store::Cursor* c = sessionOf(this).cursor(m_alias); c && !c->eof() && !c->bof())
+            Getkey1->setValue(c->value(m_field).toString());
+    showPicture();
+}
+
+void getimage::showPicture()
+{
+    const QString file = Getkey1->value().trimmed();
+    QImageReader reader(file);
+    const QImage picture = file.isEmpty() ? QImage() : reader.read();
+    Image1->setPixmap(QPixmap::fromImage(picture));
+}
+
+bool getimage::writeField(const QString& path)
+{
+    if (m_alias.isEmpty())
+        return true;
+    store::Cursor* c = sessionOf(this).cursor(m_alias);
+    const int f = c ? c->fieldIndex(m_field) : -1;
+    if (f < 0 || c->eof() || c->bof())
+        return true;
+    // A path cut to the field's width would name another file: refused whole.
+    const store::FieldDef& def = c->fields()[std::size_t(f)];
+    if (def.type == store::FieldType::Char && text::big5Width(path) > def.width) {
+        ui::msgbox(QStringLiteral("W照片檔名超過%1個字元,請將圖形檔放在較短的路徑下:").arg(def.width) + path);
+        return false;
+    }
+    if (c->replace(f, path))
+        return true;
+    ui::msgbox(QStringLiteral("W照片檔名無法存入:") + c->lastError());
+    return false;
+}
+
+void getimage::pick()
+{
+    if (!focusController().mayEnter(Scmdbtn1))
+        return;
+    const QString prompt = QStringLiteral("請選一張圖形檔:");
+    const ui::Prompt p{ui::PromptKind::OpenFile, QChar(), prompt, prompt, QString()};
+    const QString chosen = ui::ask(p, [&] {
+        QFileDialog dialog(window(), prompt);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilter(QStringLiteral("JPG (*.jpg *.jpeg *.JPG *.JPEG)"));
+        dialog.setLabelText(QFileDialog::Accept, QStringLiteral("選擇"));
+        return QVariant(dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                            ? dialog.selectedFiles().first()
+                            : QString());
+    }).toString();
+    if (!chosen.isEmpty()) {
+        const QString path = QFileInfo(chosen).absoluteFilePath();
+        if (writeField(path)) {
+            Getkey1->setValue(path);
+            showPicture();
+        }
+    }
+    refreshWindow(this);
+}
+
+}  // namespace tav::framework

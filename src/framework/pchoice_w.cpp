@@ -1,0 +1,70 @@
+#include "framework/pchoice_w.h"
+
+#include "core/param_catalogue.h"
+#include "framework/bgetkey.h"
+#include "framework/key_lookup.h"
+#include "framework/pchoice_x.h"
+#include "framework/slabel.h"
+#include "framework/window_access.h"
+#include "platform/store/cursor.h"
+#include "platform/store/data_session.h"
+
+#include <QHBoxLayout>
+
+namespace tav::framework {
+
+pchoice_w::pchoice_w(QWidget* parent, const QString& name) : QFrame(parent)
+{
+    setObjectName(name);
+    setFrameStyle(QFrame::NoFrame);
+    Slabel1 = new slabel(this, QStringLiteral("查詢代號 從"));
+    Slabel1->setObjectName(QStringLiteral("Slabel1"));
+    xbeginno = new bgetkey(this);
+    xbeginno->setObjectName(QStringLiteral("xbeginno"));
+    Slabel2 = new slabel(this, QStringLiteral("至"));
+    Slabel2->setObjectName(QStringLiteral("Slabel2"));
+    xendno = new bgetkey(this);
+    xendno->setObjectName(QStringLiteral("xendno"));
+    auto* lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{Slabel1, xbeginno, Slabel2, xendno})
+        lay->addWidget(w);
+    copyBeginOnRightClick(xbeginno, xendno, {Slabel1, Slabel2});
+}
+
+void pchoice_w::showEvent(QShowEvent* e)
+{
+    QFrame::showEvent(e);
+    if (m_started)
+        return;
+    m_started = true;   // the start values are the window's at its creation, never recomputed
+    fillStart(xbeginno);
+    fillStart(xendno);
+}
+
+void pchoice_w::fillStart(bgetkey* box)
+{
+    if (box->pdispvalue != 1 && box->pdispvalue != 2)
+        return;
+    const bool last = box->pdispvalue == 2;
+    store::DataSession& session = sessionOf(this);
+    KeepSelected keep(session);
+    if (core::markIs(core::param::mark61_slowcheck, "1")) {
+        QVariant value;
+        if (extremeValue(session, box->pshowselect, box->pshowkey, last, &value)) {
+            const QString text = startValueText(value);
+            box->setText(text.isEmpty() ? QStringLiteral(" ") : text);
+        }
+        return;
+    }
+    // The table as the window has it open (in its order), else opened now in stored order.
+    store::Cursor* table = session.cursor(box->pshowselect);
+    if (!table)
+        table = session.openTable(box->pshowselect);
+    if (!table || table->fieldIndex(box->pshowkey) < 0)
+        return;
+    const bool onRow = last ? table->goBottom() : table->goTop();
+    box->setText(onRow && !table->eof() ? startValueText(table->value(box->pshowkey)) : QString());
+}
+
+}  // namespace tav::framework

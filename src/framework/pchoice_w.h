@@ -1,0 +1,36 @@
+#pragma once
+// The code-range picker `pchoice_w`: "查詢代號 從" `xbeginno` "至" `xendno`, two bare key
+// boxes (`bgetkey`) with their pickers. A box whose `pdispvalue` is 1 or 2 starts, once,
+// when the picker is first shown, with the smallest or largest `pshowkey` of
+// `pshowselect`: with parameter 61 "1" by a query over every row (one blank when the table
+// has none), otherwise from the first or last row of the table in the order it is open in
+// in the window's session (blank when it has none), where the table is then left. A
+// right-click on either label or on `xendno` copies `xbeginno` into `xendno`; on
+// `xbeginno` it does nothing.
+
+#include <QFrame>
+
+namespace tav::framework {
+
+class bgetkey;
+class slabel;
+
+class pchoice_w : public QFrame {
+    Q_OBJECT
+public:
+    explicit pchoice_w(QWidget* parent = nullptr, const QString& name = QStringLiteral("pchoice_w1"));
+
+    slabel* Slabel1;
+    bgetkey* xbeginno;
+    slabel* Slabel2;
+    bgetkey* xendno;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void fillStart(bgetkey* box);
+    bool m_started = false;
+};
+
+}  // namespace tav::framework

@@ -1,0 +1,51 @@
+#include "framework/stdpage.h"
+
+#include "core/globals.h"
+#include "framework/window_access.h"
+
+namespace tav::framework {
+
+namespace {
+
+// The window colour of the settings: red + green * 256 + blue * 65536.
+QColor windowColour()
+{
+    const auto n = static_cast<quint32>(core::globals().number(QStringLiteral("_xformrgb")));
+    return QColor(int(n & 0xff), int((n >> 8) & 0xff), int((n >> 16) & 0xff));
+}
+
+}  // namespace
+
+stdpage::stdpage(QWidget* parent, const QString& name) : QTabWidget(parent)
+{
+    setObjectName(name);
+    setPages({QStringLiteral("Page1"), QStringLiteral("Page2")});
+    connect(this, &QTabWidget::currentChanged, this, [this](int) { refreshWindow(this); });
+}
+
+void stdpage::setPages(const QStringList& captions)
+{
+    const QSignalBlocker quiet(this);
+    while (count() > 0) {
+        QWidget* p = widget(0);
+        removeTab(0);
+        delete p;
+    }
+    for (const QString& c : captions)
+        addPage(c);
+}
+
+void stdpage::addPage(const QString& caption)
+{
+    auto* p = new QWidget(this);
+    p->setObjectName(QStringLiteral("Page%1").arg(count() + 1));
+    QPalette pal = p->palette();
+    pal.setColor(QPalette::Window, windowColour());
+    p->setPalette(pal);
+    p->setAutoFillBackground(true);
+    addTab(p, caption);
+}
+
+QWidget* stdpage::page(int number) const { return number >= 1 && number <= count() ? widget(number - 1) : nullptr; }
+
+}  // namespace tav::framework
