@@ -1,6 +1,7 @@
 #include "framework/fhelp.h"
 
 #include "core/site.h"
+#include "framework/bar_button.h"
 #include "framework/help_viewer.h"
 #include "framework/simple_controls.h"
 #include "framework/window_access.h"
@@ -22,13 +23,10 @@ namespace {
 
 QString picturePath(const QString& name) { return core::site().path(QStringLiteral("jpg/") + name); }
 
-scmdbtn* barButton(QWidget* parent, const char* name, const char* caption, Qt::Key key, const char* tip)
+scmdbtn* barButton(QWidget* parent, const BarButton& def)
 {
     auto* b = new scmdbtn(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QString::fromUtf8(caption));
-    b->setShortcut(QKeySequence(Qt::ALT | key));
-    b->setToolTip(QString::fromUtf8(tip));
+    dressBarButton(b, def, false);
     return b;
 }
 
@@ -62,7 +60,7 @@ void startCalculator()
 {
     const QString program = calculatorProgram();
     const ui::Prompt p{ui::PromptKind::Other, QChar(), QStringLiteral("計算機"),
-                       program.isEmpty() ? QStringLiteral("計算機") : program, QVariant(!program.isEmpty())};
+                       (QStringLiteral("計算機 ") + program).trimmed(), QVariant(!program.isEmpty())};
     const bool started = ui::ask(p, [&] { return QVariant(!program.isEmpty() && QProcess::startDetached(program, {})); }).toBool();
     if (!started && program.isEmpty())
         ui::msgbox(QStringLiteral("W找不到計算機程式,請先安裝計算機程式"));
@@ -109,9 +107,9 @@ fhelp::fhelp(QWidget* parent, const QString& name) : QFrame(parent)
     setObjectName(name);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
-    cacul = barButton(this, "cacul", "計算", Qt::Key_X, "計算機");
-    kvhelp = barButton(this, "kvhelp", "說明", Qt::Key_Z, "操作說明");
-    cale = barButton(this, "cale", "日曆", Qt::Key_Y, "萬年曆");
+    cacul = barButton(this, {"cacul", "計算", "X", "計算機", "", 0});
+    kvhelp = barButton(this, {"kvhelp", "說明", "Z", "操作說明", "", 0});
+    cale = barButton(this, {"cale", "日曆", "Y", "萬年曆", "", 0});
     Image1 = new ClickPicture(this, QStringLiteral("Image1"), QStringLiteral("kvcalc2.gif"));
     Image2 = new ClickPicture(this, QStringLiteral("Image2"), QStringLiteral("kvcala2.gif"));
     Image3 = new ClickPicture(this, QStringLiteral("Image3"), QStringLiteral("kvhelp2.gif"));

@@ -1,6 +1,6 @@
 #include "framework/getimage.h"
 
-#include "core/site.h"
+#include "framework/bar_button.h"
 #include "framework/focus_controller.h"
 #include "framework/getkey.h"
 #include "framework/simple_controls.h"
@@ -14,7 +14,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QIcon>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,8 +30,7 @@ getimage::getimage(QWidget* parent, const QString& name) : QFrame(parent)
     Image1->setMinimumSize(120, 90);
     Image1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Scmdbtn1 = new scmdbtn(this);
-    Scmdbtn1->setObjectName(QStringLiteral("Scmdbtn1"));
-    Scmdbtn1->setIcon(QIcon(core::site().path(QStringLiteral("jpg/kvseek.bmp"))));
+    dressBarButton(Scmdbtn1, {"Scmdbtn1", "", "", "", "kvseek.bmp", 0}, false);
     Scmdbtn1->setMinimumSize(28, 24);
     focusController().join(Scmdbtn1, EntryRule::Editing);
     Getkey1 = new getkey(this, QStringLiteral("Getkey1"));

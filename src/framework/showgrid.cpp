@@ -1,6 +1,6 @@
 #include "framework/showgrid.h"
 
-#include "core/site.h"
+#include "framework/bar_button.h"
 #include "framework/simple_controls.h"
 #include "framework/stdforms.h"
 #include "platform/store/cursor.h"
@@ -9,7 +9,6 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -40,8 +39,7 @@ private:
 scmdbtn* pictureButton(QWidget* parent, const char* name, const char* picture)
 {
     auto* b = new scmdbtn(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(QIcon(core::site().path(QStringLiteral("jpg/") + QString::fromLatin1(picture))));
+    dressBarButton(b, {name, "", "", "", picture, 0}, false);
     b->setIconSize(QSize(32, 32));
     b->setMinimumSize(48, 40);
     return b;

@@ -1,16 +1,10 @@
 #include "core/windows/help_view.h"
 
-#include "core/init.h"
-#include "platform/ui/msgbox.h"
+#include "framework/help_viewer.h"
 
 namespace tav::core::windows {
 
-void showHelp()
-{
-    if (environment().helpSource.isEmpty()) {
-        ui::msgbox(QStringLiteral("S目前沒有操作說明資料"));
-        return;
-    }
-}
+// The help viewer over every help text; with none it says "S目前沒有操作說明資料".
+void showHelp() { framework::showHelpTopic(QString()); }
 
 }  // namespace tav::core::windows

@@ -1,0 +1,67 @@
+#include "framework/pchoice_p.h"
+
+#include "core/param_catalogue.h"
+#include "core/printer_choice.h"
+#include "framework/simple_controls.h"
+#include "framework/stdforms.h"
+#include "platform/ui/prompt.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace tav::framework {
+
+void printerSetUp(QWidget* over)
+{
+    QPrinter& printer = core::programPrinter();
+    const bool pageSetUp = core::markIs(core::param::mark85_pagesetup, "1");
+    const QString title = pageSetUp ? QStringLiteral("版面設定") : QStringLiteral("印表機設定");
+    ui::ask(ui::Prompt{ui::PromptKind::Printer, QChar(), title, title, false}, [&] {
+        if (pageSetUp) {
+            QPageSetupDialog dialog(&printer, over);
+            return QVariant(dialog.exec() == QDialog::Accepted);
+        }
+        QPrintDialog dialog(&printer, over);
+        return QVariant(dialog.exec() == QDialog::Accepted);
+    });
+}
+
+pchoice_p::pchoice_p(QWidget* parent, const QString& name) : QFrame(parent)
+{
+    setObjectName(name);
+    setFrameStyle(QFrame::NoFrame);
+    Label1 = new QLabel(QStringLiteral("輸出方式"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    devset = new opkey(this);
+    devset->setObjectName(QStringLiteral("devset"));
+    devset->option(1)->setText(QStringLiteral("印表機"));
+    devset->option(2)->setText(QStringLiteral("螢光幕"));
+    devset->addOption(QStringLiteral("檔  案"));
+    devset->setValue(2);
+    auto button = [this](const char* objectName, const char* caption) {
+        auto* b = new scmdbtn(this);
+        b->setObjectName(QString::fromLatin1(objectName));
+        b->setText(QString::fromUtf8(caption));
+        return b;
+    };
+    goprnbtn = button("goprnbtn", "確 定");
+    prnsetbtn = button("prnsetbtn", "設 定");
+    exitbtn = button("exitbtn", "結 束");
+    auto* lay = new QGridLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(Label1, 0, 0);
+    lay->addWidget(devset, 1, 0, 3, 1);
+    lay->addWidget(goprnbtn, 1, 1);
+    lay->addWidget(prnsetbtn, 2, 1);
+    lay->addWidget(exitbtn, 3, 1);
+    connect(prnsetbtn, &QPushButton::clicked, this, [this] { printerSetUp(window()); });
+    connect(exitbtn, &QPushButton::clicked, this, [this] {
+        if (stdforms* w = stdforms::of(this))
+            w->release();
+    });
+}
+
+}  // namespace tav::framework
