@@ -3,6 +3,7 @@
 #include "core/window_registry.h"
 #include "core/windows/getpass.h"
 #include "core/windows/kvtool.h"
+#include "core/windows/pusermark.h"
 #include "core/windows/setmark.h"
 #include "core/windows/settitle.h"
 #include "core/windows/usermark.h"
@@ -29,6 +30,7 @@ void registerWindows(WindowRegistry& registry)
     registry.add(QStringLiteral("settitle"), WindowMode::Modeless, menuWindow<Settitle>);
     registry.add(QStringLiteral("setmark"), WindowMode::Modeless, menuWindow<Setmark>);
     registry.add(QStringLiteral("usermark"), WindowMode::Modeless, menuWindow<Usermark>);
+    registry.add(QStringLiteral("pusermark"), WindowMode::Modal, Pusermark::make);
 }
 
 }  // namespace tav::core::windows

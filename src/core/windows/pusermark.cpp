@@ -1,0 +1,268 @@
+#include "core/windows/pusermark.h"
+
+#include "core/tempfile.h"
+#include "core/work_table.h"
+#include "core/windows/usermark.h"
+#include "core/xreport.h"
+#include "framework/fgetkey.h"
+#include "framework/prtseter.h"
+#include "framework/slabel.h"
+#include "platform/store/cursor.h"
+#include "platform/store/data_session.h"
+#include "platform/store/transaction.h"
+#include "platform/ui/msgbox.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace tav::core::windows {
+
+namespace {
+
+const QString kUsers = QStringLiteral("usermark_v");
+const QString kRights = QStringLiteral("useritem_v");
+const QString kReport = QStringLiteral("rpumark");
+
+// The user's fields handed to the report, with the names the layout reads. The password
+// field is not among them.
+struct UserField {
+    const char* field;
+    const char* variable;
+};
+constexpr UserField kUserFields[] = {
+    {"logno", "lclogno"},       {"logname", "lclogname"},   {"deptno", "lcdeptno"},     {"address", "lcaddress"},
+    {"tel", "lctel"},           {"logname2", "lclogname2"}, {"logname3", "lclogname3"}, {"logname4", "lclogname4"},
+    {"logname5", "lclogname5"}, {"rem", "lcrem"},
+};
+
+// The work table of a run: the fields of a rights row but the user number (a variable)
+// and the password field, which the rights rows must never pass on.
+const QStringList& workFields()
+{
+    static const QStringList fields = [] {
+        QStringList f{QStringLiteral("funno C(5)"), QStringLiteral("funname C(30) zh")};
+        for (int i = 0; i < 10; ++i)
+            f << QStringLiteral("ok%1 L").arg(i);
+        f << QStringLiteral("usright C(10)") << QStringLiteral("rem C(25) zh") << QStringLiteral("menucol N(2)")
+          << QStringLiteral("menurow N(2)");
+        return f;
+    }();
+    return fields;
+}
+
+QString fieldName(const QString& notation) { return notation.section(QLatin1Char(' '), 0, 0); }
+
+QString storedText(const QVariant& v)
+{
+    QString s = v.toString();
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+bool onRow(const store::Cursor* c) { return c && !c->eof() && !c->bof(); }
+
+QString currentLogno(Usermark& w)
+{
+    const store::Cursor* users = w.session().cursor(kUsers);
+    return onRow(users) ? storedText(users->value(QStringLiteral("logno"))).trimmed() : QString();
+}
+
+// The open users window whose current user is `logno` (an active one first): the print
+// runs in its data environment. A window already closed (hidden, waiting for its deletion)
+// is passed over.
+Usermark* callerFor(const QString& logno)
+{
+    Usermark* found = nullptr;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* w = qobject_cast<Usermark*>(widget);
+        if (!w || !w->isVisible() || currentLogno(*w) != logno)
+            continue;
+        if (w->isActiveWindow())
+            return w;
+        if (!found)
+            found = w;
+    }
+    return found;
+}
+
+// Closes the run's aliases and drops its work table however the run ends, and selects the
+// alias selected before again.
+class RunScope {
+public:
+    explicit RunScope(store::DataSession& s) : m_session(s), m_selected(s.selectedAlias()) {}
+    ~RunScope()
+    {
+        for (const QString& alias : m_aliases)
+            m_session.close(alias);
+        if (!m_workTable.isEmpty())
+            dropWorkTable(m_workTable);
+        if (!m_selected.isEmpty())
+            m_session.select(m_selected);
+    }
+    void closeLater(const QString& alias) { m_aliases << alias; }
+    void dropLater(const QString& workTable)
+    {
+        m_workTable = workTable;
+        m_aliases << workTable;
+    }
+
+private:
+    store::DataSession& m_session;
+    QString m_selected;
+    QStringList m_aliases;
+    QString m_workTable;
+};
+
+}  // namespace
+
+Pusermark::Pusermark(const QString& logno) : stdforms(QStringLiteral("pusermark")), m_logno(logno.trimmed())
+{
+    setWindowTitle(QStringLiteral("系統權限設定資料列印"));
+    pcondflag = framework::COND_EDIT;
+    if (Usermark* caller = callerFor(m_logno)) {
+        shareSession(caller->session());
+        m_fromCaller = true;
+    }
+
+    m_key = new framework::fgetkey(this, QStringLiteral("fgetkey1"));
+    m_key->Label1->setText(QStringLiteral("使用識別碼"));
+    m_key->pshowform = QStringLiteral("seekuser");
+    m_key->pshowselect = QStringLiteral("usermark");
+    m_key->pshoworder = QString();
+    m_key->pshowkey = QStringLiteral("logno");
+    m_key->pshowrow = 5;
+    m_key->pshowcol = 10;
+    m_key->Text1->setMaxLength(20);
+    m_key->setValue(m_logno);
+    m_key->setEnabled(false);
+
+    m_bar = new framework::prtseter(this, QStringLiteral("prtseter2"));
+    m_bar->setRunHook([this](int kind, int firstPage, int lastPage, const QString& exportProgram) {
+        run(kind, firstPage, lastPage, exportProgram);
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_key);
+    layout->addStretch();
+    layout->addWidget(m_bar);
+}
+
+QWidget* Pusermark::make(const WindowArgs& args)
+{
+    auto* w = new Pusermark(args.extra.value(0).toString());
+    w->open(args.pad > 0 ? QVariantList{args.pad, args.function} : QVariantList{});
+    return w;
+}
+
+QVariantMap Pusermark::userVariables()
+{
+    QVariantMap vars;
+    for (const UserField& f : kUserFields)
+        vars.insert(QString::fromLatin1(f.variable), QString());
+    store::DataSession& s = session();
+    RunScope scope(s);
+    store::Cursor* users = m_fromCaller ? s.cursor(kUsers) : nullptr;
+    if (!m_fromCaller) {
+        QStringList columns;
+        for (const UserField& f : kUserFields)
+            columns << QString::fromLatin1(f.field);
+        const QString alias = tempfile(QStringLiteral("C"));
+        users = s.query(QStringLiteral("SELECT %1 FROM usermark WHERE logno = ?").arg(columns.join(QLatin1String(", "))),
+                        {m_logno}, alias);
+        if (users) {
+            scope.closeLater(alias);
+            users->goTop();
+        }
+    }
+    if (onRow(users))
+        for (const UserField& f : kUserFields)
+            vars.insert(QString::fromLatin1(f.variable), storedText(users->value(QString::fromLatin1(f.field))));
+    vars.insert(QStringLiteral("lclogno"), m_logno);
+    return vars;
+}
+
+bool Pusermark::copyRights(const QString& workTable, QString* error)
+{
+    store::DataSession& s = session();
+    store::Cursor* work = s.cursor(workTable);
+    if (!work) {
+        *error = s.lastError();
+        return false;
+    }
+    QStringList names;
+    for (const QString& f : workFields())
+        names << fieldName(f);
+
+    // The rows of the users window's rights view, changes not saved included; without that
+    // window the user's stored rows.
+    store::Cursor* rights = nullptr;
+    QString queryAlias;
+    if (m_fromCaller) {
+        rights = s.cursor(kRights);
+    } else {
+        queryAlias = tempfile(QStringLiteral("C"));
+        rights = s.query(QStringLiteral("SELECT %1 FROM useritem WHERE logno = ? ORDER BY funno").arg(names.join(QLatin1String(", "))),
+                         {m_logno}, queryAlias);
+    }
+    if (!rights && !m_fromCaller) {
+        *error = s.lastError();
+        return false;
+    }
+    if (!rights)
+        return true;   // the users window holds no rights rows: an empty list
+
+    const int wasAt = rights->recno();
+    const bool wasOnRow = onRow(rights);
+    store::Transaction t;
+    bool ok = t.ok();
+    if (!ok)
+        *error = t.lastError();
+    for (bool more = ok && rights->goTop(); ok && more && !rights->eof(); more = rights->skip()) {
+        QVariantList row;
+        for (const QString& name : names) {
+            const QVariant v = rights->value(name);
+            row << (name.startsWith(QLatin1String("ok")) ? QVariant(v.toBool()) : v);
+        }
+        ok = work->appendRow(row);
+        if (!ok)
+            *error = work->lastError();
+    }
+    if (ok && !t.commit()) {
+        ok = false;
+        *error = t.lastError();
+    }
+    if (!queryAlias.isEmpty())
+        s.close(queryAlias);
+    else if (wasOnRow)
+        rights->goTo(wasAt);   // the users window's grid stays on its row
+    return ok;
+}
+
+void Pusermark::run(int kind, int firstPage, int lastPage, const QString& exportProgram)
+{
+    store::DataSession& s = session();
+    RunScope scope(s);
+    ReportCaller caller;
+    caller.session = &s;
+    caller.variables = userVariables();
+    const QString file = tempfile(QStringLiteral("F"));
+    const QString workTable = workTableName(file);
+    if (!createdbf(s, file, workFields())) {
+        ui::msgbox(QStringLiteral("W") + lastWorkTableError());
+        return;
+    }
+    scope.dropLater(workTable);
+    QString error;
+    if (!copyRights(workTable, &error)) {
+        ui::msgbox(QStringLiteral("W權限資料整理失敗,請重試!") + error);
+        return;
+    }
+    s.select(workTable);
+    s.cursor(workTable)->goTop();
+    caller.variables.insert(QStringLiteral("nTotpage"), -1.0);
+    xReport2(caller, kind, kReport, firstPage, lastPage, exportProgram);
+}
+
+}  // namespace tav::core::windows

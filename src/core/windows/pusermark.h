@@ -1,0 +1,56 @@
+#pragma once
+// The print window `pusermark` ("系統權限設定資料列印"): one user's rights printed with the
+// layout `rpumark`. The users window opens it modally with the user number, which the
+// disabled key box shows. The window works in the users window's data environment, so
+// the rights printed are the rows that window holds, changes not yet saved included; opened
+// without a users window on that user, it reads the user's stored rows.
+//
+// A run copies the rights rows into a work table that only this workstation sees, hands
+// the user's fields to the report as variables and runs the report through xReport2. The
+// password is never handed over, and the rights rows' own password field is not copied:
+// neither the layout nor an export program can reach a stored password.
+
+#include "core/window_registry.h"
+#include "framework/stdforms.h"
+
+#include <QString>
+#include <QVariantMap>
+
+namespace tav::framework {
+class fgetkey;
+class prtseter;
+}
+
+namespace tav::core::windows {
+
+class Pusermark : public framework::stdforms {
+    Q_OBJECT
+public:
+    explicit Pusermark(const QString& logno);
+
+    // The registry's factory: the user number is the first extra argument; a rights cell
+    // (pad, function) is honoured when given, else the window has every right.
+    static QWidget* make(const WindowArgs& args);
+
+    framework::fgetkey* keyBox() const { return m_key; }
+    framework::prtseter* printBar() const { return m_bar; }
+    // Whether the window prints from a users window's data environment.
+    bool printsFromCaller() const { return m_fromCaller; }
+
+    // The run of the print bar: output kind, first and last page (0, 0: all) and export
+    // program, handed to xReport2 unchanged.
+    void run(int kind, int firstPage, int lastPage, const QString& exportProgram);
+
+    // The variables the report sees: the user's fields without the password.
+    QVariantMap userVariables();
+
+private:
+    bool copyRights(const QString& workTable, QString* error);
+
+    QString m_logno;
+    bool m_fromCaller = false;
+    framework::fgetkey* m_key;
+    framework::prtseter* m_bar;
+};
+
+}  // namespace tav::core::windows
