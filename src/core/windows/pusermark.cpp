@@ -3,9 +3,9 @@
 #include "core/tempfile.h"
 #include "core/work_table.h"
 #include "core/windows/usermark.h"
-#include "core/xreport.h"
 #include "framework/fgetkey.h"
 #include "framework/prtseter.h"
+#include "framework/report_handoff.h"
 #include "framework/slabel.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
@@ -244,9 +244,7 @@ void Pusermark::run(int kind, int firstPage, int lastPage, const QString& export
 {
     store::DataSession& s = session();
     RunScope scope(s);
-    ReportCaller caller;
-    caller.session = &s;
-    caller.variables = userVariables();
+    QVariantMap variables = userVariables();
     const QString file = tempfile(QStringLiteral("F"));
     const QString workTable = workTableName(file);
     if (!createdbf(s, file, workFields())) {
@@ -261,8 +259,8 @@ void Pusermark::run(int kind, int firstPage, int lastPage, const QString& export
     }
     s.select(workTable);
     s.cursor(workTable)->goTop();
-    caller.variables.insert(QStringLiteral("nTotpage"), -1.0);
-    xReport2(caller, kind, kReport, firstPage, lastPage, exportProgram);
+    variables.insert(QStringLiteral("nTotpage"), -1.0);
+    framework::xReport2(*this, kind, kReport, firstPage, lastPage, exportProgram, variables);
 }
 
 }  // namespace tav::core::windows

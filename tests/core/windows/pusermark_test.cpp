@@ -15,6 +15,7 @@
 #include "framework/fgetkey.h"
 #include "framework/grid_model.h"
 #include "framework/prtseter.h"
+#include "framework/report_handoff.h"
 #include "framework/xbrowse.h"
 #include "platform/store/cursor.h"
 #include "platform/ui/msgbox.h"
@@ -225,18 +226,22 @@ TEST(Pusermark, ThePageRangeOfTheRightClickPrintsOnlyThosePages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         const QString pdf = printToPdf(site, QStringLiteral("range-%1.pdf").arg(c.first));
+        framework::clearReportCalls();
         inPrintWindow([&] { users->toolbar()->click(cmdmenu::Print); },
                       [&](Pusermark& w) {
                           test::Boxes boxes;
                           boxes.expect(S("請輸入頁數範圍"), S(c.answer));
                           rightClick(w.printBar()->prtbtn);
                       });
+        ASSERT_EQ(framework::reportCalls().size(), 1);
+        EXPECT_EQ(framework::reportCalls().first().report, S("rpumark"));
         EXPECT_EQ(test::pdfPages(pdf), c.pages);
         EXPECT_TRUE(pdfLines(pdf).join(QLatin1Char('\n')).contains(QStringLiteral("第 %1 頁,共 %2 頁").arg(c.first).arg(total)));
     }
     {
         // "NOPRT" prints nothing.
         const QString pdf = printToPdf(site, S("none.pdf"));
+        framework::clearReportCalls();
         inPrintWindow([&] { users->toolbar()->click(cmdmenu::Print); },
                       [&](Pusermark& w) {
                           test::Boxes boxes;
@@ -244,6 +249,7 @@ TEST(Pusermark, ThePageRangeOfTheRightClickPrintsOnlyThosePages)
                           rightClick(w.printBar()->prtbtn);
                       });
         EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_TRUE(framework::reportCalls().isEmpty());
     }
     users->release();
 }
