@@ -1,5 +1,6 @@
 #include "framework/pchoice_p.h"
 
+#include "core/page_setup.h"
 #include "core/param_catalogue.h"
 #include "core/printer_choice.h"
 #include "framework/simple_controls.h"
@@ -16,14 +17,13 @@ namespace tav::framework {
 
 void printerSetUp(QWidget* over)
 {
+    if (core::markIs(core::param::mark85_pagesetup, "1")) {
+        core::setprinter();
+        return;
+    }
     QPrinter& printer = core::programPrinter();
-    const bool pageSetUp = core::markIs(core::param::mark85_pagesetup, "1");
-    const QString title = pageSetUp ? QStringLiteral("版面設定") : QStringLiteral("印表機設定");
-    ui::ask(ui::Prompt{ui::PromptKind::Printer, QChar(), title, title, false}, [&] {
-        if (pageSetUp) {
-            QPageSetupDialog dialog(&printer, over);
-            return QVariant(dialog.exec() == QDialog::Accepted);
-        }
+    const ui::Prompt p{ui::PromptKind::Printer, QChar(), QStringLiteral("印表機設定"), QStringLiteral("印表機設定"), false};
+    ui::ask(p, [&] {
         QPrintDialog dialog(&printer, over);
         return QVariant(dialog.exec() == QDialog::Accepted);
     });

@@ -1,6 +1,7 @@
 #include "framework/prtseter.h"
 
 #include "framework/bar_button.h"
+#include "framework/pchoice_p.h"
 
 #include "core/audit_log.h"
 #include "core/page_setup.h"
@@ -101,19 +102,7 @@ void prtseter::printPageRange()
     m_window->refreshForm();
 }
 
-void prtseter::printerSetUp()
-{
-    if (core::markIs(core::param::mark85_pagesetup, "1")) {
-        core::setprinter();
-        return;
-    }
-    QPrinter& printer = core::programPrinter();
-    const ui::Prompt p{ui::PromptKind::Printer, QChar(), QStringLiteral("印表機設定"), QStringLiteral("印表機設定"), false};
-    ui::ask(p, [&] {
-        QPrintDialog dialog(&printer, m_window);
-        return QVariant(dialog.exec() == QDialog::Accepted);
-    });
-}
+void prtseter::printerSetUp() { framework::printerSetUp(m_window); }
 
 void prtseter::choosePrinter()
 {

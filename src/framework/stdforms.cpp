@@ -1,5 +1,7 @@
 #include "framework/stdforms.h"
 
+#include "framework/form_colour.h"
+
 #include "core/globals.h"
 #include "core/param_catalogue.h"
 #include "framework/audit.h"
@@ -25,13 +27,6 @@ const QString kAllRights = QStringLiteral("1111111111");
 const QString kNoRights = QStringLiteral("0000000000");
 
 bool loginOn() { return core::markIs(core::param::mark40_login, "1"); }
-
-// A colour number of the settings (red + green * 256 + blue * 65536).
-QColor colourOf(double number)
-{
-    const auto n = static_cast<quint32>(number);
-    return QColor(int(n & 0xff), int((n >> 8) & 0xff), int((n >> 16) & 0xff));
-}
 
 bool isWholeNumber(const QVariant& v, int* out)
 {
@@ -94,7 +89,7 @@ void stdforms::initForm()
 void stdforms::applyColour()
 {
     QPalette p = palette();
-    p.setColor(QPalette::Window, colourOf(core::globals().number(QStringLiteral("_xformrgb"))));
+    p.setColor(QPalette::Window, settingsFormColour());
     setPalette(p);
     setAutoFillBackground(true);
 }

@@ -1,20 +1,11 @@
 #include "framework/stdpage.h"
 
+#include "framework/form_colour.h"
+
 #include "core/globals.h"
 #include "framework/window_access.h"
 
 namespace tav::framework {
-
-namespace {
-
-// The window colour of the settings: red + green * 256 + blue * 65536.
-QColor windowColour()
-{
-    const auto n = static_cast<quint32>(core::globals().number(QStringLiteral("_xformrgb")));
-    return QColor(int(n & 0xff), int((n >> 8) & 0xff), int((n >> 16) & 0xff));
-}
-
-}  // namespace
 
 stdpage::stdpage(QWidget* parent, const QString& name) : QTabWidget(parent)
 {
@@ -40,7 +31,7 @@ void stdpage::addPage(const QString& caption)
     auto* p = new QWidget(this);
     p->setObjectName(QStringLiteral("Page%1").arg(count() + 1));
     QPalette pal = p->palette();
-    pal.setColor(QPalette::Window, windowColour());
+    pal.setColor(QPalette::Window, settingsFormColour());
     p->setPalette(pal);
     p->setAutoFillBackground(true);
     addTab(p, caption);

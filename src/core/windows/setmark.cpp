@@ -1,5 +1,7 @@
 #include "core/windows/setmark.h"
 
+#include "framework/form_colour.h"
+
 #include "core/globals.h"
 #include "core/param_catalogue.h"
 #include "core/settings_file.h"
@@ -57,17 +59,6 @@ int shownChoice(const QString& stored, int choices)
 }
 
 }  // namespace
-
-QColor formColour(double rgb)
-{
-    const auto v = static_cast<quint32>(rgb);
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
-
-double formRgb(const QColor& colour)
-{
-    return double(colour.red() + 256 * colour.green() + 65536 * colour.blue());
-}
 
 Setmark::Setmark() : stdforms(QStringLiteral("setmark")), m_pages(new QTabWidget(this))
 {
@@ -149,7 +140,7 @@ QWidget* Setmark::firstPage()
     m_sampleLabel = new QLabel(QStringLiteral(" 背   景 "), this);
     m_sampleLabel->setObjectName(QStringLiteral("sample"));
     m_sampleLabel->setAutoFillBackground(true);
-    paintSample(formColour(globals().number(QStringLiteral("_xformrgb"))));
+    paintSample(framework::settingsFormColour());
     auto* colourButton = new QPushButton(QStringLiteral("更改顏色"), this);
     colourButton->setObjectName(QStringLiteral("changeColour"));
     connect(colourButton, &QPushButton::clicked, this, &Setmark::pickColour);
@@ -318,7 +309,7 @@ void Setmark::paintSample(const QColor& colour)
 void Setmark::pickColour()
 {
     // The picker starts at the stored colour, not at the sample's present one.
-    const QColor start = formColour(globals().number(QStringLiteral("_xformrgb")));
+    const QColor start = framework::settingsFormColour();
     const QVariant chosen = ui::ask(
         ui::Prompt{ui::PromptKind::Other, QChar(), QStringLiteral("更改顏色"), QStringLiteral("更改顏色"), QVariant()},
         [&]() -> QVariant {
@@ -339,7 +330,7 @@ bool Setmark::confirm()
         before.push_back(g.get(name));
 
     g.setText(QStringLiteral("_xtemppath"), storedTempPath(m_tempPath->text().left(kTempPathWidth)));
-    g.set(QStringLiteral("_xformrgb"), Value::number(formRgb(m_sample)));
+    g.set(QStringLiteral("_xformrgb"), Value::number(framework::formRgb(m_sample)));
     for (const Option& o : m_options)
         setMark(*o.param, QString::number(o.group->value() - 1));
     for (const auto& [q, s] : m_decimals)

@@ -90,8 +90,4 @@ private:
     std::vector<std::pair<const Param*, QString>> m_hiddenLayout;   // the page that is not shown
 };
 
-// `_xformrgb` and a colour: red + 256 * green + 65536 * blue.
-QColor formColour(double rgb);
-double formRgb(const QColor& colour);
-
 }  // namespace tav::core::windows
