@@ -37,7 +37,7 @@ struct ListHook {
     bool isSet() const { return builtIn || bool(run); }
 };
 
-// One column of the list, read from its specification text.
+// One column of the list, read from its definition text.
 struct ListColumn {
     QString afname;      // field name or expression
     QChar aftype;        // type letter: X hidden, S or T summed
@@ -53,7 +53,7 @@ struct ListColumn {
     bool summed() const { return aftype == QLatin1Char('S') || aftype == QLatin1Char('T'); }
 };
 
-// Reads a column specification; false when it has no seventh comma.
+// Reads a column definition; false when it has no seventh comma.
 bool parseListColumn(const QString& spec, int column, ListColumn& out);
 
 class ListWriter {
@@ -64,7 +64,7 @@ public:
     ListWriter& operator=(const ListWriter&) = delete;
 
     // What the caller sets before eprint().
-    QStringList cFldtype;          // one specification per column (nfieldn is their count)
+    QStringList cFldtype;          // one definition per column (nfieldn is their count)
     int nmidcol = 1;
     QString cfunction;
     QStringList cHead;             // head lines (nheadline is their count)
@@ -83,7 +83,7 @@ public:
     int nfieldn() const { return int(cFldtype.size()); }
 
     // Writes the list of `rows` from `fromRow` into a new workbook and opens it. False with
-    // nothing written when a column specification is malformed.
+    // nothing written when a column definition is malformed.
     bool eprint(const report::RowSource& rows, int fromRow = 0);
 
     // The blocks, as the hooks may call them.

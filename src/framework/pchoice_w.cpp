@@ -16,20 +16,9 @@ namespace tav::framework {
 pchoice_w::pchoice_w(QWidget* parent, const QString& name) : QFrame(parent)
 {
     setObjectName(name);
-    setFrameStyle(QFrame::NoFrame);
-    Slabel1 = new slabel(this, QStringLiteral("查詢代號 從"));
-    Slabel1->setObjectName(QStringLiteral("Slabel1"));
     xbeginno = new bgetkey(this);
-    xbeginno->setObjectName(QStringLiteral("xbeginno"));
-    Slabel2 = new slabel(this, QStringLiteral("至"));
-    Slabel2->setObjectName(QStringLiteral("Slabel2"));
     xendno = new bgetkey(this);
-    xendno->setObjectName(QStringLiteral("xendno"));
-    auto* lay = new QHBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : std::initializer_list<QWidget*>{Slabel1, xbeginno, Slabel2, xendno})
-        lay->addWidget(w);
-    copyBeginOnRightClick(xbeginno, xendno, {Slabel1, Slabel2});
+    layOutRange(this, QStringLiteral("查詢代號 從"), xbeginno, xendno, Slabel1, Slabel2);
 }
 
 void pchoice_w::showEvent(QShowEvent* e)

@@ -35,11 +35,22 @@ private:
 
 }  // namespace
 
-void copyBeginOnRightClick(QLineEdit* begin, QLineEdit* end, const QList<QWidget*>& labels)
+void layOutRange(QFrame* picker, const QString& caption, QLineEdit* begin, QLineEdit* end, slabel*& from, slabel*& to)
 {
+    picker->setFrameStyle(QFrame::NoFrame);
+    from = new slabel(picker, caption);
+    from->setObjectName(QStringLiteral("Slabel1"));
+    begin->setObjectName(QStringLiteral("xbeginno"));
+    to = new slabel(picker, QStringLiteral("至"));
+    to->setObjectName(QStringLiteral("Slabel2"));
+    end->setObjectName(QStringLiteral("xendno"));
+    auto* lay = new QHBoxLayout(picker);
+    lay->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{from, begin, to, end})
+        lay->addWidget(w);
     auto* copier = new EndCopier(begin, end);
     end->installEventFilter(copier);
-    for (QWidget* w : labels) {
+    for (QWidget* w : {static_cast<QWidget*>(from), static_cast<QWidget*>(to)}) {
         w->setContextMenuPolicy(Qt::DefaultContextMenu);
         w->installEventFilter(copier);
     }
@@ -55,20 +66,9 @@ QString startValueText(const QVariant& value)
 pchoice_x::pchoice_x(QWidget* parent, const QString& name) : QFrame(parent)
 {
     setObjectName(name);
-    setFrameStyle(QFrame::NoFrame);
-    Slabel1 = new slabel(this, QStringLiteral("查詢範圍 從"));
-    Slabel1->setObjectName(QStringLiteral("Slabel1"));
     xbeginno = new stextbox(this);
-    xbeginno->setObjectName(QStringLiteral("xbeginno"));
-    Slabel2 = new slabel(this, QStringLiteral("至"));
-    Slabel2->setObjectName(QStringLiteral("Slabel2"));
     xendno = new stextbox(this);
-    xendno->setObjectName(QStringLiteral("xendno"));
-    auto* lay = new QHBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : std::initializer_list<QWidget*>{Slabel1, xbeginno, Slabel2, xendno})
-        lay->addWidget(w);
-    copyBeginOnRightClick(xbeginno, xendno, {Slabel1, Slabel2});
+    layOutRange(this, QStringLiteral("查詢範圍 從"), xbeginno, xendno, Slabel1, Slabel2);
 }
 
 void pchoice_x::showEvent(QShowEvent* e)

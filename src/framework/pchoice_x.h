@@ -17,8 +17,10 @@ namespace tav::framework {
 class slabel;
 class stextbox;
 
-// The end box takes the begin box's value on a right-click of `end` or of any of `labels`.
-void copyBeginOnRightClick(QLineEdit* begin, QLineEdit* end, const QList<QWidget*>& labels);
+// The make-up of a range picker: `caption` `begin` "至" `end` in a row of `picker`, the boxes
+// named `xbeginno` and `xendno`, the labels `Slabel1` and `Slabel2`. The end box takes the
+// begin box's value on a right-click of it or of either label.
+void layOutRange(QFrame* picker, const QString& caption, QLineEdit* begin, QLineEdit* end, slabel*& from, slabel*& to);
 // A start value as a box shows it (a date in the date format of parameter 31).
 QString startValueText(const QVariant& value);
 

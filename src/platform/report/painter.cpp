@@ -73,7 +73,7 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    QList<PaintFont> fonts;   // few per report: a list beats hashing the spec
+    QList<PaintFont> fonts;   // few per report: a list beats hashing the font description
     qsizetype current = -1;
     const double dpiY = painter.device() ? painter.device()->logicalDpiY() : 72;
     for (const Item& item : page.items) {
