@@ -1,5 +1,6 @@
 #include "core/list_output.h"
 
+#include "platform/report/number_format.h"
 #include "core/param_catalogue.h"
 #include "core/formatting.h"
 #include "core/globals.h"
@@ -86,22 +87,6 @@ CellFormat titleFormat(Face face, double size, bool centre)
     return f;
 }
 
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 double numberOf(const QVariant& v)
 {
     return v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble() : v.toDouble();
@@ -178,7 +163,7 @@ struct ListWriter::Book {
                 worksheet_write_datetime(sheet, r, c, &dt, format(withDate));
                 return;
             }
-        } else if (isNumber(value)) {
+        } else if (report::isNumberValue(value)) {
             worksheet_write_number(sheet, r, c, value.toDouble(), x);
             return;
         } else if (value.isValid() && !value.toString().isEmpty()) {

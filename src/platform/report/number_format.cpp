@@ -121,11 +121,9 @@ int patternDecimals(const QString& pattern)
     return p.valid ? p.decimals : -1;
 }
 
-QString formatValue(const QVariant& value, const DisplayOptions& options)
+bool isNumberValue(const QVariant& v)
 {
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
-        return QString();
+    switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Int:
@@ -133,7 +131,19 @@ QString formatValue(const QVariant& value, const DisplayOptions& options)
     case QMetaType::Long:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString formatValue(const QVariant& value, const DisplayOptions& options)
+{
+    if (isNumberValue(value))
         return formatNumber(value.toDouble(), options);
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return QString();
     case QMetaType::QDate: {
         const QDate d = value.toDate();
         return d.isValid() ? d.toString(options.pattern.isEmpty() ? options.dateFormat : options.pattern) : QString();

@@ -21,22 +21,6 @@ namespace {
 constexpr double columnSnapMm = 1.0;   // text starting this close is one column
 constexpr double mmPerCharacter = 1.9; // the spreadsheet's column unit at its default font
 
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The left edges of every text item, close ones taken as one column.
 QList<double> columnEdges(const Document& document, const QList<int>& pages)
 {
@@ -145,7 +129,7 @@ bool writeXlsx(const Document& document, const QString& path, const PageRange& r
             for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
                 const int col = it.key();
                 const Item& first = *it.value().first();
-                if (it.value().size() == 1 && isNumber(first.value)) {
+                if (it.value().size() == 1 && isNumberValue(first.value)) {
                     const double v = first.decimals >= 0 ? formatFixed(first.value.toDouble(), first.decimals).toDouble()
                                                          : first.value.toDouble();
                     worksheet_write_number(sheet, row, lxw_col_t(col), v, formats.get(first, true));
