@@ -362,36 +362,30 @@ void ListWriter::listdata(int count, const QString& rowString, int linetype)
     ++npgrow;
 }
 
-void ListWriter::eprint_s()
+QString ListWriter::totalRow(int labelColumn, const QString& label, int count, double ListColumn::*sum) const
 {
-    QString row = QStringLiteral("#@#");
-    for (int i = 1; i < columns.size(); ++i) {
+    QString row = QStringLiteral("#") + QStringLiteral("@#").repeated(labelColumn);
+    for (int i = labelColumn; i < columns.size(); ++i) {
         const ListColumn& c = columns.at(i);
         QString value;
-        if (i == 1)
-            value = QStringLiteral("@小計:共") + str(nsubcounter, 4, 0) + QStringLiteral(" 筆");
+        if (i == labelColumn)
+            value = QStringLiteral("@") + label + str(count, 4, 0) + QStringLiteral(" 筆");
         else
-            value = c.summed() ? QStringLiteral("$") + str(store::round(c.asubsum, c.afdec), 14, c.afdec)
+            value = c.summed() ? QStringLiteral("$") + str(store::round(c.*sum, c.afdec), 14, c.afdec)
                                : QStringLiteral("NULL");
         row += c.afstyle + QLatin1Char(',') + c.afsize + QLatin1Char(',') + value + QLatin1Char('#');
     }
-    listdata(nfieldn(), row, nlinetype == 0 ? 0 : 2);
+    return row;
+}
+
+void ListWriter::eprint_s()
+{
+    listdata(nfieldn(), totalRow(1, QStringLiteral("小計:共"), nsubcounter, &ListColumn::asubsum), nlinetype == 0 ? 0 : 2);
 }
 
 void ListWriter::eprint_e()
 {
-    QString row = QStringLiteral("#");
-    for (int i = 0; i < columns.size(); ++i) {
-        const ListColumn& c = columns.at(i);
-        QString value;
-        if (i == 0)
-            value = QStringLiteral("@總計:共") + str(ncounter, 4, 0) + QStringLiteral(" 筆");
-        else
-            value = c.summed() ? QStringLiteral("$") + str(store::round(c.atotsum, c.afdec), 14, c.afdec)
-                               : QStringLiteral("NULL");
-        row += c.afstyle + QLatin1Char(',') + c.afsize + QLatin1Char(',') + value + QLatin1Char('#');
-    }
-    listdata(nfieldn(), row, 2);
+    listdata(nfieldn(), totalRow(0, QStringLiteral("總計:共"), ncounter, &ListColumn::atotsum), 2);
 }
 
 void ListWriter::eprint_l() { listdata(7, QStringLiteral("#@#10,11,ctmname#@#@#@#@#@#"), 2); }

@@ -99,6 +99,9 @@ public:
     QString workbookPath() const { return m_path; }
 
 private:
+    // The subtotal or total row: `label` and the count in `labelColumn` (columns before it
+    // blank), then each summed column's `sum`.
+    QString totalRow(int labelColumn, const QString& label, int count, double ListColumn::*sum) const;
     struct Book;
     QVariant fieldValue(const QString& nameOrExpression);
     std::unique_ptr<Book> m_book;
