@@ -1,18 +1,15 @@
 // The program: makes or opens the site folder, registers the windows of every library and
 // runs the start-up program.
 
+#include "app/window_libraries.h"
 #include "core/site.h"
 #include "core/window_registry.h"
 #include "core/windows/ledrix.h"
-#include "core/windows/register_windows.h"
-#include "framework/register_windows.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/translations.h"
-#include "reporting/register_windows.h"
 #include "schema/builders.h"
 #include "schema/rebuild.h"
 #include "schema/store_catalogue.h"
-#include "schema/windows/register_windows.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -50,10 +47,6 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    tav::core::WindowRegistry& registry = tav::core::windowRegistry();
-    tav::framework::registerWindows(registry);
-    tav::core::windows::registerWindows(registry);
-    tav::schema::windows::registerWindows(registry);
-    tav::reporting::registerWindows(registry);
+    tav::app::registerEveryWindow(tav::core::windowRegistry());
     return tav::core::windows::ledrix();
 }

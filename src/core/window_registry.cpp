@@ -6,6 +6,11 @@
 
 namespace tav::core {
 
+QVariantList rightsCell(const WindowArgs& args)
+{
+    return args.pad > 0 ? QVariantList{args.pad, args.function} : QVariantList{};
+}
+
 void WindowRegistry::add(const QString& name, WindowMode mode, WindowFactory make)
 {
     Entry& e = m_entries[name.toLower()];

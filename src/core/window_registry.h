@@ -32,6 +32,11 @@ enum class WindowMode {
 // why). A modal window must be a QDialog.
 using WindowFactory = std::function<QWidget*(const WindowArgs&)>;
 
+// The rights cell a window is opened with: the menu pad and the function within it when the
+// window comes from the menu or the launcher (pad 1 and up), none when another window or the
+// program opens it. The one rule of every registration.
+QVariantList rightsCell(const WindowArgs& args);
+
 struct Opened {
     bool ok = false;             // the window was made (and, when modal, has run)
     QWidget* window = nullptr;   // a modeless window as placed; nullptr for a modal one
@@ -43,6 +48,13 @@ public:
     // Registers `name` (matched without regard to case); a second registration replaces
     // the first.
     void add(const QString& name, WindowMode mode, WindowFactory make);
+    // Registers a window of the framework's base class (anything with open(QVariantList)):
+    // `make(args)` builds it, or answers nullptr when it cannot be made, and the registry
+    // then opens it with its rights cell. Without `make` the window is built with no arguments.
+    template <class Window, class Make>
+    void addForm(const QString& name, WindowMode mode, Make make);
+    template <class Window>
+    void addForm(const QString& name, WindowMode mode);
     bool has(const QString& name) const;
     QStringList names() const;
 
@@ -73,6 +85,23 @@ private:
     QHash<QString, Entry> m_entries;   // lower-case name -> entry
     QPointer<QMdiArea> m_workspace;
 };
+
+template <class Window, class Make>
+void WindowRegistry::addForm(const QString& name, WindowMode mode, Make make)
+{
+    add(name, mode, [make = std::move(make)](const WindowArgs& args) -> QWidget* {
+        Window* w = make(args);
+        if (w)
+            w->open(rightsCell(args));
+        return w;
+    });
+}
+
+template <class Window>
+void WindowRegistry::addForm(const QString& name, WindowMode mode)
+{
+    addForm<Window>(name, mode, [](const WindowArgs&) { return new Window; });
+}
 
 // The registry of this program.
 WindowRegistry& windowRegistry();

@@ -7,11 +7,8 @@ namespace tav::framework {
 
 void registerWindows(core::WindowRegistry& registry)
 {
-    registry.add(QStringLiteral("seekphra"), core::WindowMode::Modal, [](const core::WindowArgs& a) {
-        auto* w = new seekphra(a.extra);
-        w->open();
-        return w;
-    });
+    registry.addForm<seekphra>(QStringLiteral("seekphra"), core::WindowMode::Modal,
+                               [](const core::WindowArgs& a) { return new seekphra(a.extra); });
 }
 
 }  // namespace tav::framework

@@ -2,8 +2,7 @@
 
 #include "core/globals.h"
 #include "core/password.h"
-#include "platform/store/database.h"
-#include "platform/store/transaction.h"
+#include "platform/store/cursor.h"
 #include "platform/text/big5.h"
 #include "platform/ui/msgbox.h"
 
@@ -14,7 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QSysInfo>
 #include <QToolButton>
@@ -115,31 +114,28 @@ bool Getpass::check()
 {
     const QString id = boxText(m_user);
     const QString password = boxText(m_password);
-    store::Connection& c = store::connection();
+    const auto closeAll = qScopeGuard([this] { m_session.closeAll(); });
 
-    QSqlQuery user(c.db());
-    user.prepare(QStringLiteral("SELECT logno, logid FROM usermark WHERE logno = ?"));
-    user.addBindValue(id);
-    if (!user.exec() || !user.next()) {
+    const store::Cursor* user = m_session.query(QStringLiteral("SELECT _rid, logno, logid FROM usermark WHERE logno = ?"),
+                                                {id}, QStringLiteral("usermark"));
+    if (!user || user->eof()) {
         refuse(QStringLiteral("W密碼不符,請重新輸入"));
         return false;
     }
-    const QString logno = user.value(0).toString();
-    const QString stored = user.value(1).toString();
-    user.finish();
+    const qint64 rid = user->rid();
+    const QString logno = user->value(QStringLiteral("logno")).toString();
+    const QString stored = user->value(QStringLiteral("logid")).toString();
     if (!checkPassword(password, stored)) {
         refuse(QStringLiteral("W密碼不符;請重新輸入"));
         return false;
     }
 
     QList<std::pair<QString, QString>> rights;
-    QSqlQuery items(c.db());
-    items.prepare(QStringLiteral("SELECT funno, usright FROM useritem WHERE logno = ? ORDER BY funno"));
-    items.addBindValue(logno);
-    if (items.exec())
-        while (items.next())
-            rights.append({items.value(0).toString(), items.value(1).toString()});
-    items.finish();
+    if (store::Cursor* items = m_session.query(
+            QStringLiteral("SELECT funno, usright FROM useritem WHERE logno = ? ORDER BY funno"), {logno},
+            QStringLiteral("useritem")))
+        for (bool more = items->goTop(); more; more = items->skip(1))
+            rights.append({items->value(QStringLiteral("funno")).toString(), items->value(QStringLiteral("usright")).toString()});
     if (rights.isEmpty()) {
         refuse(QStringLiteral("W使用等級未建立,請洽系統管理員"));
         return false;
@@ -155,16 +151,22 @@ bool Getpass::check()
         if (Value* cell = padOk && functionOk ? g.element(QStringLiteral("_xur"), pad, function) : nullptr)
             *cell = Value::text(usright);
     }
-    // An earlier plain password is replaced by its hash; a failure leaves it as it was.
-    if (!isHashedPassword(stored)) {
-        store::Transaction t(c);
-        if (t.ok() && c.exec(QStringLiteral("UPDATE usermark SET logid = ? WHERE logno = ? AND logid = ?"),
-                             {hashPassword(password), logno, stored}))
-            t.commit();
-    }
+    if (!isHashedPassword(stored))
+        rehash(rid, stored, password);
     m_leaving = true;
     accept();
     return true;
+}
+
+// An earlier plain password is replaced by its hash, in the row as it was read: a password
+// changed since then is left alone, and a failure leaves it as it was.
+void Getpass::rehash(qint64 rid, const QString& stored, const QString& password)
+{
+    store::Cursor* users = m_session.openTable(QStringLiteral("usermark"), QStringLiteral("users"), store::Buffering::Row);
+    if (users && users->locate([rid](const store::Cursor& c) { return c.rid() == rid; }) &&
+        users->value(QStringLiteral("logid")).toString() == stored &&
+        users->replace(QStringLiteral("logid"), hashPassword(password)))
+        users->update();
 }
 
 void Getpass::giveUp()

@@ -149,13 +149,6 @@ Pusermark::Pusermark(const QString& logno) : stdforms(QStringLiteral("pusermark"
     layout->addWidget(m_bar);
 }
 
-QWidget* Pusermark::make(const WindowArgs& args)
-{
-    auto* w = new Pusermark(args.extra.value(0).toString());
-    w->open(args.pad > 0 ? QVariantList{args.pad, args.function} : QVariantList{});
-    return w;
-}
-
 QVariantMap Pusermark::userVariables()
 {
     QVariantMap vars;

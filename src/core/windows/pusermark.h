@@ -28,10 +28,6 @@ class Pusermark : public framework::stdforms {
 public:
     explicit Pusermark(const QString& logno);
 
-    // The registry's factory: the user number is the first extra argument; a rights cell
-    // (pad, function) is honoured when given, else the window has every right.
-    static QWidget* make(const WindowArgs& args);
-
     framework::fgetkey* keyBox() const { return m_key; }
     framework::prtseter* printBar() const { return m_bar; }
     // Whether the window prints from a users window's data environment.

@@ -10,27 +10,17 @@
 
 namespace tav::core::windows {
 
-namespace {
-
-// A window of the menu gets its rights cell; one opened by another window gets none.
-template <class W>
-QWidget* menuWindow(const WindowArgs& a)
-{
-    auto* w = new W;
-    w->open(a.pad > 0 ? QVariantList{a.pad, a.function} : QVariantList{});
-    return w;
-}
-
-}  // namespace
-
 void registerWindows(WindowRegistry& registry)
 {
+    // The login and the service console are plain dialogs without a rights cell.
     registry.add(QStringLiteral("getpass"), WindowMode::Modal, [](const WindowArgs&) { return new Getpass; });
     registry.add(QStringLiteral("kvtool"), WindowMode::Modal, [](const WindowArgs&) { return new Kvtool; });
-    registry.add(QStringLiteral("settitle"), WindowMode::Modeless, menuWindow<Settitle>);
-    registry.add(QStringLiteral("setmark"), WindowMode::Modeless, menuWindow<Setmark>);
-    registry.add(QStringLiteral("usermark"), WindowMode::Modeless, menuWindow<Usermark>);
-    registry.add(QStringLiteral("pusermark"), WindowMode::Modal, Pusermark::make);
+    registry.addForm<Settitle>(QStringLiteral("settitle"), WindowMode::Modeless);
+    registry.addForm<Setmark>(QStringLiteral("setmark"), WindowMode::Modeless);
+    registry.addForm<Usermark>(QStringLiteral("usermark"), WindowMode::Modeless);
+    // The users' print takes the user number as its first extra argument.
+    registry.addForm<Pusermark>(QStringLiteral("pusermark"), WindowMode::Modal,
+                                [](const WindowArgs& a) { return new Pusermark(a.extra.value(0).toString()); });
 }
 
 }  // namespace tav::core::windows

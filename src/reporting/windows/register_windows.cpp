@@ -1,0 +1,21 @@
+#include "reporting/windows/register_windows.h"
+
+#include "core/window_registry.h"
+#include "core/xreport.h"
+#include "reporting/windows/allrptset.h"
+#include "reporting/windows/getppage.h"
+#include "reporting/windows/kvpreview.h"
+
+namespace tav::reporting::windows {
+
+void registerWindows(core::WindowRegistry& registry)
+{
+    // The previewer takes the report's name and the report runner's caller.
+    registry.addForm<kvpreview>(QStringLiteral("kvpreview"), core::WindowMode::Modal, [](const core::WindowArgs& args) {
+        return new kvpreview(args.extra.value(0).toString(), core::callerFromArgument(args.extra.value(1)));
+    });
+    registry.addForm<getppage>(QStringLiteral("getppage"), core::WindowMode::Modal);
+    registry.addForm<allrptset>(QStringLiteral("allrptset"), core::WindowMode::Modal);
+}
+
+}  // namespace tav::reporting::windows
