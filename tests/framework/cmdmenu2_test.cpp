@@ -2,8 +2,8 @@
 
 #include "core/param_catalogue.h"
 #include "framework/cmdmenu2.h"
-#include "framework/framework_site.h"
 #include "framework/stdforms.h"
+#include "framework/window_test.h"
 #include "framework/xbrowse.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
@@ -42,25 +42,17 @@ public:
     xbrowse* grid;
 };
 
-class Cmdmenu2Test : public test::FrameworkSite {
+class Cmdmenu2Test : public test::WindowTest<PhraseWindow> {
 protected:
     void SetUp() override
     {
         FrameworkSite::SetUp();
         exec(QStringLiteral("DELETE FROM phrase"));
         exec(QStringLiteral("INSERT INTO phrase (phraseno, phrasename) VALUES ('01', '貨到付款'), ('02', '月結三十天')"));
-        w = std::make_unique<PhraseWindow>();
+        make();
         ASSERT_TRUE(w->session().openView(QStringLiteral("phrase_v"), QString(), store::Buffering::Table));
-        w->open();
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        openShown();
         w->grid->refreshControl();
-    }
-    void TearDown() override
-    {
-        w.reset();
-        FrameworkSite::TearDown();
     }
     static QStringList stored()
     {
@@ -95,8 +87,6 @@ protected:
         QCoreApplication::processEvents();
     }
     void clickButton(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-
-    std::unique_ptr<PhraseWindow> w;
 };
 
 TEST_F(Cmdmenu2Test, ABlankRowLeftByTheGridIsDroppedOnSave)

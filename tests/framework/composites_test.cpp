@@ -5,7 +5,6 @@
 #include "core/param_catalogue.h"
 #include "framework/bgetkey.h"
 #include "framework/composites.h"
-#include "framework/framework_site.h"
 #include "framework/getkey.h"
 #include "framework/getphoto.h"
 #include "framework/getslider.h"
@@ -17,6 +16,7 @@
 #include "framework/stdforms.h"
 #include "framework/stextbox.h"
 #include "framework/window_access.h"
+#include "framework/window_test.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "support/boxes.h"
@@ -63,23 +63,15 @@ public:
     lbox* list;
 };
 
-class UnplacedTest : public test::FrameworkSite {
+class UnplacedTest : public test::WindowTest<PanelWindow> {
 protected:
     void SetUp() override
     {
         FrameworkSite::SetUp();
-        w = std::make_unique<PanelWindow>();
+        make();
         w->pcondflag = COND_EDIT;
-        w->open();
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        openShown({}, false);
     }
-    void TearDown() override
-    {
-        w.reset();
-        FrameworkSite::TearDown();
-    }
-    std::unique_ptr<PanelWindow> w;
 };
 
 TEST_F(UnplacedTest, TheCompositesMembers)

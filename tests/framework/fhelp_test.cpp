@@ -3,7 +3,7 @@
 
 #include "core/globals.h"
 #include "framework/fhelp.h"
-#include "framework/framework_site.h"
+#include "framework/focus_controller.h"
 #include "framework/getimage.h"
 #include "framework/getkey.h"
 #include "framework/help_viewer.h"
@@ -11,8 +11,8 @@
 #include "framework/slabel.h"
 #include "framework/stdforms.h"
 #include "framework/stdpage.h"
-#include "framework/focus_controller.h"
 #include "framework/window_access.h"
+#include "framework/window_test.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "support/boxes.h"
@@ -57,23 +57,15 @@ public:
     QString current;   // the "current record" that the bound box shows
 };
 
-class FhelpTest : public test::FrameworkSite {
+class FhelpTest : public test::WindowTest<BarWindow> {
 protected:
     void SetUp() override
     {
         FrameworkSite::SetUp();
-        w = std::make_unique<BarWindow>();
+        make();
         w->pcondflag = COND_EDIT;
-        w->open();
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        openShown({}, false);
     }
-    void TearDown() override
-    {
-        w.reset();
-        FrameworkSite::TearDown();
-    }
-    std::unique_ptr<BarWindow> w;
 };
 
 TEST_F(FhelpTest, TheBarsButtons)

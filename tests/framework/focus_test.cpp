@@ -4,8 +4,8 @@
 #include "framework/key_map.h"
 #include "framework/simple_controls.h"
 #include "framework/stdforms.h"
+#include "framework/window_test.h"
 #include "support/boxes.h"
-#include "support/temp_site.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -56,16 +56,12 @@ public:
     spin* spinner;
 };
 
-struct FocusTest : ::testing::Test {
-    tav::test::TempSite site;
-    ControlsWindow w;
+struct FocusTest : tav::test::WindowTest<ControlsWindow, tav::test::BareSite> {
     void SetUp() override
     {
-        w.open();
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        w.free->setFocus();
+        make();
+        openShown();
+        w->free->setFocus();
     }
 };
 
@@ -90,111 +86,111 @@ TEST(EntryRule, StatesByRule)
 
 TEST_F(FocusTest, IdleControlsRefuseFocusAndInput)
 {
-    w.pcondflag = COND_IDLE;
-    EXPECT_FALSE(focusController().moveFocusTo(w.getkey1));
-    EXPECT_EQ(QApplication::focusWidget(), w.free);
+    w->pcondflag = COND_IDLE;
+    EXPECT_FALSE(focusController().moveFocusTo(w->getkey1));
+    EXPECT_EQ(QApplication::focusWidget(), w->free);
 
     // Mouse and keyboard cannot change the simple controls.
-    QTest::mouseClick(w.box, Qt::LeftButton);
-    EXPECT_FALSE(w.box->isChecked());
-    QTest::mouseClick(w.group->option(2), Qt::LeftButton);
-    EXPECT_EQ(w.group->value(), 1);
-    const int before = w.spinner->value();
-    QTest::keyClick(w.spinner, Qt::Key_Up);
-    QWheelEvent wheel(QPointF(5, 5), w.spinner->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+    QTest::mouseClick(w->box, Qt::LeftButton);
+    EXPECT_FALSE(w->box->isChecked());
+    QTest::mouseClick(w->group->option(2), Qt::LeftButton);
+    EXPECT_EQ(w->group->value(), 1);
+    const int before = w->spinner->value();
+    QTest::keyClick(w->spinner, Qt::Key_Up);
+    QWheelEvent wheel(QPointF(5, 5), w->spinner->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w.spinner, &wheel);
-    EXPECT_EQ(w.spinner->value(), before);
-    QTest::keyClick(w.list, Qt::Key_Down);
-    EXPECT_EQ(w.list->currentIndex(), 0);
-    EXPECT_EQ(QApplication::focusWidget(), w.free);
+    QApplication::sendEvent(w->spinner, &wheel);
+    EXPECT_EQ(w->spinner->value(), before);
+    QTest::keyClick(w->list, Qt::Key_Down);
+    EXPECT_EQ(w->list->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), w->free);
 }
 
 TEST_F(FocusTest, EditingControlsTakeInput)
 {
-    w.pcondflag = COND_EDIT;
-    QTest::mouseClick(w.box, Qt::LeftButton);
-    EXPECT_TRUE(w.box->isChecked());
-    QTest::mouseClick(w.group->option(2), Qt::LeftButton);
-    EXPECT_EQ(w.group->value(), 2);
-    ASSERT_TRUE(focusController().moveFocusTo(w.getkey1));
-    QTest::keyClicks(w.getkey1, "abc");
-    EXPECT_EQ(w.getkey1->text(), QStringLiteral("abc"));
+    w->pcondflag = COND_EDIT;
+    QTest::mouseClick(w->box, Qt::LeftButton);
+    EXPECT_TRUE(w->box->isChecked());
+    QTest::mouseClick(w->group->option(2), Qt::LeftButton);
+    EXPECT_EQ(w->group->value(), 2);
+    ASSERT_TRUE(focusController().moveFocusTo(w->getkey1));
+    QTest::keyClicks(w->getkey1, "abc");
+    EXPECT_EQ(w->getkey1->text(), QStringLiteral("abc"));
 }
 
 TEST_F(FocusTest, MainKeyOnlyWhenNew)
 {
-    w.pcondflag = COND_EDIT;
-    EXPECT_FALSE(focusController().moveFocusTo(w.fgetkey1));
-    w.pcondflag = COND_NEW;
-    EXPECT_TRUE(focusController().moveFocusTo(w.fgetkey1));
+    w->pcondflag = COND_EDIT;
+    EXPECT_FALSE(focusController().moveFocusTo(w->fgetkey1));
+    w->pcondflag = COND_NEW;
+    EXPECT_TRUE(focusController().moveFocusTo(w->fgetkey1));
 }
 
 TEST_F(FocusTest, TabPassesOverRefusedControl)
 {
-    w.pcondflag = COND_EDIT;
-    ASSERT_TRUE(focusController().moveFocusTo(w.getkey1));
-    QWidget::setTabOrder(w.getkey1, w.fgetkey1);
-    QWidget::setTabOrder(w.fgetkey1, w.free);
-    QTest::keyClick(w.getkey1, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), w.free);
+    w->pcondflag = COND_EDIT;
+    ASSERT_TRUE(focusController().moveFocusTo(w->getkey1));
+    QWidget::setTabOrder(w->getkey1, w->fgetkey1);
+    QWidget::setTabOrder(w->fgetkey1, w->free);
+    QTest::keyClick(w->getkey1, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->free);
 }
 
 TEST_F(FocusTest, StateChangeKeepsFocusButStopsInput)
 {
-    w.pcondflag = COND_EDIT;
-    ASSERT_TRUE(focusController().moveFocusTo(w.getkey1));
-    w.pcondflag = COND_IDLE;
-    EXPECT_EQ(QApplication::focusWidget(), w.getkey1);
-    QTest::keyClicks(w.getkey1, "x");
-    EXPECT_TRUE(w.getkey1->text().isEmpty());
-    QTest::keyClick(w.getkey1, Qt::Key_Tab);
-    EXPECT_NE(QApplication::focusWidget(), w.getkey1);
+    w->pcondflag = COND_EDIT;
+    ASSERT_TRUE(focusController().moveFocusTo(w->getkey1));
+    w->pcondflag = COND_IDLE;
+    EXPECT_EQ(QApplication::focusWidget(), w->getkey1);
+    QTest::keyClicks(w->getkey1, "x");
+    EXPECT_TRUE(w->getkey1->text().isEmpty());
+    QTest::keyClick(w->getkey1, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), w->getkey1);
 }
 
 TEST_F(FocusTest, RefusedLeaveKeepsFocus)
 {
-    w.pcondflag = COND_EDIT;
-    ASSERT_TRUE(focusController().moveFocusTo(w.checked));
-    w.checked->setText(QStringLiteral("bad"));
+    w->pcondflag = COND_EDIT;
+    ASSERT_TRUE(focusController().moveFocusTo(w->checked));
+    w->checked->setText(QStringLiteral("bad"));
     // By code, by Tab and by a click the focus stays; the click does not reach its target.
-    EXPECT_FALSE(focusController().moveFocusTo(w.getkey1));
-    EXPECT_EQ(QApplication::focusWidget(), w.checked);
-    QTest::keyClick(w.checked, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), w.checked);
-    QTest::mouseClick(w.box, Qt::LeftButton);
-    EXPECT_EQ(QApplication::focusWidget(), w.checked);
-    EXPECT_FALSE(w.box->isChecked());
+    EXPECT_FALSE(focusController().moveFocusTo(w->getkey1));
+    EXPECT_EQ(QApplication::focusWidget(), w->checked);
+    QTest::keyClick(w->checked, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->checked);
+    QTest::mouseClick(w->box, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), w->checked);
+    EXPECT_FALSE(w->box->isChecked());
     EXPECT_FALSE(focusController().checkFocusedLeave());
-    w.checked->setText(QStringLiteral("good"));
+    w->checked->setText(QStringLiteral("good"));
     EXPECT_TRUE(focusController().checkFocusedLeave());
-    EXPECT_TRUE(focusController().moveFocusTo(w.getkey1));
+    EXPECT_TRUE(focusController().moveFocusTo(w->getkey1));
 }
 
 TEST_F(FocusTest, FunctionKeysMoveToTargets)
 {
-    w.pcondflag = COND_EDIT;
-    w.pfocus_f8 = QStringLiteral("checked");
-    w.pfocus_f9 = QStringLiteral("nosuchbox");
-    ASSERT_TRUE(focusController().moveFocusTo(w.getkey1));
-    QTest::keyClick(w.getkey1, Qt::Key_F8);
-    EXPECT_EQ(QApplication::focusWidget(), w.checked);
+    w->pcondflag = COND_EDIT;
+    w->pfocus_f8 = QStringLiteral("checked");
+    w->pfocus_f9 = QStringLiteral("nosuchbox");
+    ASSERT_TRUE(focusController().moveFocusTo(w->getkey1));
+    QTest::keyClick(w->getkey1, Qt::Key_F8);
+    EXPECT_EQ(QApplication::focusWidget(), w->checked);
     // F5 to the main key box in the edit state, F9 to nothing, F10 unset: the focus stays.
     for (Qt::Key k : {Qt::Key_F5, Qt::Key_F9, Qt::Key_F10}) {
-        QTest::keyClick(w.checked, k);
-        EXPECT_EQ(QApplication::focusWidget(), w.checked) << k;
+        QTest::keyClick(w->checked, k);
+        EXPECT_EQ(QApplication::focusWidget(), w->checked) << k;
     }
-    QTest::keyClick(w.checked, Qt::Key_F7);
-    EXPECT_EQ(QApplication::focusWidget(), w.getkey1);
+    QTest::keyClick(w->checked, Qt::Key_F7);
+    EXPECT_EQ(QApplication::focusWidget(), w->getkey1);
 }
 
 TEST_F(FocusTest, EnterMovesOn)
 {
-    w.pcondflag = COND_EDIT;
-    QWidget::setTabOrder(w.getkey1, w.checked);
-    ASSERT_TRUE(focusController().moveFocusTo(w.getkey1));
-    QTest::keyClick(w.getkey1, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), w.checked);
+    w->pcondflag = COND_EDIT;
+    QWidget::setTabOrder(w->getkey1, w->checked);
+    ASSERT_TRUE(focusController().moveFocusTo(w->getkey1));
+    QTest::keyClick(w->getkey1, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->checked);
 }
 
 TEST(SimpleControls, Defaults)

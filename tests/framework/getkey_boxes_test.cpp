@@ -6,10 +6,10 @@
 #include "framework/bgetkey.h"
 #include "framework/fgetkey.h"
 #include "framework/focus_controller.h"
-#include "framework/framework_site.h"
 #include "framework/pick_call.h"
 #include "framework/stdforms.h"
 #include "framework/window_access.h"
+#include "framework/window_test.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "support/boxes.h"
@@ -66,7 +66,7 @@ public:
     QLineEdit* other;
 };
 
-class KeyBoxTest : public test::FrameworkSite {
+class KeyBoxTest : public test::WindowTest<KeyWindow> {
 protected:
     void SetUp() override
     {
@@ -76,18 +76,10 @@ protected:
         core::windowRegistry().add(QStringLiteral("seekctm"), core::WindowMode::Modal,
                                    [](const core::WindowArgs& a) { return new TestPicker(a); });
         g_pickAnswer = QVariant();
-        w = std::make_unique<KeyWindow>();
+        make();
         w->pcondflag = COND_EDIT;
-        w->open();
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        openShown();
         w->other->setFocus();
-    }
-    void TearDown() override
-    {
-        w.reset();
-        FrameworkSite::TearDown();
     }
     // Types `text` into `box` and tabs out of it; true when the focus left.
     bool typeAndLeave(QLineEdit* box, const QString& text)
@@ -101,7 +93,6 @@ protected:
         QTest::keyClick(box, Qt::Key_Tab);
         return QApplication::focusWidget() != box;
     }
-    std::unique_ptr<KeyWindow> w;
 };
 
 TEST_F(KeyBoxTest, LeaveCheckTable)

@@ -2,19 +2,19 @@
 // by the first or last row (parameter 61), an empty table, a box that keeps the window's
 // value, and the right-click that copies the begin value into the end box.
 
+#include "core/init.h"
 #include "core/param_catalogue.h"
 #include "framework/bgetkey.h"
-#include "framework/framework_site.h"
 #include "framework/pchoice_w.h"
 #include "framework/pchoice_x.h"
 #include "framework/slabel.h"
 #include "framework/stdforms.h"
 #include "framework/stextbox.h"
 #include "framework/window_access.h"
-#include "core/init.h"
+#include "framework/window_test.h"
+#include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
-#include "platform/store/catalogue.h"
 #include "support/boxes.h"
 
 #include <QDate>
@@ -40,7 +40,7 @@ public:
     pchoice_w* codes;
 };
 
-class PchoiceTest : public test::FrameworkSite {
+class PchoiceTest : public test::WindowTest<RangeWindow> {
 protected:
     void SetUp() override
     {
@@ -48,7 +48,7 @@ protected:
         exec(QStringLiteral("INSERT INTO trecp (billno, datadate) VALUES ('B2', '2024-03-05'), ('B1', '2024-01-20'), "
                             "('B3', '2023-12-31')"));
         exec(QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname) VALUES ('C200', '乙'), ('C100', '甲'), ('C300', '丙')"));
-        w = std::make_unique<RangeWindow>();
+        make();
         w->dates->xbeginno->pdispselect = QStringLiteral("trecp");
         w->dates->xendno->pdispselect = QStringLiteral("trecp");
         w->dates->xbeginno->pdispvalue = 1;
@@ -61,14 +61,13 @@ protected:
     {
         w.reset();
         core::setMark(core::param::mark61_slowcheck, QStringLiteral("0"));
-        FrameworkSite::TearDown();
+        WindowTest::TearDown();
     }
     void openWindow()
     {
         w->open();
         w->show();
     }
-    std::unique_ptr<RangeWindow> w;
 };
 
 TEST_F(PchoiceTest, TheDateRangeStartsWithTheSmallestAndLargestValue)

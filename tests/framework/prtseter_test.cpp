@@ -6,8 +6,8 @@
 #include "framework/prtseter.h"
 #include "framework/report_handoff.h"
 #include "framework/stdforms.h"
+#include "framework/window_test.h"
 #include "support/boxes.h"
-#include "support/temp_site.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -36,8 +36,7 @@ public:
     prtseter* frame;
 };
 
-struct PrtseterTest : ::testing::Test {
-    test::TempSite site;
+struct PrtseterTest : test::BareSite {
     void SetUp() override { clearReportCalls(); }
     static void rightClick(QWidget* w)
     {

@@ -1,6 +1,7 @@
 // The record life cycle of a document window with two item views, driven through the
 // toolbar's buttons, with the tables read afterwards.
 
+#include "framework/window_test.h"
 #include "record_window.h"
 #include "support/boxes.h"
 #include "../core/set_mark.h"
@@ -25,10 +26,7 @@ int count(const char* table, const QString& recpno = QString())
     return one(sql, recpno.isNull() ? QVariantList{} : QVariantList{recpno}).toInt();
 }
 
-struct Records : ::testing::Test {
-    test::TempSite site;
-    std::unique_ptr<test::RecordWindow> w;
-
+struct Records : test::WindowTest<test::RecordWindow, test::BareSite> {
     void SetUp() override
     {
         ASSERT_TRUE(test::openInvoiceStore(core::site().dataDir())) << store::connection().lastError().toStdString();
@@ -37,7 +35,7 @@ struct Records : ::testing::Test {
     }
     void TearDown() override
     {
-        w.reset();
+        WindowTest::TearDown();
         store::connection().close();
     }
     static void addInvoice(const QString& recpno, int lines)
@@ -55,11 +53,8 @@ struct Records : ::testing::Test {
     }
     void open(bool items = true)
     {
-        w = std::make_unique<test::RecordWindow>(items);
-        w->open({1, 1});
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        make(items);
+        openShown({1, 1});
     }
     QString buttons() const
     {

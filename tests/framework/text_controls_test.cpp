@@ -6,8 +6,8 @@
 #include "framework/stdforms.h"
 #include "framework/stextbox.h"
 #include "framework/textget.h"
+#include "framework/window_test.h"
 #include "support/boxes.h"
-#include "support/temp_site.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -51,19 +51,13 @@ public:
     textget* memo;
 };
 
-struct TextControlsTest : ::testing::Test {
-    test::TempSite site;
-    std::unique_ptr<TextWindow> w;
+struct TextControlsTest : test::WindowTest<TextWindow, test::BareSite> {
     void SetUp() override
     {
         core::windowRegistry().add(QStringLiteral("seekphra"), core::WindowMode::Modal,
                                    [](const core::WindowArgs&) { return new PhrasePicker; });
-        w = std::make_unique<TextWindow>();
-        w->pcondflag = COND_EDIT;
-        w->open();
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        make().pcondflag = COND_EDIT;
+        openShown();
     }
 };
 

@@ -2,10 +2,10 @@
 // offscreen platform, and the rows as the save writes them.
 
 #include "core/param_catalogue.h"
-#include "framework/framework_site.h"
 #include "framework/simple_controls.h"
 #include "framework/stdforms.h"
 #include "framework/window_access.h"
+#include "framework/window_test.h"
 #include "framework/xbrowse.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
@@ -50,17 +50,12 @@ struct Line {
 
 void PrintTo(const Line& l, std::ostream* os) { *os << l.lineNo << ":" << l.goodno.toStdString(); }
 
-class XbrowseTest : public test::FrameworkSite {
+class XbrowseTest : public test::WindowTest<GridWindow> {
 protected:
     void SetUp() override
     {
         FrameworkSite::SetUp();
         exec(QStringLiteral("INSERT INTO outrecp (recpno) VALUES ('AB00000001')"));
-    }
-    void TearDown() override
-    {
-        w.reset();
-        FrameworkSite::TearDown();
     }
 
     // The window over `n` lines numbered 1..n with goods G1..Gn, in edit state `state`.
@@ -69,16 +64,13 @@ protected:
         for (int i = 1; i <= n; ++i)
             exec(QStringLiteral("INSERT INTO outritem (recpno, line_no, goodno, pkno) VALUES ('AB00000001', ?, ?, ?)"),
                  {i, QStringLiteral("G%1").arg(i), i});
-        w = std::make_unique<GridWindow>();
+        make();
         store::DataSession& s = sessionOf(w.get());
         ASSERT_TRUE(s.openView(QStringLiteral("outrecp_v"))) << s.lastError().toStdString();
         ASSERT_TRUE(s.openView(QStringLiteral("outritem_v"))) << s.lastError().toStdString();
         s.select(QStringLiteral("outrecp_v"));
         w->pcondflag = state;
-        w->open();
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        openShown();
         w->other->setFocus();
         w->grid->refreshControl();
     }
@@ -118,8 +110,6 @@ protected:
         ASSERT_TRUE(tx.commit());
     }
     QString currentGood() { return items().value(QStringLiteral("goodno")).toString(); }
-
-    std::unique_ptr<GridWindow> w;
 };
 
 TEST_F(XbrowseTest, InsertOnRowTwoOfFiveAndTheSaveWritesTheLinesInOrder)
