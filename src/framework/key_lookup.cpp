@@ -85,6 +85,10 @@ void eachRow(store::Cursor& c, F f)
 
 }  // namespace
 
+// A table is asked through the connection's kept statement, not through a query cursor of
+// the caller's session: the look-up runs on every leave of a key box, and a query cursor
+// would take an alias in the window's session and become its selected cursor, which the
+// window's own steps and the report runner read.
 LookupResult lookUpKey(store::DataSession& session, const QString& select, const QString& key, const QString& value,
                        QString* error)
 {

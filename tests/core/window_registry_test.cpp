@@ -64,7 +64,7 @@ TEST(WindowRegistry, AFormThatCannotBeMadeOpensNothing)
     registry.addForm<Probe>(QStringLiteral("refused"), core::WindowMode::Modal, [](const core::WindowArgs&) -> Probe* {
         return nullptr;
     });
-    EXPECT_FALSE(registry.open(QStringLiteral("refused"), {1, 1}).ok);
+    EXPECT_FALSE(registry.open(QStringLiteral("refused"), {1, 1, {}}).ok);
     EXPECT_FALSE(registry.isOpen(QStringLiteral("refused")));
 }
 
@@ -72,7 +72,7 @@ TEST(WindowRegistry, AFormWithoutArgumentsIsBuiltBare)
 {
     core::WindowRegistry registry;
     registry.addForm<Probe>(QStringLiteral("bare"), core::WindowMode::Modeless);
-    const core::Opened o = registry.open(QStringLiteral("bare"), {6, 1});
+    const core::Opened o = registry.open(QStringLiteral("bare"), {6, 1, {}});
     ASSERT_TRUE(o.ok);
     EXPECT_EQ(static_cast<Probe*>(o.window)->cell, (QVariantList{6, 1}));
     registry.closeAll();

@@ -154,9 +154,9 @@ TEST(Layering, NoLibraryOfWindowsUsesAnother)
     }
 }
 
-TEST(Layering, TheBusinessRoutinesComeBeforeEveryLibraryOfWindows)
+TEST(Layering, TheRoutinesOfTheSubsystemsStandBelowTheWindows)
 {
-    // The libraries the subsystems' routines stand on are below the framework's windows.
+    // Routines hold no widgets: they stand on the catalogue and the core, never on the framework.
     const Layers layers = buildLayers();
     for (const char* routines : {"reporting", "master", "lookup", "invoices", "registers", "import", "returns", "touch"}) {
         const QString folder = QString::fromLatin1(routines);

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/password.h"
 #include "core/windows/getpass.h"
+#include "platform/store/data_session.h"
 #include "platform/store/database.h"
 #include "platform/text/big5.h"
 #include "schema/builders.h"
@@ -161,6 +162,25 @@ TEST(Getpass, AnEarlierPlainPasswordLogsInAndIsReplacedByItsHash)
     core::windows::Getpass again;
     test::Boxes boxes;
     EXPECT_TRUE(logIn(again, "bob", "plain"));
+}
+
+TEST(Getpass, ACheckLeavesNoTableInUse)
+{
+    // The window reads and rewrites through its own data session, which it closes after each
+    // check: while it is still open, the users table can be had exclusively.
+    test::LoginSite users;
+    core::windows::Getpass refused;
+    {
+        test::Boxes boxes;
+        boxes.expect(QStringLiteral("密碼不符;請重新輸入"));
+        EXPECT_FALSE(logIn(refused, "bob", "wrong"));
+    }
+    core::windows::Getpass window;
+    test::Boxes boxes;
+    ASSERT_TRUE(logIn(window, "bob", "plain"));
+    store::DataSession other;
+    EXPECT_NE(other.openTable("usermark", QString(), store::Buffering::None, store::LockUse::Exclusive), nullptr)
+        << other.lastError().toStdString();
 }
 
 TEST(Getpass, GivingUpRejects)
