@@ -222,6 +222,9 @@ bool Run::prepareBand(const Band& band, PreparedBand& out)
 
 bool Run::prepare()
 {
+    QString room;
+    if (!checkPageRoom(m_layout, &room))
+        return fail(room);
     for (int i = 0; i < m_fields.size(); ++i) {
         m_fieldIndex.insert(m_fields.at(i), i);
         m_fieldIndex.insert(m_fields.at(i).toLower(), i);
