@@ -1,6 +1,8 @@
 #include "core/windows/register_windows.h"
 
 #include "core/window_registry.h"
+#include "core/windows/getpageno.h"
+#include "core/xreport_older.h"
 #include "core/windows/getpass.h"
 #include "core/windows/kvtool.h"
 #include "core/windows/pusermark.h"
@@ -31,6 +33,10 @@ void registerWindows(WindowRegistry& registry)
     registry.add(QStringLiteral("setmark"), WindowMode::Modeless, menuWindow<Setmark>);
     registry.add(QStringLiteral("usermark"), WindowMode::Modeless, menuWindow<Usermark>);
     registry.add(QStringLiteral("pusermark"), WindowMode::Modal, Pusermark::make);
+    setPageRangeQuestion([](const QVariant& nTotpage) {
+        const PageChoice c = getpageno(nTotpage);
+        return report::PageRange{c.lnbegpageno, c.lnendpageno};
+    });
 }
 
 }  // namespace tav::core::windows
