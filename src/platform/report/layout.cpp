@@ -105,7 +105,7 @@ public:
         if (o.contains(QLatin1String("fill")))
             e.fill = QColor(o.value(QLatin1String("fill")).toString());
         e.file = o.value(QLatin1String("file")).toString();
-        if (e.type == Element::Type::Picture && e.file.isEmpty())
+        if (e.type == Element::Type::Picture && e.file.isEmpty() && e.expression.trimmed().isEmpty())
             fail(QStringLiteral("圖片元件缺少檔名"));
         return e;
     }

@@ -33,6 +33,8 @@ struct Element {
     double penMm = 0.2;
     QColor fill;
     QString file;                 // picture file, relative to the site folder or the layout
+    // A picture may instead take its expression's value on each row: a picture kept in a
+    // field as a data URI ("data:image/png;base64,..."), or the name of a picture file.
 };
 
 struct Band {
