@@ -2,13 +2,13 @@
 
 #include "core/window_registry.h"
 #include "core/windows/getpageno.h"
-#include "core/xreport_older.h"
 #include "core/windows/getpass.h"
 #include "core/windows/kvtool.h"
 #include "core/windows/pusermark.h"
 #include "core/windows/setmark.h"
 #include "core/windows/settitle.h"
 #include "core/windows/usermark.h"
+#include "core/xreport_older.h"
 
 namespace tav::core::windows {
 
