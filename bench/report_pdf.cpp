@@ -1,11 +1,18 @@
 // Rendering a 100-page report to PDF: pages per second for the whole run (two-pass
-// pagination and the PDF), beside its two halves measured apart.
+// pagination and the PDF), beside its two halves measured apart, and the mending of the
+// PDF's text layer (part of the PDF half) on its own.
 
 #include "platform/report/layout.h"
 #include "platform/report/page_outputs.h"
+#include "platform/report/painter.h"
 #include "platform/report/paginator.h"
+#include "platform/report/pdf_text_map.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRawFont>
 #include <QDate>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -104,11 +111,49 @@ void BM_PdfFromPageModel(benchmark::State& state)
     state.counters["pages_per_second"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
 }
 
+void BM_PdfTextMapOnly(benchmark::State& state)
+{
+    const Document doc = document();
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        QPainter painter(&writer);
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            paintPage(painter, doc.pages.at(i), 300 / 25.4);
+        }
+    }
+    QString drawn;
+    QList<FontSpec> specs;
+    for (const Page& page : doc.pages)
+        for (const Item& item : page.items)
+            if (item.kind == Item::Kind::Text) {
+                drawn += item.text;
+                if (!specs.contains(item.font))
+                    specs.append(item.font);
+            }
+    QList<QRawFont> fonts;
+    for (const FontSpec& spec : specs)
+        fonts.append(QRawFont::fromFont(fontFor(spec)));
+    int pages = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(mendPdfTextMap(pdf, fonts, drawn));
+        pages += doc.pageCount();
+    }
+    state.counters["pdf_kb"] = double(pdf.size()) / 1024;
+    state.counters["pages_per_second"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
 BENCHMARK(BM_LayoutToPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaginateOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PdfFromPageModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfTextMapOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -122,11 +122,10 @@ inline int pdfPages(const QString& path)
     return QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
 }
 
-// The PDF's text, compatibility characters folded (the converter reads 頁 as a radical).
+// The PDF's text as pdftotext reads it.
 inline QString pdfText(const QString& path)
 {
-    return QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}))
-        .normalized(QString::NormalizationForm_KC);
+    return QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
 }
 
 }  // namespace tav::test

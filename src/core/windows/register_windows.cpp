@@ -1,12 +1,14 @@
 #include "core/windows/register_windows.h"
 
 #include "core/window_registry.h"
+#include "core/windows/getpageno.h"
 #include "core/windows/getpass.h"
 #include "core/windows/kvtool.h"
 #include "core/windows/pusermark.h"
 #include "core/windows/setmark.h"
 #include "core/windows/settitle.h"
 #include "core/windows/usermark.h"
+#include "core/xreport_older.h"
 
 namespace tav::core::windows {
 
@@ -21,6 +23,10 @@ void registerWindows(WindowRegistry& registry)
     // The users' print takes the user number as its first extra argument.
     registry.addForm<Pusermark>(QStringLiteral("pusermark"), WindowMode::Modal,
                                 [](const WindowArgs& a) { return new Pusermark(a.extra.value(0).toString()); });
+    setPageRangeQuestion([](const QVariant& nTotpage) {
+        const PageChoice c = getpageno(nTotpage);
+        return report::PageRange{c.lnbegpageno, c.lnendpageno};
+    });
 }
 
 }  // namespace tav::core::windows

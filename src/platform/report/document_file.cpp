@@ -19,6 +19,19 @@ const QString formatName = QStringLiteral("tavonel-report-document");
 
 const char* const kindNames[] = {"text", "line", "box", "picture"};
 
+// What a page can hold, as the layouts allow it: the exports turn these into columns,
+// twips and pixels, which a damaged file must not overflow.
+constexpr double maxPaperMm = 5000;
+constexpr double maxFontPt = 400;
+constexpr double maxPenMm = 100;
+
+bool onPaper(const QRectF& r)
+{
+    const auto within = [](double v, double low) { return v >= low && v <= maxPaperMm; };   // false for NaN
+    return within(r.x(), -1000) && within(r.y(), -1000) && within(r.width(), 0) && within(r.height(), 0)
+           && within(r.right(), -1000) && within(r.bottom(), -1000);
+}
+
 QJsonObject fontJson(const FontSpec& f)
 {
     return QJsonObject{{QLatin1String("family"), f.family}, {QLatin1String("size"), f.sizePt},
@@ -143,6 +156,8 @@ bool documentFromJson(const QByteArray& json, Document& document, QString* error
             item.kind = Item::Kind(k - std::begin(kindNames));
             const QJsonArray r = o.value(QLatin1String("rect")).toArray();
             item.rect = QRectF(r.at(0).toDouble(), r.at(1).toDouble(), r.at(2).toDouble(), r.at(3).toDouble());
+            if (!onPaper(item.rect))
+                return bad(QStringLiteral("項目位置或大小不正確"));
             item.text = o.value(QLatin1String("text")).toString();
             item.value = valueFrom(o.value(QLatin1String("value")));
             item.decimals = o.value(QLatin1String("decimals")).toInt(-1);
@@ -150,8 +165,12 @@ bool documentFromJson(const QByteArray& json, Document& document, QString* error
             item.font = FontSpec{f.value(QLatin1String("family")).toString(defaultFontFamily()),
                                  f.value(QLatin1String("size")).toDouble(10), f.value(QLatin1String("bold")).toBool(),
                                  f.value(QLatin1String("italic")).toBool()};
+            if (!(item.font.sizePt > 0 && item.font.sizePt <= maxFontPt))
+                return bad(QStringLiteral("字型大小不正確"));
             item.align = Qt::Alignment(o.value(QLatin1String("align")).toInt(int(Qt::AlignLeft | Qt::AlignVCenter)));
             item.penMm = o.value(QLatin1String("pen")).toDouble(0.2);
+            if (!(item.penMm >= 0 && item.penMm <= maxPenMm))
+                return bad(QStringLiteral("線條粗細不正確"));
             if (o.contains(QLatin1String("fill")))
                 item.fill = QColor(o.value(QLatin1String("fill")).toString());
             if (item.kind == Item::Kind::Picture) {

@@ -105,7 +105,7 @@ public:
         if (o.contains(QLatin1String("fill")))
             e.fill = QColor(o.value(QLatin1String("fill")).toString());
         e.file = o.value(QLatin1String("file")).toString();
-        if (e.type == Element::Type::Picture && e.file.isEmpty())
+        if (e.type == Element::Type::Picture && e.file.isEmpty() && e.expression.trimmed().isEmpty())
             fail(QStringLiteral("圖片元件缺少檔名"));
         return e;
     }
@@ -267,11 +267,9 @@ bool layoutFromJson(const QByteArray& json, Layout& layout, QString* error)
                 r.fail(QStringLiteral("統計變數 %1 的歸零方式 \"%2\" 不正確").arg(var.name, var.reset));
             l.variables.append(var);
         }
-        const QSizeF page = l.printer.pageSizeMm();
-        if (l.marginsMm.left() < 0 || l.marginsMm.top() < 0 || l.marginsMm.right() < 0 || l.marginsMm.bottom() < 0
-            || l.marginsMm.top() + l.marginsMm.bottom() + l.pageHeader.heightMm + l.pageFooter.heightMm
-                   >= page.height())
-            r.fail(QStringLiteral("邊界或頁首頁尾高度超出紙張"));
+        QString room;
+        if (!checkPageRoom(l, &room))
+            r.fail(room);
     }
     if (!r.fault.isEmpty()) {
         if (error)
@@ -279,6 +277,30 @@ bool layoutFromJson(const QByteArray& json, Layout& layout, QString* error)
         return false;
     }
     layout = l;
+    return true;
+}
+
+bool checkPageRoom(const Layout& l, QString* error)
+{
+    const auto refuse = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QMarginsF& m = l.marginsMm;
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+        return refuse(QStringLiteral("邊界或頁首頁尾高度超出紙張"));
+    const double pageHeight = l.printer.pageSizeMm().height();
+    double fixed = m.top() + m.bottom() + l.pageHeader.heightMm + l.pageFooter.heightMm;
+    if (fixed >= pageHeight)
+        return refuse(QStringLiteral("邊界或頁首頁尾高度超出紙張"));
+    // A continued page starts with every repeated header under the page header; were they
+    // taller than the room, each new page would at once ask for another.
+    for (const Group& g : l.groups)
+        if (g.repeatHeader)
+            fixed += g.header.heightMm;
+    if (fixed >= pageHeight)
+        return refuse(QStringLiteral("頁首、頁尾與每頁重印的群組表頭高度超出紙張"));
     return true;
 }
 

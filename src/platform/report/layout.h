@@ -28,11 +28,13 @@ struct Element {
     QString pattern;              // display pattern
     bool blankWhenZero = false;
     QString printWhen;            // expression; empty: always
-    FontSpec font;                // empty family: the layout's font
+    FontSpec font{QString(), 0, false, false};   // empty family, size 0: the layout's
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     double penMm = 0.2;
     QColor fill;
     QString file;                 // picture file, relative to the site folder or the layout
+    // A picture may instead take its expression's value on each row: a picture kept in a
+    // field as a data URI ("data:image/png;base64,..."), or the name of a picture file.
 };
 
 struct Band {
@@ -79,6 +81,11 @@ bool layoutFromJson(const QByteArray& json, Layout& layout, QString* error = nul
 QByteArray layoutToJson(const Layout& layout);
 // Writes the whole file anew beside the old one and then replaces it.
 bool saveLayout(const QString& path, const Layout& layout, QString* error = nullptr);
+
+// False with `error` (a message for the user) when the margins and the bands that every
+// page repeats (the page header, the footer and the group headers printed again at the top
+// of a continued page) leave no room on the paper.
+bool checkPageRoom(const Layout& layout, QString* error = nullptr);
 
 // The file of layout `name` (without extension) in `folder`, names matched without regard
 // to case; empty when there is none.

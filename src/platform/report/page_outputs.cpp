@@ -1,9 +1,13 @@
 #include "platform/report/page_outputs.h"
 
 #include "platform/report/painter.h"
+#include "platform/report/pdf_text_map.h"
 #include "platform/ui/prompt.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QPainter>
+#include <QRawFont>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -18,6 +22,41 @@ bool fault(QString* error, const QString& text)
     if (error)
         *error = text;
     return false;
+}
+
+// The PDF's text layer named by the characters that `pages` drew (see pdf_text_map.h).
+QByteArray mendTextLayer(const QByteArray& pdf, const Document& document, const QList<int>& pages)
+{
+    QString drawn;
+    QList<FontSpec> specs{FontSpec{defaultFontFamily(), 10, false, false}};
+    for (int p : pages)
+        for (const Item& item : document.pages.at(p).items)
+            if (item.kind == Item::Kind::Text) {
+                drawn += item.text;
+                if (!specs.contains(item.font))
+                    specs.append(item.font);
+            }
+    QList<QRawFont> fonts;
+    for (const FontSpec& spec : specs)
+        fonts.append(QRawFont::fromFont(fontFor(spec)));
+    return mendPdfTextMap(pdf, fonts, drawn);
+}
+
+// A printer that prints to a PDF file leaves it with the same text layer as the export.
+bool mendPrintedPdf(const QPrinter& printer, const Document& document, const QList<int>& pages)
+{
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
+        return true;
+    QFile in(printer.outputFileName());
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray printed = in.readAll();
+    in.close();
+    const QByteArray mended = mendTextLayer(printed, document, pages);
+    if (mended.size() == printed.size())
+        return true;
+    QSaveFile out(printer.outputFileName());
+    return out.open(QIODevice::WriteOnly) && out.write(mended) == mended.size() && out.commit();
 }
 
 }  // namespace
@@ -49,25 +88,29 @@ bool writePdf(const Document& document, const QString& path, const PageRange& ra
     const QList<int> pages = pagesInRange(document, range, error);
     if (pages.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fault(error, QStringLiteral("檔案無法寫入:") + path);
-    constexpr int dpi = 300;
-    QPdfWriter writer(&file);
-    writer.setResolution(dpi);
-    writer.setPageLayout(pageLayoutOf(document));
-    writer.setTitle(document.name);
-    writer.setCreator(QStringLiteral("Tavonel"));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return fault(error, QStringLiteral("PDF 檔無法產生:") + path);
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        paintPage(painter, document.pages.at(pages.at(i)), dpi / 25.4);
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        constexpr int dpi = 300;
+        QPdfWriter writer(&buffer);
+        writer.setResolution(dpi);
+        writer.setPageLayout(pageLayoutOf(document));
+        writer.setTitle(document.name);
+        writer.setCreator(QStringLiteral("Tavonel"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return fault(error, QStringLiteral("PDF 檔無法產生:") + path);
+        for (int i = 0; i < pages.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            paintPage(painter, document.pages.at(pages.at(i)), dpi / 25.4);
+        }
+        painter.end();
     }
-    painter.end();
-    if (!file.commit())
+    bytes = mendTextLayer(bytes, document, pages);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return fault(error, QStringLiteral("檔案無法寫入:") + path);
     return true;
 }
@@ -129,6 +172,8 @@ bool printDocument(const Document& document, QPrinter& printer, const PageRange&
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         return fault(error, QStringLiteral("列印失敗,請檢查印表機"));
+    if (!mendPrintedPdf(printer, document, pages))
+        return fault(error, QStringLiteral("檔案無法寫入:") + printer.outputFileName());
     return true;
 }
 

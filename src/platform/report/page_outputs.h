@@ -21,7 +21,9 @@ QPageLayout pageLayoutOf(const Document& document);
 // The 0-based indexes of the pages in `range`; a range past the last page is cut there.
 QList<int> pagesInRange(const Document& document, const PageRange& range, QString* error = nullptr);
 
-// PDF with the fonts embedded (subsets), so that the Chinese text is searchable.
+// PDF with the fonts embedded (subsets) and a text layer that names each glyph by the
+// character drawn (pdf_text_map.h), so that the Chinese text is searchable. A printer that
+// prints to a PDF file leaves it with the same text layer.
 bool writePdf(const Document& document, const QString& path, const PageRange& range = {}, QString* error = nullptr);
 
 // One page as a picture of `dpi` dots per inch on white.

@@ -83,6 +83,8 @@ private:
     bool prepareExpr(const QString& text, Expr& expr);
     bool prepareBand(const Band& band, PreparedBand& out);
     bool loadPicture(const QString& file, QImage& image);
+    // The picture of an expression's value on the current row; an empty value prints none.
+    bool rowPicture(const Expr& expr, QImage& image);
 
     bool pass(bool emit);
     bool beginPage();
@@ -115,6 +117,7 @@ private:
     QList<PreparedBand> m_groupHeaders, m_groupFooters;
     QList<Expr> m_groupKeys;
     QList<Total> m_totals;
+    QHash<QString, QImage> m_rowPictures;   // by the value that gave them
 
     // State of one pass.
     bool m_emit = false;
@@ -190,6 +193,35 @@ bool Run::loadPicture(const QString& file, QImage& image)
     return fail(QStringLiteral("圖檔 %1 不存在或無法讀取").arg(file));
 }
 
+bool Run::rowPicture(const Expr& expr, QImage& image)
+{
+    QVariant value;
+    if (!eval(expr, value))
+        return false;
+    const QString text = value.toString().trimmed();
+    image = QImage();
+    if (text.isEmpty())
+        return true;
+    const auto cached = m_rowPictures.constFind(text);
+    if (cached != m_rowPictures.constEnd()) {
+        image = cached.value();
+        return true;
+    }
+    static const QString dataPrefix = QStringLiteral("data:image/");
+    if (text.startsWith(dataPrefix)) {
+        const qsizetype comma = text.indexOf(QLatin1Char(','));
+        const auto decoded = QByteArray::fromBase64Encoding(text.mid(comma + 1).toLatin1(),
+                                                            QByteArray::AbortOnBase64DecodingErrors);
+        if (comma < 0 || !text.left(comma).endsWith(QLatin1String(";base64")) || !decoded
+            || !image.loadFromData(*decoded))
+            return fail(QStringLiteral("運算式 \"%1\" 的圖片資料毀損").arg(expr.text));
+    } else if (!loadPicture(text, image)) {
+        return false;
+    }
+    m_rowPictures.insert(text, image);
+    return true;
+}
+
 bool Run::prepareBand(const Band& band, PreparedBand& out)
 {
     out.band = &band;
@@ -211,9 +243,9 @@ bool Run::prepareBand(const Band& band, PreparedBand& out)
         p.decimals = patternDecimals(e.pattern);
         if (!prepareExpr(e.printWhen, p.when))
             return false;
-        if (e.type == Element::Type::Field && !prepareExpr(e.expression, p.value))
+        if ((e.type == Element::Type::Field || e.type == Element::Type::Picture) && !prepareExpr(e.expression, p.value))
             return false;
-        if (e.type == Element::Type::Picture && !loadPicture(e.file, p.picture))
+        if (e.type == Element::Type::Picture && p.value.kind == Expr::Kind::None && !loadPicture(e.file, p.picture))
             return false;
         out.elements.append(p);
     }
@@ -222,6 +254,9 @@ bool Run::prepareBand(const Band& band, PreparedBand& out)
 
 bool Run::prepare()
 {
+    QString room;
+    if (!checkPageRoom(m_layout, &room))
+        return fail(room);
     for (int i = 0; i < m_fields.size(); ++i) {
         m_fieldIndex.insert(m_fields.at(i), i);
         m_fieldIndex.insert(m_fields.at(i).toLower(), i);
@@ -395,6 +430,8 @@ bool Run::emitElements(const PreparedBand& band, double top)
         case Element::Type::Picture:
             item.kind = Item::Kind::Picture;
             item.picture = p.picture;
+            if (p.value.kind != Expr::Kind::None && !rowPicture(p.value, item.picture))
+                return false;
             break;
         }
         page.items.append(item);

@@ -1,10 +1,13 @@
 #include "reporting/windows/frmoptions.h"
 
 #include "platform/report/file_exports.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/prompt.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,12 +16,33 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 
 namespace tav::reporting::windows {
 
 namespace {
+
 const QString kTitle = QStringLiteral("轉檔處理視窗");
+const QString kFolderTitle = QStringLiteral("選擇存放資料夾");
+
+// The folder of the last file produced in this run; the documents folder at first.
+QString& lastFolder()
+{
+    static QString folder = [] {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    }();
+    return folder;
 }
+
+}  // namespace
+
+QString exportExtension(const QString& target)
+{
+    return target == QLatin1String("XLS") ? QStringLiteral("xlsx") : target;
+}
+
+QString pictureStem(const QString& outputFile) { return QString(outputFile).remove(QStringLiteral(".JPG")); }
 
 QStringList exportFormatCodes()
 {
@@ -62,6 +86,18 @@ frmoptions::frmoptions(cusoptions& options, const QString& hint) : stdforms(QStr
     groupLayout->addWidget(Text1, 1, 1);
     groupLayout->addWidget(label1, 2, 0, 1, 2);
 
+    auto* label5 = new QLabel(QStringLiteral("存放資料夾:"), this);
+    label5->setObjectName(QStringLiteral("Label5"));
+    Text3 = new QLineEdit(lastFolder(), this);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Command3 = new QPushButton(QStringLiteral("..."), this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3->setToolTip(kFolderTitle);
+    Command3->setAutoDefault(false);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(Text3, 1);
+    folderRow->addWidget(Command3);
+
     auto* label3 = new QLabel(QStringLiteral("檔案名稱:"), this);
     label3->setObjectName(QStringLiteral("Label3"));
     Text2 = new QLineEdit(this);
@@ -83,18 +119,21 @@ frmoptions::frmoptions(cusoptions& options, const QString& hint) : stdforms(QStr
     layout->addWidget(label2, 0, 0);
     layout->addWidget(Combo1, 0, 1);
     layout->addWidget(group, 1, 0, 1, 2);
-    layout->addWidget(label3, 2, 0);
-    layout->addWidget(Text2, 2, 1);
-    layout->addWidget(Label4, 3, 0, 1, 2);
+    layout->addWidget(label5, 2, 0);
+    layout->addLayout(folderRow, 2, 1);
+    layout->addWidget(label3, 3, 0);
+    layout->addWidget(Text2, 3, 1);
+    layout->addWidget(Label4, 4, 0, 1, 2);
     auto* row = new QHBoxLayout;
     row->addWidget(Command1);
     row->addWidget(Command2);
-    layout->addLayout(row, 4, 0, 1, 2);
+    layout->addLayout(row, 5, 0, 1, 2);
 
     connect(buttons, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on)
             Text1->setEnabled(id == 2);
     });
+    connect(Command3, &QPushButton::clicked, this, &frmoptions::chooseFolder);
     connect(Command1, &QPushButton::clicked, this, &frmoptions::produce);
     connect(Command2, &QPushButton::clicked, this, &frmoptions::cancel);
 
@@ -115,43 +154,81 @@ void frmoptions::formatStep()
     const int entry = Combo1->currentIndex();
     if (entry >= 0 && entry <= 5)
         oOptions.cTarget = exportFormatCodes().at(entry);
-    Text2->setText(QFileInfo(Text2->text()).completeBaseName() + QLatin1Char('.') + oOptions.cTarget);
+    Text2->setText(QFileInfo(Text2->text()).completeBaseName() + QLatin1Char('.') + exportExtension(oOptions.cTarget));
+}
+
+void frmoptions::chooseFolder()
+{
+    const QString folder =
+        ui::ask(ui::Prompt{ui::PromptKind::Folder, QChar(), kFolderTitle, kFolderTitle, QString()}, [this] {
+            return QVariant(QFileDialog::getExistingDirectory(this, kFolderTitle, Text3->text()));
+        }).toString();
+    if (!folder.isEmpty())
+        Text3->setText(QDir::toNativeSeparators(folder));
 }
 
 void frmoptions::produce()
 {
+    const QString name = Text2->text().trimmed();
+    if (name.isEmpty())
+        return cancel();
+    QString path = QDir(Text3->text().trimmed()).absoluteFilePath(name);
+    const QString extension = exportExtension(oOptions.cTarget);
+    if (extension == QLatin1String("xlsx") && QFileInfo(path).suffix().compare(extension, Qt::CaseInsensitive) != 0)
+        path = (QFileInfo(path).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0 ? path.chopped(4) : path)
+               + QLatin1Char('.') + extension;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        ui::msgbox(QStringLiteral("W存放資料夾不存在:") + folder);
+        return;
+    }
+    const QString written = oOptions.cTarget == QLatin1String("JPG") ? pictureStem(path) + QStringLiteral("1.JPG") : path;
+    if (QFileInfo::exists(written) && ui::msgbox(QStringLiteral("Y檔案已存在,是否覆蓋?") + written) != ui::IDYES)
+        return;
+    lastFolder() = folder;
     oOptions.cPagescope = Option1->isChecked() ? QString() : Text1->displayText();
-    oOptions.cOutputFile = Text2->text();
+    oOptions.cOutputFile = path;
+    m_released = true;
     release();
 }
 
 void frmoptions::cancel()
 {
     oOptions.cOutputFile.clear();
+    m_released = true;
     release();
 }
 
 void frmoptions::reject() { cancel(); }
 
+void frmoptions::typeAnswer(const QVariant& answer)
+{
+    const QVariantMap map = answer.typeId() == QMetaType::QVariantMap
+                                ? answer.toMap()
+                                : QVariantMap{{QStringLiteral("cOutputFile"), answer.toString()}};
+    if (map.contains(QStringLiteral("cFolder")))
+        Text3->setText(map.value(QStringLiteral("cFolder")).toString());
+    Text2->setText(map.value(QStringLiteral("cOutputFile")).toString());
+    const QString scope = map.value(QStringLiteral("cPagescope")).toString();
+    (scope.isEmpty() ? Option1 : Option2)->setChecked(true);
+    Text1->setText(scope);
+    Command1->click();
+    if (!m_released)
+        Command2->click();
+}
+
 void askExportOptions(cusoptions& options, const QString& hint)
 {
+    frmoptions dialog(options, hint);
     const ui::Prompt prompt{ui::PromptKind::Other, QChar(), kTitle, hint, QString()};
-    const QVariant answer = ui::ask(prompt, [&options, &hint] {
-        frmoptions dialog(options, hint);
+    const QVariant typed = ui::ask(prompt, [&dialog] {
         dialog.open();
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.exec();
-        return QVariant(QVariantMap{{QStringLiteral("cOutputFile"), options.cOutputFile},
-                                    {QStringLiteral("cPagescope"), options.cPagescope}});
+        return QVariant();
     });
-    if (answer.typeId() == QMetaType::QVariantMap) {
-        const QVariantMap map = answer.toMap();
-        options.cOutputFile = map.value(QStringLiteral("cOutputFile")).toString();
-        options.cPagescope = map.value(QStringLiteral("cPagescope")).toString();
-    } else {
-        options.cOutputFile = answer.toString();
-        options.cPagescope.clear();
-    }
+    if (typed.isValid())
+        dialog.typeAnswer(typed);
 }
 
 }  // namespace tav::reporting::windows

@@ -16,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -222,8 +223,12 @@ void kvpreview::exportTo(const QString& target)
         range = report::pageRangeFromScope(options.cPagescope);
     }
     QString error;
-    if (!report::exportDocument(document, options.cTarget, QFileInfo(options.cOutputFile).absoluteFilePath(), range, &error))
+    const QString path = QFileInfo(options.cOutputFile).absoluteFilePath();
+    if (!report::exportDocument(document, options.cTarget, path, range, &error)) {
         ui::msgbox(QStringLiteral("W") + error);
+        return;
+    }
+    ui::msgbox(QStringLiteral("S轉檔完成,檔案位置:") + QDir::toNativeSeparators(path));
 }
 
 void kvpreview::exportPictures()
@@ -234,13 +239,13 @@ void kvpreview::exportPictures()
     askExportOptions(options, kPictureHint);
     if (options.cOutputFile.isEmpty())
         return;
-    const QString stem = QString(options.cOutputFile).remove(QStringLiteral(".JPG"));
+    const QString stem = QFileInfo(pictureStem(options.cOutputFile)).absoluteFilePath();
     report::Document document;
     if (!render(document, true))
         return;
     QString error;
     const QStringList files =
-        report::writePageImages(document, QFileInfo(stem).absoluteFilePath(), QStringLiteral("JPG"), 150, 80, &error);
+        report::writePageImages(document, stem, QStringLiteral("JPG"), 150, 80, &error);
     if (files.isEmpty()) {
         ui::msgbox(QStringLiteral("W") + error);
         return;

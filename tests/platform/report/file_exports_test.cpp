@@ -192,3 +192,44 @@ TEST_F(FileExports, FailedExportKeepsTheOldFile)
     // No temporary file is left behind.
     EXPECT_TRUE(QDir(dir.path()).entryList({".xlsx-*", "*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
 }
+
+TEST_F(FileExports, HugePositionsAndSizesInADocumentFileAreRefused)
+{
+    const auto documentWith = [](const char* item) {
+        return QByteArray(R"({"format": "tavonel-report-document", "version": 1, "name": "x", "pageSize": [210, 297],
+                              "pages": [{"items": [)") + item + "]}]}";
+    };
+    struct Case {
+        const char* item;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"({"kind": "text", "rect": [1e300, 10, 20, 5], "text": "A"})", "項目位置或大小不正確"},
+        {R"({"kind": "text", "rect": [10, 1e18, 20, 5], "text": "A"})", "項目位置或大小不正確"},
+        {R"({"kind": "text", "rect": [-1e12, 10, 20, 5], "text": "A"})", "項目位置或大小不正確"},
+        {R"({"kind": "text", "rect": [10, 10, 1e15, 5], "text": "A"})", "項目位置或大小不正確"},
+        {R"({"kind": "text", "rect": [4990, 10, 20, 5], "text": "A"})", "項目位置或大小不正確"},
+        {R"({"kind": "text", "rect": [10, 10, 20, 5], "text": "A", "font": {"size": 1e9}})", "字型大小不正確"},
+        {R"({"kind": "text", "rect": [10, 10, 20, 5], "text": "A", "font": {"size": -4}})", "字型大小不正確"},
+        {R"({"kind": "line", "rect": [10, 10, 20, 0], "pen": 1e30})", "線條粗細不正確"},
+    };
+    for (const Case& c : cases) {
+        report::Document back;
+        back.name = "untouched";
+        QString error;
+        EXPECT_FALSE(report::documentFromJson(documentWith(c.item), back, &error)) << c.item;
+        EXPECT_EQ(error, QStringLiteral("報表文件格式錯誤:") + QString::fromUtf8(c.reason)) << c.item;
+        EXPECT_EQ(back.name, "untouched");
+    }
+
+    // The farthest place a file may name still exports to text and to the word processor.
+    report::Document far;
+    QString error;
+    ASSERT_TRUE(report::documentFromJson(
+        documentWith(R"({"kind": "text", "rect": [4900, 4900, 100, 100], "text": "遠", "font": {"size": 400}})"), far, &error))
+        << error.toStdString();
+    ASSERT_TRUE(report::writeText(far, dir.filePath("far.TXT"), {}, &error)) << error.toStdString();
+    EXPECT_TRUE(read(dir.filePath("far.TXT")).trimmed().endsWith(QStringLiteral("遠")));
+    ASSERT_TRUE(report::writeRtf(far, dir.filePath("far.DOC"), {}, &error)) << error.toStdString();
+    EXPECT_TRUE(read(dir.filePath("far.DOC")).contains("\\fs800"));
+}

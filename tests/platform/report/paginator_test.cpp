@@ -225,3 +225,63 @@ TEST(Paginator, FieldsStandAboveCallerVariablesAndABandTallerThanAPageEnds)
     ASSERT_TRUE(run(l, amounts({1, 2, 3}), doc, nullptr, options));
     EXPECT_EQ(doc.pageCount(), 3);
 }
+
+TEST(Paginator, RepeatedGroupHeaderTallerThanTheRoomIsRefused)
+{
+    // 60 mm paper, 5 mm margins and a 6 mm page footer leave 44 mm; a 10 mm page header
+    // and a repeated 35 mm group header do not fit on a continued page.
+    report::Layout l = listLayout();
+    l.printer.paper = "Custom";
+    l.printer.sizeMm = QSizeF(100, 60);
+    l.marginsMm = QMarginsF(5, 5, 5, 5);
+    l.pageHeader.heightMm = 10;
+    l.pageHeader.elements = {field("'表頭'", 0, 40)};
+    report::Group g;
+    g.name = "kind";
+    g.expression = "'K'";
+    g.repeatHeader = true;
+    g.header.heightMm = 35;
+    g.header.elements = {field("'類別'", 0, 40)};
+    l.groups = {g};
+    report::Document doc;
+    doc.name = "untouched";
+    QString error;
+    EXPECT_FALSE(run(l, amounts(QList<double>(20, 1.0)), doc, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("重印的群組表頭高度超出紙張"))) << error.toStdString();
+    EXPECT_EQ(doc.name, "untouched");
+
+    // The reader refuses the same layout from its file.
+    QByteArray json = report::layoutToJson(l);
+    report::Layout read;
+    EXPECT_FALSE(report::layoutFromJson(json, read, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("重印的群組表頭高度超出紙張"))) << error.toStdString();
+
+    // One millimetre less and it prints, the header on every page.
+    l.groups.first().header.heightMm = 33;
+    ASSERT_TRUE(run(l, amounts(QList<double>(20, 1.0)), doc, &error)) << error.toStdString();
+    EXPECT_GT(doc.pageCount(), 1);
+    for (const report::Page& p : doc.pages)
+        EXPECT_TRUE(test::pageTexts(p).contains(QStringLiteral("類別")));
+}
+
+TEST(Paginator, ElementWithoutFontTakesTheLayoutSize)
+{
+    const QByteArray json = R"({"format": "tavonel-layout", "version": 1, "font": {"size": 9},
+        "bands": {"detail": {"height": 6, "elements": [
+            {"type": "field", "x": 0, "y": 0, "w": 40, "h": 6, "expr": "amount"},
+            {"type": "label", "x": 40, "y": 0, "w": 40, "h": 6, "text": "粗", "font": {"bold": true}},
+            {"type": "label", "x": 80, "y": 0, "w": 40, "h": 6, "text": "小", "font": {"size": 8}}]}}})";
+    report::Layout l;
+    QString error;
+    ASSERT_TRUE(report::layoutFromJson(json, l, &error)) << error.toStdString();
+    report::Document doc;
+    ASSERT_TRUE(run(l, amounts({1}), doc, &error)) << error.toStdString();
+    const QList<report::Item>& items = doc.pages.first().items;
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items.at(0).font.sizePt, 9);
+    EXPECT_FALSE(items.at(0).font.bold);
+    EXPECT_EQ(items.at(1).font.sizePt, 9);
+    EXPECT_TRUE(items.at(1).font.bold);
+    EXPECT_EQ(items.at(2).font.sizePt, 8);
+    EXPECT_EQ(items.at(0).font.family, report::defaultFontFamily());
+}

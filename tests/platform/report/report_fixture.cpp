@@ -133,7 +133,7 @@ QByteArray runTool(const QString& program, const QStringList& args)
 
 QString pdfText(const QString& path, const QStringList& args)
 {
-    return QString::fromUtf8(runTool("pdftotext", args + QStringList{path, "-"})).normalized(QString::NormalizationForm_KC);
+    return QString::fromUtf8(runTool("pdftotext", args + QStringList{path, "-"}));
 }
 
 }  // namespace tav::test

@@ -31,8 +31,7 @@ QStringList pageTexts(const report::Page& page);
 
 // Runs an outside program; its standard output, or fails the test.
 QByteArray runTool(const QString& program, const QStringList& args);
-// The text of a PDF by pdftotext with `args` before the file. Compatibility characters are
-// folded: the converter reads some shared glyphs as radicals (頁 as ⾴).
+// The text of a PDF by pdftotext with `args` before the file.
 QString pdfText(const QString& path, const QStringList& args = {});
 
 }  // namespace tav::test

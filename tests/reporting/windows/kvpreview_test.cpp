@@ -9,6 +9,7 @@
 #include "core/xreport.h"
 #include "platform/report/file_exports.h"
 #include "reporting/windows/register_windows.h"
+#include "platform/ui/msgbox.h"
 #include "support/boxes.h"
 
 #include <QApplication>
@@ -136,27 +137,46 @@ TEST(Kvpreview, ExportsEachFormat)
         struct Case {
             const char* button;
             const char* hint;
-            const char* file;
+            const char* typed;   // the name typed into the dialog, in the site folder
+            const char* file;    // the file written
             QString scope;
         };
         const Case cases[] = {
-            {"Command5", "Excel轉檔會因資料", "out.XLS", QString()},
-            {"Command2", "WORD轉檔會因資料", "out.DOC", QString()},
-            {"Command3", "PDF僅支援英文字", "out.PDF", S("2-2")},
-            {"Command4", "HTML轉檔會因資料", "out.HTML", QString()},
-            {"txtbtn", "轉文字檔之表頭", "out.TXT", QString()},
-            {"tvrbtn", "行動報表檔", "out.TVR", QString()},
+            {"Command5", "Excel轉檔會因資料", "out.XLS", "out.xlsx", QString()},
+            {"Command2", "WORD轉檔會因資料", "out.DOC", "out.DOC", QString()},
+            {"Command3", "PDF僅支援英文字", "out.PDF", "out.PDF", S("  2-  2")},
+            {"Command4", "HTML轉檔會因資料", "out.HTML", "out.HTML", QString()},
+            {"txtbtn", "轉文字檔之表頭", "out.TXT", "out.TXT", QString()},
+            {"tvrbtn", "行動報表檔", "out.TVR", "out.TVR", QString()},
         };
         for (const Case& c : cases) {
             const QString file = r.site.path(S(c.file));
             test::Boxes boxes;
-            boxes.expect(S(c.hint), QVariantMap{{S("cOutputFile"), file}, {S("cPagescope"), c.scope}});
+            boxes.expect(S(c.hint), QVariantMap{{S("cOutputFile"), S(c.typed)}, {S("cPagescope"), c.scope},
+                                                {S("cFolder"), r.site.root()}});
             if (!c.scope.isEmpty())
-                boxes.expect(c.scope);   // the range in a wait window that waits for a key
+                boxes.expect(c.scope.trimmed());   // the range in a wait window that waits for a key
+            boxes.expect(S("轉檔完成,檔案位置:") + file);   // where it wrote
             click(w, c.button);
             EXPECT_TRUE(QFile::exists(file)) << c.file;
         }
-        EXPECT_TRUE(unzipped(r.site.path(S("out.XLS")), "xl/sharedStrings.xml").contains(S("銷項發票明細表")));
+        EXPECT_TRUE(unzipped(r.site.path(S("out.xlsx")), "xl/sharedStrings.xml").contains(S("銷項發票明細表")));
+
+        // The default name, in the folder used last; the old file is replaced after a yes.
+        {
+            test::Boxes boxes;
+            boxes.expect(S("PDF僅支援英文字"), S("output.PDF"));
+            boxes.expect(S("轉檔完成,檔案位置:") + r.site.path(S("output.PDF")));
+            click(w, "Command3");
+        }
+        {
+            test::Boxes boxes;
+            boxes.expect(S("PDF僅支援英文字"), S("output.PDF"));
+            boxes.expect(S("檔案已存在,是否覆蓋?") + r.site.path(S("output.PDF")), ui::IDYES);
+            boxes.expect(S("轉檔完成,檔案位置:") + r.site.path(S("output.PDF")));
+            click(w, "Command3");
+        }
+        EXPECT_EQ(test::pdfPages(r.site.path(S("output.PDF"))), pages);
         EXPECT_TRUE(test::readFile(r.site.path(S("out.DOC"))).startsWith("{\\rtf"));
         EXPECT_EQ(test::pdfPages(r.site.path(S("out.PDF"))), 1);
         EXPECT_TRUE(test::pdfText(r.site.path(S("out.PDF"))).contains(QStringLiteral("第 2 頁,共 %1 頁").arg(pages)));
