@@ -20,9 +20,10 @@ bool decodeSettings(const QByteArray& bytes, Globals& g, QString* reason = nullp
 // file kept as sysinit.ovl.bak.
 bool writeSettings(const Globals& g, QString* error = nullptr);
 
-// Reads the site's settings file over `g`. A damaged or missing file is moved aside, the
-// backup read instead, else the shipped defaults; the file that served is put back as
-// sysinit.ovl, and the user is told. False only when nothing could be read.
+// Reads the site's settings file over `g`. A damaged file is moved aside under a name of its
+// own, the backup read instead, else the shipped defaults; the file that served is put back
+// as sysinit.ovl, and the user is told. A damaged file that cannot be moved aside is left as
+// it is (and said so), never written over. False only when nothing could be read.
 bool readSettings(Globals& g);
 
 QString settingsPath();
