@@ -202,6 +202,46 @@ TEST_F(Startup, WithoutTheMaintenanceWindowTheVersionIsNotRecorded)
     EXPECT_EQ(settingsVars().value("_xoldverno").toObject().value("v").toString(), "03.00.0052");
 }
 
+TEST_F(Startup, ADamagedDatabaseIsNamedAndTheProgramStops)
+{
+    struct Case {
+        const char* database;
+        QByteArray bytes;
+        const char* why;
+    } cases[] = {
+        {"tax", QByteArray(""), "檔案是空的"},
+        {"st", QByteArray(""), "檔案是空的"},
+        {"ga", QByteArray(2048, '\x7f'), "不是資料庫檔案"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.database);
+        const QString file = QDir(core::site().dataDir()).filePath(QString::fromLatin1(c.database) + ".db");
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray good = f.readAll();
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        {
+            test::Boxes boxes;
+            boxes.expect(QString("資料庫%1已損壞(%2").arg(c.database, QString::fromUtf8(c.why)));
+            bool ran = false;
+            EXPECT_EQ(test::runProgram([&] { ran = true; }), 1);
+            EXPECT_FALSE(ran) << "no main window";
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.bytes) << "the damaged file is left as it was";
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(good);
+        f.close();
+    }
+    bool ran = false;
+    test::runProgram([&] { ran = true; });
+    EXPECT_TRUE(ran);
+}
+
 TEST_F(Startup, TheServiceConsoleMarkerRunsTheConsoleInsteadOfTheProgram)
 {
     int runs = 0;
