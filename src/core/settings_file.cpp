@@ -234,12 +234,22 @@ bool readSettings(Globals& g)
 
 namespace tav::core {
 
-bool restoreGlobals(Globals& g)
+bool restoreGlobals(Globals& g, GlobalsStart start)
 {
+    const bool reduced = start == GlobalsStart::Reduced;
     g.clear();
     declareGlobals(g);
+    if (reduced)
+        for (const char* name : {"_xbkdisk", "_xbkdir", "_xlog_head"})
+            g.set(QString::fromLatin1(name), Value());
     const bool read = readSettings(g);
+    const Value programKind = g.get(QStringLiteral("_xprgver")), logHead = g.get(QStringLiteral("_xlog_head"));
     normaliseGlobals(g);
+    if (reduced) {
+        // The reduced start fills neither of these: they stay as the settings file left them.
+        g.set(QStringLiteral("_xprgver"), programKind);
+        g.set(QStringLiteral("_xlog_head"), logHead);
+    }
     return read;
 }
 

@@ -32,8 +32,14 @@ QString settingsPath();
 
 namespace tav::core {
 
+enum class GlobalsStart {
+    Full,      // the program's start
+    Reduced,   // the reduced start: `_xbkdisk`, `_xbkdir` and `_xlog_head` get no default, and
+               // neither `_xprgver` nor `_xlog_head` is filled when the settings leave it empty
+};
+
 // The globals of a start: the catalogue's defaults, the settings file read over them, then
 // dropped, renewed and normalised as the catalogue says. False when no settings could be read.
-bool restoreGlobals(Globals& g);
+bool restoreGlobals(Globals& g, GlobalsStart start = GlobalsStart::Full);
 
 }  // namespace tav::core

@@ -173,8 +173,9 @@ TEST_F(Startup, UpgradeQuestionOnlyWhenParameter105IsZeroAndTheVersionChanged)
             boxes.expect("請確認已先作備份及所有使用者已離線,是否繼續", ui::IDYES).expect("版本已更新為03.00.0053");
         EXPECT_EQ(test::runProgram([] {}), 0);
         EXPECT_EQ(runs, c.asks ? 1 : 0);
-        if (c.asks)
+        if (c.asks) {
             EXPECT_EQ(settingsVars().value("_xoldverno").toObject().value("v").toString(), "03.00.0053");
+        }
     }
 }
 

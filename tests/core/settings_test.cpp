@@ -118,8 +118,9 @@ TEST(Settings, FolderListOfBlanksElevenAndTwelveCharacters)
         test::TempSite site;
         editSettings([&](QJsonObject& vars) { vars["_xsyspath"] = textValue(c.kept); });
         ASSERT_TRUE(core::restoreGlobals(globals()));
-        if (c.kept.trimmed().isEmpty())
+        if (c.kept.trimmed().isEmpty()) {
             EXPECT_EQ(globals().text("_xsyspath"), "rpt,prg,udf;jpg;frm;lib");
+        }
         core::applyProgramFolderList(globals());
         EXPECT_EQ(globals().text("_xsyspath"), c.afterStart) << c.kept.toStdString();
     }
