@@ -22,10 +22,11 @@ QString databaseDamage(const QString& file)
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
         && sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table'", -1, &statement, nullptr)
                == SQLITE_OK
-        && sqlite3_step(statement) == SQLITE_ROW)
+        && sqlite3_step(statement) == SQLITE_ROW) {
         tables = sqlite3_column_int(statement, 0);
-    else
+    } else {
         why = QStringLiteral("不是資料庫檔案或已損壞: %1").arg(QString::fromUtf8(db ? sqlite3_errmsg(db) : "SQLite"));
+    }
     sqlite3_finalize(statement);
     sqlite3_close(db);
     if (tables == 0)
