@@ -6,6 +6,9 @@
 
 namespace tav::core {
 
+// Written the way cheques write amounts: the nine places fall into the groups 億, 萬 and units;
+// a run of zeros standing between two written digits is read as one "零", while zeros that end
+// a group before its unit ("萬", "億") are not read at all.
 std::optional<QString> capprice(double amount)
 {
     const double whole = store::round(std::fabs(amount), 0);
@@ -13,46 +16,36 @@ std::optional<QString> capprice(double amount)
         return QString();
     if (whole >= 1e9)
         return std::nullopt;
-    const QString digits = QString::number(whole, 'f', 0);          // the amount's own digits
-    const QString places = digits.rightJustified(9, QLatin1Char('0'));
+    const QString places = QString::number(whole, 'f', 0).rightJustified(9, QLatin1Char('0'));
     static const QString numerals = QStringLiteral("零壹貳參肆伍陸柒捌玖");
-    auto numeral = [&](int i) { return numerals.at(places.at(i).unicode() - '0'); };
-    auto nonZero = [&](int i) { return places.at(i) != QLatin1Char('0'); };
+    static const QString placeUnits = QStringLiteral(" 仟佰拾 仟佰拾 ");   // within a group
+    static const QString groupUnits = QStringLiteral("億   萬    ");       // ending a group
 
     QString text;
-    if (nonZero(0))
-        text += numeral(0) + QStringLiteral("億");
-    if (!text.isEmpty() || nonZero(1))
-        text += numeral(1) + QStringLiteral("仟");
-    if (nonZero(2))
-        text += numeral(2) + QStringLiteral("佰");
-    if (nonZero(3))
-        text += numeral(3) + QStringLiteral("拾");
-    if (nonZero(4))
-        text += numeral(4);
-    if (!text.isEmpty())
-        text += QStringLiteral("萬");
-    if (nonZero(5))
-        text += numeral(5) + QStringLiteral("仟");
-    if (nonZero(6))
-        text += numeral(6) + QStringLiteral("佰");
-    if (nonZero(7))
-        text += numeral(7) + QStringLiteral("拾");
-
-    // Position (1-based, in the amount's own digits) of its last non-zero digit.
-    int last = digits.size();
-    while (last > 0 && digits.at(last - 1) == QLatin1Char('0'))
-        --last;
-    const int placesAboveUnits = digits.size() - last;
-    if (placesAboveUnits != 1) {
-        text += numeral(8);
-        text.truncate(2 * (last + 1));
+    bool zeroPending = false;   // a zero met since the last written digit
+    bool groupHasDigit = false;
+    for (int i = 0; i < 9; ++i) {
+        const int digit = places.at(i).unicode() - '0';
+        if (digit == 0) {
+            zeroPending = !text.isEmpty();
+        } else {
+            if (zeroPending)
+                text += numerals.at(0);
+            zeroPending = false;
+            groupHasDigit = true;
+            text += numerals.at(digit);
+            if (placeUnits.at(i) != QLatin1Char(' '))
+                text += placeUnits.at(i);
+        }
+        if (groupUnits.at(i) != QLatin1Char(' ') && groupHasDigit) {
+            text += groupUnits.at(i);
+            zeroPending = false;
+            groupHasDigit = false;
+        }
     }
     text += QStringLiteral("圓整");
     if (amount < 0)
         text.prepend(QStringLiteral("＜負＞"));
-    if (text.endsWith(QStringLiteral("零圓整")))
-        text.replace(text.size() - 3, 3, QStringLiteral("圓整"));
     return text;
 }
 

@@ -68,11 +68,13 @@ void makeWorkingFolders()
             ui::msgbox(QStringLiteral("W無法建立工作資料夾 %1").arg(QDir::toNativeSeparators(f)));
 }
 
-InitResult initStart()
+// Mode 1, and mode 3 as the reduced start: the globals without some defaults and fillings,
+// and no audit-log step.
+InitResult initStart(GlobalsStart start)
 {
     store::connection().close();
     Globals& g = globals();
-    if (!restoreGlobals(g))
+    if (!restoreGlobals(g, start))
         return InitResult::Failed;
     g.setText(QStringLiteral("_xsethelp"), g_env.helpSource);
     applyEnvironment();
@@ -81,7 +83,8 @@ InitResult initStart()
     const QString marker = site().path(QStringLiteral("sysinit.exe"));
     if (QFileInfo::exists(marker))
         return runServiceConsole(marker);
-    prepareAuditLog();
+    if (start == GlobalsStart::Full)
+        prepareAuditLog();
 
     g.setText(QStringLiteral("_xdtglist"), QStringLiteral("DBUSER"));
     g.setText(QStringLiteral("_xnowdtgno"), QStringLiteral("DBUSER"));
@@ -125,7 +128,8 @@ const Environment& environment() { return g_env; }
 InitResult Init(int mode)
 {
     switch (mode) {
-    case 1: return initStart();
+    case 1: return initStart(GlobalsStart::Full);
+    case 3: return initStart(GlobalsStart::Reduced);
     case 2: initWindow(); return InitResult::Ready;
     case 0: initEnd(); return InitResult::Ready;
     default: return InitResult::Ready;

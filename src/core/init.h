@@ -1,7 +1,7 @@
 #pragma once
 // The runtime's initialisation: the environment in which every window runs, set up at the
-// start (mode 1), given again to each window with a private data environment (mode 2) and
-// torn down after the event loop (mode 0).
+// start (mode 1, or the reduced mode 3), given again to each window with a private data
+// environment (mode 2) and torn down after the event loop (mode 0).
 
 #include <QDate>
 #include <QString>
@@ -35,8 +35,10 @@ enum class InitResult {
     Failed,   // the settings could not be read (the user was told): the program ends
 };
 
-// mode 1: the start; mode 2: a window's private data environment; mode 0: the end.
-// Any other mode does nothing.
+// mode 1: the start; mode 2: a window's private data environment; mode 0: the end;
+// mode 3: a reduced start that no part of the system calls (mode 1 without the audit log,
+// and without the defaults of `_xbkdisk`, `_xbkdir` and `_xlog_head` and the fillings of
+// `_xprgver` and `_xlog_head`). Any other mode does nothing.
 InitResult Init(int mode);
 
 // A date as the environment shows it (empty text for the empty date).

@@ -109,9 +109,18 @@ bool typeFits(const QString& name, const Value& v)
     return v.type() == d->type;
 }
 
-QString damagedName(const QString& path)
+// Moves a damaged settings file aside under a name that no file holds yet (a rename never
+// replaces a file there); the name it now has, or empty when it could not be moved.
+QString setAside(const QString& path)
 {
-    return path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stem =
+        path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 1; n <= 100; ++n) {
+        const QString aside = n == 1 ? stem : stem + QStringLiteral("-%1").arg(n);
+        if (!QFileInfo(aside).exists() && !QFileInfo(aside).isSymLink() && QFile::rename(path, aside))
+            return aside;
+    }
+    return {};
 }
 
 bool readFile(const QString& path, QByteArray& bytes)
@@ -191,14 +200,18 @@ bool readSettings(Globals& g)
     QString reason;
     if (readFile(path, bytes) && decodeSettings(bytes, g, &reason))
         return true;
+    const bool exists = QFileInfo::exists(path);
     if (reason.isEmpty())
-        reason = QStringLiteral("找不到檔案");
+        reason = exists ? QStringLiteral("無法讀取檔案") : QStringLiteral("找不到檔案");
 
     QString message = QStringLiteral("W設定檔 sysinit.ovl 已損壞(%1)").arg(reason);
-    if (QFileInfo::exists(path)) {
-        const QString aside = damagedName(path);
-        QFile::rename(path, aside);
-        message += QStringLiteral(",原檔已另存為 %1").arg(QFileInfo(aside).fileName());
+    // The damaged file is never written over unless it was kept under another name.
+    bool mayReplace = !exists;
+    if (exists) {
+        const QString aside = setAside(path);
+        mayReplace = !aside.isEmpty();
+        message += mayReplace ? QStringLiteral(",原檔已另存為 %1").arg(QFileInfo(aside).fileName())
+                              : QStringLiteral(",原檔無法另存,仍保留為 sysinit.ovl");
     }
     const QList<QPair<QString, QString>> fallbacks = {
         {path + QStringLiteral(".bak"), QStringLiteral("改用上次的備份設定檔 sysinit.ovl.bak")},
@@ -207,7 +220,8 @@ bool readSettings(Globals& g)
     for (const auto& [file, how] : fallbacks) {
         QByteArray fb;
         if (readFile(file, fb) && decodeSettings(fb, g)) {
-            writeFileAtomically(path, fb, false);
+            if (mayReplace)
+                writeFileAtomically(path, fb, false);
             ui::msgbox(message + QStringLiteral(";") + how + QStringLiteral("。"));
             return true;
         }
@@ -220,12 +234,22 @@ bool readSettings(Globals& g)
 
 namespace tav::core {
 
-bool restoreGlobals(Globals& g)
+bool restoreGlobals(Globals& g, GlobalsStart start)
 {
+    const bool reduced = start == GlobalsStart::Reduced;
     g.clear();
     declareGlobals(g);
+    if (reduced)
+        for (const char* name : {"_xbkdisk", "_xbkdir", "_xlog_head"})
+            g.set(QString::fromLatin1(name), Value());
     const bool read = readSettings(g);
+    const Value programKind = g.get(QStringLiteral("_xprgver")), logHead = g.get(QStringLiteral("_xlog_head"));
     normaliseGlobals(g);
+    if (reduced) {
+        // The reduced start fills neither of these: they stay as the settings file left them.
+        g.set(QStringLiteral("_xprgver"), programKind);
+        g.set(QStringLiteral("_xlog_head"), logHead);
+    }
     return read;
 }
 

@@ -6,11 +6,14 @@
 #include "core/search_path.h"
 #include "core/settings_file.h"
 #include "core/site.h"
+#include "core/startup_databases.h"
 #include "core/window_registry.h"
 #include "platform/store/database.h"
 #include "platform/ui/msgbox.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <utility>
 
 namespace tav::core {
 
@@ -68,6 +71,20 @@ bool openDatabases()
     options.gaDir = folderOfDatabase(QStringLiteral("ga"));
     options.create = false;
     store::Connection& c = store::connection();
+    c.close();
+    for (const auto& [name, dir] : {std::pair{QStringLiteral("tax"), options.dataDir},
+                                    std::pair{QStringLiteral("st"), options.stDir},
+                                    std::pair{QStringLiteral("ga"), options.gaDir}}) {
+        // A missing file is the connection's to report; one that is there must be sound.
+        const QString file = QDir(dir).filePath(name + QStringLiteral(".db"));
+        if (!QFileInfo::exists(file))
+            continue;
+        if (const QString why = databaseDamage(file); !why.isEmpty()) {
+            ui::msgbox(QStringLiteral("W資料庫%1已損壞(%2):%3\n系統無法啟動,請以備份回復後再執行本系統!")
+                           .arg(name, why, QDir::toNativeSeparators(file)));
+            return false;
+        }
+    }
     if (c.open(options))
         return true;
     ui::msgbox(QStringLiteral("W資料庫無法開啟:%1").arg(c.lastError()));

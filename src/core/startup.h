@@ -11,7 +11,7 @@ bool upgradeOnVersionChange();
 
 // Opens the databases of the data folder; a database that the data folder lacks is sought
 // along the search path (a linked product's st or ga). False, with the user told, when
-// they cannot be opened.
+// they cannot be opened or one of them is damaged (the program then ends).
 bool openDatabases();
 
 }  // namespace tav::core

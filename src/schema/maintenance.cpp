@@ -1,6 +1,7 @@
 #include "schema/maintenance.h"
 
 #include "core/site.h"
+#include "core/startup_databases.h"
 #include "platform/store/database.h"
 #include "platform/ui/msgbox.h"
 #include "schema/builders.h"
@@ -70,7 +71,22 @@ public:
             say(QStringLiteral("W上次的資料結構更新無法完成:%1").arg(why));
             return false;
         }
+        // Nothing is packed, backed up over the last backup or rebuilt from a damaged file.
+        for (const MaintenanceDatabase* d : databases)
+            if (!sound(databaseFile(dataDir, d->database), d->name, QString()))
+                return false;
         return true;
+    }
+
+    // Says which database is damaged, and why, when it is.
+    static bool sound(const QString& file, const QString& name, const QString& role)
+    {
+        const QString why = core::databaseDamage(file);
+        if (why.isEmpty())
+            return true;
+        say(QStringLiteral("W%1資料庫%2已損壞(%3):%4,資料庫未更動")
+                .arg(role, name, why, QDir::toNativeSeparators(file)));
+        return false;
     }
 
     bool datedBackup()
@@ -202,7 +218,9 @@ StepResult indexStep(const MaintenanceRequest& request)
         }
         const QString schema = schemaOf(d);
         QString why;
-        bool ok = db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        // A deferred start: the first write reserves this database alone, so that what
+        // fails here is this database's failure.
+        bool ok = db.exec(QStringLiteral("BEGIN"));
         for (const QString& name : d.tables) {
             if (ok && db.hasTable(schema, name)) {
                 const QString table = QStringLiteral("%1.%2").arg(schema, name.toLower());
@@ -254,6 +272,12 @@ StepResult structureUpdate(const MaintenanceRequest& request)
     Session session;
     if (!session.begin())
         return {false, true};
+    // A damaged source database would refill its tables empty.
+    if (!empty && !fromBackup)
+        for (const MaintenanceDatabase* d : session.databases)
+            if (const QString file = sourceDatabase(source, d->database);
+                !file.isEmpty() && !Session::sound(file, d->name, QStringLiteral("來源")))
+                return {false, true};
     QString why;
     passing(QStringLiteral("資料備份中(1)......,請稍後!"));
     if (!refreshPlainBackup(session.dataDir, bakDir(), &why)) {

@@ -173,8 +173,9 @@ TEST_F(Startup, UpgradeQuestionOnlyWhenParameter105IsZeroAndTheVersionChanged)
             boxes.expect("請確認已先作備份及所有使用者已離線,是否繼續", ui::IDYES).expect("版本已更新為03.00.0053");
         EXPECT_EQ(test::runProgram([] {}), 0);
         EXPECT_EQ(runs, c.asks ? 1 : 0);
-        if (c.asks)
+        if (c.asks) {
             EXPECT_EQ(settingsVars().value("_xoldverno").toObject().value("v").toString(), "03.00.0053");
+        }
     }
 }
 
@@ -200,6 +201,46 @@ TEST_F(Startup, WithoutTheMaintenanceWindowTheVersionIsNotRecorded)
     test::runProgram([&] { ran = true; });
     EXPECT_TRUE(ran) << "the program goes on";
     EXPECT_EQ(settingsVars().value("_xoldverno").toObject().value("v").toString(), "03.00.0052");
+}
+
+TEST_F(Startup, ADamagedDatabaseIsNamedAndTheProgramStops)
+{
+    struct Case {
+        const char* database;
+        QByteArray bytes;
+        const char* why;
+    } cases[] = {
+        {"tax", QByteArray(""), "檔案是空的"},
+        {"st", QByteArray(""), "檔案是空的"},
+        {"ga", QByteArray(2048, '\x7f'), "不是資料庫檔案"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.database);
+        const QString file = QDir(core::site().dataDir()).filePath(QString::fromLatin1(c.database) + ".db");
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray good = f.readAll();
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        {
+            test::Boxes boxes;
+            boxes.expect(QString("資料庫%1已損壞(%2").arg(c.database, QString::fromUtf8(c.why)));
+            bool ran = false;
+            EXPECT_EQ(test::runProgram([&] { ran = true; }), 1);
+            EXPECT_FALSE(ran) << "no main window";
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.bytes) << "the damaged file is left as it was";
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(good);
+        f.close();
+    }
+    bool ran = false;
+    test::runProgram([&] { ran = true; });
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(Startup, TheServiceConsoleMarkerRunsTheConsoleInsteadOfTheProgram)

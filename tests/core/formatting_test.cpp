@@ -64,38 +64,47 @@ TEST(Formatting, NumbersWithCommas)
         EXPECT_EQ(core::getcomma(c.value, c.width, c.decimals), S(c.text)) << c.value;
 }
 
-TEST(Capprice, CapitalNumerals)
+// Cheque style: zeros between written digits read as one 零, zeros ending a group before its
+// unit not at all; ten digits and more cannot be written in the nine places and are refused.
+TEST(Capprice, AmountsInWords)
 {
     struct Case {
         double amount;
-        const char* text;
+        const char* text;  // nullptr: refused
     } cases[] = {
         {0, ""},
         {0.4, ""},
         {1, "壹圓整"},
         {10, "壹拾圓整"},
-        {101, "壹佰壹圓整"},
-        {1005, "壹仟伍圓整"},
+        {101, "壹佰零壹圓整"},
         {1000, "壹仟圓整"},
+        {1005, "壹仟零伍圓整"},
+        {10100, "壹萬零壹佰圓整"},
         {23456, "貳萬參仟肆佰伍拾陸圓整"},
         {100000, "壹拾萬圓整"},
+        {100100, "壹拾萬零壹佰圓整"},
         {1001000, "壹佰萬壹仟圓整"},
-        {100000000, "壹億零仟圓整"},
-        {102000000, "壹億零仟貳佰萬圓整"},
+        {1000001, "壹佰萬零壹圓整"},
+        {1010000, "壹佰零壹萬圓整"},
+        {100000000, "壹億圓整"},
+        {100001000, "壹億零壹仟圓整"},
+        {100010000, "壹億零壹萬圓整"},
+        {102000000, "壹億零貳佰萬圓整"},
+        {100000001, "壹億零壹圓整"},
         {-250, "＜負＞貳佰伍拾圓整"},
-        {999999999, "玖億玖仟玖佰玖拾玖萬玖仟玖佰玖拾玖圓整"},
         {1234.5, "壹仟貳佰參拾伍圓整"},
+        {999999999, "玖億玖仟玖佰玖拾玖萬玖仟玖佰玖拾玖圓整"},
+        {999999999.5, nullptr},
+        {1000000000, nullptr},
+        {-1234567890, nullptr},
     };
     for (const auto& c : cases) {
         const auto text = core::capprice(c.amount);
+        if (!c.text) {
+            EXPECT_FALSE(text.has_value()) << c.amount;
+            continue;
+        }
         ASSERT_TRUE(text.has_value()) << c.amount;
         EXPECT_EQ(*text, S(c.text)) << c.amount;
     }
-}
-
-TEST(Capprice, AmountBeyondNinePlacesIsRefused)
-{
-    EXPECT_FALSE(core::capprice(1000000000).has_value());
-    EXPECT_FALSE(core::capprice(-1234567890).has_value());
-    EXPECT_FALSE(core::capprice(999999999.5).has_value());
 }

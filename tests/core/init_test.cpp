@@ -1,15 +1,19 @@
 // The runtime's initialisation: the environment, the date layout, the working folders and
 // the file search path.
 
+#include "core/audit_log.h"
 #include "core/global_catalogue.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/search_path.h"
 #include "core/settings_file.h"
 #include "core/site.h"
+#include "core/tempfile.h"
+#include "support/boxes.h"
 #include "support/temp_site.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace tav;
@@ -139,4 +143,55 @@ TEST(SearchPath, AFileIsFoundInTheSiteThenAlongThePath)
     EXPECT_EQ(core::findFile("extra.txt"), site.path("Lib/Extra.TXT"));
     EXPECT_EQ(core::findFile("sysinit.ovl"), site.path("sysinit.ovl"));
     EXPECT_EQ(core::findFile("nothing.txt"), QString());
+}
+
+TEST(Init, Mode3IsTheStartWithoutSomeDefaultsFillingsAndTheAuditLog)
+{
+    struct Case {
+        int mode;
+        bool defaults;   // _xbkdir, _xbkdisk and _xlog_head given their defaults
+        const char* programKind;
+        bool auditLog;
+    } cases[] = {{1, true, "DBF", true}, {3, false, "", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        test::TempSite site;
+        // Settings that hold none of these, and ask for the audit log.
+        for (const char* name : {"_xbkdisk", "_xbkdir", "_xlog_head", "_xprgver"})
+            globals().remove(name);
+        setMarks({{104, "1"}, {31, "2"}});
+        QFile::remove(core::auditLogPath());
+        for (const char* f : {"upd", "tmp"})
+            QDir(site.path(f)).removeRecursively();
+
+        ASSERT_EQ(core::Init(c.mode), core::InitResult::Ready);
+        EXPECT_EQ(globals().get("_xbkdir").isSet(), c.defaults);
+        EXPECT_EQ(globals().get("_xlog_head").isText(), c.defaults);
+        if (c.defaults) {
+            EXPECT_EQ(globals().text("_xbkdir"), "KV_BACK");
+        }
+        EXPECT_EQ(globals().text("_xprgver"), c.programKind);
+        EXPECT_EQ(core::auditLogExists(), c.auditLog);
+        // What both modes do: the parameter strings, the run, the date layout, the folders.
+        EXPECT_EQ(globals().text("_xsysmark2").left(400), QString(400, '0'));
+        EXPECT_FALSE(globals().text("_xsysrunid").isEmpty());
+        EXPECT_TRUE(globals().text("_xtfile").startsWith(core::tempPath()));
+        EXPECT_EQ(core::dateText(QDate(2024, 3, 15)), "2024/03/15");
+        for (const char* f : {"upd", "tmp"})
+            EXPECT_TRUE(QDir(site.path(f)).exists()) << f;
+        core::Init(0);
+        EXPECT_TRUE(globals().names().isEmpty());
+    }
+}
+
+TEST(Init, Mode3AlsoHandsOverToTheServiceConsole)
+{
+    test::TempSite site;
+    QFile marker(site.path("sysinit.exe"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    test::Boxes boxes;
+    boxes.expect("sysinit.exe");   // no console in this program: the marker is kept
+    EXPECT_EQ(core::Init(3), core::InitResult::Ended);
+    core::Init(0);
 }

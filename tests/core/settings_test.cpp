@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -116,8 +118,9 @@ TEST(Settings, FolderListOfBlanksElevenAndTwelveCharacters)
         test::TempSite site;
         editSettings([&](QJsonObject& vars) { vars["_xsyspath"] = textValue(c.kept); });
         ASSERT_TRUE(core::restoreGlobals(globals()));
-        if (c.kept.trimmed().isEmpty())
+        if (c.kept.trimmed().isEmpty()) {
             EXPECT_EQ(globals().text("_xsyspath"), "rpt,prg,udf;jpg;frm;lib");
+        }
         core::applyProgramFolderList(globals());
         EXPECT_EQ(globals().text("_xsyspath"), c.afterStart) << c.kept.toStdString();
     }
@@ -205,6 +208,39 @@ TEST(Settings, ADamagedFileIsSetAsideAndTheBackupRead)
         EXPECT_EQ(readFile(core::settingsPath()), readFile(core::settingsPath() + ".bak"));   // put back whole
         writeFile(core::settingsPath(), good);
     }
+}
+
+TEST(Settings, ADamagedFileIsKeptWhenItsSetAsideNameIsTaken)
+{
+    test::TempSite site;
+    ASSERT_TRUE(core::writeSettings(globals()));
+    // Earlier damage holds the names of this second and the next ones.
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList taken;
+    for (int s = 0; s < 3; ++s) {
+        const QString name =
+            core::settingsPath() + ".damaged-" + now.addSecs(s).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        writeFile(name, "earlier damage " + QByteArray::number(s));
+        taken << QFileInfo(name).fileName();
+    }
+    const QByteArray damaged = "{\"format\": \"tavonel-settings\", \"version\": 1, \"vars\": {\"_xtitle\": 7";
+    writeFile(core::settingsPath(), damaged);
+    {
+        test::Boxes boxes;
+        boxes.expect("原檔已另存為", 1);
+        ASSERT_TRUE(core::restoreGlobals(globals()));
+    }
+    const QStringList files = damagedFiles(site.root());
+    ASSERT_EQ(files.size(), 4);
+    for (int s = 0; s < 3; ++s)
+        EXPECT_EQ(readFile(site.path(taken[s])), "earlier damage " + QByteArray::number(s));
+    QStringList kept;
+    for (const QString& f : files)
+        if (!taken.contains(f))
+            kept << f;
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(readFile(site.path(kept[0])), damaged);
+    EXPECT_EQ(readFile(core::settingsPath()), readFile(core::settingsPath() + ".bak"));
 }
 
 TEST(Settings, AValueOfTheWrongTypeIsDamage)

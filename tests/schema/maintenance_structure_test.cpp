@@ -4,6 +4,8 @@
 #include "core/chkid.h"
 #include "core/param_catalogue.h"
 #include "platform/dbf/table_file.h"
+#include "support/files.h"
+#include "platform/dbf/byte_order.h"
 #include "schema/catalogue.h"
 #include "schema/maintenance.h"
 #include "schema/maintenance_list.h"
@@ -12,6 +14,7 @@
 #include "maintenance_fixture.h"
 
 #include <QFile>
+#include <functional>
 #include <QCryptographicHash>
 
 namespace tav::schema::test {
@@ -190,6 +193,36 @@ TEST_F(OldInstallation, ARowThatDoesNotFitLeavesTheDataFolderAsItWas)
     EXPECT_EQ(digest(dataFile("st")), st);
     EXPECT_EQ(digest(dataFile("tax")), tax);
     EXPECT_FALSE(QFileInfo::exists(rebuildFolder(dataDir())));
+}
+
+TEST_F(OldInstallation, ADamagedTableFileIsRefusedWithItsFaultAndNothingChanges)
+{
+    run(dataFile("st"), QStringLiteral("INSERT INTO ctm (ctmno) VALUES ('KEEP')"));
+    const QByteArray st = digest(dataFile("st"));
+    const QString file = old.path() + QStringLiteral("/CTM.DBF");
+    struct Case {
+        const char* what;
+        std::function<void(QByteArray&, int headerLength, int recordLength)> damage;
+        const char* said;
+    } cases[] = {
+        {"header counts two of three records",
+         [](QByteArray& b, int, int) { b.replace(4, 4, dbf::toLittleEndian(2, 4)); }, "表頭記錄數 2, 檔案另有 1 筆"},
+        {"a pay day that is no number",
+         [](QByteArray& b, int h, int r) { b.replace(h + 2 * r + 1 + 10 + 50 + 5, 10, "   1O     "); },
+         "第 3 筆 欄位 PAYDAY"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeCustomers(30);
+        QByteArray bytes = tav::test::readFile(file);
+        c.damage(bytes, int(dbf::Word2Dec(bytes.mid(8, 2))), int(dbf::Word2Dec(bytes.mid(10, 2))));
+        tav::test::writeFile(file, bytes);
+        tav::test::Boxes boxes;
+        boxes.expect(QStringLiteral("資料表CTM回覆失敗"));
+        EXPECT_FALSE(structureUpdate(request(old.path() + QStringLiteral("/"))).done);
+        EXPECT_EQ(boxes.shown().filter(QString::fromUtf8(c.said)).size(), 1) << boxes.shown().join(" | ").toStdString();
+        EXPECT_EQ(digest(dataFile("st")), st);
+    }
 }
 
 TEST_F(MaintenanceStructure, TheSampleDataFillsTheDatabases)

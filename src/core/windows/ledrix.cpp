@@ -57,7 +57,10 @@ int ledrix()
     applyProgramFolderList(g);
     setSearchPath(buildSearchPath());
     archiveAuditLog();
-    openDatabases();
+    if (!openDatabases()) {
+        Init(0);
+        return 1;
+    }
 
     if (!upgradeOnVersionChange()) {
         Init(0);

@@ -56,9 +56,10 @@ struct MemoReader {
         out.clear();
         if (block == 0)
             return true;
-        const qint64 at = block * blockSize;
-        if (at < 0 || at >= bytes.size())
+        // A damaged pointer may be any number: test it before it is multiplied.
+        if (block < 0 || bytes.isEmpty() || block > (bytes.size() - 1) / blockSize)
             return false;
+        const qint64 at = block * blockSize;
         if (dbt) {
             qsizetype end = bytes.indexOf('\x1a', at);
             if (end < 0)
@@ -76,7 +77,42 @@ struct MemoReader {
     }
 };
 
-QVariant readValue(const Field& f, QByteArrayView raw, const MemoReader* memo, bool& ok)
+enum class ValueFault { None, Unreadable, Memo };
+
+// The bytes of a number or date field with the padding of other writers (NUL) as blanks.
+QByteArray blanked(QByteArrayView raw)
+{
+    QByteArray b = raw.toByteArray();
+    b.replace('\0', ' ');
+    return b.trimmed();
+}
+
+// A blank number is 0; anything else must read whole as a finite number.
+QVariant numberValue(QByteArrayView raw, ValueFault& fault)
+{
+    const QByteArray text = blanked(raw);
+    if (text.isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        fault = ValueFault::Unreadable;
+    return ok ? d : 0.0;
+}
+
+// A blank date (or one of zeros) is the empty date; anything else must be a real yyyyMMdd.
+QVariant dateValue(QByteArrayView raw, ValueFault& fault)
+{
+    const QByteArray text = blanked(raw);
+    if (text.isEmpty() || text == "00000000")
+        return QDate();
+    const QDate d = QDate::fromString(QString::fromLatin1(text), QStringLiteral("yyyyMMdd"));
+    if (!d.isValid())
+        fault = ValueFault::Unreadable;
+    return d;
+}
+
+QVariant readValue(const Field& f, QByteArrayView raw, const MemoReader* memo, ValueFault& fault)
 {
     switch (f.type) {
     case 'C': {
@@ -89,11 +125,9 @@ QVariant readValue(const Field& f, QByteArrayView raw, const MemoReader* memo, b
     }
     case 'N':
     case 'F':
-        return raw.toByteArray().trimmed().toDouble();
-    case 'D': {
-        const QDate d = QDate::fromString(QString::fromLatin1(raw.toByteArray()), QStringLiteral("yyyyMMdd"));
-        return d.isValid() ? d : QDate();
-    }
+        return numberValue(raw, fault);
+    case 'D':
+        return dateValue(raw, fault);
     case 'L':
         return raw.size() > 0 && QByteArray("TtYy").contains(raw.at(0));
     case 'I':
@@ -103,15 +137,24 @@ QVariant readValue(const Field& f, QByteArrayView raw, const MemoReader* memo, b
         if (raw.size() == 4)
             block = static_cast<qint64>(Word2Dec(raw.toByteArray()));
         else
-            block = raw.toByteArray().trimmed().toLongLong();
+            block = blanked(raw).toLongLong();
         QString text;
         if (block != 0 && (!memo || !memo->text(block, text)))
-            ok = false;
+            fault = ValueFault::Memo;
         return text;
     }
     default:
         return QString::fromLatin1(raw.toByteArray()).trimmed();
     }
+}
+
+// Record bytes left after the counted records, apart from the end-of-file mark and what
+// follows it: whole records there mean a header that counts fewer records than the file holds.
+qint64 uncountedRecords(const QByteArray& bytes, qint64 end, int recordLength)
+{
+    if (end >= bytes.size() || bytes.at(end) == '\x1a')
+        return 0;
+    return (bytes.size() - end) / recordLength;
 }
 
 }  // namespace
@@ -172,8 +215,13 @@ bool readTable(const QString& path, TableData& out, QString* error)
         setError(error, damaged);
         return false;
     }
+    const QString wrongCount = QStringLiteral("表格檔案記錄數目錯誤,請先修復: ") + path;
     if (headerLength + count * recordLength > bytes.size()) {
-        setError(error, QStringLiteral("表格檔案記錄數目錯誤,請先修復: ") + path);
+        setError(error, wrongCount);
+        return false;
+    }
+    if (const qint64 more = uncountedRecords(bytes, headerLength + count * recordLength, recordLength); more > 0) {
+        setError(error, wrongCount + QStringLiteral(" (表頭記錄數 %1, 檔案另有 %2 筆)").arg(count).arg(more));
         return false;
     }
 
@@ -185,22 +233,24 @@ bool readTable(const QString& path, TableData& out, QString* error)
     }
 
     out.records.reserve(count);
-    bool memoOk = true;
     for (qint64 r = 0; r < count; ++r) {
         const QByteArrayView rec = QByteArrayView(bytes).sliced(headerLength + r * recordLength, recordLength);
         Record record;
         record.deleted = rec.at(0) == '*';
         int pos = 1;
         for (const Field& fd : out.fields) {
-            record.values << readValue(fd, rec.sliced(pos, fd.width), memoOpen ? &memo : nullptr, memoOk);
+            ValueFault fault = ValueFault::None;
+            record.values << readValue(fd, rec.sliced(pos, fd.width), memoOpen ? &memo : nullptr, fault);
             pos += fd.width;
+            if (fault == ValueFault::None)
+                continue;
+            setError(error, fault == ValueFault::Memo
+                                ? QStringLiteral("備註檔案已損壞或不存在: ") + path
+                                : QStringLiteral("表格檔案資料錯誤: %1 第 %2 筆 欄位 %3").arg(path, QString::number(r + 1), fd.name));
+            out = TableData();
+            return false;
         }
         out.records << record;
-    }
-    if (!memoOk) {
-        out = TableData();
-        setError(error, QStringLiteral("備註檔案已損壞或不存在: ") + path);
-        return false;
     }
     return true;
 }
@@ -220,6 +270,16 @@ bool checkField(const Field& f, QString* error)
     if (!ok)
         setError(error, QStringLiteral("欄位定義錯誤: ") + f.name);
     return ok;
+}
+
+// Field names in capitals: only the letters a to z change, so that a name keeps its length
+// and every other byte as the caller gave it.
+QByteArray asciiUpper(QByteArray name)
+{
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return name;
 }
 
 int storedWidth(const Field& f)
@@ -339,7 +399,7 @@ bool writeTable(const QString& path, const TableData& table, QString* error)
     for (qsizetype i = 0; i < table.fields.size(); ++i) {
         const Field& f = table.fields.at(i);
         const int at = 32 + 32 * static_cast<int>(i);
-        const QByteArray name = f.name.toUpper().toLatin1();
+        const QByteArray name = asciiUpper(f.name.toLatin1());
         header.replace(at, name.size(), name);
         header[at + 11] = f.type;
         header.replace(at + 12, 4, toLittleEndian(static_cast<quint32>(displacement), 4));

@@ -83,8 +83,11 @@ int big5CompareUtf8(const char* a, int na, const char* b, int nb)
         ++same;
     if (same == na && same == nb)
         return 0;
-    const unsigned char* probe = same < na ? pa : pb;   // holds a byte at `same`
-    while (same > 0 && (probe[same] & 0xC0) == 0x80)
+    // Back up to a byte that is no continuation byte in either text: a character starts
+    // there in both, whatever the bytes before it, so both orders of the arguments read
+    // the same characters (malformed text included) and give opposite answers.
+    auto continues = [](const unsigned char* p, int n, int at) { return at < n && (p[at] & 0xC0) == 0x80; };
+    while (same > 0 && (continues(pa, na, same) || continues(pb, nb, same)))
         --same;
     return compareKeys(Utf8Reader{pa + same, pa + na}, Utf8Reader{pb + same, pb + nb});
 }

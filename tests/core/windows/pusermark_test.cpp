@@ -296,11 +296,11 @@ TEST(Pusermark, AnEarlierPlainPasswordReachesNeitherTheReportNorTheExportProgram
         ASSERT_TRUE(db.exec(S("INSERT INTO useritem (logno, logid, funno, funname, ok0, ok1, ok2, ok3, ok4, ok5, ok6, "
                               "ok7, ok8, ok9, usright) VALUES ('bob', 'Plain-Pw-77', ?, 'f' || ?, ?, ?, ?, ?, ?, ?, ?, "
                               "?, ?, ?, ?)"),
-                            QVariantList{S(funno), S(funno)} + [&] {
+                            QVariantList{S(funno), S(funno)} + [rights = usright] {
                                 QVariantList ok;
                                 for (int i = 0; i < 10; ++i)
-                                    ok << (usright[i] == '1');
-                                return ok << S(usright);
+                                    ok << (rights[i] == '1');
+                                return ok << S(rights);
                             }()));
     // What an export program is handed: every field and every row of the report cursor.
     test::writeFile(site.site.path(S("prg/ex_pusermark.js")), QByteArrayLiteral(R"(

@@ -191,3 +191,133 @@ TEST(ByteOrder, BothOrders)
     EXPECT_EQ(ToMSBLSB(70000, 4), QByteArray::fromHex("00011170"));
     EXPECT_EQ(toLittleEndian(70000, 4), QByteArray::fromHex("70110100"));
 }
+
+namespace {
+
+// A dBase III table (0x83) of one C(5) and one M(`memoWidth`) field whose records are
+// given whole, and the .dbt memo file with one memo in block 1.
+QString writeDbase3(const QTemporaryDir& dir, quint32 count, const QList<QByteArray>& records, int memoWidth = 10)
+{
+    QByteArray h(32, '\0');
+    h[0] = '\x83';
+    h.replace(4, 4, toLittleEndian(count, 4));
+    h.replace(8, 2, Dec2Word(32 + 64 + 1));
+    h.replace(10, 2, Dec2Word(1 + 5 + memoWidth));
+    QByteArray f1(32, '\0'), f2(32, '\0');
+    f1.replace(0, 4, "CODE");
+    f1[11] = 'C';
+    f1[16] = 5;
+    f2.replace(0, 4, "MEMO");
+    f2[11] = 'M';
+    f2[16] = static_cast<char>(memoWidth);
+    const QString path = dir.filePath(S("OLD.DBF"));
+    writeFile(path, h + f1 + f2 + "\x0d" + records.join() + "\x1a");
+    QByteArray memo(512, '\0');
+    memo.replace(0, 4, toLittleEndian(2, 4));
+    writeFile(dir.filePath(S("OLD.DBT")), memo + "memo\x1a\x1a");
+    return path;
+}
+
+}  // namespace
+
+TEST(TableFile, MemoPointerFarBeyondTheFileIsRefused)
+{
+    // 2^55 + 1 times the block size of 512 wraps round to block 1 in 64 bits.
+    QTemporaryDir dir;
+    const QString path = writeDbase3(dir, 1, {QByteArray(" AB   ") + QByteArray("36028797018963969").rightJustified(20, ' ')}, 20);
+    TableData out;
+    QString error;
+    EXPECT_FALSE(readTable(path, out, &error));
+    EXPECT_TRUE(error.contains(S("備註檔案"))) << error.toStdString();
+    EXPECT_TRUE(out.records.isEmpty());
+
+    writeDbase3(dir, 1, {QByteArray(" AB   ") + QByteArray("-1").rightJustified(20, ' ')}, 20);
+    EXPECT_FALSE(readTable(path, out, &error));
+}
+
+TEST(TableFile, HeaderCountingFewerRecordsThanTheFileHoldsIsRefused)
+{
+    QTemporaryDir dir;
+    const QList<QByteArray> records = {" AB             ", " CD             ", " EF             "};
+    const QString path = writeDbase3(dir, 2, records);
+    TableData out;
+    QString error;
+    EXPECT_FALSE(readTable(path, out, &error));
+    EXPECT_TRUE(error.contains(S("記錄數目錯誤"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(S("表頭記錄數 2, 檔案另有 1 筆"))) << error.toStdString();
+    EXPECT_TRUE(out.records.isEmpty());
+
+    // The end-of-file mark and anything after it are no records.
+    writeFile(path, readFile(path) + QByteArray(40, ' '));
+    QByteArray counted = readFile(path);
+    counted.replace(4, 4, toLittleEndian(3, 4));
+    writeFile(path, counted);
+    ASSERT_TRUE(readTable(path, out, &error)) << error.toStdString();
+    EXPECT_EQ(out.records.size(), 3);
+}
+
+TEST(TableFile, NumbersAndDatesThatDoNotReadAreRefusedByRecordAndField)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(S("t.dbf"));
+    ASSERT_TRUE(writeTable(path, sample()));
+    const QByteArray good = readFile(path);
+    const int headerLength = static_cast<int>(Word2Dec(good.mid(8, 2)));
+    const int recordLength = static_cast<int>(Word2Dec(good.mid(10, 2)));
+    const int amtAt = headerLength + recordLength + 1 + 10 + 12;   // record 2, field AMT (N 12,2)
+    const int dateAt = amtAt + 12;                                  // record 2, field BILLDATE
+
+    struct Case {
+        int at;
+        QByteArray bytes;
+        const char* field;   // nullptr: read, as 0 or the empty date
+    } cases[] = {
+        {amtAt, "      12x4.5", "AMT"},
+        {amtAt, "************", "AMT"},   // another writer's overflow
+        {amtAt, "         inf", "AMT"},
+        {amtAt, "           -", "AMT"},
+        {amtAt, QByteArray(12, ' '), nullptr},
+        {amtAt, QByteArray(12, '\0'), nullptr},
+        {dateAt, "20241340", "BILLDATE"},
+        {dateAt, "2024-3-1", "BILLDATE"},
+        {dateAt, "20240229", nullptr},
+        {dateAt, "00000000", nullptr},
+        {dateAt, QByteArray(8, '\0'), nullptr},
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes = good;
+        bytes.replace(c.at, c.bytes.size(), c.bytes);
+        writeFile(path, bytes);
+        TableData out;
+        QString error;
+        const bool read = readTable(path, out, &error);
+        if (!c.field) {
+            EXPECT_TRUE(read) << c.bytes.toStdString() << error.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(read) << c.bytes.toStdString();
+        EXPECT_TRUE(error.contains(S("第 2 筆 欄位 ") + S(c.field))) << c.bytes.toStdString() << error.toStdString();
+        EXPECT_TRUE(out.records.isEmpty());
+    }
+}
+
+TEST(TableFile, FieldNamesAreWrittenInCapitalsLetterForLetter)
+{
+    // Only a to z change: "ß" does not become "SS" and "ÿ" (whose capital is not Latin-1)
+    // does not become "?".
+    QTemporaryDir dir;
+    const QString path = dir.filePath(S("t.dbf"));
+    TableData t;
+    t.fields = {{S("straße"), 'C', 4, 0}, {S("ÿ_no1"), 'C', 4, 0}, {S("Amt"), 'N', 5, 0}};
+    t.records = {{{S("x"), S("y"), 1.0}, false}};
+    QString error;
+    ASSERT_TRUE(writeTable(path, t, &error)) << error.toStdString();
+    const QByteArray bytes = readFile(path);
+    EXPECT_EQ(bytes.mid(32, 11), QByteArray("STRA\xdf" "E\0\0\0\0\0", 11));
+    EXPECT_EQ(bytes.mid(64, 11), QByteArray("\xff_NO1\0\0\0\0\0\0", 11));
+    TableData back;
+    ASSERT_TRUE(readTable(path, back, &error)) << error.toStdString();
+    EXPECT_EQ(back.fields[0].name, S("STRAßE"));
+    EXPECT_EQ(back.fields[1].name, S("ÿ_NO1"));
+    EXPECT_EQ(back.fields[2].name, S("AMT"));
+}

@@ -65,3 +65,30 @@ TEST(Cp950, ConvertsBothWays)
     EXPECT_TRUE(inCp950(U'王'));
     EXPECT_FALSE(inCp950(U'堃'));
 }
+
+TEST(Big5Collation, MalformedUtf8GivesOppositeAnswersByArgumentOrder)
+{
+    // Texts that share their first bytes and part inside a character, well-formed or not.
+    const QByteArray texts[] = {
+        "\xC3\xA9",          "\xC3\x41",          "\xC3",         "\xA9",         "A",
+        "\xE4\xB8\xAD",      "\xE4\xB8\x41",      "\xE4\xB8",     "\xE4\xB8\xAD\xE6\x96\x87",
+        "\xF0\x9F\x98\x80",  "\xF0\x9F\x41",      "\xF0\x9F\x98", "x\xC3\xA9",    "x\xC3\x41",
+        "\xE7\x8E\x8B",      "\xE7\x8E",          "\xE7\x8E\xA9",
+    };
+    auto compare = [](const QByteArray& a, const QByteArray& b) {
+        const int c = big5CompareUtf8(a.constData(), int(a.size()), b.constData(), int(b.size()));
+        return (c > 0) - (c < 0);
+    };
+    for (const QByteArray& a : texts) {
+        EXPECT_EQ(compare(a, a), 0);
+        for (const QByteArray& b : texts) {
+            EXPECT_EQ(compare(a, b), -compare(b, a)) << a.toHex().constData() << " " << b.toHex().constData();
+            if (a != b)
+                EXPECT_NE(compare(a, b), 0) << a.toHex().constData() << " " << b.toHex().constData();
+            for (const QByteArray& c : texts)
+                if (compare(a, b) < 0 && compare(b, c) < 0)
+                    EXPECT_LT(compare(a, c), 0)
+                        << a.toHex().constData() << " " << b.toHex().constData() << " " << c.toHex().constData();
+        }
+    }
+}
