@@ -23,11 +23,14 @@ QVariantList currentValues(const store::Cursor& c)
     return row;
 }
 
+// Every row in display order; the cursor is left on the row it was on.
 std::vector<QVariantList> rowsOf(store::Cursor& c)
 {
+    const store::Cursor::Bookmark mark = c.bookmark();
     std::vector<QVariantList> rows;
     for (bool more = c.goTop(); more; more = c.skip(1))
         rows.push_back(currentValues(c));
+    c.goToBookmark(mark);
     return rows;
 }
 
