@@ -48,14 +48,13 @@ public:
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
-        bool written = true;
         if (auto* e = qobject_cast<QLineEdit*>(editor))
-            written = model->setData(index, e->text(), Qt::EditRole);
+            model->setData(index, e->text(), Qt::EditRole);
         else
             QStyledItemDelegate::setModelData(editor, model, index);
         // A value the row refuses is said, never dropped without a word.
         auto* grid = qobject_cast<GridModel*>(model);
-        if (!written && grid && !grid->lastError().isEmpty())
+        if (grid && !grid->lastError().isEmpty())
             lineRefused(grid->lastError());
     }
 
@@ -199,8 +198,8 @@ void xbrowse::prepareEntry()
     const bool edit = editable();
     if (edit && c) {
         session.select(pbrowselect);
-        if (!c->goTop())
-            c->append();
+        if (!c->goTop() && !c->append())
+            lineRefused(c->lastError());
         for (int n = 0; n < m_model->columnCount(); ++n)
             m_model->setColumnReadOnly(n, pbrowmark.mid(n, 1) == QLatin1String("0"));
     }
