@@ -160,7 +160,9 @@ bool settleUnnumberedLines(store::Cursor& c, bool renumberLines, QString* why)
     auto typed = [&](const QVariantList& row) {
         for (int i = 0; i < int(row.size()); ++i) {
             const store::FieldDef& f = c.fields()[size_t(i)];
-            if (i == lineNo || c.def().keyFields.contains(f.name, Qt::CaseInsensitive))
+            // Dates and flags are what a window fills in from the header, not what is typed.
+            const bool typable = f.type != store::FieldType::Date && f.type != store::FieldType::Logical;
+            if (i == lineNo || !typable || c.def().keyFields.contains(f.name, Qt::CaseInsensitive))
                 continue;
             if (!store::sameValue(f, row[i], store::blankValue(f)))
                 return true;

@@ -38,8 +38,9 @@ bool deleteRowAt(store::Cursor& c, int p, bool renumber, QString* why);
 bool copyCurrentRow(store::Cursor& c, QString* why);
 
 // Rows with a numeric `line_no` of 0 (new rows of the grid that the window did not number),
-// settled before a save: a row holding a typed value (any field but `line_no` and the
-// cursor's key fields differs from blank) is kept and numbered after the highest number, or
+// settled before a save: a row holding a typed value (a text or number other than `line_no`
+// and the cursor's key fields differs from blank; dates and flags do not count) is kept and
+// numbered after the highest number, or
 // every row is renumbered 1..n in display order with `renumber`; a row with nothing typed
 // is deleted. Fails (why) when a number would not fit `line_no`; nothing changes then.
 bool settleUnnumberedLines(store::Cursor& c, bool renumber, QString* why);

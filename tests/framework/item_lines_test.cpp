@@ -6,6 +6,8 @@
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 
+#include <QDate>
+
 using namespace tav;
 using namespace tav::framework;
 
@@ -51,6 +53,7 @@ TEST_F(ItemLinesTest, ATypedRowIsNumberedAndABlankOneGoes)
         {"a name", "goodname", QStringLiteral("品名"), "1 2 3"},
         {"an amount", "amount", 15.5, "1 2 3"},
         {"only the invoice key, as a window fills it", "recpno", QStringLiteral("AB00000001"), "1 2"},
+        {"only the invoice date, as a window fills it", "recpdate", QDate(2026, 12, 1), "1 2"},
         {"nothing", "line_no", 0, "1 2"},
     };
     for (const Case& k : cases) {

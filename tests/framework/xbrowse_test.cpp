@@ -276,6 +276,35 @@ TEST_F(XbrowseTest, AValueTheRowRefusesIsSaidAndTheRowKept)
     EXPECT_FALSE(items().hasChanges());
 }
 
+TEST_F(XbrowseTest, ALineWriteTheCursorRefusesIsSaidAndChangesNothing)
+{
+    // A grid over a cursor that buffers one row at a time (a header view): the rewrite of an
+    // insert is refused, and so is a new row while the current one holds an unsaved change.
+    exec(QStringLiteral("INSERT INTO outrecp (recpno, ctmname) VALUES ('AB00000002', '陳')"));
+    open(0);
+    w->grid->pbrowselect = QStringLiteral("outrecp_v");
+    w->grid->setColumns({{QStringLiteral("recpno"), QStringLiteral("發票號碼")}, {QStringLiteral("ctmname"), QStringLiteral("客戶")}});
+    w->grid->refreshControl();
+    store::Cursor& header = *sessionOf(w.get()).cursor(QStringLiteral("outrecp_v"));
+    clickCell(0, 1);
+    {
+        test::Boxes boxes;
+        boxes.expect(QStringLiteral("此資料需表格緩衝才能插入或刪除行"));
+        QTest::mouseClick(w->grid->Scmdbtn1, Qt::LeftButton);
+    }
+    EXPECT_FALSE(header.hasChanges());
+    EXPECT_EQ(w->grid->model()->rowCount(), 2);
+    clickCell(1, 1);
+    typeIntoCell(QStringLiteral("Lin"));
+    {
+        test::Boxes boxes;
+        boxes.expect(QStringLiteral("目前記錄尚未存檔"));
+        QTest::keyClick(view(), Qt::Key_Down);
+    }
+    EXPECT_EQ(w->grid->model()->rowCount(), 2);
+    EXPECT_EQ(header.value(QStringLiteral("ctmname")).toString(), QStringLiteral("Lin"));   // the typed value kept
+}
+
 TEST_F(XbrowseTest, NewLinesWithoutANumberAreNumberedWhenTypedIntoAndDroppedWhenBlank)
 {
     // Lines 1 and 3 stored (a gap left by a delete); a new line typed into without its line

@@ -745,7 +745,7 @@ bool Cursor::newRow(const QVariantList& values, Row& r)
 bool Cursor::rewriteRows(const std::vector<QVariantList>& rows)
 {
     if (m_def.buffering != Buffering::Table)
-        return fail(QStringLiteral("只有表格緩衝的資料可整批改寫"));
+        return fail(QStringLiteral("此資料需表格緩衝才能插入或刪除行"));
     std::vector<Row> fresh(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
         if (!newRow(rows[i], fresh[i]))
