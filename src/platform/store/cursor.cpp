@@ -139,20 +139,13 @@ bool Cursor::requery(bool keepKey)
     std::vector<Row> rows;
     if (m_def.onDemand) {
         if (had) {
-            // The same row by its id, else the first row at or after its key.
-            if (!fetch(QStringLiteral("_rid = ?"), {anchor.rid}, QString(), 1, rows))
+            bool landed = false;
+            if (!readAt(anchor, landed))
                 return false;
-            if (rows.empty()) {
-                if (!fetchAfter(anchor, true, rows))
-                    return false;
-                if (rows.empty()) {
-                    goBottom();
-                    return m_error.isEmpty();
-                }
+            if (!landed) {
+                goBottom();
+                return m_error.isEmpty();
             }
-            m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-            ++m_layout;
-            m_hasFirst = m_hasLast = false;
             return true;
         }
         goTop();   // an empty selection is no failure
@@ -297,6 +290,25 @@ void Cursor::trimWindow()
     }
 }
 
+bool Cursor::readAt(const Row& anchor, bool& landed)
+{
+    // The same row by its id, else the first row after its key.
+    landed = false;
+    std::vector<Row> rows;
+    if (anchor.rid != 0 && !fetch(QStringLiteral("_rid = ?"), {anchor.rid}, QString(), 1, rows))
+        return false;
+    if (rows.empty() && !fetchAfter(anchor, true, rows))
+        return false;
+    if (rows.empty())
+        return true;
+    m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    ++m_layout;
+    m_hasFirst = m_hasLast = false;
+    m_pos = 0;
+    landed = true;
+    return true;
+}
+
 bool Cursor::heldShown(int held) const
 {
     return held >= 0 && held < heldCount() && m_rows[static_cast<size_t>(held)].state != RowState::Deleted;
@@ -373,18 +385,10 @@ bool Cursor::goToBookmark(const Bookmark& b)
     anchor.rid = b.rid;
     anchor.fetched = b.values;
     if (m_def.onDemand) {
-        std::vector<Row> rows;
-        if (b.rid != 0 && !fetch(QStringLiteral("_rid = ?"), {b.rid}, QString(), 1, rows))
+        bool landed = false;
+        if (!readAt(anchor, landed))
             return false;
-        if (rows.empty() && !fetchAfter(anchor, true, rows))
-            return false;
-        if (rows.empty())
-            return goTop();
-        m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-        ++m_layout;
-        m_hasFirst = m_hasLast = false;
-        m_pos = 0;
-        return true;
+        return landed || goTop();
     }
     // Gone from the rows held: the first row after its key, else the first row.
     for (size_t i = 0; i < m_rows.size(); ++i)

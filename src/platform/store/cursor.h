@@ -154,6 +154,9 @@ private:
     QString fromWhere(const QString& extra) const;
     bool fetchAfter(const Row& row, bool forward, std::vector<Row>& out);
     bool loadPage(bool forward);
+    // The window read at `anchor`'s row (by row id, else the first row after its key), made
+    // current; `landed` false when there is none. False only when a read fails.
+    bool readAt(const Row& anchor, bool& landed);
     void trimWindow();
     int step(int from, int dir) const;   // next visible index from `from` in `dir`, or the end
     bool movable();
