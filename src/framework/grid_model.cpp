@@ -4,33 +4,11 @@
 #include "platform/store/cursor.h"
 
 #include <QDate>
+#include <algorithm>
 
 namespace tav::framework {
 
 namespace {
-
-// Puts the cursor back on the row it was on when this was made.
-class KeepPosition {
-public:
-    explicit KeepPosition(store::Cursor* c) : m_c(c), m_eof(c->eof()), m_bof(c->bof()), m_recno(c->recno()) {}
-    ~KeepPosition()
-    {
-        if (m_eof) {
-            m_c->goBottom();
-            m_c->skip(1);
-        } else if (m_bof) {
-            m_c->goTop();
-            m_c->skip(-1);
-        } else {
-            m_c->goTo(m_recno);
-        }
-    }
-
-private:
-    store::Cursor* m_c;
-    bool m_eof, m_bof;
-    int m_recno;
-};
 
 QString numberText(double v, int decimals) { return QString::number(v, 'f', decimals); }
 
@@ -42,7 +20,33 @@ void GridModel::setCursor(store::Cursor* cursor)
 {
     beginResetModel();
     m_cursor = cursor;
+    m_known = false;
+    if (m_cursor)
+        m_cursor->keepHeld(true);   // the rows shown stay where the model found them
     endResetModel();
+}
+
+const std::vector<int>& GridModel::shown() const
+{
+    if (!m_cursor) {
+        m_shown.clear();
+        return m_shown;
+    }
+    if (!m_known || m_layout != m_cursor->layout()) {
+        m_shown.clear();
+        for (int i = 0, n = m_cursor->heldCount(); i < n; ++i)
+            if (m_cursor->heldShown(i))
+                m_shown.push_back(i);
+        m_layout = m_cursor->layout();
+        m_known = true;
+    }
+    return m_shown;
+}
+
+int GridModel::placeOf(int row) const
+{
+    const std::vector<int>& rows = shown();
+    return row >= 0 && row < int(rows.size()) ? rows[size_t(row)] : -1;
 }
 
 void GridModel::setColumns(std::vector<GridColumn> columns)
@@ -69,19 +73,24 @@ bool GridModel::columnReadOnly(int column) const
 void GridModel::reload()
 {
     beginResetModel();
+    m_known = false;
     endResetModel();
 }
 
 int GridModel::currentRow() const
 {
-    if (!m_cursor || m_cursor->eof() || m_cursor->bof())
+    if (!m_cursor)
         return -1;
-    return m_cursor->recno() - 1;
+    const int place = m_cursor->heldIndex();
+    const std::vector<int>& rows = shown();
+    const auto it = std::lower_bound(rows.begin(), rows.end(), place);   // places rise in display order
+    return place >= 0 && it != rows.end() && *it == place ? int(it - rows.begin()) : -1;
 }
 
 bool GridModel::moveTo(int row)
 {
-    return m_cursor && row >= 0 && m_cursor->goTo(row + 1);
+    const int place = placeOf(row);
+    return place >= 0 && m_cursor->goToHeld(place);
 }
 
 int GridModel::fieldOf(int column) const
@@ -94,14 +103,8 @@ int GridModel::fieldOf(int column) const
 QVariant GridModel::value(int row, int column) const
 {
     const int f = fieldOf(column);
-    if (f < 0 || row < 0)
-        return {};
-    if (row == currentRow())
-        return m_cursor->value(f);
-    KeepPosition keep(m_cursor);
-    if (!m_cursor->goTo(row + 1))
-        return {};
-    return m_cursor->value(f);
+    const int place = f < 0 ? -1 : placeOf(row);
+    return place < 0 ? QVariant() : m_cursor->heldValue(place, f);
 }
 
 QString GridModel::text(int row, int column) const
@@ -124,7 +127,34 @@ QString GridModel::text(int row, int column) const
 
 int GridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || !m_cursor ? 0 : m_cursor->rowCount();
+    return parent.isValid() || !m_cursor ? 0 : int(shown().size());
+}
+
+bool GridModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_cursor && m_cursor->moreToRead();
+}
+
+void GridModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const int before = int(shown().size());
+    if (!m_cursor->readMore())
+        return;
+    // Read forward only, nothing dropped: the rows shown so far keep their places.
+    std::vector<int> rows = m_shown;
+    for (int i = rows.empty() ? 0 : rows.back() + 1, n = m_cursor->heldCount(); i < n; ++i)
+        if (m_cursor->heldShown(i))
+            rows.push_back(i);
+    if (int(rows.size()) == before) {
+        m_layout = m_cursor->layout();
+        return;
+    }
+    beginInsertRows(QModelIndex(), before, int(rows.size()) - 1);
+    m_shown = std::move(rows);
+    m_layout = m_cursor->layout();
+    endInsertRows();
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }

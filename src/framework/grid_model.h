@@ -1,13 +1,16 @@
 #pragma once
-// The one table model of the framework's grids: the rows a cursor has already fetched,
-// one column per bound field. The model holds no query of its own and no copy of the rows;
-// it reads the cursor's buffer (values as changed) and writes cell edits into it with
-// replace(), so that the cursor's write-back sees them. Model row r is the cursor's row
-// r + 1 in display order; the cursor's current row is the grid's current row, and reading
-// another row for painting leaves the current row where it was.
+// The one table model of the framework's grids: the rows a cursor holds, one column per
+// bound field. The model holds no query of its own and no copy of the rows; it reads the
+// cursor's buffer (values as changed) by place, without moving the cursor and without a
+// query, and writes cell edits into it with replace(), so that the cursor's write-back sees
+// them. Model row r is the r-th shown row held; the cursor's current row is the grid's
+// current row. Neither a row count nor a move by position is asked of the store per cell.
 //
-// Meant for cursors that hold their rows (table buffering: item views, code tables, pick
-// lists, work cursors). After the cursor's rows change by other means, call reload().
+// A cursor that holds its rows (table buffering: item views, code tables, work cursors) is
+// shown whole. A cursor read on demand (a search view's pick) shows the rows read so far and
+// reads the next page by key as the grid scrolls to its end; while the grid shows it, the
+// cursor keeps every row it has read. After the cursor's rows change by other means, call
+// reload().
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -52,6 +55,8 @@ public:
     QString text(int row, int column) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
@@ -63,7 +68,13 @@ public:
 
 private:
     int fieldOf(int column) const;
+    // The places of the shown rows, found again when the cursor's layout changed.
+    const std::vector<int>& shown() const;
+    int placeOf(int row) const;
     store::Cursor* m_cursor = nullptr;
+    mutable std::vector<int> m_shown;
+    mutable quint64 m_layout = 0;
+    mutable bool m_known = false;
     std::vector<GridColumn> m_columns;
     std::vector<bool> m_readOnly;
     bool m_editable = false;

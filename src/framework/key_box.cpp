@@ -105,15 +105,13 @@ void KeyBox::pick()
         return;
     store::DataSession& session = sessionOf(m_box);
     KeepSelected keep(session);
+    // The bare box keeps the selected cursor's row across the picker: found again by its
+    // place, row id or key (no count, no move by position).
     store::Cursor* selected = session.selected();
-    const int recno = selected && !selected->eof() ? selected->recno() : 0;
+    const store::Cursor::Bookmark row = selected ? selected->bookmark() : store::Cursor::Bookmark{};
     const PickAnswer answer = callPicker(m_box, m_settings.pshowform, m_box->text(), m_settings.pshowrow, m_settings.pshowcol);
-    if (m_kind == KeyBoxKind::Bare && selected && recno > 0) {
-        if (recno <= selected->rowCount())
-            selected->goTo(recno);
-        else
-            selected->goTop();
-    }
+    if (m_kind == KeyBoxKind::Bare && selected && session.cursor(session.selectedAlias()) == selected && row.held >= 0)
+        selected->goToBookmark(row);
     const bool chosen = answer.opened && answer.chosen();
     if (chosen)
         m_box->setText(answer.value.toString());

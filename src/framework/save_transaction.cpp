@@ -1,5 +1,7 @@
 #include "framework/save_transaction.h"
 
+#include "core/param_catalogue.h"
+#include "framework/item_lines.h"
 #include "platform/store/data_session.h"
 #include "platform/store/transaction.h"
 
@@ -55,6 +57,11 @@ WriteOutcome writeRecord(store::DataSession& session, const RecordSettings& sett
         store::Cursor* c = session.cursor(view);
         if (!c) {
             fail(i + 1, session.lastError());
+            continue;
+        }
+        QString why;
+        if (mode == WriteMode::Save && !settleUnnumberedLines(*c, core::markIs(core::param::mark26_renumber, "0"), &why)) {
+            fail(i + 1, why);
             continue;
         }
         const bool removed = mode != WriteMode::Delete || removeAll(*c);

@@ -1,7 +1,9 @@
 #pragma once
 // Writing a record in one transaction: the header cursor first, then each item view in
 // slot order. Every write is attempted and its result recorded, so that the result code
-// names every cursor that failed; no dialog runs between the begin and the commit.
+// names every cursor that failed; no dialog runs between the begin and the commit. Before
+// an item view is saved, its new rows without a line number are settled (item_lines.h): a
+// row with a typed value is numbered and kept, a blank one dropped.
 
 #include "framework/record_settings.h"
 

@@ -8,6 +8,7 @@
 #include "framework/stdforms.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
+#include "platform/ui/msgbox.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -51,6 +52,10 @@ public:
             model->setData(index, e->text(), Qt::EditRole);
         else
             QStyledItemDelegate::setModelData(editor, model, index);
+        // A value the row refuses is said, never dropped without a word.
+        auto* grid = qobject_cast<GridModel*>(model);
+        if (grid && !grid->lastError().isEmpty())
+            lineRefused(grid->lastError());
     }
 
 private:
@@ -58,6 +63,8 @@ private:
 };
 
 }  // namespace
+
+void lineRefused(const QString& why) { ui::msgbox(QStringLiteral("W") + why); }
 
 ItemGridView::ItemGridView(QWidget* parent) : QTableView(parent) {}
 
@@ -191,8 +198,8 @@ void xbrowse::prepareEntry()
     const bool edit = editable();
     if (edit && c) {
         session.select(pbrowselect);
-        if (!c->goTop())
-            c->append();
+        if (!c->goTop() && !c->append())
+            lineRefused(c->lastError());
         for (int n = 0; n < m_model->columnCount(); ++n)
             m_model->setColumnReadOnly(n, pbrowmark.mid(n, 1) == QLatin1String("0"));
     }
@@ -235,13 +242,12 @@ void xbrowse::insertLine()
     store::DataSession& session = sessionOf(this);
     KeepSelected keep(session);
     session.select(pbrowselect);
-    const int p = currentPosition(*c);
-    if (!insertBlankAfter(*c, p))
+    QString why;
+    if (!insertBlankAfter(*c, currentPosition(*c), &why)) {
+        lineRefused(why);
         return;
-    const int target = c->recno();
-    focusFirstColumn();
-    c->goTo(target);
-    refreshWindow(this);
+    }
+    afterLineChange(*c, true);
 }
 
 void xbrowse::deleteLine()
@@ -252,14 +258,12 @@ void xbrowse::deleteLine()
     store::DataSession& session = sessionOf(this);
     KeepSelected keep(session);
     session.select(pbrowselect);
-    const int p = currentPosition(*c);
-    if (!deleteRowAt(*c, p, core::markIs(core::param::mark26_renumber, "0")))
+    QString why;
+    if (!deleteRowAt(*c, currentPosition(*c), core::markIs(core::param::mark26_renumber, "0"), &why)) {
+        lineRefused(why);
         return;
-    const int target = c->eof() ? 0 : c->recno();
-    focusFirstColumn();
-    if (target > 0)
-        c->goTo(target);
-    refreshWindow(this);
+    }
+    afterLineChange(*c, true);
 }
 
 void xbrowse::copyLine()
@@ -270,23 +274,38 @@ void xbrowse::copyLine()
     store::DataSession& session = sessionOf(this);
     KeepSelected keep(session);
     session.select(pbrowselect);
-    if (!copyCurrentRow(*c))
+    QString why;
+    if (!copyCurrentRow(*c, &why)) {
+        lineRefused(why);
         return;
-    const int target = c->recno();
+    }
+    afterLineChange(*c, false);
+}
+
+void xbrowse::afterLineChange(store::Cursor& c, bool wholeWindow)
+{
+    // Entering the grid goes to its first row: the row the operation made current is
+    // found again by its place.
+    const store::Cursor::Bookmark mark = c.bookmark();
     focusFirstColumn();
-    c->goTo(target);
-    refreshControl();
+    c.goToBookmark(mark);
+    if (wholeWindow)
+        refreshWindow(this);
+    else
+        refreshControl();
 }
 
 void xbrowse::appendLine()
 {
     store::Cursor* c = itemCursor();
-    if (!editable() || !c || !c->append())
+    if (!editable() || !c)
         return;
-    const int target = c->recno();
+    if (!c->append()) {
+        lineRefused(c->lastError());
+        return;
+    }
     refreshControl();
-    c->goTo(target);
-    setCurrentCell(target - 1, Grid1->currentIndex().isValid() ? Grid1->currentIndex().column() : 0);
+    setCurrentCell(m_model->currentRow(), Grid1->currentIndex().isValid() ? Grid1->currentIndex().column() : 0);
 }
 
 }  // namespace tav::framework

@@ -11,6 +11,8 @@
 // display order, so that the window's save deletes the old rows and inserts the new ones.
 // A numeric `line_no` is renumbered 1..n on insert and copy, and on delete when parameter
 // 26 is "0". The copy of the rows is held in memory for the moment of the operation.
+// An operation or a cell value the cursor refuses (a document already holding the most lines
+// its `line_no` allows, a value wider than its field) is said in a message and changes nothing.
 
 #include "framework/grid_model.h"
 #include "framework/window_access.h"
@@ -22,6 +24,9 @@
 namespace tav::framework {
 
 class scmdbtn;
+
+// The message of a line operation or cell value the item cursor refused.
+void lineRefused(const QString& why);
 
 // The grid of the item grid: the down-arrow on the last row asks for a new row.
 class ItemGridView : public QTableView {
@@ -96,6 +101,7 @@ public:
 private:
     void onCurrentChanged(const QModelIndex& now);
     void focusFirstColumn();
+    void afterLineChange(store::Cursor& c, bool wholeWindow);
     void setCurrentCell(int row, int column);
     EditorFactory editorOf(int column) const;
 

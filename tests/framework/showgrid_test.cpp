@@ -11,6 +11,8 @@
 #include "framework/showgrid.h"
 #include "framework/simple_controls.h"
 #include "framework/stdforms.h"
+#include "platform/store/cursor.h"
+#include "platform/store/data_session.h"
 #include "support/boxes.h"
 
 #include <QApplication>
@@ -186,6 +188,53 @@ TEST_F(ShowgridTest, TheTextControlGetsThePhraseFromTheRegisteredPicker)
     QTest::mouseDClick(w.field->Text1, Qt::LeftButton);
     EXPECT_TRUE(seen);
     EXPECT_EQ(w.field->value(), QStringLiteral("請貨到付款"));
+}
+
+// A pick window over the invoices' search view from a start value, as the invoice pickers
+// place it.
+class InvoicePicker : public stdforms {
+public:
+    explicit InvoicePicker(const QString& start) : stdforms(QStringLiteral("testpick"))
+    {
+        auto* lay = new QVBoxLayout(this);
+        grid = new showgrid(this);
+        lay->addWidget(grid);
+        resize(400, 300);
+        session().setKeyValue(start);
+        rows = session().openView(QStringLiteral("outrecp_sv"));
+        grid->setSource(rows, {{QStringLiteral("recpno"), QStringLiteral("發票號碼")}, {QStringLiteral("ctmname"), QStringLiteral("客戶")}});
+    }
+    showgrid* grid;
+    store::Cursor* rows = nullptr;
+};
+
+TEST_F(ShowgridTest, APickOverALongSearchViewShowsThePagesReadAndReadsOnAsItScrolls)
+{
+    exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                        "INSERT INTO outrecp (recpno, ctmname) SELECT printf('AB%08d', i), '王' FROM n"));
+    InvoicePicker w(QStringLiteral("AB00000101"));
+    ASSERT_TRUE(w.rows && w.rows->def().onDemand);
+    w.open();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    GridModel* m = w.grid->model();
+    EXPECT_LT(m->rowCount(), 500);   // what the grid shows, not the 2,900 rows from the start on
+    EXPECT_EQ(m->text(0, 0), QStringLiteral("AB00000101"));
+    // To the end with the keys: each page read as the grid reaches it.
+    w.grid->Grid1->setFocus();
+    for (int i = 0; i < 200 && m->canFetchMore(QModelIndex()); ++i) {
+        QTest::keyClick(w.grid->Grid1, Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
+    QTest::keyClick(w.grid->Grid1, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(m->rowCount(), 2900);
+    EXPECT_EQ(w.rows->value(QStringLiteral("recpno")).toString(), QStringLiteral("AB00003000"));   // the cursor follows
+    QTest::keyClick(w.grid->Grid1, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(w.rows->value(QStringLiteral("recpno")).toString(), QStringLiteral("AB00000101"));
+    QTest::keyClick(w.grid->Grid1, Qt::Key_End, Qt::ControlModifier);
+    QTest::mouseClick(w.grid->Command1, Qt::LeftButton);   // OK
+    EXPECT_TRUE(w.pshowmark);
+    EXPECT_EQ(w.pkeyvalue.toString(), QStringLiteral("AB00003000"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // offscreen platform, and the rows as the save writes them.
 
 #include "core/param_catalogue.h"
+#include "framework/save_transaction.h"
 #include "framework/simple_controls.h"
 #include "framework/stdforms.h"
 #include "framework/window_access.h"
@@ -12,7 +13,9 @@
 #include "platform/store/transaction.h"
 #include "support/boxes.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <algorithm>
 #include <QSqlQuery>
 #include <QTest>
 #include <QVBoxLayout>
@@ -61,9 +64,10 @@ protected:
     // The window over `n` lines numbered 1..n with goods G1..Gn, in edit state `state`.
     void open(int n, int state = COND_EDIT)
     {
-        for (int i = 1; i <= n; ++i)
-            exec(QStringLiteral("INSERT INTO outritem (recpno, line_no, goodno, pkno) VALUES ('AB00000001', ?, ?, ?)"),
-                 {i, QStringLiteral("G%1").arg(i), i});
+        if (n > 0)
+            exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                "INSERT INTO outritem (recpno, line_no, goodno, pkno) SELECT 'AB00000001', i, 'G' || i, i FROM n"),
+                 {n});
         make();
         store::DataSession& s = sessionOf(w.get());
         ASSERT_TRUE(s.openView(QStringLiteral("outrecp_v"))) << s.lastError().toStdString();
@@ -110,6 +114,25 @@ protected:
         ASSERT_TRUE(tx.commit());
     }
     QString currentGood() { return items().value(QStringLiteral("goodno")).toString(); }
+    // Types `text` into the current cell and ends the entry with Enter.
+    void typeIntoCell(const QString& text)
+    {
+        QTest::keyClicks(view(), text.left(1));   // the first key opens the cell's text box
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    // The record toolbar's write of the document and its lines.
+    WriteOutcome saveRecord()
+    {
+        RecordSettings settings;
+        settings.ptablename = QStringLiteral("outrecp_v");
+        settings.potom = true;
+        settings.pitemtable = QStringLiteral("outritem_v");
+        return writeRecord(sessionOf(w.get()), settings, WriteMode::Save);
+    }
 };
 
 TEST_F(XbrowseTest, InsertOnRowTwoOfFiveAndTheSaveWritesTheLinesInOrder)
@@ -196,6 +219,110 @@ TEST_F(XbrowseTest, DownOnTheLastRowAppendsABlankLine)
     clickCell(0, 1);
     QTest::keyClick(view(), Qt::Key_Down);
     EXPECT_EQ(lines().size(), 3u);
+}
+
+TEST_F(XbrowseTest, ADocumentWithTheMostLinesRefusesInsertAndCopyWithAMessage)
+{
+    // line_no N(5,1) holds 999: a 1000th line would drop the last one in the renumbering.
+    struct Case {
+        const char* button;
+        scmdbtn* xbrowse::*which;
+    } cases[] = {{"insert", &xbrowse::Scmdbtn1}, {"copy", &xbrowse::Scmdbtn3}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.button);
+        exec(QStringLiteral("DELETE FROM outritem"));
+        open(999);
+        clickCell(997, 1);
+        {
+            test::Boxes boxes;
+            boxes.expect(QStringLiteral("明細最多 999 行,無法再增加"));
+            QTest::mouseClick(w->grid->*k.which, Qt::LeftButton);
+        }
+        EXPECT_FALSE(items().hasChanges());
+        const std::vector<Line> now = lines();
+        ASSERT_EQ(now.size(), 999u);
+        EXPECT_EQ(now.back(), (Line{999, QStringLiteral("G999")}));
+        EXPECT_EQ(currentGood(), QStringLiteral("G998"));
+        w.reset();
+    }
+    // One line fewer: the insert is taken.
+    exec(QStringLiteral("DELETE FROM outritem"));
+    open(998);
+    clickCell(997, 1);
+    QTest::mouseClick(w->grid->Scmdbtn1, Qt::LeftButton);
+    EXPECT_EQ(lines().back(), (Line{999, QString()}));
+}
+
+TEST_F(XbrowseTest, AValueTheRowRefusesIsSaidAndTheRowKept)
+{
+    open(2);
+    clickCell(1, 0);
+    {
+        test::Boxes boxes;
+        boxes.expect(QStringLiteral("超出寬度"));
+        typeIntoCell(QStringLiteral("123456"));   // wider than N(5,1)
+    }
+    EXPECT_EQ(lines(), (std::vector<Line>{{1, "G1"}, {2, "G2"}}));
+    EXPECT_FALSE(items().hasChanges());
+}
+
+TEST_F(XbrowseTest, ALineWriteTheCursorRefusesIsSaidAndChangesNothing)
+{
+    // A grid over a cursor that buffers one row at a time (a header view): the rewrite of an
+    // insert is refused, and so is a new row while the current one holds an unsaved change.
+    exec(QStringLiteral("INSERT INTO outrecp (recpno, ctmname) VALUES ('AB00000002', '陳')"));
+    open(0);
+    w->grid->pbrowselect = QStringLiteral("outrecp_v");
+    w->grid->setColumns({{QStringLiteral("recpno"), QStringLiteral("發票號碼")}, {QStringLiteral("ctmname"), QStringLiteral("客戶")}});
+    w->grid->refreshControl();
+    store::Cursor& header = *sessionOf(w.get()).cursor(QStringLiteral("outrecp_v"));
+    clickCell(0, 1);
+    {
+        test::Boxes boxes;
+        boxes.expect(QStringLiteral("此資料需表格緩衝才能插入或刪除行"));
+        QTest::mouseClick(w->grid->Scmdbtn1, Qt::LeftButton);
+    }
+    EXPECT_FALSE(header.hasChanges());
+    EXPECT_EQ(w->grid->model()->rowCount(), 2);
+    clickCell(1, 1);
+    typeIntoCell(QStringLiteral("Lin"));
+    {
+        test::Boxes boxes;
+        boxes.expect(QStringLiteral("目前記錄尚未存檔"));
+        QTest::keyClick(view(), Qt::Key_Down);
+    }
+    EXPECT_EQ(w->grid->model()->rowCount(), 2);
+    EXPECT_EQ(header.value(QStringLiteral("ctmname")).toString(), QStringLiteral("Lin"));   // the typed value kept
+}
+
+TEST_F(XbrowseTest, NewLinesWithoutANumberAreNumberedWhenTypedIntoAndDroppedWhenBlank)
+{
+    // Lines 1 and 3 stored (a gap left by a delete); a new line typed into without its line
+    // number, then a blank new line.
+    struct Case {
+        const char* mark26;
+        std::vector<Line> saved;
+    } cases[] = {{"1", {{1, "G1"}, {3, "G3"}, {4, "NEW"}}}, {"0", {{1, "G1"}, {2, "G3"}, {3, "NEW"}}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.mark26);
+        exec(QStringLiteral("DELETE FROM outritem"));
+        ASSERT_TRUE(core::setMark(core::param::mark26_renumber, QString::fromLatin1(k.mark26)));
+        open(3);
+        exec(QStringLiteral("DELETE FROM outritem WHERE line_no = 2"));
+        ASSERT_TRUE(sessionOf(w.get()).requery(QStringLiteral("outritem_v")));
+        w->grid->refreshControl();
+        clickCell(1, 1);
+        QTest::keyClick(view(), Qt::Key_Down);
+        typeIntoCell(QStringLiteral("NEW"));
+        QTest::keyClick(view(), Qt::Key_Down);
+        EXPECT_EQ(lines(), (std::vector<Line>{{1, "G1"}, {3, "G3"}, {0, "NEW"}, {0, ""}}));
+        const WriteOutcome out = saveRecord();
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        std::vector<Line> written = stored();
+        std::sort(written.begin(), written.end(), [](const Line& a, const Line& b) { return a.lineNo < b.lineNo; });
+        EXPECT_EQ(written, k.saved);
+        w.reset();
+    }
 }
 
 TEST_F(XbrowseTest, TypingIntoACellChangesTheCursorRow)

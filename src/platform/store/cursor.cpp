@@ -133,24 +133,19 @@ bool Cursor::requery(bool keepKey)
     if (had)
         anchor = m_rows[static_cast<size_t>(m_pos)];
     m_rows.clear();
+    ++m_layout;
     m_pos = 0;
     m_error.clear();
     std::vector<Row> rows;
     if (m_def.onDemand) {
         if (had) {
-            // The same row by its id, else the first row at or after its key.
-            if (!fetch(QStringLiteral("_rid = ?"), {anchor.rid}, QString(), 1, rows))
+            bool landed = false;
+            if (!readAt(anchor, landed))
                 return false;
-            if (rows.empty()) {
-                if (!fetchAfter(anchor, true, rows))
-                    return false;
-                if (rows.empty()) {
-                    goBottom();
-                    return m_error.isEmpty();
-                }
+            if (!landed) {
+                goBottom();
+                return m_error.isEmpty();
             }
-            m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-            m_hasFirst = m_hasLast = false;
             return true;
         }
         goTop();   // an empty selection is no failure
@@ -159,6 +154,7 @@ bool Cursor::requery(bool keepKey)
     if (!fetch(QString(), {}, orderBy(false), 0, rows))
         return false;
     m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    ++m_layout;
     m_hasFirst = m_hasLast = true;
     m_pos = firstVisible();
     if (had) {
@@ -271,13 +267,15 @@ bool Cursor::loadPage(bool forward)
             m_rows.push_front(std::move(r));
         m_pos += static_cast<int>(rows.size());
     }
+    if (!rows.empty())
+        ++m_layout;
     trimWindow();
     return !rows.empty();
 }
 
 void Cursor::trimWindow()
 {
-    while (m_rows.size() > static_cast<size_t>(kWindow)) {
+    while (!m_keepHeld && m_rows.size() > static_cast<size_t>(kWindow)) {
         if (m_pos > static_cast<int>(m_rows.size()) / 2 && m_rows.front().state == RowState::Unchanged) {
             m_rows.pop_front();
             --m_pos;
@@ -288,7 +286,117 @@ void Cursor::trimWindow()
         } else {
             break;
         }
+        ++m_layout;
     }
+}
+
+bool Cursor::readAt(const Row& anchor, bool& landed)
+{
+    // The same row by its id, else the first row after its key.
+    landed = false;
+    std::vector<Row> rows;
+    if (anchor.rid != 0 && !fetch(QStringLiteral("_rid = ?"), {anchor.rid}, QString(), 1, rows))
+        return false;
+    if (rows.empty() && !fetchAfter(anchor, true, rows))
+        return false;
+    if (rows.empty())
+        return true;
+    m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    ++m_layout;
+    m_hasFirst = m_hasLast = false;
+    m_pos = 0;
+    landed = true;
+    return true;
+}
+
+bool Cursor::heldShown(int held) const
+{
+    return held >= 0 && held < heldCount() && m_rows[static_cast<size_t>(held)].state != RowState::Deleted;
+}
+
+QVariant Cursor::heldValue(int held, int field) const
+{
+    if (held < 0 || held >= heldCount() || field < 0 || field >= static_cast<int>(m_def.fields.size()))
+        return {};
+    return m_rows[static_cast<size_t>(held)].values()[static_cast<size_t>(field)];
+}
+
+int Cursor::heldIndex() const { return eof() || bof() ? -1 : m_pos; }
+
+bool Cursor::goToHeld(int held)
+{
+    if (held == m_pos && !eof() && !bof())
+        return true;
+    if (!movable())
+        return false;
+    if (!heldShown(held))
+        return fail(QStringLiteral("記錄號碼超出範圍"));
+    m_pos = held;
+    return true;
+}
+
+bool Cursor::moreToRead() const { return m_def.onDemand && !m_hasLast && !m_rows.empty(); }
+
+bool Cursor::readMore()
+{
+    if (!moreToRead())
+        return false;
+    const bool atEnd = eof();
+    const bool read = loadPage(true);
+    if (atEnd)
+        m_pos = static_cast<int>(m_rows.size());   // the end stays the end
+    return read;
+}
+
+void Cursor::keepHeld(bool keep)
+{
+    m_keepHeld = keep;
+    if (!keep)
+        trimWindow();
+}
+
+Cursor::Bookmark Cursor::bookmark() const
+{
+    Bookmark b;
+    b.layout = m_layout;
+    b.held = eof() || bof() ? -1 : m_pos;
+    if (b.held >= 0) {
+        b.rid = m_rows[static_cast<size_t>(m_pos)].rid;
+        b.values = m_rows[static_cast<size_t>(m_pos)].values();
+    }
+    return b;
+}
+
+bool Cursor::goToBookmark(const Bookmark& b)
+{
+    if (b.held < 0)
+        return false;
+    if (b.layout == m_layout && heldShown(b.held))
+        return goToHeld(b.held);
+    if (!movable())
+        return false;
+    if (b.rid != 0)
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            if (m_rows[i].rid == b.rid && m_rows[i].state != RowState::Deleted) {
+                m_pos = static_cast<int>(i);
+                return true;
+            }
+    Row anchor;
+    anchor.rid = b.rid;
+    anchor.fetched = b.values;
+    if (m_def.onDemand) {
+        bool landed = false;
+        if (!readAt(anchor, landed))
+            return false;
+        return landed || goTop();
+    }
+    // Gone from the rows held: the first row after its key, else the first row.
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].state != RowState::Deleted && compareRows(m_rows[i], anchor) >= 0) {
+            m_pos = static_cast<int>(i);
+            return true;
+        }
+    return goTop();
 }
 
 int Cursor::firstVisible() const
@@ -326,6 +434,7 @@ bool Cursor::goTop()
         if (!fetch(QString(), {}, orderBy(false), kFirstPage, rows))
             return false;
         m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        ++m_layout;
         m_hasFirst = true;
         m_hasLast = m_rows.size() < static_cast<size_t>(kFirstPage);
     }
@@ -342,6 +451,7 @@ bool Cursor::goBottom()
         if (!fetch(QString(), {}, orderBy(true), kFirstPage, rows))
             return false;
         m_rows.assign(std::make_move_iterator(rows.rbegin()), std::make_move_iterator(rows.rend()));
+        ++m_layout;
         m_hasLast = true;
         m_hasFirst = m_rows.size() < static_cast<size_t>(kFirstPage);
     }
@@ -444,6 +554,7 @@ bool Cursor::goTo(int recno)
         if (rows.empty())
             return fail(QStringLiteral("記錄號碼超出範圍"));
         m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        ++m_layout;
         m_hasFirst = recno == 1;
         m_hasLast = false;
         m_pos = 0;
@@ -477,6 +588,7 @@ void Cursor::setOrder(const std::vector<KeyPart>& key)
             Row current = m_rows[static_cast<size_t>(m_pos)];
             m_rows.clear();
             m_rows.push_back(std::move(current));
+            ++m_layout;
             m_pos = 0;
         }
         m_hasFirst = m_hasLast = false;
@@ -492,6 +604,7 @@ void Cursor::setOrder(const std::vector<KeyPart>& key)
         if (rows[i].second)
             m_pos = static_cast<int>(i);
         m_rows.push_back(std::move(rows[i].first));
+        ++m_layout;
     }
 }
 
@@ -522,6 +635,7 @@ bool Cursor::seek(const std::vector<KeyPart>& key, const QVariantList& parts)
         if (!fetch(conds.join(QStringLiteral(" AND ")), params, orderBy(false), kFirstPage, rows))
             return false;
         m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        ++m_layout;
         m_hasFirst = false;
         m_hasLast = false;   // the rows after the sought ones (outside the seek's range) follow
         m_pos = 0;
@@ -613,12 +727,9 @@ bool Cursor::append()
     return appendRow({});
 }
 
-bool Cursor::appendRow(const QVariantList& values)
+bool Cursor::newRow(const QVariantList& values, Row& r)
 {
-    if (!movable())
-        return false;
     // An appended row holds only its current values: there is nothing fetched to match.
-    Row r;
     r.current.reserve(m_def.fields.size());
     for (size_t k = 0; k < m_def.fields.size(); ++k) {
         const FieldDef& f = m_def.fields[k];
@@ -632,12 +743,45 @@ bool Cursor::appendRow(const QVariantList& values)
     }
     r.state = RowState::Appended;
     r.appended = true;
+    return true;
+}
+
+bool Cursor::rewriteRows(const std::vector<QVariantList>& rows)
+{
+    if (m_def.buffering != Buffering::Table)
+        return fail(QStringLiteral("此資料需表格緩衝才能插入或刪除行"));
+    std::vector<Row> fresh(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (!newRow(rows[i], fresh[i]))
+            return false;
+    std::deque<Row> kept;
+    for (Row& r : m_rows)
+        if (!r.appended) {
+            r.state = RowState::Deleted;
+            kept.push_back(std::move(r));
+        }
+    for (Row& r : fresh)
+        kept.push_back(std::move(r));
+    m_rows = std::move(kept);
+    ++m_layout;
+    m_pos = static_cast<int>(m_rows.size());
+    return true;
+}
+
+bool Cursor::appendRow(const QVariantList& values)
+{
+    if (!movable())
+        return false;
+    Row r;
+    if (!newRow(values, r))
+        return false;
     if (m_def.onDemand && m_def.buffering == Buffering::None) {
         // Written at once: the window is just the new row, re-read around it on the next move.
         m_rows.clear();
         m_hasFirst = m_hasLast = false;
     }
     m_rows.push_back(std::move(r));
+    ++m_layout;
     m_pos = static_cast<int>(m_rows.size()) - 1;
     return m_def.buffering != Buffering::None || writeNow();
 }
@@ -650,6 +794,7 @@ bool Cursor::remove()
     if (r.appended && m_def.buffering != Buffering::None) {
         // Appended and deleted again before a write: nothing will be sent.
         m_rows.erase(m_rows.begin() + m_pos);
+        ++m_layout;
         return true;
     }
     r.state = RowState::Deleted;
@@ -798,6 +943,7 @@ bool Cursor::update(bool force)
         if (r.state == RowState::Deleted) {
             const int at = static_cast<int>(todo[k]);
             m_rows.erase(m_rows.begin() + at);
+            ++m_layout;
             if (m_pos > at)
                 --m_pos;
             continue;
@@ -814,6 +960,7 @@ bool Cursor::update(bool force)
             Row current = std::move(m_rows[static_cast<size_t>(m_pos)]);
             m_rows.clear();
             m_rows.push_back(std::move(current));
+            ++m_layout;
             m_pos = 0;
         }
         m_hasFirst = m_hasLast = false;
@@ -829,6 +976,7 @@ void Cursor::revert(bool currentOnly)
         Row& r = m_rows[i];
         if (r.appended) {
             m_rows.erase(m_rows.begin() + static_cast<qsizetype>(i));
+            ++m_layout;
             if (m_pos > static_cast<int>(i))
                 --m_pos;
             continue;

@@ -69,6 +69,35 @@ public:
     int rowCount() const;
     int recno() const;
     bool goTo(int recno);
+    // The rows held in the buffer, by their place in it, for a grid that shows many rows at
+    // once: read without moving and without a query. Places are in display order, deleted
+    // rows included (not shown); a place stands for the same row until layout() changes
+    // (rows read, appended, removed, re-read or re-ordered).
+    int heldCount() const { return static_cast<int>(m_rows.size()); }
+    bool heldShown(int held) const;
+    QVariant heldValue(int held, int field) const;
+    int heldIndex() const;   // the current row's place, -1 at an end
+    bool goToHeld(int held);
+    quint64 layout() const { return m_layout; }
+    // A cursor read on demand: whether rows follow the last one held, and the next page of
+    // them read by key into the buffer, the current row (or the end) staying as it was.
+    bool moreToRead() const;
+    bool readMore();
+    // While a grid shows the rows held, none is dropped from the buffer as the cursor moves.
+    void keepHeld(bool keep);
+
+    // The current row remembered (its place, row id and key) and found again: at its place
+    // while the layout holds, else by row id, else the first row after its key, else the
+    // first row. A bookmark taken at an end moves nothing (false).
+    struct Bookmark {
+        int held = -1;
+        quint64 layout = 0;
+        qint64 rid = 0;
+        std::vector<QVariant> values;
+    };
+    Bookmark bookmark() const;
+    bool goToBookmark(const Bookmark& b);
+
     // Moves to the first row (in the current order) for which `test` holds; EOF if none.
     bool locate(const std::function<bool(const Cursor&)>& test);
     // Sets the order to a tag key and moves to the first row whose key holds `parts`, the
@@ -90,6 +119,10 @@ public:
     // A row with these values (by field name; others blank) appended and made current.
     bool appendRow(const QVariantList& values);
     bool remove();
+    // Table buffering: every row marked deleted (rows appended and not yet written simply
+    // go) and `rows` appended in order, in one step: when a value does not fit its field,
+    // nothing changes. No row is current afterwards (the end).
+    bool rewriteRows(const std::vector<QVariantList>& rows);
 
     // Whether any row holds changes not written.
     bool hasChanges() const;
@@ -121,12 +154,16 @@ private:
     QString fromWhere(const QString& extra) const;
     bool fetchAfter(const Row& row, bool forward, std::vector<Row>& out);
     bool loadPage(bool forward);
+    // The window read at `anchor`'s row (by row id, else the first row after its key), made
+    // current; `landed` false when there is none. False only when a read fails.
+    bool readAt(const Row& anchor, bool& landed);
     void trimWindow();
     int step(int from, int dir) const;   // next visible index from `from` in `dir`, or the end
     bool movable();
     int compareRows(const Row& a, const Row& b) const;
     int compareKey(const Row& row, const QVariantList& parts, bool prefix) const;
     bool writeRow(Row& row, bool force);
+    bool newRow(const QVariantList& values, Row& out);
     bool writeNow();
     void prepareWrites();
     int firstVisible() const;
@@ -137,6 +174,8 @@ private:
     int m_pos = 0;              // index into m_rows; m_rows.size() is EOF, -1 BOF
     bool m_hasFirst = true;     // the window starts with the selection's first row
     bool m_hasLast = true;      // the window ends with the selection's last row
+    bool m_keepHeld = false;    // no row is dropped from the window (a grid shows them)
+    quint64 m_layout = 0;       // changes whenever rows enter, leave or move in the buffer
     QString m_error;
     // Worked out once, at the first write: which fields are written, which are the key, and
     // the insert statement.

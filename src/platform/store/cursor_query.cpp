@@ -35,6 +35,7 @@ FieldDef inferField(const QSqlField& f)
 bool Cursor::runQuery(const QString& sql, const QVariantList& params)
 {
     m_rows.clear();
+    ++m_layout;
     m_pos = 0;
     m_def.table.clear();
     m_def.onDemand = false;

@@ -138,9 +138,12 @@ Cursor* DataSession::openView(const ViewDef& view, const QString& alias, std::op
         def.buffering = buffering.value_or(Buffering::Table);
         break;
     case ViewKind::Search:
+        // Read by key on demand, as the header views are, unless table buffering is asked
+        // for (a grid that edits the rows): a pick over a long table holds a page, not the table.
         if (!view.filterField.isEmpty())
             def.filter = keyTerm(filterKey.front()) + QStringLiteral(" >= ?");
-        def.buffering = buffering.value_or(Buffering::Table);
+        def.onDemand = true;
+        def.buffering = buffering.value_or(Buffering::Row);
         break;
     }
     def.params = viewParams(view);

@@ -8,8 +8,10 @@
 //   further rows read by key as the window moves), with optimistic row buffering;
 // - an item entry view holds the rows whose filter field equals the header field of the
 //   current row of its header view (blank when there is none), table buffering;
-// - a search view holds the rows whose filter field is at or after the session's
-//   `pkeyvalue`, and sends nothing back.
+// - a search view shows the rows whose filter field is at or after the session's
+//   `pkeyvalue`, read by key on demand like a header view (row buffering) unless it is
+//   opened with table buffering, which holds them all; rows added by others after it opened
+//   may appear as it moves.
 
 #include "platform/store/cursor.h"
 #include "platform/store/locks.h"
