@@ -148,3 +148,26 @@ TEST(ControlTableLeave, ARefusingLeaveRuleKeepsTheFocus)
 }
 
 }  // namespace
+
+namespace {
+
+// One property block serves both key boxes: each exposes every key-box setting by name.
+TEST(KeyBoxProperties, BothKeyBoxesExposeEveryKeyBoxSetting)
+{
+    test::TempSite site;
+    stdforms w(QStringLiteral("testprops"));
+    fgetkey labelled(&w);
+    bgetkey bare(&w);
+    for (QObject* box : std::initializer_list<QObject*>{&labelled, &bare}) {
+        SCOPED_TRACE(box->metaObject()->className());
+        for (const char* name : {"pshowform", "pshowselect", "pshoworder", "pshowkey", "pexitcond", "pshowrow",
+                                 "pshowcol", "pmainkey"})
+            EXPECT_GE(box->metaObject()->indexOfProperty(name), 0) << name;
+        EXPECT_TRUE(box->setProperty("pshowkey", QStringLiteral("goodno")));
+        EXPECT_TRUE(box->setProperty("pmainkey", true));
+    }
+    EXPECT_EQ(labelled.pshowkey, "goodno");
+    EXPECT_TRUE(bare.pmainkey);
+}
+
+}  // namespace

@@ -40,10 +40,17 @@ public:
         show();
     }
 
-    // Every column as wide as its content, the frozen ones copied, the view placed.
+    // Every column as wide as its content (measured again only when the rows are others:
+    // ticking a right changes no width), the frozen ones copied, the view placed.
     void follow()
     {
-        m_grid->resizeColumnsToContents();
+        const int rows = model()->rowCount();
+        const QString first = rows > 0 ? model()->index(0, 0).data().toString() : QString();
+        if (rows != m_measuredRows || first != m_measuredFirst) {
+            m_grid->resizeColumnsToContents();
+            m_measuredRows = rows;
+            m_measuredFirst = first;
+        }
         for (int c = 0; c < model()->columnCount(); ++c) {
             setColumnHidden(c, c >= m_count);
             if (c < m_count)
@@ -74,6 +81,8 @@ private:
     }
     QTableView* m_grid;
     int m_count;
+    int m_measuredRows = -1;
+    QString m_measuredFirst;
 };
 
 }  // namespace
