@@ -43,7 +43,8 @@ enum class ControlKind {
 };
 
 // The look-up of a key box (fgetkey, bgetkey): the picker window and where its value must
-// be found (framework/key_box.h). Blank texts keep the class's defaults.
+// be found (framework/key_box.h). A blank picker, table or key keeps the class's default;
+// the order is as given (blank: none).
 struct KeyLookup {
     QString picker;          // pshowform
     QString table;           // pshowselect
