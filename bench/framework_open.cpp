@@ -62,12 +62,11 @@ public:
     {
         toolbar = new framework::cmdmenu(this);
         nav = new framework::fpointer(this);
-        for (framework::RecordSettings* s : std::initializer_list<framework::RecordSettings*>{toolbar, nav}) {
-            s->ptablename = QStringLiteral("outrecp_v");
-            s->potom = s->pviewdbf = true;
-            s->pitemtable = QStringLiteral("outritem_v");
-            s->pitemtable2 = QStringLiteral("outritem2_v");
-        }
+        framework::RecordSettings& s = toolbar->settings();   // shared with the navigator
+        s.ptablename = QStringLiteral("outrecp_v");
+        s.potom = s.pviewdbf = true;
+        s.pitemtable = QStringLiteral("outritem_v");
+        s.pitemtable2 = QStringLiteral("outritem2_v");
         nav->pmainkey = toolbar->pmainfield = QStringLiteral("recpno");
         for (const char* v : {"outrecp_v", "outritem_v", "outritem2_v"})
             session().openView(QString::fromLatin1(v));

@@ -14,14 +14,7 @@ namespace tav::framework {
 
 class bgetkey : public QLineEdit, public KeyBoxSettings {
     Q_OBJECT
-    Q_PROPERTY(QString pshowform MEMBER pshowform)
-    Q_PROPERTY(QString pshowselect MEMBER pshowselect)
-    Q_PROPERTY(QString pshoworder MEMBER pshoworder)
-    Q_PROPERTY(QString pshowkey MEMBER pshowkey)
-    Q_PROPERTY(bool pexitcond MEMBER pexitcond)
-    Q_PROPERTY(int pshowrow MEMBER pshowrow)
-    Q_PROPERTY(int pshowcol MEMBER pshowcol)
-    Q_PROPERTY(bool pmainkey MEMBER pmainkey)
+    TAV_KEY_BOX_PROPERTIES
     Q_PROPERTY(int pdispvalue MEMBER pdispvalue)
 public:
     explicit bgetkey(QWidget* parent = nullptr);

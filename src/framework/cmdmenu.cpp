@@ -7,6 +7,7 @@
 #include "core/site.h"
 #include "core/window_registry.h"
 #include "framework/audit.h"
+#include "framework/field_binding.h"
 #include "framework/focus_controller.h"
 #include "framework/fpointer.h"
 #include "framework/save_transaction.h"
@@ -53,9 +54,15 @@ bool confirmDelete()
 
 }  // namespace
 
-cmdmenu::cmdmenu(stdforms* window, const QString& name) : QWidget(window), m_window(window)
+cmdmenu::cmdmenu(stdforms* window, const QString& name, std::shared_ptr<RecordSettings> settings)
+    : QWidget(window), m_window(window), m_settings(std::move(settings))
 {
     setObjectName(name);
+    if (!m_settings)
+        if (auto* nav = qobject_cast<fpointer*>(window->resolve(window->ppointer)))
+            m_settings = nav->sharedSettings();
+    if (!m_settings)
+        m_settings = std::make_shared<RecordSettings>();
     auto* lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     QPushButton** slots[] = {&newbtn, &seabtn, &editbtn, &delbtn, &closebtn, &savebtn, &abortbtn, &prnbtn, &showbtn};
@@ -133,7 +140,9 @@ void cmdmenu::onoffpor(const QStringList& codes)
         nav->applyCode(code);
 }
 
-store::Cursor* cmdmenu::header() const { return m_window->session().cursor(ptablename); }
+store::Cursor* cmdmenu::header() const { return m_window->session().cursor(m_settings->ptablename); }
+
+void cmdmenu::setBinding(FieldBinding* binding) { m_binding = binding; }
 
 void cmdmenu::setClick(Button b, std::function<void()> handler) { m_clicks[b] = std::move(handler); }
 
@@ -141,6 +150,9 @@ void cmdmenu::click(Button b)
 {
     // Save first runs the leave check of the focused control and stops when it refuses.
     if (b == Save && !focusController().checkFocusedLeave())
+        return;
+    // The bound boxes are in the row buffer before the window's save or the toolbar's.
+    if (b == Save && m_binding && !m_binding->flush())
         return;
     const auto it = m_clicks.constFind(b);
     if (it != m_clicks.constEnd() && *it)
@@ -206,11 +218,11 @@ void cmdmenu::newStep()
 {
     setState(COND_NEW, true);
     m_window->pupdmode = true;
-    m_window->session().select(ptablename);
+    m_window->session().select(m_settings->ptablename);
     if (store::Cursor* h = header())
         h->append();
     if (bothItemFlags())
-        requeryItems(m_window->session(), false);
+        m_settings->requeryItems(m_window->session(), false);
     m_window->refreshForm();
     editingSet();
     if (fpointer* nav = navigator())
@@ -244,7 +256,7 @@ void cmdmenu::revertAll()
     if (store::Cursor* h = header())
         h->revert(h->def().buffering != store::Buffering::Table);
     if (bothItemFlags())
-        for (const QString& view : itemViews())
+        for (const QString& view : m_settings->itemViews())
             if (store::Cursor* c = m_window->session().cursor(view))
                 c->revert();
 }
@@ -265,35 +277,35 @@ void cmdmenu::deleteStep()
         const bool hasNext = h->skip(1);
         const qint64 nextRid = hasNext ? h->rid() : 0;
         h->skip(-1);
-        const WriteOutcome w = h->rid() == deleted ? writeRecord(session, *this, WriteMode::Delete) : WriteOutcome{};
+        const WriteOutcome w = h->rid() == deleted ? writeRecord(session, *m_settings, WriteMode::Delete) : WriteOutcome{};
         if (!w.ok) {
             revertAll();
             ui::msgbox(QStringLiteral("S存檔不成功!請重存!"));
             lcLog_Savetype = QStringLiteral("REVERT");
             // The rolled-back rows are read again: the buffers no longer hold them.
-            session.requery(ptablename);
+            session.requery(m_settings->ptablename);
             h->goBottom();
-            if (potom)
-                requeryItems(session, false);
+            if (m_settings->potom)
+                m_settings->requeryItems(session, false);
         } else {
             lcLog_Savetype = QStringLiteral("COMMIT");
             const bool onNext = hasNext && !h->eof() && h->rid() == nextRid;
             if (!onNext) {
                 if (bothItemFlags())
-                    session.requery(ptablename);
+                    session.requery(m_settings->ptablename);
                 h->goBottom();
                 onoffpor({QStringLiteral("T1"), QStringLiteral("B1"), QStringLiteral("N0"), QStringLiteral("E0")});
             } else {
                 if (bothItemFlags()) {
-                    session.requery(ptablename);   // keeps the row reached, by id
+                    session.requery(m_settings->ptablename);   // keeps the row reached, by id
                     if (h->eof() || h->rid() != nextRid)
                         h->goBottom();
                 }
                 onoffpor({QStringLiteral("T1"), QStringLiteral("B1"), QStringLiteral("N1"), QStringLiteral("E1")});
             }
             if (bothItemFlags()) {
-                requeryItems(session, false);
-                session.select(ptablename);
+                m_settings->requeryItems(session, false);
+                session.select(m_settings->ptablename);
             }
         }
     }
@@ -306,9 +318,9 @@ void cmdmenu::saveStep()
     lcLog_Savetype = QStringLiteral("ABORT");
     m_saveCode.clear();
     store::DataSession& session = m_window->session();
-    const QString remembered = session.selected() ? session.selectedAlias() : ptablename;
-    session.select(ptablename);
-    const WriteOutcome w = writeRecord(session, *this, WriteMode::Save);
+    const QString remembered = session.selected() ? session.selectedAlias() : m_settings->ptablename;
+    session.select(m_settings->ptablename);
+    const WriteOutcome w = writeRecord(session, *m_settings, WriteMode::Save);
     if (!w.ok) {
         revertAll();
         m_saveCode = w.code;
@@ -316,18 +328,18 @@ void cmdmenu::saveStep()
         lcLog_Savetype = QStringLiteral("REVERT");
         // Cursors whose own write succeeded before the rollback hold rows that are not
         // stored: they are read again.
-        session.requery(ptablename);
+        session.requery(m_settings->ptablename);
         if (store::Cursor* h = header())
             h->goBottom();
-        if (potom)
-            requeryItems(session, false);
+        if (m_settings->potom)
+            m_settings->requeryItems(session, false);
         setState(COND_IDLE, false);
         m_window->pupdmode = false;
         idleSet();
         onoffpor({QStringLiteral("ALL")});
     } else {
         if (bothItemFlags())
-            requeryItems(session, false);
+            m_settings->requeryItems(session, false);
         lcLog_Savetype = QStringLiteral("COMMIT");
         const bool ask = !core::markIs(core::param::mark113_noask, "1");
         if (ask && ui::msgbox(QStringLiteral("Y存檔完畢!是否繼續")) == ui::IDYES) {
@@ -346,14 +358,14 @@ void cmdmenu::saveStep()
 void cmdmenu::undoStep()
 {
     store::DataSession& session = m_window->session();
-    session.select(ptablename);
+    session.select(m_settings->ptablename);
     revertAll();
     setState(COND_UNDO, m_window->pnewflag);
     if (m_window->pnewflag)
         if (store::Cursor* h = header())
             h->goBottom();
     if (bothItemFlags())
-        requeryItems(session, false);
+        m_settings->requeryItems(session, false);
     setState(COND_IDLE, false);
     m_window->pupdmode = false;
     auditButton(QStringLiteral("abortbtn"));

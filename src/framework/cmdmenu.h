@@ -13,24 +13,37 @@
 #include "framework/stdforms.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QPushButton;
 
 namespace tav::framework {
 
+class FieldBinding;
 class fpointer;
 
-class cmdmenu : public QWidget, public RecordSettings, public RightsBearer, public ToolbarKeys {
+class cmdmenu : public QWidget, public RightsBearer, public ToolbarKeys {
     Q_OBJECT
 public:
     enum Button { New, Search, Edit, Delete, Close, Save, Abort, Print, Show };
 
-    // Placed on `window` under the name that the window's `pcmdmenu` names by default.
-    explicit cmdmenu(stdforms* window, const QString& name = QStringLiteral("cmdmenu1"));
+    // Placed on `window` under the name that the window's `pcmdmenu` names by default. The
+    // record settings are `settings` when given, else those of the window's navigator when
+    // it has one already (the two read one set), else a set of its own.
+    explicit cmdmenu(stdforms* window, const QString& name = QStringLiteral("cmdmenu1"),
+                     std::shared_ptr<RecordSettings> settings = {});
 
-    // Settings of the instance (besides those of RecordSettings).
+    // The record settings that this toolbar and the window's navigator read.
+    RecordSettings& settings() const { return *m_settings; }
+    const std::shared_ptr<RecordSettings>& sharedSettings() const { return m_settings; }
+
+    // The bound controls of the header: written into the row buffer before Save runs.
+    void setBinding(FieldBinding* binding);
+
+    // Settings of the instance.
     QString pmainfield = QStringLiteral("tradeno");
     bool pdelask = true;
 
@@ -87,12 +100,14 @@ private:
     void setState(int condflag, bool newflag);
     void focusKeyBox();
     void auditButton(const QString& button);
-    bool bothItemFlags() const { return potom && pviewdbf; }
+    bool bothItemFlags() const { return m_settings->potom && m_settings->pviewdbf; }
     fpointer* navigator() const;
     store::Cursor* header() const;
     void revertAll();
 
     stdforms* m_window;
+    std::shared_ptr<RecordSettings> m_settings;
+    QPointer<FieldBinding> m_binding;
     QHash<int, std::function<void()>> m_clicks;
     QString m_saveCode;
 };

@@ -5,6 +5,7 @@
 #include "core/site.h"
 #include "core/tempfile.h"
 #include "core/window_registry.h"
+#include "framework/cmdmenu.h"
 #include "framework/stdforms.h"
 #include "platform/store/cursor.h"
 #include "platform/ui/msgbox.h"
@@ -55,9 +56,15 @@ int compareKeys(const QVariant& a, const QVariant& b)
 
 }  // namespace
 
-fpointer::fpointer(stdforms* window, const QString& name) : QFrame(window), m_window(window)
+fpointer::fpointer(stdforms* window, const QString& name, std::shared_ptr<RecordSettings> settings)
+    : QFrame(window), m_window(window), m_settings(std::move(settings))
 {
     setObjectName(name);
+    if (!m_settings)
+        if (auto* toolbar = qobject_cast<cmdmenu*>(window->resolve(window->pcmdmenu)))
+            m_settings = toolbar->sharedSettings();
+    if (!m_settings)
+        m_settings = std::make_shared<RecordSettings>();
     setFrameShape(QFrame::Box);
     auto* lay = new QHBoxLayout(this);
     lay->setContentsMargins(2, 2, 2, 2);
@@ -119,8 +126,8 @@ void fpointer::setBrowseAction(std::function<void()> action)
 
 void fpointer::reloadItems()
 {
-    if (potom)
-        requeryItems(m_window->session(), true);
+    if (m_settings->potom)
+        m_settings->requeryItems(m_window->session(), true);
 }
 
 void fpointer::endMove()
@@ -131,11 +138,11 @@ void fpointer::endMove()
 
 void fpointer::first()
 {
-    store::Cursor* c = m_window->session().cursor(ptablename);
+    store::Cursor* c = m_window->session().cursor(m_settings->ptablename);
     if (!c)
         return;
-    if (pviewdbf)
-        m_window->session().requery(ptablename);
+    if (m_settings->pviewdbf)
+        m_window->session().requery(m_settings->ptablename);
     if (!c->goTop()) {
         ui::msgbox(QStringLiteral("S檔內無任何資料"));
         return;
@@ -146,11 +153,11 @@ void fpointer::first()
 
 void fpointer::last()
 {
-    store::Cursor* c = m_window->session().cursor(ptablename);
+    store::Cursor* c = m_window->session().cursor(m_settings->ptablename);
     if (!c)
         return;
-    if (pviewdbf)
-        m_window->session().requery(ptablename);
+    if (m_settings->pviewdbf)
+        m_window->session().requery(m_settings->ptablename);
     if (!c->goBottom()) {
         ui::msgbox(QStringLiteral("S檔內無任何資料"));
         return;
@@ -161,12 +168,12 @@ void fpointer::last()
 
 bool fpointer::reposition()
 {
-    store::Cursor* c = m_window->session().cursor(ptablename);
-    if (!pviewdbf || pmainkey.trimmed().isEmpty())
+    store::Cursor* c = m_window->session().cursor(m_settings->ptablename);
+    if (!m_settings->pviewdbf || pmainkey.trimmed().isEmpty())
         return !c->eof() && !c->bof();
     const bool had = !c->eof() && !c->bof();
     const QVariant key = c->value(pmainkey);
-    m_window->session().requery(ptablename);
+    m_window->session().requery(m_settings->ptablename);
     if (c->eof() || c->bof())
         return false;
     // The re-query falls back to the last row when nothing is at or after the key.
@@ -175,7 +182,7 @@ bool fpointer::reposition()
 
 void fpointer::previous()
 {
-    store::Cursor* c = m_window->session().cursor(ptablename);
+    store::Cursor* c = m_window->session().cursor(m_settings->ptablename);
     if (!c)
         return;
     if (!reposition()) {
@@ -195,7 +202,7 @@ void fpointer::previous()
 
 void fpointer::next()
 {
-    store::Cursor* c = m_window->session().cursor(ptablename);
+    store::Cursor* c = m_window->session().cursor(m_settings->ptablename);
     if (!c)
         return;
     const bool found = reposition();
@@ -227,17 +234,17 @@ void fpointer::browse(const QString& browseWindow, const QString& handBack, cons
         core::windowRegistry().open(browseWindow);
     session.close(alias);
     const QString key = g.text(handBack);
-    store::Cursor* c = session.cursor(ptablename);
+    store::Cursor* c = session.cursor(m_settings->ptablename);
     if (!c || key.trimmed().isEmpty()) {
         m_window->refreshForm();
         return;
     }
-    if (pviewdbf)
-        session.requery(ptablename);
+    if (m_settings->pviewdbf)
+        session.requery(m_settings->ptablename);
     const auto order = store::fieldKey(c->fields(), {pmainkey});
     if (!c->seek(order, {key}))
         c->goTop();
-    if (pviewdbf)
+    if (m_settings->pviewdbf)
         reloadItems();
     m_window->refreshForm();
 }

@@ -9,6 +9,7 @@
 
 #include <QFrame>
 #include <functional>
+#include <memory>
 
 class QPushButton;
 
@@ -16,11 +17,18 @@ namespace tav::framework {
 
 class stdforms;
 
-class fpointer : public QFrame, public RecordSettings {
+class fpointer : public QFrame {
     Q_OBJECT
 public:
-    // Placed on `window`; the window's `ppointer` names it ("fpointer1" by default).
-    explicit fpointer(stdforms* window, const QString& name = QStringLiteral("fpointer1"));
+    // Placed on `window`; the window's `ppointer` names it ("fpointer1" by default). The
+    // record settings are `settings` when given, else those of the window's record toolbar
+    // when it has one already (the two read one set), else a set of its own.
+    explicit fpointer(stdforms* window, const QString& name = QStringLiteral("fpointer1"),
+                      std::shared_ptr<RecordSettings> settings = {});
+
+    // The record settings that this navigator and the window's record toolbar read.
+    RecordSettings& settings() const { return *m_settings; }
+    const std::shared_ptr<RecordSettings>& sharedSettings() const { return m_settings; }
 
     QString pmainkey = QStringLiteral("ctmno");
 
@@ -62,6 +70,7 @@ private:
     bool reposition();
     void endMove();
     stdforms* m_window;
+    std::shared_ptr<RecordSettings> m_settings;
 };
 
 }  // namespace tav::framework

@@ -1,6 +1,7 @@
 #include "framework/key_box.h"
 
 #include "core/param_catalogue.h"
+#include "framework/fixed_width.h"
 #include "framework/focus_controller.h"
 #include "framework/key_lookup.h"
 #include "framework/key_map.h"
@@ -21,13 +22,6 @@
 namespace tav::framework {
 
 namespace {
-
-QString rightTrimmed(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 // The box's events: F2 and double-click pick, focus-in clears `pshowmark`, letters in
 // upper case when asked for.

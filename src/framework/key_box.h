@@ -29,6 +29,18 @@ struct KeyBoxSettings {
     bool pmainkey = false;
 };
 
+// The properties of KeyBoxSettings as Qt properties of a key box class (fgetkey, bgetkey):
+// put in the class's declaration after Q_OBJECT.
+#define TAV_KEY_BOX_PROPERTIES                       \
+    Q_PROPERTY(QString pshowform MEMBER pshowform)     \
+    Q_PROPERTY(QString pshowselect MEMBER pshowselect) \
+    Q_PROPERTY(QString pshoworder MEMBER pshoworder)   \
+    Q_PROPERTY(QString pshowkey MEMBER pshowkey)       \
+    Q_PROPERTY(bool pexitcond MEMBER pexitcond)        \
+    Q_PROPERTY(int pshowrow MEMBER pshowrow)           \
+    Q_PROPERTY(int pshowcol MEMBER pshowcol)           \
+    Q_PROPERTY(bool pmainkey MEMBER pmainkey)
+
 enum class KeyBoxKind {
     Labelled,   // fgetkey: the value cut to the key's width, or as typed with `pquickseek`
     Bare,       // bgetkey: the value trimmed; the cursor's row kept across the picker

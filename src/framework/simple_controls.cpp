@@ -39,6 +39,10 @@ opkey::opkey(QWidget* parent) : QGroupBox(parent), m_group(new QButtonGroup(this
         installKeyMap(b);
     }
     setValue(1);
+    connect(m_group, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            Q_EMIT valueChanged(id);
+    });
 }
 
 QRadioButton* opkey::addOption(const QString& caption)

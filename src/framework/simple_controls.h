@@ -42,6 +42,9 @@ public:
     int value() const;
     void setValue(int number);
 
+Q_SIGNALS:
+    void valueChanged(int number);
+
 private:
     QButtonGroup* m_group;
 };

@@ -61,13 +61,12 @@ public:
         framework::installKeyMap(name);
         for (QWidget* w : std::initializer_list<QWidget*>{toolbar, nav, key, name})
             lay->addWidget(w);
-        for (framework::RecordSettings* s : std::initializer_list<framework::RecordSettings*>{toolbar, nav}) {
-            s->ptablename = QStringLiteral("outrecp_v");
-            s->potom = items;
-            s->pviewdbf = true;
-            s->pitemtable = items ? QStringLiteral("outritem_v") : QString();
-            s->pitemtable2 = items ? QStringLiteral("outritem2_v") : QString();
-        }
+        framework::RecordSettings& s = toolbar->settings();   // the navigator reads the same set
+        s.ptablename = QStringLiteral("outrecp_v");
+        s.potom = items;
+        s.pviewdbf = true;
+        s.pitemtable = items ? QStringLiteral("outritem_v") : QString();
+        s.pitemtable2 = items ? QStringLiteral("outritem2_v") : QString();
         toolbar->pmainfield = QStringLiteral("recpno");
         nav->pmainkey = QStringLiteral("recpno");
         session().openView(QStringLiteral("outrecp_v"));

@@ -1,5 +1,6 @@
 #include "core/windows/setmark_box.h"
 
+#include "framework/fixed_width.h"
 #include "framework/focus_controller.h"
 #include "framework/key_map.h"
 #include "platform/text/big5.h"
@@ -11,17 +12,10 @@ WidthBox::WidthBox(const QString& name, int width, QWidget* parent) : QLineEdit(
     setObjectName(name);
     framework::focusController().join(this, framework::EntryRule::Editing);
     framework::installKeyMap(this);
-    setMinimumWidth(fontMetrics().averageCharWidth() * (qMin(width, 50) + 2));
-    connect(this, &QLineEdit::textEdited, this, [this](const QString& typed) {
-        if (text::big5Width(typed) > m_width) {
-            const int at = cursorPosition();
-            setText(text::big5Left(typed, m_width));
-            setCursorPosition(qMin(at, int(text().size())));
-        }
-    });
+    framework::limitPositions(this, width);
 }
 
-void WidthBox::showValue(const QString& value) { setText(text::big5Pad(value, m_width)); }
+void WidthBox::showValue(const QString& value) { framework::showFixedText(this, value, m_width); }
 
 QString WidthBox::paddedValue() const { return text::big5Pad(text(), m_width); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // An entry box of the administration windows: a text box of a fixed width in Big5
-// positions, under the entry rule and the key map, that takes no more than its width while
-// typing (so nothing typed is cut off unseen when the window stores it).
+// positions, under the entry rule and the key map, shown and typed as every fixed-width box
+// of the framework (framework/fixed_width.h): the value without trailing blanks, no more
+// than its width while typing, stored padded to the width.
 
 #include <QLineEdit>
 
@@ -12,7 +13,7 @@ class WidthBox : public QLineEdit {
 public:
     WidthBox(const QString& name, int width, QWidget* parent = nullptr);
     int positions() const { return m_width; }
-    // Shows `value` padded with blanks or cut to the width.
+    // Shows `value` cut to the width, without trailing blanks.
     void showValue(const QString& value);
     // The box's whole value padded to the width.
     QString paddedValue() const;

@@ -1,33 +1,32 @@
 #include "core/windows/usermark.h"
 
-#include "core/init.h"
 #include "core/password.h"
 #include "core/window_registry.h"
+#include "core/windows/usermark_grid.h"
 #include "core/windows/usermark_rights.h"
 #include "core/windows/usermark_template.h"
 #include "framework/cmdmenu.h"
 #include "framework/fgetkey.h"
+#include "framework/fixed_width.h"
+#include "framework/focus_controller.h"
 #include "framework/fpointer.h"
 #include "framework/getkey.h"
 #include "framework/simple_controls.h"
-#include "framework/slabel.h"
 #include "framework/textget.h"
+#include "framework/window_access.h"
 #include "framework/xbrowse.h"
 #include "platform/store/cursor.h"
-#include "platform/store/database.h"
 #include "platform/text/big5.h"
 #include "platform/ui/msgbox.h"
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QSqlQuery>
-#include <QVBoxLayout>
 
 namespace tav::core::windows {
 
 namespace {
+
+using framework::ControlKind;
+using framework::rightTrimmed;
 
 const QString kUsers = QStringLiteral("usermark_v");
 const QString kRights = QStringLiteral("useritem_v");
@@ -35,153 +34,111 @@ constexpr int kFirstRightColumn = 2;   // the grid's columns: funno, funname, ok
 
 QString okField(int right) { return QStringLiteral("ok%1").arg(right); }
 
-// A typed text as the password check takes it: trimmed, at most 20 positions.
-QString typedPassword(const QLineEdit* box)
+std::vector<framework::GridColumn> rightsColumns()
 {
-    QString s = text::big5Left(box->text().trimmed(), 20);
-    while (s.endsWith(QChar(' ')))
-        s.chop(1);
-    return s;
-}
-
-QString storedText(const QVariant& v)
-{
-    QString s = v.toString();
-    while (s.endsWith(QChar(' ')))
-        s.chop(1);
-    return s;
-}
-
-}  // namespace
-
-Usermark::Usermark() : stdforms(QStringLiteral("usermark"))
-{
-    setWindowTitle(QStringLiteral("系統權限設定"));
-    Init(2);
-    session().openView(kUsers);
-    session().openView(kRights);
-    session().select(kUsers);
-
-    m_toolbar = new framework::cmdmenu(this);
-    m_navigator = new framework::fpointer(this);
-    for (framework::RecordSettings* s : std::initializer_list<framework::RecordSettings*>{m_toolbar, m_navigator}) {
-        s->ptablename = kUsers;
-        s->potom = true;
-        s->pviewdbf = true;
-        s->pitemtable = kRights;
-    }
-    m_toolbar->pmainfield = QStringLiteral("logno");
-    m_navigator->pmainkey = QStringLiteral("logno");
-    framework::stdforms::hideForGood(m_toolbar->seabtn);
-    framework::stdforms::hideForGood(m_toolbar->showbtn);
-    framework::stdforms::hideForGood(m_navigator->browbtn);
-
-    m_key = new framework::fgetkey(this, QStringLiteral("fgetkey1"));
-    m_key->Label1->setText(QStringLiteral("使用識別碼"));
-    m_key->pmainkey = true;
-    m_key->pshowform = QStringLiteral("seekuser");
-    m_key->pshowselect = QStringLiteral("usermark");
-    m_key->pshoworder = QString();
-    m_key->pshowkey = QStringLiteral("logno");
-    m_key->Text1->setMaxLength(20);
-
-    auto* fields = new QGridLayout;
-    fields->addWidget(m_key, 0, 0, 1, 2);
-    struct Box {
-        const char* field;
-        const char* label;
-        int width;
-    } boxes[] = {{"logname", "名    稱", 20},  {"logid", "使用者密碼", 20}, {"address", "地      址", 40},
-                 {"tel", "連絡電話", 15},      {"deptno", "部    門", 10},    {"logname2", "一級主管", 20},
-                 {"logname3", "二級主管", 20}, {"logname4", "三級主管", 20},  {"logname5", "四級主管", 20}};
-    int row = 1;
-    for (const Box& b : boxes) {
-        auto* g = new framework::getkey(this, QString::fromLatin1(b.field));
-        g->Label1->setText(QString::fromUtf8(b.label));
-        g->Text1->setMaxLength(b.width);
-        fields->addWidget(g, row / 2 + 1, row % 2);
-        ++row;
-        if (QLatin1String(b.field) == QLatin1String("logid")) {
-            // The password box shows "*" per character and never a stored password.
-            m_password = g->Text1;
-            m_password->setEchoMode(QLineEdit::Password);
-            m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-        } else {
-            m_boxes.emplace_back(QString::fromLatin1(b.field), g->Text1);
-        }
-    }
-    m_rem = new framework::textget(this);
-    m_rem->setObjectName(QStringLiteral("rem"));
-    fields->addWidget(new QLabel(QStringLiteral("備    註")), row / 2 + 2, 0);
-    fields->addWidget(m_rem, row / 2 + 3, 0, 1, 2);
-
-    m_grid = new framework::xbrowse(this, QStringLiteral("xbrowse1"));
-    m_grid->pbrowselect = kRights;
     std::vector<framework::GridColumn> columns{{QStringLiteral("funno"), QStringLiteral("代 號")},
                                                {QStringLiteral("funname"), QStringLiteral("功 能 名 稱")}};
     const char* captions[] = {"可用", "新增", "查詢", "修改", "刪除", "列印", "成本", "預1", "預2", "預3 "};
     for (int i = 0; i < 10; ++i)
         columns.push_back({okField(i), QString::fromUtf8(captions[i])});
     columns.push_back({QStringLiteral("rem"), QStringLiteral("特  別  說  明")});
-    m_grid->setColumns(columns);
-    // Only the ten check-box columns take input; the grid adds no rows of its own.
-    m_grid->pbrowmark = QStringLiteral("0011111111110");
-    for (framework::scmdbtn* b : {m_grid->Scmdbtn1, m_grid->Scmdbtn2, m_grid->Scmdbtn3})
+    return columns;
+}
+
+framework::ControlDecl textBox(const char* field, const char* label, int row, int column)
+{
+    return {.kind = ControlKind::getkey, .name = QString::fromLatin1(field), .label = QString::fromUtf8(label),
+            .field = QString::fromLatin1(field), .place = {.row = row, .column = column}};
+}
+
+const framework::RecordDecl& declaration()
+{
+    static const framework::RecordDecl d{
+        .name = "usermark",
+        .caption = "系統權限設定",
+        .header = kUsers,
+        .mainkey = "logno",
+        // Only the ten check-box columns take input.
+        .items = {{.view = kRights, .columns = rightsColumns(), .browmark = "0011111111110"}},
+        .controls = {
+            {.kind = ControlKind::fgetkey, .name = "fgetkey1", .label = "使用識別碼", .field = "logno",
+             .lookup = {.picker = "seekuser", .table = "usermark", .key = "logno", .mainkey = true},
+             .place = {.row = 0, .column = 0}},
+            textBox("logname", "名    稱", 1, 0),
+            // The password: typed only, never shown from the row (the window's own rules).
+            {.kind = ControlKind::getkey, .name = "logid", .label = "使用者密碼", .width = 20,
+             .place = {.row = 1, .column = 1}},
+            textBox("address", "地      址", 2, 0),
+            textBox("tel", "連絡電話", 2, 1),
+            textBox("deptno", "部    門", 3, 0),
+            textBox("logname2", "一級主管", 3, 1),
+            textBox("logname3", "二級主管", 4, 0),
+            textBox("logname4", "三級主管", 4, 1),
+            textBox("logname5", "四級主管", 5, 0),
+            {.kind = ControlKind::textget, .name = "rem", .label = "備    註", .field = "rem",
+             .place = {.row = 6, .column = 0, .columnSpan = 2}},
+        },
+        .gridStretch = 1,
+    };
+    return d;
+}
+
+}  // namespace
+
+Usermark::Usermark() : RecordWindow(declaration())
+{
+    framework::stdforms::hideForGood(toolbar()->seabtn);
+    framework::stdforms::hideForGood(toolbar()->showbtn);
+    framework::stdforms::hideForGood(navigator()->browbtn);
+
+    m_password = controls()->control<framework::getkey>(QStringLiteral("logid"))->Text1;
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    connect(this, &framework::stdforms::refreshed, m_password, &QLineEdit::clear);
+
+    // The notes are one line of 120 positions: three lines of room leave the rest to the grid.
+    auto* rem = controls()->control<framework::textget>(QStringLiteral("rem"));
+    rem->setFixedHeight(rem->fontMetrics().lineSpacing() * 3 + 2 * rem->frameWidth() + 6);
+
+    framework::xbrowse* g = rightsGrid();
+    for (framework::scmdbtn* b : {g->Scmdbtn1, g->Scmdbtn2, g->Scmdbtn3})
         framework::stdforms::hideForGood(b);
-    disconnect(m_grid->Grid1, &framework::ItemGridView::downOnLastRow, m_grid, nullptr);
+    disconnect(g->Grid1, &framework::ItemGridView::downOnLastRow, g, nullptr);   // no rows of its own
     auto* checks = new RightsCheckDelegate(
         [this](int r, int column) {
-            const QVariant now = m_grid->model()->value(r, column);
+            const QVariant now = rightsGrid()->model()->value(r, column);
             setRight(r, column - kFirstRightColumn, !now.toBool());
         },
-        m_grid);
+        g);
     for (int i = 0; i < 10; ++i)
-        m_grid->Grid1->setItemDelegateForColumn(kFirstRightColumn + i, checks);
+        g->Grid1->setItemDelegateForColumn(kFirstRightColumn + i, checks);
+    fitRightsGrid(g->Grid1, kFirstRightColumn);
 
-    m_toolbar->setClick(framework::cmdmenu::New, [this] {
-        m_toolbar->step(framework::cmdmenu::New);
+    toolbar()->setClick(framework::cmdmenu::New, [this] {
+        toolbar()->step(framework::cmdmenu::New);
         newUser();
     });
-    m_toolbar->setClick(framework::cmdmenu::Edit, [this] {
-        m_toolbar->step(framework::cmdmenu::Edit);
+    toolbar()->setClick(framework::cmdmenu::Edit, [this] {
+        toolbar()->step(framework::cmdmenu::Edit);
         editUser();
     });
-    m_toolbar->setClick(framework::cmdmenu::Save, [this] { saveUser(); });
-    m_toolbar->printprg = [this] { printUser(); };
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_toolbar);
-    layout->addLayout(fields);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(m_navigator);
-
-    if (store::Cursor* h = session().cursor(kUsers))
-        h->goTop();
-    m_toolbar->requeryItems(session(), true);
-    refreshForm();
+    toolbar()->setClick(framework::cmdmenu::Save, [this] { saveUser(); });
+    toolbar()->printprg = [this] { printUser(); };
 }
+
+framework::fgetkey* Usermark::keyBox() const { return controls()->control<framework::fgetkey>(QStringLiteral("fgetkey1")); }
 
 QLineEdit* Usermark::box(const QString& field) const
 {
-    if (field.compare(QLatin1String("logid"), Qt::CaseInsensitive) == 0)
-        return m_password;
-    for (const auto& [name, b] : m_boxes)
-        if (name.compare(field, Qt::CaseInsensitive) == 0)
-            return b;
-    return nullptr;
+    if (field.compare(QLatin1String("logno"), Qt::CaseInsensitive) == 0)
+        return keyBox()->Text1;
+    return qobject_cast<QLineEdit*>(controls()->entryWidget(field));
 }
 
-void Usermark::refreshForm()
+QString Usermark::logno() const
 {
-    store::Cursor* h = session().cursor(kUsers);
-    const bool onRow = h && !h->eof() && !h->bof();
-    auto field = [&](const char* name) { return onRow ? storedText(h->value(QString::fromLatin1(name))) : QString(); };
-    m_key->setValue(field("logno"));
-    for (const auto& [name, b] : m_boxes)
-        b->setText(onRow ? storedText(h->value(name)) : QString());
-    m_rem->setPlainText(field("rem"));
-    m_password->clear();
-    stdforms::refreshForm();
+    const store::Cursor* h = header();
+    return h && !h->eof() && !h->bof() ? rightTrimmed(h->value(QStringLiteral("logno")).toString()) : QString();
 }
 
 void Usermark::fillFromTemplate(const std::function<bool(const QString&, QVariantList&)>& stored)
@@ -224,9 +181,9 @@ void Usermark::editUser()
     bool changed = false;
     for (const MenuItemRow& t : menuitem()) {
         const bool found = rights->locate([&](const store::Cursor& c) {
-            return storedText(c.value(QStringLiteral("funno"))) == t.funno;
+            return rightTrimmed(c.value(QStringLiteral("funno")).toString()) == t.funno;
         });
-        if (!found || storedText(rights->value(QStringLiteral("funname"))) != t.funname) {
+        if (!found || rightTrimmed(rights->value(QStringLiteral("funname")).toString()) != t.funname) {
             changed = true;
             break;
         }
@@ -234,18 +191,20 @@ void Usermark::editUser()
     if (changed) {
         // The user's rights as stored, by function name.
         QHash<QString, QVariantList> byName;
-        QSqlQuery q(store::connection().db());
-        q.prepare(QStringLiteral("SELECT funname, ok0, ok1, ok2, ok3, ok4, ok5, ok6, ok7, ok8, ok9 FROM useritem "
-                                 "WHERE logno = ?"));
-        q.addBindValue(storedText(m_key->value()));
-        if (q.exec())
-            while (q.next()) {
+        const QString alias = QStringLiteral("useritem_stored");
+        framework::KeepSelected keep(session());
+        if (store::Cursor* s = session().query(
+                QStringLiteral("SELECT funname, ok0, ok1, ok2, ok3, ok4, ok5, ok6, ok7, ok8, ok9 FROM useritem "
+                               "WHERE logno = ?"),
+                {logno()}, alias)) {
+            for (bool more = s->goTop(); more && !s->eof(); more = s->skip(1)) {
                 QVariantList ok;
                 for (int i = 1; i <= 10; ++i)
-                    ok << q.value(i).toBool();
-                byName.insert(storedText(q.value(0)), ok);
+                    ok << s->value(i).toBool();
+                byName.insert(rightTrimmed(s->value(0).toString()), ok);
             }
-        q.finish();
+            session().close(alias);
+        }
         fillFromTemplate([&](const QString& funname, QVariantList& ok) {
             const auto it = byName.constFind(funname);
             if (it == byName.constEnd())
@@ -266,7 +225,7 @@ bool Usermark::setRight(int row, int right, bool on)
     if (pcondflag != framework::COND_NEW && pcondflag != framework::COND_EDIT)
         return false;
     store::Cursor* rights = session().cursor(kRights);
-    if (!rights || right < 0 || right > 9 || !m_grid->model()->moveTo(row))
+    if (!rights || right < 0 || right > 9 || !rightsGrid()->model()->moveTo(row))
         return false;
     rights->replace(okField(right), on);
     if (right == 0) {
@@ -278,56 +237,46 @@ bool Usermark::setRight(int row, int right, bool on)
             for (int i = 1; i <= 9; ++i)
                 rights->replace(okField(i), on);
     }
-    m_grid->model()->reload();
+    rightsGrid()->model()->reload();
     return true;
-}
-
-void Usermark::copyBoxesToRow()
-{
-    store::Cursor* h = session().cursor(kUsers);
-    if (!h || h->eof() || h->bof())
-        return;
-    h->replace(QStringLiteral("logno"), m_key->value().trimmed());
-    for (const auto& [name, b] : m_boxes)
-        h->replace(name, b->text());
-    h->replace(QStringLiteral("rem"), m_rem->toPlainText());
 }
 
 void Usermark::saveUser()
 {
+    const QString user = logno();
+    if (user.trimmed().isEmpty()) {
+        // A user without a number could never log in, and a blank login would find it.
+        ui::msgbox(QStringLiteral("S使用識別碼不可空白!"));
+        framework::focusController().moveFocusTo(keyBox());
+        return;
+    }
     ui::msgbox(QStringLiteral("C密碼設定檢核中,請稍待!"));
-    copyBoxesToRow();
-    const QString logno = m_key->value().trimmed();
     if (store::Cursor* rights = session().cursor(kRights)) {
         for (bool more = rights->goTop(); more && !rights->eof(); more = rights->skip(1)) {
             QString usright;
             for (int i = 0; i < 10; ++i)
                 usright += rights->value(okField(i)).toBool() ? QChar('1') : QChar('0');
             rights->replace(QStringLiteral("usright"), usright);
-            rights->replace(QStringLiteral("logno"), logno);
+            rights->replace(QStringLiteral("logno"), user);
             rights->replace(QStringLiteral("logid"), QString());
         }
         rights->goTop();
     }
-    if (store::Cursor* h = session().cursor(kUsers); h && !h->eof() && !h->bof()) {
-        const QString typed = typedPassword(m_password);
-        const QString stored = storedText(h->value(QStringLiteral("logid")));
+    if (store::Cursor* h = header(); h && !h->eof() && !h->bof()) {
+        const QString typed = rightTrimmed(text::big5Left(m_password->text().trimmed(), 20));
+        const QString stored = rightTrimmed(h->value(QStringLiteral("logid")).toString());
         if (!typed.isEmpty() || pcondflag == framework::COND_NEW)
             h->replace(QStringLiteral("logid"), hashPassword(typed));
         else if (!isHashedPassword(stored))
             h->replace(QStringLiteral("logid"), hashPassword(stored));
     }
     ui::msgbox(QStringLiteral("C檢核完成,存檔中!"));
-    m_toolbar->step(framework::cmdmenu::Save);
-    m_password->clear();
+    toolbar()->step(framework::cmdmenu::Save);
     if (store::Cursor* rights = session().cursor(kRights))
         rights->goTop();
     stdforms::refreshForm();
 }
 
-void Usermark::printUser()
-{
-    windowRegistry().open(QStringLiteral("pusermark"), WindowArgs{0, 0, {m_key->value().trimmed()}});
-}
+void Usermark::printUser() { windowRegistry().open(QStringLiteral("pusermark"), WindowArgs{0, 0, {logno().trimmed()}}); }
 
 }  // namespace tav::core::windows

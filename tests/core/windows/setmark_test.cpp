@@ -94,9 +94,9 @@ TEST(Setmark, RunsOfZerosShowBlankAndTheImportFolderItsDefault)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->control<WidthBox>("mark237_totalname")->text().trimmed(), "");
     EXPECT_EQ(w->control<WidthBox>("mark325_importfile")->text().trimmed(), "");
-    EXPECT_EQ(w->control<WidthBox>("mark310_importdir")->text(), "\\MORVEX        ");
-    EXPECT_EQ(w->control<WidthBox>("erpstockdir")->text(), "D:/STOCK/DATA01" + QString(15, ' '));
-    EXPECT_EQ(w->control<WidthBox>("erpgldir")->text(), QString(15, '0') + QString(15, ' '));
+    EXPECT_EQ(w->control<WidthBox>("mark310_importdir")->text(), "\\MORVEX");
+    EXPECT_EQ(w->control<WidthBox>("erpstockdir")->text(), "D:/STOCK/DATA01");
+    EXPECT_EQ(w->control<WidthBox>("erpgldir")->text(), QString(15, '0'));
     confirm(w);
     restart();
     EXPECT_EQ(core::mark(p::mark257_erpstockdir), "D:/STOCK/DATA01");

@@ -45,7 +45,7 @@ TEST(Settitle, OkStoresEveryBoxPaddedToItsWidthAndALongTitleCut)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "公司抬頭設定");
     EXPECT_EQ(w->box("_xtitle")->text(), QString(60, QChar('T')));
-    EXPECT_EQ(w->box("_xtel")->text(), QString("02-1234").leftJustified(30));
+    EXPECT_EQ(w->box("_xtel")->text(), "02-1234") << "shown without the blanks that pad it";
     w->box("_xaddress")->setText("台北市中正區");
     {
         test::Boxes boxes;
@@ -83,6 +83,30 @@ TEST(Settitle, TheBoxesTakeNoMoreThanTheirWidthWhileTyping)
     QTest::keyClicks(tel, QString(35, QChar('9')));
     EXPECT_EQ(tel->text(), QString(30, QChar('9')));
     w->release();
+}
+
+// An address kept padded to its 70 positions: a click at the box's right edge types after
+// the text, so the stored address starts with the text and not with the blanks.
+TEST(Settitle, AClickAtTheRightEdgeTypesAfterTheTextNotAfterItsPadding)
+{
+    test::TempSite site;
+    globals().setText("_xaddress", QStringLiteral("台北市").leftJustified(70 - 3));
+    Settitle* w = openSettitle();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    core::windows::WidthBox* box = w->box("_xaddress");
+    EXPECT_EQ(box->text(), "台北市");
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 3, box->height() / 2));
+    QTest::keyClicks(box, "1F");
+    {
+        test::Boxes boxes;
+        boxes.expect("更新完成");
+        QTest::mouseClick(w->okButton, Qt::LeftButton);
+    }
+    restart();
+    EXPECT_EQ(globals().text("_xaddress"), QStringLiteral("台北市1F") + QString(70 - 8, QChar(' ')));
 }
 
 TEST(Settitle, GivingUpChangesNeitherTheGlobalsNorTheSettingsFile)

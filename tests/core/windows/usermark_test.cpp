@@ -20,7 +20,12 @@
 #include "usermark_site.h"
 #include "../set_mark.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTableView>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -229,6 +234,113 @@ TEST(Usermark, TheTemplateHoldsOneRowPerFunctionOfTheMenu)
     EXPECT_TRUE(funnos.contains("10-05"));
     EXPECT_TRUE(funnos.contains("01-01"));
     EXPECT_FALSE(funnos.contains("10-00"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Usermark, AUserWithABlankNumberIsRefusedAtSave)
+{
+    test::AdminSite site;
+    Usermark* w = openUsermark();
+    ASSERT_NE(w, nullptr);
+    for (const char* blank : {"", "   "}) {
+        SCOPED_TRACE(std::string("[") + blank + "]");
+        {
+            test::Boxes boxes;
+            boxes.expect("功能表整理中,請稍待!");
+            w->toolbar()->click(cmdmenu::New);
+        }
+        w->keyBox()->setValue(blank);
+        w->box("logname")->setText("nobody");
+        w->passwordBox()->setText("pw");
+        {
+            test::Boxes boxes;
+            boxes.expect("使用識別碼不可空白!");
+            w->toolbar()->click(cmdmenu::Save);
+        }
+        EXPECT_EQ(w->pcondflag, framework::COND_NEW) << "the user can still type a number";
+        EXPECT_EQ(w->box("logname")->text(), "nobody") << "nothing typed is lost";
+        EXPECT_EQ(stored("SELECT count(*) FROM usermark").toInt(), 0);
+        EXPECT_EQ(stored("SELECT count(*) FROM useritem").toInt(), 0);
+        w->toolbar()->click(cmdmenu::Abort);
+    }
+}
+
+TEST(Usermark, TheBoxesShowEachUserAsTheNavigatorMovesAndThePasswordNever)
+{
+    test::AdminSite site;
+    ASSERT_TRUE(store::connection().exec(
+        "INSERT INTO usermark (logno, logname, logid, address, tel, deptno, logname2, rem) VALUES "
+        "('amy', '艾美', 'secret', '台北市', '02-1', '會計', '王經理', '備註一'), "
+        "('ben', '班', 'other', '', '', '業務', '', '')"));
+    Usermark* w = openUsermark();
+    ASSERT_NE(w, nullptr);
+    auto shown = [w] {
+        QStringList out{w->keyBox()->value()};
+        for (const char* f : {"logname", "address", "tel", "deptno", "logname2"})
+            out << w->box(QString::fromLatin1(f))->text();
+        out << w->findChild<QPlainTextEdit*>("rem")->toPlainText();
+        return out;
+    };
+    EXPECT_EQ(shown(), (QStringList{"amy", "艾美", "台北市", "02-1", "會計", "王經理", "備註一"}));
+    EXPECT_EQ(w->passwordBox()->text(), "");
+    w->navigator()->next();
+    EXPECT_EQ(shown(), (QStringList{"ben", "班", "", "", "業務", "", ""}));
+    EXPECT_EQ(w->passwordBox()->text(), "");
+    w->navigator()->first();
+    EXPECT_EQ(shown().first(), "amy");
+    EXPECT_EQ(w->passwordBox()->text(), "");
+}
+
+TEST(Usermark, TheRightsGridHasTheRoomAndKeepsCodeAndNameInViewWhenScrolledSideways)
+{
+    test::AdminSite site;
+    Usermark* w = openUsermark();
+    ASSERT_NE(w, nullptr);
+    {
+        test::Boxes boxes;
+        boxes.expect("功能表整理中,請稍待!");
+        w->toolbar()->click(cmdmenu::New);
+    }
+    w->show();
+    const QSize needed = w->minimumSizeHint().expandedTo(w->minimumSize());
+    EXPECT_LE(needed.width(), 1280);
+    EXPECT_LE(needed.height(), 800);
+    w->resize(1280, 800);
+    QApplication::processEvents();
+    QTableView* grid = w->rightsGrid()->Grid1;
+    auto* rem = w->findChild<QPlainTextEdit*>("rem");
+    EXPECT_GT(grid->height(), 3 * rem->height()) << "the grid, not the notes, takes the room";
+    // Function names are shown whole.
+    int widest = 0;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        widest = qMax(widest, grid->fontMetrics().horizontalAdvance(grid->model()->index(r, 1).data().toString().trimmed()));
+    EXPECT_GT(grid->columnWidth(1), widest);
+    // Narrowed, with a wide notes column, so that it scrolls sideways: the code and name
+    // columns stay in view.
+    w->resize(640, 700);
+    grid->setColumnWidth(12, 600);
+    QApplication::processEvents();
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_GT(grid->horizontalScrollBar()->maximum(), 0);
+    auto* frozen = grid->findChild<QTableView*>("frozenColumns");
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_TRUE(frozen->isVisible());
+    EXPECT_FALSE(frozen->isColumnHidden(0));
+    EXPECT_FALSE(frozen->isColumnHidden(1));
+    EXPECT_TRUE(frozen->isColumnHidden(2));
+    EXPECT_EQ(frozen->width(), grid->columnWidth(0) + grid->columnWidth(1));
+    EXPECT_LE(frozen->x(), grid->frameWidth() + grid->verticalHeader()->width());
+    const int row = gridRow(w, "10-05");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(frozen->model()->index(row, 1).data().toString().trimmed(), "系統密碼設定");
+    // It scrolls down with the grid.
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    EXPECT_EQ(frozen->verticalScrollBar()->value(), grid->verticalScrollBar()->value());
+    w->toolbar()->click(cmdmenu::Abort);
 }
 
 }  // namespace

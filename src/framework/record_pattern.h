@@ -1,0 +1,91 @@
+#pragma once
+// The record window: one header row at a time with its item lines, driven by a declaration.
+// The window opens the header view and the item views in its own data session, places the
+// record toolbar `cmdmenu1` on top, the controls of the control table (bound to the header
+// view) below it, an item grid `xbrowse` per item view that declares columns, and the
+// navigator `fpointer1` at the foot; toolbar and navigator read one set of record
+// settings. It opens on the first row. A window of this pattern states its declaration and
+// adds its own rules (button hooks, leave rules, derived fields); it holds no code that
+// copies values between its boxes and its rows.
+//
+//     const RecordDecl kDecl{
+//         .name = "outrecp", .caption = "銷貨發票", .header = "outrecp_v", .mainkey = "recpno",
+//         .items = {{.view = "outritem_v", .columns = {{"line_no", "項次"}, {"goodsno", "品號"}}}},
+//         .controls = {{.kind = ControlKind::fgetkey, .name = "fgetkey1", .label = "發票號碼",
+//                       .field = "recpno", .lookup = {.mainkey = true}}, ...},
+//     };
+//     class Outrecp : public framework::RecordWindow {
+//     public:
+//         Outrecp() : RecordWindow(kDecl) {}
+//     };
+
+#include "framework/control_table.h"
+#include "framework/grid_model.h"
+#include "framework/record_settings.h"
+#include "framework/stdforms.h"
+
+#include <memory>
+#include <vector>
+
+class QGridLayout;
+class QVBoxLayout;
+
+namespace tav::framework {
+
+class cmdmenu;
+class FieldBinding;
+class fpointer;
+class xbrowse;
+
+// An item view of the record, with the grid that shows it (no columns: no grid).
+struct ItemViewDecl {
+    QString view;
+    std::vector<GridColumn> columns;
+    QString grid;                       // the grid's object name; blank: "xbrowse1", "xbrowse2", ...
+    QString browmark;                   // the grid's column flags (pbrowmark); blank: the class's
+};
+
+struct RecordDecl {
+    QString name;                       // the window's name
+    QString caption;                    // its title
+    QString header;                     // the header view
+    QString mainkey;                    // the record's key field
+    std::vector<ItemViewDecl> items;    // the item views in list order (at most ten)
+    ControlTable controls;              // bound to the header view where they name a field
+    bool viewdbf = true;                // pviewdbf: the header is a view, re-queried before moves
+    int gridStretch = 1;                // the item grids' share of the window's height
+};
+
+class RecordWindow : public stdforms {
+    Q_OBJECT
+public:
+    explicit RecordWindow(const RecordDecl& decl);
+
+    const RecordDecl& decl() const { return m_decl; }
+    cmdmenu* toolbar() const { return m_toolbar; }
+    fpointer* navigator() const { return m_navigator; }
+    RecordSettings& settings() const;
+    ControlSet* controls() const { return m_controls; }
+    FieldBinding* binding() const { return m_binding; }
+    // The grid of the n-th item view that has one (0 the first), or nullptr.
+    xbrowse* grid(int n = 0) const;
+    store::Cursor* header() const;
+
+protected:
+    // The grid of the controls and the window's column of parts, for a window's own
+    // additions (a box with rules of its own, a page).
+    QGridLayout* controlGrid() const { return m_controlGrid; }
+    QVBoxLayout* body() const { return m_body; }
+
+private:
+    RecordDecl m_decl;
+    cmdmenu* m_toolbar;
+    fpointer* m_navigator;
+    ControlSet* m_controls;
+    FieldBinding* m_binding;
+    std::vector<xbrowse*> m_grids;
+    QGridLayout* m_controlGrid;
+    QVBoxLayout* m_body;
+};
+
+}  // namespace tav::framework
