@@ -116,6 +116,11 @@ bool Getpass::check()
     const QString id = boxText(m_user);
     const QString password = boxText(m_password);
     store::Connection& c = store::connection();
+    // A blank id is never a user, whatever a row of `usermark` holds.
+    if (id.isEmpty()) {
+        refuse(QStringLiteral("W密碼不符,請重新輸入"));
+        return false;
+    }
 
     QSqlQuery user(c.db());
     user.prepare(QStringLiteral("SELECT logno, logid FROM usermark WHERE logno = ?"));

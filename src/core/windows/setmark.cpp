@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/param_catalogue.h"
 #include "core/settings_file.h"
+#include "core/windows/login_lockout.h"
 #include "core/windows/setmark_box.h"
 #include "core/windows/setmark_values.h"
 #include "framework/simple_controls.h"
@@ -323,6 +324,11 @@ void Setmark::pickColour()
 bool Setmark::confirm()
 {
     Globals& g = globals();
+    // Turning the login on with nobody able to come back here is refused; nothing is written.
+    for (const Option& o : m_options)
+        if (o.param == &p::mark40_login && o.group->value() == 2 && !markIs(p::mark40_login, "1")
+            && !loginMayBeTurnedOn())
+            return false;
     const QStringList kept{QStringLiteral("_xsysmark"), QStringLiteral("_xsysmark2"), QStringLiteral("_xtemppath"),
                            QStringLiteral("_xformrgb")};
     std::vector<Value> before;
