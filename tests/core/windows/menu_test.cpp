@@ -9,7 +9,13 @@
 #include "support/boxes.h"
 #include "support/temp_site.h"
 
+#include "platform/ui/msgbox.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -269,4 +275,35 @@ TEST_F(MenuTest, ExtraPictureOnlyWithTheMarkerFile)
     marker.close();
     Launcher launcher(workspace, registry(), [] {});
     EXPECT_TRUE(launcher.showsExtraPicture());
+}
+
+TEST_F(MenuTest, AModalWindowOpensOverTheMainWindowAndABoxOverIt)
+{
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ui::setMainWindow(&main);
+    registry().add("autondx", core::WindowMode::Modal, [](const core::WindowArgs&) { return new QDialog; });
+    QWidget* dialogParent = nullptr;
+    QWidget* boxParent = nullptr;
+    QWidget* opened = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        opened = dialog;
+        dialogParent = dialog->parentWidget();
+        // A box asked from the window stands over it, not over the main window behind it.
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            boxParent = box->parentWidget();
+            box->accept();
+        });
+        ui::msgbox("S完成");
+        dialog->accept();
+    });
+    menu->refresh();
+    bar(10, 4)->trigger();
+    EXPECT_EQ(dialogParent, &main);
+    EXPECT_EQ(boxParent, opened);
+    ui::setMainWindow(nullptr);
 }
