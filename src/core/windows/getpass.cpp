@@ -42,10 +42,12 @@ QString workstation()
     return QSysInfo::machineHostName() + QStringLiteral(" # ") + user;
 }
 
-QToolButton* picture(QStyle::StandardPixmap icon, const QString& name, QWidget* parent)
+// A picture without a caption that does what the button `meaning` does.
+QToolButton* picture(QStyle::StandardPixmap icon, const QString& name, const QString& meaning, QWidget* parent)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
+    b->setToolTip(meaning);
     b->setIcon(parent->style()->standardIcon(icon));
     b->setIconSize(QSize(32, 32));
     b->setAutoRaise(true);
@@ -85,8 +87,8 @@ Getpass::Getpass() : m_user(new QLineEdit), m_password(new QLineEdit)
     auto* stop = new QPushButton(QStringLiteral("放棄登入"));
     stop->setObjectName(QStringLiteral("giveUp"));
     auto* buttons = new QHBoxLayout;
-    QToolButton* enterPicture = picture(QStyle::SP_DialogApplyButton, QStringLiteral("enterPicture"), this);
-    QToolButton* stopPicture = picture(QStyle::SP_BrowserStop, QStringLiteral("stopPicture"), this);
+    QToolButton* enterPicture = picture(QStyle::SP_DialogApplyButton, QStringLiteral("enterPicture"), enter->text(), this);
+    QToolButton* stopPicture = picture(QStyle::SP_BrowserStop, QStringLiteral("stopPicture"), stop->text(), this);
     buttons->addWidget(enterPicture);
     buttons->addStretch();
     buttons->addWidget(enter);
