@@ -19,7 +19,6 @@
 #include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QStyle>
 
 namespace tav::framework {

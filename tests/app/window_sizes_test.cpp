@@ -74,6 +74,10 @@ void measure(const QString& name, QWidget* w)
     EXPECT_TRUE(room.contains(placed)) << "room " << room.width() << "x" << room.height() << " at " << room.x() << ","
                                        << room.y() << ", window " << placed.width() << "x" << placed.height() << " at "
                                        << placed.x() << "," << placed.y();
+    // A window of its own fits over the default main window too, unless it is maximised.
+    if (!frame->parentWidget() && !(w->windowState() & Qt::WindowMaximized))
+        EXPECT_TRUE(QRect(QPoint(0, 0), QSize(800, 523)).contains(QRect(QPoint(0, 0), placed.size())))
+            << placed.width() << "x" << placed.height() << " is larger than the main window";
     int buttons = 0;
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
         if (!b->isVisibleTo(w) || qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b))
