@@ -1,5 +1,7 @@
 #include "core/window_registry.h"
 
+#include "platform/ui/msgbox.h"
+
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -63,6 +65,9 @@ Opened WindowRegistry::open(const QString& name, const WindowArgs& args)
             r.ok = false;
             return r;
         }
+        // Over the window it was opened from (or the main window), never behind it.
+        if (!dialog->parentWidget())
+            dialog->setParent(ui::dialogParent(), dialog->windowFlags());
         dialog->setWindowModality(Qt::ApplicationModal);
         r.result = dialog->exec();
         delete dialog;

@@ -8,6 +8,20 @@
 
 namespace tav::framework {
 
+QString pictureMeaning(const char* picture)
+{
+    static const struct {
+        const char* picture;
+        const char* meaning;
+    } meanings[] = {
+        {"kvsure.bmp", "確定"}, {"kvquit.bmp", "離開"}, {"kvclose2.bmp", "離開"}, {"kvseek.bmp", "查詢"},
+    };
+    for (const auto& m : meanings)
+        if (qstricmp(m.picture, picture) == 0)
+            return QString::fromUtf8(m.meaning);
+    return QString();
+}
+
 void dressBarButton(QPushButton* b, const BarButton& d, bool keepFocus)
 {
     b->setObjectName(QString::fromLatin1(d.name));
@@ -16,6 +30,8 @@ void dressBarButton(QPushButton* b, const BarButton& d, bool keepFocus)
         b->setShortcut(QKeySequence(QStringLiteral("Alt+") + QString::fromLatin1(d.key)));
     if (*d.tip)
         b->setToolTip(QString::fromUtf8(d.tip));
+    else if (!*d.caption && *d.picture)
+        b->setToolTip(pictureMeaning(d.picture));
     if (*d.picture)
         b->setIcon(QIcon(core::site().path(QStringLiteral("jpg/") + QString::fromLatin1(d.picture))));
     if (keepFocus) {

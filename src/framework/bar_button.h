@@ -2,6 +2,8 @@
 // The buttons of the framework's bars (record toolbar, code-table toolbar, print frame):
 // declared as one table per bar and dressed by one routine.
 
+#include <QString>
+
 class QPushButton;
 
 namespace tav::framework {
@@ -16,7 +18,12 @@ struct BarButton {
 };
 
 // Sets the button's name, caption, access key, tooltip and picture. With `keepFocus` a click
-// leaves the focus in the entry control (whose leave check the bar's Save runs itself).
+// leaves the focus in the entry control (whose leave check the bar's Save runs itself). A
+// picture button (no caption) without a tooltip of its own shows its picture's meaning.
 void dressBarButton(QPushButton* button, const BarButton& def, bool keepFocus);
+
+// What a picture of the system's buttons means ("kvsure.bmp": 確定), the tooltip of a button
+// that shows the picture without a caption; empty for a picture it does not know.
+QString pictureMeaning(const char* picture);
 
 }  // namespace tav::framework

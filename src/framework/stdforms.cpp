@@ -14,9 +14,12 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 
 namespace tav::framework {
 
@@ -47,6 +50,20 @@ QWidget* directChild(const QWidget* parent, const QString& name)
             return static_cast<QWidget*>(o);
     return nullptr;
 }
+
+// A scroll area whose size hint is its whole content (a plain one caps its hint at a few
+// dozen lines), with room for the bar that appears when it must scroll after all.
+class WholeContentScroll : public QScrollArea {
+public:
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        const int f = 2 * frameWidth();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        return widget()->sizeHint() + QSize(f + bar, f);
+    }
+};
 
 }  // namespace
 
@@ -130,6 +147,35 @@ void stdforms::place()
             move(r.topLeft());
         }
     }
+}
+
+QSize stdforms::sizeHint() const
+{
+    QSize room;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (QMdiArea* area = sub->mdiArea()) {
+            // The frame of the workspace's window: its borders and title bar.
+            const QStyle* st = sub->style();
+            const int border = st->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+            const int title = st->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+            room = area->viewport()->size() - QSize(2 * border, 2 * border + title);
+        }
+    } else if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        // Left for the window manager's frame and title bar.
+        const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+        room = s->availableGeometry().size() - QSize(16, title + 16);
+    }
+    const QSize wanted = QDialog::sizeHint();
+    return room.isValid() ? wanted.boundedTo(room) : wanted;
+}
+
+QScrollArea* stdforms::scrolling(QWidget* content)
+{
+    auto* area = new WholeContentScroll;
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(content);
+    return area;
 }
 
 void stdforms::setRights(const QVariantList& params)

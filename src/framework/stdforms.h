@@ -25,6 +25,7 @@
 
 class QAbstractButton;
 class QMenu;
+class QScrollArea;
 
 namespace tav::framework {
 
@@ -156,6 +157,14 @@ public:
 
     // The focus target of function key F5..F12 (empty path: none).
     QString focusTarget(int fkey) const;
+
+    // What the window's layout asks for, no larger than its room: the main window's workspace
+    // for a window placed in it, else the screen. Content taller than the room scrolls in the
+    // scroll areas of scrolling(); the buttons outside them stay in view.
+    QSize sizeHint() const override;
+    // A scroll area around `content` (a page of the window) that asks for the whole content:
+    // all of it shows where there is room, and it scrolls where there is not.
+    static QScrollArea* scrolling(QWidget* content);
 
 public Q_SLOTS:
     void done(int result) override;   // closing by code (a modal window's answer)

@@ -14,6 +14,7 @@
 #include "core/window_registry.h"
 #include "core/windows/register_windows.h"
 #include "platform/ui/msgbox.h"
+#include "platform/ui/wait_window.h"
 #include "support/boxes.h"
 #include "support/temp_site.h"
 
@@ -82,10 +83,18 @@ protected:
 TEST_F(Startup, ANewSiteShowsTheMainWindowMenuAndLauncherAndShutsDownClean)
 {
     test::setGlobalInSettings("_xtitle", "台北 測試 公司");
+    EXPECT_FALSE(ui::waitWindowText().isEmpty()) << "the site's build leaves its last note (\"Finished.\")";
     bool checked = false;
     const int code = test::runProgram([&] {
         const test::Running r = test::running();
         ASSERT_NE(r.main, nullptr);
+        // No note of the build stays at the screen's corner once the program waits for the user.
+        EXPECT_TRUE(ui::waitWindowText().isEmpty());
+        for (QWidget* w : QApplication::allWidgets()) {
+            if (w->objectName() == "waitWindow") {
+                EXPECT_FALSE(w->isVisible());
+            }
+        }
         EXPECT_EQ(r.main->windowTitle(), "Tavonel(標準版) 公司名稱:台北測試公司   軟體版本:V03.00.0053");
         EXPECT_EQ(r.main->size(), QSize(800, 523));
         EXPECT_FALSE(r.main->windowIcon().isNull());

@@ -41,10 +41,12 @@ QString workstation()
     return QSysInfo::machineHostName() + QStringLiteral(" # ") + user;
 }
 
-QToolButton* picture(QStyle::StandardPixmap icon, const QString& name, QWidget* parent)
+// A picture without a caption that does what the button `meaning` does.
+QToolButton* picture(QStyle::StandardPixmap icon, const QString& name, const QString& meaning, QWidget* parent)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
+    b->setToolTip(meaning);
     b->setIcon(parent->style()->standardIcon(icon));
     b->setIconSize(QSize(32, 32));
     b->setAutoRaise(true);
@@ -84,8 +86,8 @@ Getpass::Getpass() : m_user(new QLineEdit), m_password(new QLineEdit)
     auto* stop = new QPushButton(QStringLiteral("放棄登入"));
     stop->setObjectName(QStringLiteral("giveUp"));
     auto* buttons = new QHBoxLayout;
-    QToolButton* enterPicture = picture(QStyle::SP_DialogApplyButton, QStringLiteral("enterPicture"), this);
-    QToolButton* stopPicture = picture(QStyle::SP_BrowserStop, QStringLiteral("stopPicture"), this);
+    QToolButton* enterPicture = picture(QStyle::SP_DialogApplyButton, QStringLiteral("enterPicture"), enter->text(), this);
+    QToolButton* stopPicture = picture(QStyle::SP_BrowserStop, QStringLiteral("stopPicture"), stop->text(), this);
     buttons->addWidget(enterPicture);
     buttons->addStretch();
     buttons->addWidget(enter);
@@ -115,6 +117,11 @@ bool Getpass::check()
     const QString id = boxText(m_user);
     const QString password = boxText(m_password);
     const auto closeAll = qScopeGuard([this] { m_session.closeAll(); });
+    // A blank id is never a user, whatever a row of `usermark` holds.
+    if (id.isEmpty()) {
+        refuse(QStringLiteral("W密碼不符,請重新輸入"));
+        return false;
+    }
 
     const store::Cursor* user = m_session.query(QStringLiteral("SELECT _rid, logno, logid FROM usermark WHERE logno = ?"),
                                                 {id}, QStringLiteral("usermark"));

@@ -4,6 +4,7 @@
 #include "core/param_catalogue.h"
 #include "core/params.h"
 #include "core/settings_file.h"
+#include "core/windows/login_lockout.h"
 #include "core/windows/setmark_values.h"
 #include "platform/script/script_host.h"
 #include "platform/ui/msgbox.h"
@@ -131,7 +132,14 @@ Kvtool::Kvtool() : m_choice(new QLineEdit), m_clock(new QLabel)
         if (!choose(m_choice->text()))
             accept();
     });
+    rememberLogin();
     showMenu();
+}
+
+void Kvtool::rememberLogin()
+{
+    m_loginMark = mark(param::mark40_login);
+    m_loginWasOn = markIs(param::mark40_login, "1");
 }
 
 void Kvtool::showMenu()
@@ -274,12 +282,20 @@ void Kvtool::setPageRange()
 
 void Kvtool::save(const QString& done)
 {
+    // The login is turned on only while someone could still reach the users and the parameter
+    // windows; refused, its position goes back and the other changes are still written.
+    bool refused = false;
+    if (markIs(param::mark40_login, "1") && !m_loginWasOn && !loginMayBeTurnedOn()) {
+        setMark(param::mark40_login, m_loginMark);
+        refused = true;
+    }
     QString error;
     if (!writeSettings(globals(), &error)) {
         ui::msgbox(QStringLiteral("S設定檔無法寫入,本次變更未保存:") + error);
         return;
     }
-    if (!done.isEmpty())
+    rememberLogin();
+    if (!done.isEmpty() && !refused)
         ui::msgbox(done);
 }
 

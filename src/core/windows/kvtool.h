@@ -46,12 +46,17 @@ private:
     void setTempPath();
     bool testConnection();
     void setPageRange();
-    // Writes the settings file and shows `done`, or the failure.
+    // Writes the settings file and shows `done`, or the failure. A change that turns the
+    // login on is put back (with the message) while it would lock everyone out.
     void save(const QString& done);
+    // The login position as last written (or read at the start).
+    void rememberLogin();
 
     QLineEdit* m_choice;
     QLabel* m_clock;
     bool m_commandChanged = false;
+    QString m_loginMark;
+    bool m_loginWasOn = false;
 };
 
 // The ODBC attributes of the console's connection test, each value trimmed; the connection

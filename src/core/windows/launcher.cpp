@@ -17,18 +17,32 @@ namespace tav::core::windows {
 
 namespace {
 
-// An invisible area of the picture that reacts to a click.
+// An invisible area of the picture that reacts to a click. It shows the hand cursor only
+// while its function may be entered (checked again whenever the mouse comes over it).
 class Hotspot : public QWidget {
 public:
-    Hotspot(int number, QWidget* parent, std::function<void(int)> onClick)
-        : QWidget(parent), m_number(number), m_onClick(std::move(onClick))
+    Hotspot(int number, QWidget* parent, std::function<void(int)> onClick, std::function<bool(int)> live)
+        : QWidget(parent), m_number(number), m_onClick(std::move(onClick)), m_live(std::move(live))
     {
         setObjectName(QStringLiteral("spot_%1").arg(number));
-        setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        refresh();
+    }
+
+    void refresh()
+    {
+        if (m_live(m_number))
+            setCursor(Qt::PointingHandCursor);
+        else
+            unsetCursor();
     }
 
 protected:
+    void enterEvent(QEnterEvent* e) override
+    {
+        refresh();
+        QWidget::enterEvent(e);
+    }
     void mouseReleaseEvent(QMouseEvent* e) override
     {
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
@@ -38,6 +52,7 @@ protected:
 private:
     int m_number;
     std::function<void(int)> m_onClick;
+    std::function<bool(int)> m_live;
 };
 
 QPixmap loadPicture(const QString& name)
@@ -56,7 +71,8 @@ Launcher::Launcher(QMdiArea* workspace, WindowRegistry& registry, std::function<
 {
     setObjectName(QStringLiteral("ledrix8x6"));
     for (const LauncherSpot& s : launcherSpots())
-        m_spots.push_back(new Hotspot(s.number, this, [this](int n) { click(n); }));
+        m_spots.push_back(new Hotspot(
+            s.number, this, [this](int n) { click(n); }, [this](int n) { return live(n); }));
     if (QFileInfo::exists(site().path(QStringLiteral("sysinit.bar")))) {
         m_extra = new QLabel(this);
         m_extra->setObjectName(QStringLiteral("menu_bar1"));
@@ -76,19 +92,35 @@ QWidget* Launcher::spot(int number) const
 
 bool Launcher::showsExtraPicture() const { return m_extra && m_extra->isVisible(); }
 
-void Launcher::click(int number)
+bool Launcher::live(int number) const
 {
     const auto& spots = launcherSpots();
     if (number < 1 || number > int(spots.size()))
-        return;
+        return false;
     const LauncherSpot& s = spots[number - 1];
+    if (s.action == SpotAction::Exit)
+        return true;
+    if (isgetright(s.pad, s.function))
+        return false;
+    return s.action == SpotAction::TaxProgram || m_registry.has(s.target);
+}
+
+void Launcher::refresh()
+{
+    for (QWidget* s : m_spots)
+        static_cast<Hotspot*>(s)->refresh();
+}
+
+void Launcher::click(int number)
+{
+    if (!live(number))
+        return;
+    const LauncherSpot& s = launcherSpots()[number - 1];
     if (s.action == SpotAction::Exit) {
         close();
         m_exit();
         return;
     }
-    if (isgetright(s.pad, s.function))
-        return;
     if (s.action == SpotAction::TaxProgram)
         runTaxProgram(s.target);
     else

@@ -25,8 +25,14 @@ public:
     // shows when the site holds the marker file sysinit.bar.
     Launcher(QMdiArea* workspace, WindowRegistry& registry, std::function<void()> exit);
 
-    // What a click on hotspot `number` does.
+    // What a click on hotspot `number` does: nothing unless the spot is live.
     void click(int number);
+    // True when the spot's function may be entered now, as its menu bar would be enabled:
+    // the exit always; otherwise the user holds its right and, for a window, the window is
+    // registered. Only a live spot shows the hand cursor.
+    bool live(int number) const;
+    // Sets every spot's cursor from live() (the state may change after a login).
+    void refresh();
     // The hotspot's widget (named "spot_<number>"), nullptr for no such spot.
     QWidget* spot(int number) const;
     bool showsExtraPicture() const;

@@ -20,6 +20,9 @@ MainWindow::MainWindow() : m_workspace(new QMdiArea)
     m_workspace->setObjectName(QStringLiteral("workspace"));
     // Windows opened over the launcher keep their own size.
     m_workspace->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // A window larger than the workspace is scrolled into view inside it.
+    m_workspace->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_workspace->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_workspace);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
 }

@@ -5,8 +5,10 @@
 #include "core/globals.h"
 #include "core/param_catalogue.h"
 #include "core/settings_file.h"
+#include "core/windows/login_lockout.h"
 #include "core/windows/setmark_box.h"
 #include "core/windows/setmark_values.h"
+#include "framework/bar_button.h"
 #include "framework/simple_controls.h"
 #include "platform/store/cursor.h"
 #include "platform/ui/msgbox.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 
@@ -69,10 +72,11 @@ Setmark::Setmark() : stdforms(QStringLiteral("setmark")), m_pages(new QTabWidget
     session().openTable(QStringLiteral("seqno"));
     session().openTable(QStringLiteral("tseqno"));
 
-    m_pages->addTab(firstPage(), QStringLiteral("系統設定(一)"));
-    m_pages->addTab(secondPage(), QStringLiteral("系統設定(二)"));
-    m_pages->addTab(numberingPage(), QStringLiteral("單號設定"));
-    m_pages->addTab(importPage(), QStringLiteral("匯入格式"));
+    // The pages are taller than the main window: each scrolls, the buttons below stay.
+    m_pages->addTab(scrolling(firstPage()), QStringLiteral("系統設定(一)"));
+    m_pages->addTab(scrolling(secondPage()), QStringLiteral("系統設定(二)"));
+    m_pages->addTab(scrolling(numberingPage()), QStringLiteral("單號設定"));
+    m_pages->addTab(scrolling(importPage()), QStringLiteral("匯入格式"));
     // The import settings ("匯入設定(用不到)") are not shown: their values are written back
     // as they were read.
     for (const Param* q : {&p::mark2_31_datecol, &p::mark2_34_datelen, &p::mark2_37_invnocol, &p::mark2_40_invnolen,
@@ -84,8 +88,10 @@ Setmark::Setmark() : stdforms(QStringLiteral("setmark")), m_pages(new QTabWidget
 
     okButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString(), this);
     okButton->setObjectName(QStringLiteral("kvsure"));
+    okButton->setToolTip(framework::pictureMeaning("kvsure.bmp"));
     quitButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), this);
     quitButton->setObjectName(QStringLiteral("kvquit"));
+    quitButton->setToolTip(framework::pictureMeaning("kvquit.bmp"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(okButton);
@@ -323,6 +329,11 @@ void Setmark::pickColour()
 bool Setmark::confirm()
 {
     Globals& g = globals();
+    // Turning the login on with nobody able to come back here is refused; nothing is written.
+    for (const Option& o : m_options)
+        if (o.param == &p::mark40_login && o.group->value() == 2 && !markIs(p::mark40_login, "1")
+            && !loginMayBeTurnedOn())
+            return false;
     const QStringList kept{QStringLiteral("_xsysmark"), QStringLiteral("_xsysmark2"), QStringLiteral("_xtemppath"),
                            QStringLiteral("_xformrgb")};
     std::vector<Value> before;

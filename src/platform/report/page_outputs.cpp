@@ -2,6 +2,7 @@
 
 #include "platform/report/painter.h"
 #include "platform/report/pdf_text_map.h"
+#include "platform/ui/msgbox.h"
 #include "platform/ui/prompt.h"
 
 #include <QBuffer>
@@ -10,6 +11,9 @@
 #include <QRawFont>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QShortcut>
+#include <QTimer>
 #include <QPrinter>
 #include <QSaveFile>
 
@@ -184,11 +188,29 @@ void previewDocument(const Document& document)
     ui::ask(prompt, [&document] {
         QPrinter printer(QPrinter::HighResolution);
         applyPrinterSetup(document.printer, printer);
-        QPrintPreviewDialog dialog(&printer);
+        // Over the window it was asked from (the print window), modal and maximised before it
+        // runs: a dialog already shown when exec() starts is never made modal, and the print
+        // window would keep the mouse and the keys.
+        QPrintPreviewDialog dialog(&printer, ui::dialogParent());
         dialog.setWindowTitle(QStringLiteral("預覽列印"));
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                          [&document](QPrinter* p) { printDocument(document, *p); });
-        dialog.showMaximized();
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.setWindowState(Qt::WindowMaximized);
+        // Page-down and page-up turn the page wherever the focus is in the window.
+        if (auto* view = dialog.findChild<QPrintPreviewWidget*>()) {
+            for (const auto& [key, step] : {std::pair{Qt::Key_PageDown, 1}, std::pair{Qt::Key_PageUp, -1}}) {
+                auto* turn = new QShortcut(QKeySequence(key), &dialog);
+                QObject::connect(turn, &QShortcut::activated, view, [view, step = step] {
+                    view->setCurrentPage(qBound(1, view->currentPage() + step, view->pageCount()));
+                });
+            }
+        }
+        // It takes the mouse and the keys at once, as the window in front.
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            dialog.raise();
+            dialog.activateWindow();
+        });
         return QVariant(dialog.exec());
     });
 }

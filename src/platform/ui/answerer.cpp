@@ -1,5 +1,7 @@
 #include "platform/ui/answerer.h"
 
+#include "platform/ui/wait_window.h"
+
 namespace tav::ui {
 
 namespace {
@@ -8,8 +10,10 @@ Answerer* g_current = nullptr;
 
 QVariant ask(const Prompt& prompt, const std::function<QVariant()>& show)
 {
+    if (prompt.kind != PromptKind::Wait)
+        clearWaitWindow();
     if (g_current)
-        return g_current->answer(prompt);
+        return g_current->answer(prompt, show);
     return show ? show() : prompt.fallback;
 }
 
@@ -39,14 +43,20 @@ QStringList Answerer::pending() const
     return out;
 }
 
-QVariant Answerer::answer(const Prompt& prompt)
+QVariant Answerer::showIt() { return QStringLiteral("tav-answerer-show-it"); }
+
+QVariant Answerer::answer(const Prompt& prompt, const std::function<QVariant()>& show)
 {
     const QString shownText = prompt.letter.isNull() ? prompt.text : QString(prompt.letter) + prompt.text;
     m_shown << shownText;
+    if (prompt.kind != PromptKind::Wait)
+        m_waitsAtPrompts << waitWindowText();
     if (!m_script.isEmpty() && prompt.text.contains(m_script.first().fragment)) {
         const Expectation e = m_script.takeFirst();
         if (e.whenShown)
             e.whenShown();
+        if (e.answer == showIt())
+            return show ? show() : prompt.fallback;
         return e.answer;
     }
     if (prompt.kind == PromptKind::Wait && m_allowWait)

@@ -23,11 +23,18 @@ public:
     // (wait windows of kind C are progress notes, not questions).
     Answerer& allowWaitWindows(bool allow = true);
 
+    // The prompt is shown for real (its dialog runs) and answered by whoever closes it; a
+    // test's `whenShown` of expect() cannot reach a dialog that runs, a timer can.
+    static QVariant showIt();
+
     QStringList shown() const { return m_shown; }
+    // For every prompt but the wait windows, in order: the text of the wait window on screen
+    // when it appeared (empty: none).
+    QStringList waitsAtPrompts() const { return m_waitsAtPrompts; }
     QStringList unexpected() const { return m_unexpected; }
     QStringList pending() const;   // expected prompts that never came
 
-    QVariant answer(const Prompt& prompt);
+    QVariant answer(const Prompt& prompt, const std::function<QVariant()>& show);
 
 private:
     struct Expectation {
@@ -38,6 +45,7 @@ private:
     QList<Expectation> m_script;
     QStringList m_shown;
     QStringList m_unexpected;
+    QStringList m_waitsAtPrompts;
     bool m_allowWait = true;
     Answerer* m_outer = nullptr;
 };

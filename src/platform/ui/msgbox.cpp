@@ -59,8 +59,7 @@ int escapeAnswer(const BoxKind& kind)
 
 int showBox(const BoxKind& kind, const QString& text)
 {
-    QMessageBox box(kind.icon, QString::fromUtf8(kind.title), text, QMessageBox::NoButton,
-                    g_mainWindow ? g_mainWindow.data() : QApplication::activeWindow());
+    QMessageBox box(kind.icon, QString::fromUtf8(kind.title), text, QMessageBox::NoButton, dialogParent());
     for (auto b : kind.buttons)
         box.addButton(b);
     box.setDefaultButton(kind.buttons.first());
@@ -76,6 +75,15 @@ int showBox(const BoxKind& kind, const QString& text)
 
 void setMainWindow(QWidget* window) { g_mainWindow = window; }
 QWidget* mainWindow() { return g_mainWindow; }
+
+QWidget* dialogParent()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return g_mainWindow;
+}
 
 int msgbox(const QString& text, int* nchoice)
 {

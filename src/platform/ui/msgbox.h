@@ -16,8 +16,13 @@ enum Answer { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, ID
 // shows nothing and returns 0.
 int msgbox(const QString& text, int* nchoice = nullptr);
 
-// The window over which boxes and wait windows are placed (the main window).
+// The window over which wait windows are placed (the main window).
 void setMainWindow(QWidget* window);
 QWidget* mainWindow();
+
+// The window that a box or a dialog of the program stands over: the modal window in front
+// (a print window, a previewer), else the active window, else the main window. A box so
+// placed never brings the main window up over the window the user works in.
+QWidget* dialogParent();
 
 }  // namespace tav::ui

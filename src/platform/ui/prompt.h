@@ -22,7 +22,8 @@ struct Prompt {
 };
 
 // Shows a prompt: answered by the innermost Answerer when one is installed, otherwise
-// by `show`, which runs the real dialog.
+// by `show`, which runs the real dialog. Any prompt but a wait window first clears the wait
+// window on screen: no note of earlier work stays over a box or a dialog.
 QVariant ask(const Prompt& prompt, const std::function<QVariant()>& show);
 
 // True while an Answerer is installed (windows then never block on a dialog).

@@ -3,8 +3,10 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/prompt.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
+#include <QScreen>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,9 +40,29 @@ protected:
 QPointer<QLabel> g_label;
 InputWatcher* g_watcher = nullptr;
 bool g_removeOnInput = false;
+bool g_waitingForKey = false;   // a D window's own wait for its key is running
+
+// The work that showed the note has ended once the event loop is about to wait for input,
+// unless that loop is a D window's wait for its key.
+void watchForTheEndOfWork()
+{
+    static bool watching = false;
+    auto* dispatcher = QAbstractEventDispatcher::instance(qApp->thread());
+    if (watching || !dispatcher)
+        return;
+    watching = true;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [] {
+        if (!g_waitingForKey && g_label && g_label->isVisible())
+            clearWaitWindow();
+    });
+}
 
 QLabel* label()
 {
+    // A note made before the main window was set (a new site built at the start) is not
+    // kept on its own at the screen's corner once there is one, nor the other way round.
+    if (g_label && g_label->parentWidget() != mainWindow())
+        delete g_label.data();
     if (!g_label) {
         QWidget* parent = mainWindow();
         g_label = new QLabel(parent);
@@ -77,6 +99,9 @@ void showWaitWindow(const QString& text, bool waitForKey)
         l->move(cell);
     else if (auto* active = QApplication::activeWindow())
         l->move(active->mapToGlobal(cell));
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        l->move(screen->availableGeometry().center() - l->rect().center());
+    watchForTheEndOfWork();
     l->show();
     if (l->parentWidget())
         l->raise();   // a note of its own window stays on top by its window flags
@@ -89,7 +114,9 @@ void showWaitWindow(const QString& text, bool waitForKey)
     if (waitForKey && !answering()) {
         QEventLoop loop;
         watcher()->onInput = [&loop] { loop.quit(); };
+        g_waitingForKey = true;
         loop.exec();
+        g_waitingForKey = false;
         watcher()->onInput = [] {
             if (g_removeOnInput)
                 clearWaitWindow();

@@ -1,6 +1,9 @@
 #pragma once
 // The wait window: a note at row 12, column 30 (character cells) of the main window.
-// Only one is on screen; a new one replaces the old.
+// Only one is on screen; a new one replaces the old. The note belongs to the work that shows
+// it: when that work has ended, on whatever path, and the program waits for the user again,
+// the note is cleared (a box or dialog clears it as it appears, see ui::ask), so none stays
+// over a later window or box.
 
 #include <QString>
 

@@ -125,6 +125,26 @@ TEST(Getpass, RefusalsLeaveEveryGlobalUntouched)
     }
 }
 
+TEST(Getpass, ABlankIdIsRefusedEvenWhenARowOfBlankIdHasRights)
+{
+    test::LoginSite users;
+    test::LoginSite::addUser("", "");
+    test::LoginSite::addUser("   ", core::hashPassword("x"));
+    test::LoginSite::addRight("", "01-01", "1111111111");
+    test::LoginSite::addRight("   ", "01-01", "1111111111");
+    for (const char* id : {"", "   "}) {
+        for (const char* password : {"", "x"}) {
+            SCOPED_TRACE(std::string("[") + id + "] [" + password + "]");
+            core::windows::Getpass window;
+            test::Boxes boxes;
+            boxes.expect("密碼不符,請重新輸入");
+            EXPECT_FALSE(logIn(window, id, password));
+            EXPECT_EQ(cell(1, 1), "(not set)");
+            EXPECT_EQ(window.focusWidget(), window.findChild<QLineEdit*>("logno"));
+        }
+    }
+}
+
 TEST(Getpass, ALoginLoadsTheRightsIntoTheirCells)
 {
     test::LoginSite users;

@@ -11,6 +11,8 @@
 #include "core/window_registry.h"
 #include "core/windows/kvtool.h"
 #include "core/windows/register_windows.h"
+#include "administrator.h"
+#include "platform/store/database.h"
 #include "support/boxes.h"
 #include "support/temp_site.h"
 
@@ -85,9 +87,43 @@ TEST_P(ConsolePositions, TheKeyChangesOnePositionOfItsStringInTheSettingsFile)
 INSTANTIATE_TEST_SUITE_P(Keys, ConsolePositions,
                          ::testing::Values(PositionCase{"A", "_xsysmark0", 400, "7", QChar('7')},
                                            PositionCase{"a", "_xsysmark0", 1, "X", QChar('X')},
-                                           PositionCase{"1", "_xsysmark", 40, "1", QChar('1')},
+                                           PositionCase{"1", "_xsysmark", 41, "1", QChar('1')},
                                            PositionCase{"5", "_xsysmark5", 206, "", QChar(' ')},
                                            PositionCase{"9", "_xsysmark9", 2, " ", QChar(' ')}));
+
+TEST(Console, TheLoginIsTurnedOnOnlyWhileSomeUserMayOpenBothAdministrationWindows)
+{
+    test::TempSite site;   // the console runs with the databases closed, as at start-up
+    ASSERT_FALSE(store::connection().isOpen());
+    Kvtool console;
+    {
+        test::Boxes boxes;
+        boxes.expect("輸入參數<1-400>:", "40").expect("改為:", "1").expect("沒有任何使用者可同時進入");
+        console.choose("1");
+    }
+    // A command line that sets the whole string is held to the same rule.
+    {
+        test::Boxes boxes;
+        boxes.expect("指令:", "var s = ooKey.getvar('_xsysmark'); ooKey.setvar('_xsysmark', s.substring(0, 39) + '17' + s.substring(41))")
+            .expect("沒有任何使用者可同時進入")
+            .expect("指令:", "");
+        console.choose("C");
+    }
+    restart();
+    EXPECT_FALSE(core::markIs(core::param::mark40_login, "1"));
+    EXPECT_EQ(globals().text("_xsysmark").at(40), QChar('7')) << "the command's other change is kept";
+
+    ASSERT_TRUE(test::openSite(site.root()));
+    test::addUserWithRights("admin", "1111111111", "1111111111");
+    store::connection().close();
+    {
+        test::Boxes boxes;
+        boxes.expect("輸入參數<1-400>:", "40").expect("改為:", "1").expect("參數設定完成");
+        console.choose("1");
+    }
+    restart();
+    EXPECT_TRUE(core::markIs(core::param::mark40_login, "1"));
+}
 
 TEST(Console, ABlankTypedAtAPositionReadsNeitherAsZeroNorAsOne)
 {

@@ -9,7 +9,13 @@
 #include "support/boxes.h"
 #include "support/temp_site.h"
 
+#include "platform/ui/msgbox.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -215,10 +221,46 @@ TEST_F(MenuTest, LauncherSpotsLieOverThePictureAndFollowItsSize)
     for (int n = 1; n <= 19; ++n) {
         ASSERT_NE(launcher.spot(n), nullptr);
         EXPECT_TRUE(all.contains(launcher.spot(n)->geometry())) << n;
-        EXPECT_EQ(launcher.spot(n)->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_EQ(launcher.spot(n)->cursor().shape() == Qt::PointingHandCursor, launcher.live(n)) << n;
     }
     EXPECT_GT(launcher.spot(8)->width(), 170) << "scaled with the picture";
     EXPECT_EQ(launcher.spot(20), nullptr);
+}
+
+TEST_F(MenuTest, ASpotWithoutItsWindowOrItsRightShowsNoHandAndDoesNothing)
+{
+    test::Boxes boxes;   // no spot here may show anything
+    Launcher launcher(workspace, registry(), [this] { ++exits; });
+    main.show();
+    const auto hand = [&](int n) { return launcher.spot(n)->cursor().shape() == Qt::PointingHandCursor; };
+    // Spot 4 opens "goods", which nothing registered; 2 and 8 open registered windows; 6 starts
+    // the filing-link program (its bar is always enabled); 1 is the exit.
+    EXPECT_FALSE(hand(4));
+    for (int n : {1, 2, 6, 8})
+        EXPECT_TRUE(hand(n)) << n;
+    QTest::mouseClick(launcher.spot(4), Qt::LeftButton);
+    EXPECT_TRUE(opened.cells.isEmpty());
+    EXPECT_TRUE(workspace->subWindowList().isEmpty());
+
+    setMark(40, "1");
+    setRight(6, 1, "0111111111");
+    setRight(1, 1, "1111111111");
+    setRight(8, 6, "0111111111");
+    launcher.refresh();
+    EXPECT_FALSE(hand(2)) << "right \"0\"";
+    EXPECT_FALSE(hand(6)) << "right \"0\"";
+    EXPECT_TRUE(hand(8));
+    EXPECT_TRUE(hand(1)) << "the exit needs no right";
+    QTest::mouseClick(launcher.spot(2), Qt::LeftButton);
+    QTest::mouseClick(launcher.spot(6), Qt::LeftButton);   // no box: nothing is started
+    EXPECT_TRUE(opened.cells.isEmpty());
+
+    // The cursor follows the rights when the mouse comes over the spot again.
+    setRight(6, 1, "1111111111");
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(launcher.spot(2), &enter);
+    EXPECT_TRUE(hand(2));
+    EXPECT_EQ(exits, 0);
 }
 
 TEST_F(MenuTest, ExtraPictureOnlyWithTheMarkerFile)
@@ -233,4 +275,35 @@ TEST_F(MenuTest, ExtraPictureOnlyWithTheMarkerFile)
     marker.close();
     Launcher launcher(workspace, registry(), [] {});
     EXPECT_TRUE(launcher.showsExtraPicture());
+}
+
+TEST_F(MenuTest, AModalWindowOpensOverTheMainWindowAndABoxOverIt)
+{
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ui::setMainWindow(&main);
+    registry().add("autondx", core::WindowMode::Modal, [](const core::WindowArgs&) { return new QDialog; });
+    QWidget* dialogParent = nullptr;
+    QWidget* boxParent = nullptr;
+    QWidget* opened = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        opened = dialog;
+        dialogParent = dialog->parentWidget();
+        // A box asked from the window stands over it, not over the main window behind it.
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            boxParent = box->parentWidget();
+            box->accept();
+        });
+        ui::msgbox("S完成");
+        dialog->accept();
+    });
+    menu->refresh();
+    bar(10, 4)->trigger();
+    EXPECT_EQ(dialogParent, &main);
+    EXPECT_EQ(boxParent, opened);
+    ui::setMainWindow(nullptr);
 }

@@ -10,6 +10,8 @@
 #include "framework/simple_controls.h"
 #include "platform/store/database.h"
 #include "support/boxes.h"
+#include "administrator.h"
+#include "core/windows/login_lockout.h"
 #include "usermark_site.h"
 #include "../set_mark.h"
 
@@ -51,6 +53,7 @@ TEST(Setmark, ParametersChangedInTheWindowAreReadByNameAfterARestart)
     test::setMark(349, "Y");
     test::setMark(353, "INVNO     ");
     test::setMark(188, "Q", "_xsysmark2");
+    test::addUserWithRights("admin", "1111111111", "1000000000");   // someone can come back
     const QString before1 = globals().text("_xsysmark");
     Setmark* w = openSetmark();
     ASSERT_NE(w, nullptr);
@@ -80,6 +83,39 @@ TEST(Setmark, ParametersChangedInTheWindowAreReadByNameAfterARestart)
     EXPECT_EQ(after1.mid(400), before1.mid(400));
     EXPECT_EQ(globals().text("_xsysmark2").at(187), QChar('Q'));
     EXPECT_EQ(globals().text("_xsysmark2").size(), 500);
+}
+
+TEST(Setmark, TurningTheLoginOnIsRefusedWhileNoUserMayOpenBothAdministrationWindows)
+{
+    test::AdminSite site;
+    // Users who would each be locked out of one of the two windows, or cannot log in.
+    test::addUserWithRights("users", "1111111111", "0111111111");
+    test::addUserWithRights("params", QString(), "1111111111");
+    test::addUserWithRights("", "1111111111", "1111111111");
+    ASSERT_FALSE(core::windows::someoneAdministers());
+    const QByteArray before = [] {
+        QFile f(core::settingsPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    Setmark* w = openSetmark();
+    ASSERT_NE(w, nullptr);
+    w->control<framework::opkey>("mark40_login")->setValue(2);   // "啟動密碼"
+    {
+        test::Boxes boxes;
+        boxes.expect("沒有任何使用者可同時進入系統密碼設定及系統參數設定");
+        QTest::mouseClick(w->okButton, Qt::LeftButton);
+    }
+    EXPECT_TRUE(w->isVisible()) << "the window stays open with what was chosen";
+    EXPECT_FALSE(core::markIs(p::mark40_login, "1"));
+    QFile f(core::settingsPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before) << "nothing written";
+
+    // Once a user holds both rights the same OK goes through.
+    test::addUserWithRights("admin", "1000000000", "1000000000");
+    confirm(w);
+    restart();
+    EXPECT_TRUE(core::markIs(p::mark40_login, "1"));
 }
 
 TEST(Setmark, RunsOfZerosShowBlankAndTheImportFolderItsDefault)

@@ -1,10 +1,13 @@
 #include "platform/ui/msgbox.h"
+#include "platform/ui/prompt.h"
 #include "platform/ui/wait_window.h"
 #include "support/boxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -161,4 +164,65 @@ TEST(Answerer, AnUnexpectedBoxIsRecordedAndGetsItsCancellingAnswer)
     EXPECT_EQ(ui::msgbox(QStringLiteral("Y要繼續嗎")), ui::IDNO);
     EXPECT_EQ(ui::msgbox(QStringLiteral("S好了")), ui::IDOK);
     EXPECT_EQ(answerer.unexpected(), (QStringList{QStringLiteral("Y要繼續嗎"), QStringLiteral("S好了")}));
+}
+
+TEST(WaitWindow, KindDStaysThroughItsOwnWaitForTheKey)
+{
+    QWidget main;
+    main.show();
+    ui::setMainWindow(&main);
+    QString duringTheWait;
+    QTimer::singleShot(0, [&] {
+        duringTheWait = ui::waitWindowText();
+        QTest::keyClick(&main, Qt::Key_Enter);
+    });
+    ui::msgbox(QStringLiteral("D檢查第一步"));
+    EXPECT_EQ(duringTheWait, QStringLiteral("檢查第一步")) << "its loop waits for input, the note stays";
+    EXPECT_EQ(ui::waitWindowText(), QStringLiteral("檢查第一步"));
+    ui::clearWaitWindow();
+    ui::setMainWindow(nullptr);
+}
+
+TEST(WaitWindow, EveryBoxAndDialogClearsTheNoteBeforeItAppears)
+{
+    QWidget main;
+    main.show();
+    ui::setMainWindow(&main);
+    test::Boxes boxes;
+    boxes.expect(QStringLiteral("存檔完成")).expect(QStringLiteral("選擇檔案"), QString());
+    ui::msgbox(QStringLiteral("C存檔中"));
+    ui::msgbox(QStringLiteral("S存檔完成"));
+    ui::msgbox(QStringLiteral("D檢查中"));
+    ui::ask(ui::Prompt{ui::PromptKind::OpenFile, QChar(), QString(), QStringLiteral("選擇檔案"), QString()}, nullptr);
+    EXPECT_EQ(boxes.waitsAtPrompts(), (QStringList{QString(), QString()}));
+    EXPECT_TRUE(ui::waitWindowText().isEmpty());
+    ui::setMainWindow(nullptr);
+}
+
+TEST(WaitWindow, ANoteShownBeforeThereIsAMainWindowIsNotLeftAtTheScreensCorner)
+{
+    ui::setMainWindow(nullptr);
+    ui::msgbox(QStringLiteral("CFinished."));
+    QWidget* alone = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("waitWindow") && w->isVisible())
+            alone = w;
+    ASSERT_NE(alone, nullptr);
+    EXPECT_NE(alone->pos(), QPoint(0, 0));
+    QPointer<QWidget> note = alone;
+    {
+        QEventLoop loop;   // the start goes on and waits for the user: the note goes
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    EXPECT_TRUE(ui::waitWindowText().isEmpty());
+
+    QWidget main;
+    main.show();
+    ui::setMainWindow(&main);
+    ui::msgbox(QStringLiteral("C處理中"));
+    EXPECT_TRUE(note.isNull()) << "the note of no window is not kept once there is a main window";
+    EXPECT_EQ(main.findChildren<QWidget*>(QStringLiteral("waitWindow")).size(), 1);
+    ui::clearWaitWindow();
+    ui::setMainWindow(nullptr);
 }

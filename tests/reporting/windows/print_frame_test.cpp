@@ -13,7 +13,10 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QTest>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -100,4 +103,53 @@ TEST(PrintFrame, FileButtonOpensThePreviewer)
     test::Boxes boxes;
     w.frame->trsbtn->click();
     EXPECT_GE(pages, 1);
+}
+
+TEST(PrintFrame, ThePlatformPreviewTakesTheKeysAboveTheModalPrintWindow)
+{
+    test::ReportSite r(200);
+    PrintWindow w(r.session);
+    w.open();
+    w.setWindowModality(Qt::ApplicationModal);   // as the registry runs a print window
+    w.show();
+    QWidget* modal = nullptr;
+    QWidget* active = nullptr;
+    int ticks = 0;
+    QWidget* parent = nullptr;
+    bool maximised = false;
+    int before = -1, after = -1;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        // Shown, it becomes the active window as soon as the window system has passed it on.
+        if ((!preview || QApplication::activeWindow() != preview) && ++ticks < 200)
+            return;
+        timer.stop();
+        if (!preview) {   // not modal: closed here so that the test fails instead of waiting
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* shown = qobject_cast<QPrintPreviewDialog*>(top))
+                    shown->reject();
+            return;
+        }
+        modal = QApplication::activeModalWidget();
+        active = QApplication::activeWindow();
+        parent = preview->parentWidget();
+        maximised = preview->windowState() & Qt::WindowMaximized;
+        auto* view = preview->findChild<QPrintPreviewWidget*>();
+        before = view->currentPage();
+        QTest::keyClick(preview->windowHandle(), Qt::Key_PageDown);
+        after = view->currentPage();
+        preview->reject();
+    });
+    timer.start();
+    test::Boxes boxes;
+    boxes.expect(S("預覽列印:rsales"), ui::Answerer::showIt());
+    w.frame->prvbtn->click();
+    ASSERT_NE(modal, nullptr) << "the preview never became the modal window";
+    EXPECT_EQ(active, modal) << "it takes the keys";
+    EXPECT_EQ(parent, &w) << "it stands over the print window";
+    EXPECT_TRUE(maximised);
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 2) << "page-down reached the preview";
 }

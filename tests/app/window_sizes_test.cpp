@@ -1,0 +1,221 @@
+// Every window of the program opens within a 1280 x 800 screen and the default main window
+// (800 x 523): its buttons visible and outside any scroll area, a picture button's meaning
+// in its tooltip. Content taller than that
+// scrolls: a window's pages inside it, a modeless window inside the main window.
+
+#include "app/window_libraries.h"
+#include "core/report_site.h"
+#include "core/site.h"
+#include "core/window_registry.h"
+#include "core/windows/main_menu.h"
+#include "core/windows/main_window.h"
+#include "core/windows/register_windows.h"
+#include "framework/register_windows.h"
+#include "framework/stdforms.h"
+#include "platform/store/database.h"
+#include "platform/ui/msgbox.h"
+#include "reporting/windows/register_windows.h"
+#include "schema/builders.h"
+#include "schema/store_catalogue.h"
+#include "schema/windows/register_windows.h"
+#include "support/boxes.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace tav;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+const QSize kScreen(1280, 800);
+
+// The room a window has: the screen for a window of its own, the workspace for one placed
+// in the main window.
+QRect roomOf(const QWidget* w)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        return sub->mdiArea()->viewport()->rect();
+    QRect screen(QPoint(0, 0), kScreen);
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        screen = screen.intersected(s->availableGeometry());
+    return screen;
+}
+
+bool insideAScrollArea(const QWidget* w, const QWidget* top)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(p))
+            return true;
+    return false;
+}
+
+// Measures the window as it is on screen.
+void measure(const QString& name, QWidget* w)
+{
+    SCOPED_TRACE(name.toStdString());
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
+    const QRect room = roomOf(w);
+    const QRect placed = frame->parentWidget() ? frame->geometry() : frame->frameGeometry();
+    EXPECT_TRUE(room.contains(placed)) << "room " << room.width() << "x" << room.height() << " at " << room.x() << ","
+                                       << room.y() << ", window " << placed.width() << "x" << placed.height() << " at "
+                                       << placed.x() << "," << placed.y();
+    // A window of its own fits over the default main window too, unless it is maximised.
+    if (!frame->parentWidget() && !(w->windowState() & Qt::WindowMaximized))
+        EXPECT_TRUE(QRect(QPoint(0, 0), QSize(800, 523)).contains(QRect(QPoint(0, 0), placed.size())))
+            << placed.width() << "x" << placed.height() << " is larger than the main window";
+    int buttons = 0;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(w) || qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b))
+            continue;
+        const bool picture = b->text().trimmed().isEmpty() && !b->icon().isNull();
+        if (picture && !b->objectName().startsWith(QLatin1String("qt_")))   // its meaning as its tooltip
+            EXPECT_FALSE(b->toolTip().trimmed().isEmpty()) << b->objectName().toStdString() << " says nothing";
+        if (insideAScrollArea(b, w))
+            continue;   // a grid's or a page's own buttons scroll with it
+        ++buttons;
+        const QRect at(b->mapTo(w, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(w->rect().contains(at)) << b->objectName().toStdString() << " is cut off";
+    }
+    if (!w->findChildren<QAbstractButton*>().isEmpty())
+        EXPECT_GT(buttons, 0) << "no button outside a scroll area";
+}
+
+// The scroll bar of the page shown in `w`'s page frame, when it sits in a scroll area.
+QScrollBar* pageScrollBar(QWidget* w)
+{
+    auto* pages = w->findChild<QTabWidget*>();
+    auto* area = pages ? qobject_cast<QAbstractScrollArea*>(pages->currentWidget()) : nullptr;
+    return area ? area->verticalScrollBar() : nullptr;
+}
+
+// Opens `name`; a modal window is measured while it runs, then closed.
+void openAndMeasure(const QString& name, const core::WindowArgs& args)
+{
+    bool measured = false;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || measured)
+            return;
+        measured = true;
+        timer.stop();
+        measure(name, w);
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->done(0);
+    });
+    timer.start();
+    const core::Opened o = core::windowRegistry().open(name, args);
+    timer.stop();
+    if (o.window) {
+        measure(name, o.window);
+        if (name == QLatin1String("setmark")) {   // about 1,290 pixels of parameters
+            QScrollBar* bar = pageScrollBar(o.window);
+            ASSERT_NE(bar, nullptr) << "its pages scroll";
+            EXPECT_GT(bar->maximum(), 0) << "the first page scrolls inside the main window";
+        }
+        measured = true;
+        if (auto* f = qobject_cast<framework::stdforms*>(o.window))
+            f->release();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(measured) << name.toStdString() << " did not open";
+}
+
+}  // namespace
+
+TEST(WindowSizes, EveryRegisteredWindowFitsTheScreenAndTheMainWindow)
+{
+    test::ReportSite r(30);   // a report to preview, on a built site
+    schema::installCatalogue();
+    store::connection().close();
+    QString error;
+    ASSERT_TRUE(schema::buildSiteDatabases(error)) << error.toStdString();
+    store::ConnectOptions o;
+    o.dataDir = core::site().dataDir();
+    o.create = false;
+    ASSERT_TRUE(store::connection().open(o));
+    ASSERT_TRUE(r.session.select(S("rsales")));
+
+    core::WindowRegistry& registry = core::windowRegistry();
+    registry = core::WindowRegistry();
+    app::registerEveryWindow(registry);
+
+    core::windows::MainWindow main;
+    new core::windows::MainMenu(main.menuBar(), registry, [] {});
+    main.resize(800, 523);
+    main.show();
+    registry.setWorkspace(main.workspace());
+    ui::setMainWindow(&main);
+
+    // How each window is opened from the menu or by the window that opens it.
+    const std::map<QString, core::WindowArgs> openings = {
+        {S("getpass"), {}},
+        {S("kvtool"), {}},
+        {S("settitle"), {10, 7, {}}},
+        {S("setmark"), {10, 6, {}}},
+        {S("usermark"), {10, 5, {}}},
+        {S("pusermark"), {0, 0, {S("")}}},
+        {S("seekphra"), {0, 0, {S("")}}},
+        {S("kvpreview"), {0, 0, {S("rsales"), core::callerArgument(&r.caller)}}},
+        {S("getppage"), {}},
+        {S("allrptset"), {10, 3, {}}},
+        {S("autondx"), {10, 3, {}}},
+    };
+    for (const QString& name : registry.names()) {
+        const auto it = openings.find(name);
+        if (it == openings.end()) {
+            ADD_FAILURE() << "registered window not measured: " << name.toStdString();
+            continue;
+        }
+        ui::Answerer boxes;   // whatever a window says at its opening is not the question here
+        openAndMeasure(name, it->second);
+    }
+    registry.closeAll();
+    registry = core::WindowRegistry();
+    ui::setMainWindow(nullptr);
+}
+
+TEST(WindowSizes, AModelessWindowTallerThanTheMainWindowScrollsInsideIt)
+{
+    test::TempSite site;
+    core::windows::MainWindow main;
+    main.resize(800, 523);
+    main.show();
+    core::WindowRegistry& registry = core::windowRegistry();
+    registry = core::WindowRegistry();
+    registry.setWorkspace(main.workspace());
+    registry.add(S("tall"), core::WindowMode::Modeless, [](const core::WindowArgs&) {
+        auto* w = new framework::stdforms(S("tall"));
+        auto* content = new QWidget;
+        content->setMinimumSize(300, 900);   // cannot be made smaller
+        (new QVBoxLayout(w))->addWidget(content);
+        w->open();
+        return w;
+    });
+    const core::Opened o = registry.open(S("tall"));
+    ASSERT_NE(o.window, nullptr);
+    QCoreApplication::processEvents();
+    QScrollBar* bar = main.workspace()->verticalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GE(bar->maximum(), o.window->parentWidget()->height() - main.workspace()->viewport()->height())
+        << "its bottom can be scrolled into view";
+    registry.closeAll();
+    registry = core::WindowRegistry();
+}
