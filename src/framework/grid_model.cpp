@@ -106,6 +106,13 @@ QVariant GridModel::value(int row, int column) const
 
 QString GridModel::text(int row, int column) const
 {
+    if (m_cursor && row >= 0 && column >= 0 && column < int(m_columns.size()) && m_columns[size_t(column)].compute) {
+        const auto& compute = m_columns[size_t(column)].compute;
+        if (row == currentRow())
+            return compute(*m_cursor);
+        KeepPosition keep(m_cursor);
+        return m_cursor->goTo(row + 1) ? compute(*m_cursor) : QString();
+    }
     const int f = fieldOf(column);
     if (f < 0)
         return {};

@@ -11,6 +11,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace tav::store {
@@ -22,6 +23,9 @@ namespace tav::framework {
 struct GridColumn {
     QString field;     // the bound field of the cursor
     QString caption;   // the column's heading
+    // A column shown from the row rather than one field (a code's meaning, a name looked
+    // up elsewhere): the text of the cursor's current row. Such a column is read-only.
+    std::function<QString(const store::Cursor&)> compute = {};
 };
 
 class GridModel : public QAbstractTableModel {

@@ -143,11 +143,17 @@ QVariant showgrid::answerOf(int row) const
 QVariant showgrid::emptyValue() const
 {
     const store::FieldDef* f = answerField();
+    if (f && f->type == store::FieldType::Char)
+        return QString(f->width, QLatin1Char(' '));   // the key's blanks, at its full width
     return f ? store::blankValue(*f) : QVariant(QString());
 }
 
 void showgrid::choose(int row)
 {
+    if (m_chooseHook) {
+        m_chooseHook(row >= 0 && row < m_model->rowCount() ? answerOf(row) : emptyValue());
+        return;
+    }
     stdforms* window = stdforms::of(this);
     if (!window)
         return;
@@ -164,6 +170,10 @@ void showgrid::chooseCurrent()
 
 void showgrid::cancel()
 {
+    if (m_cancelHook) {
+        m_cancelHook();
+        return;
+    }
     stdforms* window = stdforms::of(this);
     if (!window)
         return;

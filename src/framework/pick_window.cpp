@@ -1,0 +1,135 @@
+#include "framework/pick_window.h"
+
+#include "core/tempfile.h"
+#include "core/window_registry.h"
+#include "framework/pick_call.h"
+#include "framework/showgrid.h"
+#include "platform/store/catalogue.h"
+#include "platform/store/data_session.h"
+#include "platform/ui/msgbox.h"
+
+#include <QFontMetrics>
+#include <QVBoxLayout>
+
+namespace tav::framework {
+
+namespace {
+
+// The columns of a table's fields named by the declaration, from the catalogue only.
+bool catalogueFields(const store::TableDef& table, const QStringList& names, std::vector<store::FieldDef>* out)
+{
+    for (const QString& name : names) {
+        const store::FieldDef* f = store::findField(table.fields, name);
+        if (!f)
+            return false;
+        out->push_back(*f);
+    }
+    return true;
+}
+
+}  // namespace
+
+PickWindow::PickWindow(PickDeclaration declaration, const QVariantList& extra, QWidget* parent)
+    : stdforms(declaration.name, parent), m_decl(std::move(declaration)), m_caller(callerOf(extra))
+{
+    setWindowTitle(m_decl.caption);
+    if (m_decl.minMaxButtons)
+        setWindowFlag(Qt::WindowMaximizeButtonHint);
+    else
+        setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    const PickArgs args = pickArgs(extra);
+    pkeyvalue = args.value;
+    m_row = args.row;
+    m_column = args.column;
+
+    Showgrid1 = new showgrid(this, QStringLiteral("Showgrid1"));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(4, 4, 4, 4);
+    lay->addWidget(Showgrid1);
+    resize(m_decl.size);
+    if (m_decl.cancelValue != QVariant(QStringLiteral("NOSHOW")))
+        Showgrid1->setCancelHook([this] {
+            pshowmark = false;
+            pkeyvalue = m_decl.cancelValue;
+            release();
+        });
+
+    store::Cursor* rows = readRows();
+    if (!rows)
+        return;
+    Showgrid1->setSource(rows, m_decl.columns);
+    for (std::size_t i = 0; i < m_decl.widths.size(); ++i)
+        if (m_decl.widths[i] > 0)
+            Showgrid1->Grid1->setColumnWidth(int(i), m_decl.widths[i]);
+}
+
+PickWindow::~PickWindow()
+{
+    if (!m_alias.isEmpty())
+        session().close(m_alias);
+}
+
+store::Cursor* PickWindow::readRows()
+{
+    if (m_decl.rows == PickRows::CallerSelected) {
+        store::Cursor* c = m_caller ? m_caller->session().selected() : nullptr;
+        if (c)
+            c->goTop();
+        return c;
+    }
+    store::DataSession& s = session();
+    store::Cursor* c = nullptr;
+    m_alias = core::tempfile(QStringLiteral("C"));
+    if (m_decl.rows == PickRows::SearchView) {
+        // Trailing blanks of the box do not count: the list starts where the text without them would.
+        QString from = pkeyvalue.toString();
+        while (from.endsWith(QLatin1Char(' ')))
+            from.chop(1);
+        s.setKeyValue(from);
+        c = s.openView(m_decl.source, m_alias);
+    } else if (const store::TableDef* table = store::findTable(m_decl.source)) {
+        QStringList names;
+        for (const GridColumn& col : m_decl.columns)
+            if (!col.field.isEmpty() && !names.contains(col.field))
+                names << col.field;
+        std::vector<store::FieldDef> fields;
+        std::vector<store::FieldDef> order;
+        if (catalogueFields(*table, names, &fields) && catalogueFields(*table, m_decl.order, &order)) {
+            QStringList by;
+            for (const store::FieldDef& f : order)
+                by << f.name;
+            by << QStringLiteral("_rid");
+            const QString from = table->database == QLatin1String("tax") ? table->name : table->database + QLatin1Char('.') + table->name;
+            c = s.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(names.join(QLatin1String(", ")), from, by.join(QLatin1String(", "))),
+                        {}, m_alias, fields);
+        }
+    }
+    if (!c) {
+        m_alias.clear();
+        ui::msgbox(QStringLiteral("W") + m_decl.caption + QStringLiteral("資料無法讀取:") + s.lastError());
+        return nullptr;
+    }
+    c->goTop();
+    return c;
+}
+
+void PickWindow::initForm()
+{
+    stdforms::initForm();
+    // Placed at the caller's row and column, in character cells of the window's font.
+    if (m_row > 0 || m_column > 0) {
+        const QFontMetrics fm(font());
+        move(m_column * fm.averageCharWidth(), m_row * fm.height());
+    }
+}
+
+std::function<QWidget*(const core::WindowArgs&)> PickWindow::factory(PickDeclaration declaration)
+{
+    return [declaration](const core::WindowArgs& args) -> QWidget* {
+        auto* w = new PickWindow(declaration, args.extra);
+        w->open();
+        return w;
+    };
+}
+
+}  // namespace tav::framework

@@ -1,0 +1,128 @@
+// The pick window pattern built from declarations: a search view listing keys from the
+// value on, a declared cancel value, a result list over the caller's selected cursor with a
+// computed column, and the answer reaching a caller through the pick call by name.
+
+#include "core/window_registry.h"
+#include "framework/framework_site.h"
+#include "framework/pick_call.h"
+#include "framework/pick_window.h"
+#include "framework/showgrid.h"
+#include "framework/simple_controls.h"
+#include "platform/store/cursor.h"
+#include "support/boxes.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+using namespace tav;
+using namespace tav::framework;
+
+namespace {
+
+class PickWindowTest : public test::FrameworkSite {
+protected:
+    void SetUp() override
+    {
+        FrameworkSite::SetUp();
+        exec(QStringLiteral("INSERT INTO waker (wakerno, wakename) VALUES ('C01', '陳'), ('A01', '王'), ('B01', '林'), "
+                            "('B02', '李')"));
+    }
+    static PickDeclaration clerks()
+    {
+        PickDeclaration d;
+        d.caption = QStringLiteral("經辦人查詢視窗");
+        d.source = QStringLiteral("waker_sv");
+        d.columns = {{QStringLiteral("wakerno"), QStringLiteral("代     號")},
+                     {QStringLiteral("wakename"), QStringLiteral("名    稱")}};
+        return d;
+    }
+    static std::unique_ptr<PickWindow> shown(PickDeclaration d, const QVariantList& extra)
+    {
+        auto w = std::make_unique<PickWindow>(std::move(d), extra);
+        w->open();
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        return w;
+    }
+};
+
+TEST_F(PickWindowTest, ASearchViewListsTheKeysFromTheValueOnAndAnswersAtFullWidth)
+{
+    struct Case {
+        QString value;
+        QStringList keys;
+    } cases[] = {
+        {QString(15, QLatin1Char(' ')), {"A01", "B01", "B02", "C01"}},   // a blank box lists every row
+        {QStringLiteral("B"), {"B01", "B02", "C01"}},
+        {QStringLiteral("B02   "), {"B02", "C01"}},                     // trailing blanks do not count
+        {QStringLiteral("Z"), {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.value.toStdString());
+        auto w = shown(clerks(), {k.value, 5, 20});
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("經辦人查詢視窗"));
+        EXPECT_EQ(w->name(), QStringLiteral("stdforms"));
+        GridModel* m = w->Showgrid1->model();
+        QStringList keys;
+        for (int r = 0; r < m->rowCount(); ++r)
+            keys << m->text(r, 0);
+        EXPECT_EQ(keys, k.keys);
+        QTest::mouseClick(w->Showgrid1->Command1, Qt::LeftButton);
+        EXPECT_EQ(w->pkeyvalue.toString(), k.keys.isEmpty() ? QString(10, QLatin1Char(' ')) : k.keys.first().leftJustified(10));
+    }
+}
+
+TEST_F(PickWindowTest, TheDeclaredCancelValueIsHandedBack)
+{
+    for (const QVariant& cancel : {QVariant(QStringLiteral("NOSHOW")), QVariant(QString(10, QLatin1Char(' ')))}) {
+        PickDeclaration d = clerks();
+        d.cancelValue = cancel;
+        auto w = shown(d, {QStringLiteral("A"), 0, 0});
+        QTest::mouseClick(w->Showgrid1->Command2, Qt::LeftButton);
+        EXPECT_FALSE(w->pshowmark);
+        EXPECT_EQ(w->pkeyvalue, cancel);
+        EXPECT_FALSE(w->isVisible());
+    }
+}
+
+TEST_F(PickWindowTest, AResultListShowsTheCallersSelectedCursorWithAComputedColumn)
+{
+    stdforms caller(QStringLiteral("caller"));
+    store::FieldDef no{QStringLiteral("wakerno"), store::FieldType::Char, 10};
+    store::FieldDef name{QStringLiteral("wakename"), store::FieldType::Char, 10, 0, false, true};
+    ASSERT_TRUE(caller.session().query(QStringLiteral("SELECT wakerno, wakename FROM waker WHERE wakerno LIKE 'B%' ORDER BY wakerno"),
+                                       {}, QStringLiteral("result"), {no, name}));
+    caller.session().select(QStringLiteral("result"));
+
+    PickDeclaration d;
+    d.caption = QStringLiteral("經辦人資料瀏覽視窗");
+    d.rows = PickRows::CallerSelected;
+    d.columns = {{QStringLiteral("wakerno"), QStringLiteral("代號")},
+                 {QString(), QStringLiteral("名稱"),
+                  [](const store::Cursor& c) { return QStringLiteral("<%1>").arg(c.value(QStringLiteral("wakename")).toString()); }}};
+    d.cancelValue = QString(10, QLatin1Char(' '));
+    core::windowRegistry().add(QStringLiteral("lookwaker"), core::WindowMode::Modal, PickWindow::factory(d));
+
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<PickWindow*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(w);
+        seen = true;
+        GridModel* m = w->Showgrid1->model();
+        EXPECT_EQ(m->rowCount(), 2);
+        EXPECT_EQ(m->text(0, 1), QStringLiteral("<林>"));
+        EXPECT_EQ(m->text(1, 1), QStringLiteral("<李>"));
+        w->Showgrid1->Grid1->setCurrentIndex(m->index(1, 1));
+        QTest::mouseClick(w->Showgrid1->Command1, Qt::LeftButton);
+    });
+    const PickAnswer answer = callPicker(&caller, QStringLiteral("lookwaker"), QString(), 0, 0, false);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(answer.opened);
+    EXPECT_EQ(answer.value.toString(), QStringLiteral("B02       "));
+    // The caller's cursor is the caller's: still open, no alias of the list left behind.
+    EXPECT_TRUE(caller.session().used(QStringLiteral("result")));
+    EXPECT_EQ(caller.session().aliases(), QStringList{QStringLiteral("result")});
+}
+
+}  // namespace
