@@ -61,7 +61,7 @@ public:
     getkey* GETKEY1;
     QLabel* Image2;
 
-    const BrowseDeclaration& declaration() const { return m_decl; }
+    const BrowseDeclaration& declared() const { return m_decl; }
     // The column marked as sorted, -1 when the sort box names no choice.
     int markedColumn() const { return m_marked; }
     // Whether a change of sort has run (the other sortable columns then show white).

@@ -44,7 +44,7 @@ public:
     xbrowse* xbrowse1;
     fhelp* Fhelp1;
 
-    const CodeTableDeclaration& declaration() const { return m_decl; }
+    const CodeTableDeclaration& declared() const { return m_decl; }
 
 private:
     CodeTableDeclaration m_decl;

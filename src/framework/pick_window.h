@@ -55,7 +55,7 @@ public:
 
     showgrid* Showgrid1;
 
-    const PickDeclaration& declaration() const { return m_decl; }
+    const PickDeclaration& declared() const { return m_decl; }
     // The calling window (nullptr when opened without one).
     stdforms* caller() const { return m_caller; }
 
