@@ -1,6 +1,7 @@
 #include "framework/pick_call.h"
 
 #include "core/window_registry.h"
+#include "framework/fixed_width.h"
 #include "framework/stdforms.h"
 
 #include <QApplication>
@@ -43,10 +44,7 @@ private:
 
 bool PickAnswer::chosen() const
 {
-    QString v = value.toString();
-    while (v.endsWith(QLatin1Char(' ')))
-        v.chop(1);
-    return v != QLatin1String("NOSHOW");
+    return rightTrimmed(value.toString()) != QLatin1String("NOSHOW");
 }
 
 PickAnswer callPicker(QWidget* caller, const QString& form, const QVariant& value, int row, int column, bool skipOnce)

@@ -2,6 +2,8 @@
 
 #include "core/tempfile.h"
 #include "core/window_registry.h"
+#include "framework/catalogue_sql.h"
+#include "framework/fixed_width.h"
 #include "framework/pick_call.h"
 #include "framework/showgrid.h"
 #include "platform/store/catalogue.h"
@@ -13,21 +15,6 @@
 
 namespace tav::framework {
 
-namespace {
-
-// The columns of a table's fields named by the declaration, from the catalogue only.
-bool catalogueFields(const store::TableDef& table, const QStringList& names, std::vector<store::FieldDef>* out)
-{
-    for (const QString& name : names) {
-        const store::FieldDef* f = store::findField(table.fields, name);
-        if (!f)
-            return false;
-        out->push_back(*f);
-    }
-    return true;
-}
-
-}  // namespace
 
 PickWindow::PickWindow(PickDeclaration declaration, const QVariantList& extra, QWidget* parent)
     : stdforms(declaration.name, parent), m_decl(std::move(declaration)), m_caller(callerOf(extra))
@@ -82,10 +69,7 @@ store::Cursor* PickWindow::readRows()
     m_alias = core::tempfile(QStringLiteral("C"));
     if (m_decl.rows == PickRows::SearchView) {
         // Trailing blanks of the box do not count: the list starts where the text without them would.
-        QString from = pkeyvalue.toString();
-        while (from.endsWith(QLatin1Char(' ')))
-            from.chop(1);
-        s.setKeyValue(from);
+        s.setKeyValue(rightTrimmed(pkeyvalue.toString()));
         c = s.openView(m_decl.source, m_alias);
     } else if (const store::TableDef* table = store::findTable(m_decl.source)) {
         QStringList names;
@@ -99,8 +83,8 @@ store::Cursor* PickWindow::readRows()
             for (const store::FieldDef& f : order)
                 by << f.name;
             by << QStringLiteral("_rid");
-            const QString from = table->database == QLatin1String("tax") ? table->name : table->database + QLatin1Char('.') + table->name;
-            c = s.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(names.join(QLatin1String(", ")), from, by.join(QLatin1String(", "))),
+            c = s.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                            .arg(names.join(QLatin1String(", ")), sqlTableName(*table), by.join(QLatin1String(", "))),
                         {}, m_alias, fields);
         }
     }

@@ -3,6 +3,7 @@
 #include "core/tempfile.h"
 #include "core/windows/usermark.h"
 #include "framework/fgetkey.h"
+#include "framework/fixed_width.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/transaction.h"
@@ -48,13 +49,7 @@ const QStringList& workFields()
 
 QString fieldName(const QString& notation) { return notation.section(QLatin1Char(' '), 0, 0); }
 
-QString storedText(const QVariant& v)
-{
-    QString s = v.toString();
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
+QString storedText(const QVariant& v) { return framework::rightTrimmed(v.toString()); }
 
 bool onRow(const store::Cursor* c) { return c && !c->eof() && !c->bof(); }
 
