@@ -69,7 +69,10 @@ store::Cursor* PickWindow::readRows()
     m_alias = core::tempfile(QStringLiteral("C"));
     if (m_decl.rows == PickRows::SearchView) {
         // Trailing blanks of the box do not count: the list starts where the text without them would.
-        s.setKeyValue(rightTrimmed(pkeyvalue.toString()));
+        QString from = rightTrimmed(pkeyvalue.toString());
+        if (from.isNull())
+            from = QStringLiteral("");   // a null text would be bound as NULL and list nothing
+        s.setKeyValue(from);
         c = s.openView(m_decl.source, m_alias);
     } else if (const store::TableDef* table = store::findTable(m_decl.source)) {
         QStringList names;
@@ -105,6 +108,22 @@ void PickWindow::initForm()
         const QFontMetrics fm(font());
         move(m_column * fm.averageCharWidth(), m_row * fm.height());
     }
+}
+
+GridColumn lookedUpName(const QString& caption, const QString& code, const QString& table, const QString& key,
+                        const QString& name)
+{
+    const store::TableDef* t = store::findTable(table);
+    std::vector<store::FieldDef> fields;
+    if (!t || !catalogueFields(*t, {key, name}, &fields))
+        return {QString(), caption, [](const store::Cursor&) { return QString(); }};
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY _rid LIMIT 1").arg(fields[1].name, sqlTableName(*t), fields[0].name);
+    const store::FieldDef shown = fields[1];
+    return {QString(), caption, [sql, shown, code](const store::Cursor& row) {
+                store::DataSession lookup;   // a cursor of its own, gone with the call
+                store::Cursor* c = lookup.query(sql, {rightTrimmed(row.value(code).toString())}, QStringLiteral("name"), {shown});
+                return c && c->goTop() && !c->eof() ? c->value(0).toString() : QString();
+            }};
 }
 
 std::function<QWidget*(const core::WindowArgs&)> PickWindow::factory(PickDeclaration declaration)

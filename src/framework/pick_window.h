@@ -43,6 +43,12 @@ struct PickDeclaration {
     QSize size{430, 320};
 };
 
+// A column of a name looked up row by row as the list is painted: the `name` field of the
+// row of `table` whose `key` equals the listed row's `code` field; blank when there is none
+// (the row can still be chosen). Table and fields are the catalogue's.
+GridColumn lookedUpName(const QString& caption, const QString& code, const QString& table, const QString& key,
+                        const QString& name);
+
 class PickWindow : public stdforms {
     Q_OBJECT
 public:

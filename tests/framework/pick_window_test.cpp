@@ -37,6 +37,13 @@ protected:
                      {QStringLiteral("wakename"), QStringLiteral("名    稱")}};
         return d;
     }
+    static void doubleClickFirstColumn(PickWindow& w, int row)
+    {
+        QTableView* grid = w.Showgrid1->Grid1;
+        const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    }
     static std::unique_ptr<PickWindow> shown(PickDeclaration d, const QVariantList& extra)
     {
         auto w = std::make_unique<PickWindow>(std::move(d), extra);
@@ -123,6 +130,26 @@ TEST_F(PickWindowTest, AResultListShowsTheCallersSelectedCursorWithAComputedColu
     // The caller's cursor is the caller's: still open, no alias of the list left behind.
     EXPECT_TRUE(caller.session().used(QStringLiteral("result")));
     EXPECT_EQ(caller.session().aliases(), QStringList{QStringLiteral("result")});
+}
+
+TEST_F(PickWindowTest, ALookedUpNameIsBlankWhenTheCodeHasNoRow)
+{
+    exec(QStringLiteral("INSERT INTO company (titleno, titlename) VALUES ('T1', '甲公司')"));
+    exec(QStringLiteral("INSERT INTO elsrecp (billno, titleno) VALUES ('E01', 'T1'), ('E02', 'T9')"));
+    PickDeclaration d;
+    d.caption = QStringLiteral("進項發票資料建立查詢視窗");
+    d.source = QStringLiteral("elsrecp_sv");
+    d.columns = {{QStringLiteral("billno"), QStringLiteral("序        號 ")},
+                 {QStringLiteral("titleno"), QStringLiteral("公司代號")},
+                 lookedUpName(QStringLiteral("公司名稱"), QStringLiteral("titleno"), QStringLiteral("company"),
+                              QStringLiteral("titleno"), QStringLiteral("titlename"))};
+    auto w = shown(d, {QString(), 0, 0});
+    GridModel* m = w->Showgrid1->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->text(0, 2), QStringLiteral("甲公司"));
+    EXPECT_EQ(m->text(1, 2), QString());
+    doubleClickFirstColumn(*w, 1);
+    EXPECT_EQ(w->pkeyvalue.toString(), QStringLiteral("E02       "));
 }
 
 }  // namespace
