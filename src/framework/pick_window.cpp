@@ -1,16 +1,19 @@
 #include "framework/pick_window.h"
 
+#include "core/globals.h"
 #include "core/tempfile.h"
 #include "core/window_registry.h"
 #include "framework/catalogue_sql.h"
 #include "framework/fixed_width.h"
 #include "framework/pick_call.h"
 #include "framework/showgrid.h"
+#include "framework/simple_controls.h"
 #include "platform/store/catalogue.h"
 #include "platform/store/data_session.h"
 #include "platform/ui/msgbox.h"
 
 #include <QFontMetrics>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tav::framework {
@@ -34,12 +37,30 @@ PickWindow::PickWindow(PickDeclaration declaration, const QVariantList& extra, Q
     lay->setContentsMargins(4, 4, 4, 4);
     lay->addWidget(Showgrid1);
     resize(m_decl.size);
-    if (m_decl.cancelValue != QVariant(QStringLiteral("NOSHOW")))
-        Showgrid1->setCancelHook([this] {
-            pshowmark = false;
-            pkeyvalue = m_decl.cancelValue;
+    Showgrid1->setCancelHook([this] {
+        pshowmark = false;
+        pkeyvalue = m_decl.cancelValue;
+        handBack(m_decl.cancelValue);
+        release();
+    });
+    Showgrid1->setChooseHook([this](const QVariant& answer) {
+        pshowmark = true;
+        pkeyvalue = answer;
+        handBack(answer);
+        release();
+    });
+    if (m_decl.okKeepsLastClick) {
+        Showgrid1->Command1->disconnect(Showgrid1);   // OK no longer reads the current row
+        connect(Showgrid1->Command1, &QPushButton::clicked, this, [this] {
+            if (!m_decl.handBack.isEmpty())
+                pkeyvalue = core::globals().text(m_decl.handBack);
             release();
         });
+        connect(Showgrid1->Grid1, &QTableView::clicked, this, [this](const QModelIndex& index) {
+            if (index.isValid() && index.column() == 0)
+                handBack(Showgrid1->model()->value(index.row(), 0));
+        });
+    }
 
     store::Cursor* rows = readRows();
     if (!rows)
@@ -54,6 +75,12 @@ PickWindow::~PickWindow()
 {
     if (!m_alias.isEmpty())
         session().close(m_alias);
+}
+
+void PickWindow::handBack(const QVariant& value)
+{
+    if (!m_decl.handBack.isEmpty())
+        core::globals().setText(m_decl.handBack, value.toString());
 }
 
 store::Cursor* PickWindow::readRows()

@@ -39,6 +39,12 @@ struct PickDeclaration {
     std::vector<GridColumn> columns;  // the first is the answer
     std::vector<int> widths;        // column widths in pixels (default where missing)
     QVariant cancelValue = QStringLiteral("NOSHOW");
+    // The caller's hand-back variable ("cTradeno"): a choice and a cancel are also written
+    // there. Empty: the answer is the window's `pkeyvalue` alone.
+    QString handBack;
+    // OK closes without reading the current row: the hand-back keeps the key of the last
+    // single click on a first-column cell (or the value it had when the list opened).
+    bool okKeepsLastClick = false;
     bool minMaxButtons = false;
     QSize size{430, 320};
 };
@@ -70,6 +76,7 @@ protected:
 
 private:
     store::Cursor* readRows();
+    void handBack(const QVariant& value);
     PickDeclaration m_decl;
     QPointer<stdforms> m_caller;
     QString m_alias;   // the window's own cursor, closed with it

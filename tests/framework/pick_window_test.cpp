@@ -2,6 +2,7 @@
 // value on, a declared cancel value, a result list over the caller's selected cursor with a
 // computed column, and the answer reaching a caller through the pick call by name.
 
+#include "core/globals.h"
 #include "core/window_registry.h"
 #include "framework/framework_site.h"
 #include "framework/pick_call.h"
@@ -150,6 +151,42 @@ TEST_F(PickWindowTest, ALookedUpNameIsBlankWhenTheCodeHasNoRow)
     EXPECT_EQ(m->text(1, 2), QString());
     doubleClickFirstColumn(*w, 1);
     EXPECT_EQ(w->pkeyvalue.toString(), QStringLiteral("E02       "));
+}
+
+TEST_F(PickWindowTest, OkCanKeepTheLastClickInTheHandBackVariable)
+{
+    const QString kHandBack = QStringLiteral("cTradeno");
+    PickDeclaration d;
+    d.caption = QStringLiteral("發票號碼資料瀏覽");
+    d.source = QStringLiteral("waker_sv");
+    d.columns = {{QStringLiteral("wakerno"), QStringLiteral("序    號")}, {QStringLiteral("wakename"), QStringLiteral("名稱")}};
+    d.handBack = kHandBack;
+    d.okKeepsLastClick = true;
+    auto click = [](PickWindow& w, int row, int column) {
+        QTableView* grid = w.Showgrid1->Grid1;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, column)).center());
+    };
+    struct Case {
+        const char* what;
+        std::function<void(PickWindow&)> act;
+        QString handedBack;
+    } cases[] = {
+        {"a click on a serial, then OK", [&](PickWindow& w) { click(w, 1, 0); QTest::mouseClick(w.Showgrid1->Command1, Qt::LeftButton); },
+         QStringLiteral("B01")},
+        {"a click on a name, then OK: the earlier value",
+         [&](PickWindow& w) { click(w, 1, 1); QTest::mouseClick(w.Showgrid1->Command1, Qt::LeftButton); }, QStringLiteral("earlier")},
+        {"a click, then cancel", [&](PickWindow& w) { click(w, 1, 0); QTest::mouseClick(w.Showgrid1->Command2, Qt::LeftButton); },
+         QStringLiteral("NOSHOW")},
+        {"a double-click: the serial at its width", [&](PickWindow& w) { doubleClickFirstColumn(w, 2); }, QStringLiteral("B02       ")},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        core::globals().setText(kHandBack, QStringLiteral("earlier"));
+        auto w = shown(d, {QString(), 0, 0});
+        k.act(*w);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(core::globals().text(kHandBack), k.handedBack);
+    }
 }
 
 }  // namespace
