@@ -5,6 +5,7 @@
 #include "core/window_registry.h"
 #include "framework/catalogue_sql.h"
 #include "framework/criteria_window.h"
+#include "framework/fixed_width.h"
 #include "framework/focus_controller.h"
 #include "framework/pick_call.h"
 #include "framework/simple_controls.h"
@@ -68,8 +69,8 @@ void QueryWindow::confirm()
     const QueryCriterion* winner = nullptr;
     QString text;
     for (const QueryCriterion& c : m_decl.criteria) {
-        text = m_controls->value(c.control).toString().trimmed();
-        if (!text.isEmpty()) {
+        text = m_controls->value(c.control).toString();
+        if (!text.trimmed().isEmpty()) {
             winner = &c;
             break;
         }
@@ -92,10 +93,14 @@ void QueryWindow::cancel()
     release();
 }
 
-bool QueryWindow::runCriterion(const QueryCriterion* c, const QString& text, QString* key)
+bool QueryWindow::runCriterion(const QueryCriterion* c, const QString& typed, QString* key)
 {
+    // A code is compared as typed (its trailing blanks do not count); a pattern is the text
+    // without blanks at either end.
+    const QString code = rightTrimmed(typed);
+    const QString text = typed.trimmed();
     if (c && c->rule == QueryRule::HandBackCode) {
-        *key = text::big5Pad(text::big5Left(text, m_decl.keyWidth), m_decl.keyWidth);
+        *key = text::big5Pad(text::big5Left(code, m_decl.keyWidth), m_decl.keyWidth);
         return true;
     }
     const store::TableDef* table = store::findTable(m_decl.table);
@@ -112,7 +117,7 @@ bool QueryWindow::runCriterion(const QueryCriterion* c, const QString& text, QSt
         const QString alias = core::tempfile(QStringLiteral("C"));
         store::Cursor* found = session().query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %3, _rid LIMIT 1")
                                                    .arg(m_decl.keyField, sqlTableName(*table), field),
-                                               {text}, alias);
+                                               {code}, alias);
         const bool ok = found && found->goTop() && !found->eof();
         if (ok)
             *key = text::big5Pad(found->value(0).toString(), m_decl.keyWidth);
@@ -122,7 +127,7 @@ bool QueryWindow::runCriterion(const QueryCriterion* c, const QString& text, QSt
     case QueryRule::BeginsWith: return listRows(field + QStringLiteral(" GLOB ?"), {globPattern(text) + QLatin1Char('*')}, c->order, key);
     case QueryRule::Contains:
         return listRows(field + QStringLiteral(" GLOB ?"), {QLatin1Char('*') + globPattern(text) + QLatin1Char('*')}, c->order, key);
-    case QueryRule::Equals: return listRows(field + QStringLiteral(" = ?"), {text}, c->order, key);
+    case QueryRule::Equals: return listRows(field + QStringLiteral(" = ?"), {code}, c->order, key);
     case QueryRule::HandBackCode: break;
     }
     return false;

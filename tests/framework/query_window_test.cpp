@@ -35,11 +35,14 @@ QueryDeclaration customerQuery()
         {.kind = ControlKind::getkey, .name = QStringLiteral("idno"), .label = QStringLiteral("統一編號"), .width = 8},
         {.kind = ControlKind::getkey, .name = QStringLiteral("tel1"), .label = QStringLiteral("電        話"), .width = 20},
         {.kind = ControlKind::getkey, .name = QStringLiteral("ctmname"), .label = QStringLiteral("客戶名稱"), .width = 50},
+        {.kind = ControlKind::fgetkey, .name = QStringLiteral("salesno"), .label = QStringLiteral("業務代號"), .width = 10,
+         .lookup = {.picker = QStringLiteral("seeksales"), .table = QStringLiteral("sales"), .key = QStringLiteral("salesno")}},
     };
     d.criteria = {{QStringLiteral("ctmno"), QueryRule::HandBackCode},
                   {QStringLiteral("idno"), QueryRule::FirstEqual, QStringLiteral("idno")},
                   {QStringLiteral("tel1"), QueryRule::BeginsWith, QStringLiteral("tel1"), {QStringLiteral("tel1")}},
-                  {QStringLiteral("ctmname"), QueryRule::Contains, QStringLiteral("ctmname"), {QStringLiteral("ctmname")}}};
+                  {QStringLiteral("ctmname"), QueryRule::Contains, QStringLiteral("ctmname"), {QStringLiteral("ctmname")}},
+                  {QStringLiteral("salesno"), QueryRule::Equals, QStringLiteral("salesno"), {QStringLiteral("ctmno")}}};
     d.table = QStringLiteral("ctm");
     d.keyField = QStringLiteral("ctmno");
     d.resultFields = {QStringLiteral("ctmno"), QStringLiteral("ctmname"), QStringLiteral("tel1"), QStringLiteral("idno")};
@@ -64,9 +67,9 @@ protected:
     void SetUp() override
     {
         FrameworkSite::SetUp();
-        exec(QStringLiteral("INSERT INTO ctm (ctmno, ctmname, tel1, idno) VALUES "
-                            "('C03', '大安公司', '02-2700', '12345678'), ('C01', '信義ABC公司', '(02)2720', '1234'), "
-                            "('C02', '松山abc', '03-5550', '1234')"));
+        exec(QStringLiteral("INSERT INTO ctm (ctmno, ctmname, tel1, idno, salesno) VALUES "
+                            "('C03', '大安公司', '02-2700', '12345678', 'S1'), ('C01', '信義ABC公司', '(02)2720', '1234', 'S1'), "
+                            "('C02', '松山abc', '03-5550', '1234', 'S2')"));
         core::windowRegistry().add(QStringLiteral("lookcsales"), core::WindowMode::Modal, PickWindow::factory(customerList()));
     }
     struct Listed {
@@ -121,6 +124,7 @@ TEST_F(QueryWindowTest, TheFirstFilledCriterionWinsAndTheRowCountDecidesTheList)
         {"two names: the list, by name (BIG5 order)", {{"ctmname", "公司"}}, 1, true, {"C03", "C01"}, QStringLiteral("C01       ")},
         {"the pattern is case-sensitive", {{"ctmname", "abc"}}, 0, false, {}, QStringLiteral("C02       ")},
         {"a typed % matches any run", {{"ctmname", "信%公司"}}, 0, false, {}, QStringLiteral("C01       ")},
+        {"the salesperson's customers, by code", {{"salesno", "S1"}}, 1, true, {"C01", "C03"}, QStringLiteral("C03       ")},
         {"nothing found hands nothing back", {{"ctmname", "無此"}}, 0, false, {}, kTen},
         {"every box blank lists every customer by code", {}, 2, true, {"C01", "C02", "C03"}, QStringLiteral("C03       ")},
         {"the list's cancel value is handed back", {}, -1, true, {"C01", "C02", "C03"}, kTen},
