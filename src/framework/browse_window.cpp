@@ -139,9 +139,8 @@ BrowseWindow::BrowseWindow(BrowseDeclaration declaration, const QVariantList& ex
         if (m_decl.widths[i] > 0)
             Showgrid1->Grid1->setColumnWidth(int(i), m_decl.widths[i]);
     connect(Combo1, &QComboBox::currentTextChanged, this, &BrowseWindow::changeSort);
-    // The first sort: the first choice, its column marked, the first row current.
-    if (!m_decl.sorts.empty())
-        Combo1->setCurrentIndex(0);
+    // The first sort: the first choice (the sort box shows it), its column marked, the first
+    // row current.
     changeSort();
     m_opening = false;
 }
@@ -181,6 +180,7 @@ void BrowseWindow::changeSort()
             part.big5 = c->fields()[std::size_t(f)].type == store::FieldType::Char;
             c->setOrder({part});
             m_marked = s->column;
+            m_lastSorted = s->column;
         }
     }
     c->goTop();
@@ -203,9 +203,9 @@ void BrowseWindow::quickSearch()
     }
     session().select(pfuture1.toString());
     const BrowseSort* s = choice();
-    const BrowseSort& sort = s ? *s : m_decl.sorts.front();
-    // The last choice that built the order; near positioning: the first key not below the text.
-    const int column = m_marked >= 0 ? m_marked : sort.column;
+    // The column of the order the last choice built (the key's when none did); near
+    // positioning: the first row whose value is not below the text.
+    const int column = m_marked >= 0 ? m_marked : m_lastSorted;
     const QString field = m_decl.columns[std::size_t(column)].field;
     c->locate([&](const store::Cursor& row) { return text::big5Compare(keyText(row, field), text) >= 0; });
     showCurrent();

@@ -83,6 +83,7 @@ private:
     store::Cursor* rows();
     BrowseDeclaration m_decl;
     int m_marked = -1;
+    int m_lastSorted = 0;   // the column of the order in force
     bool m_sortChanged = false;
     bool m_opening = true;
 };

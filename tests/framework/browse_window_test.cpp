@@ -119,6 +119,9 @@ TEST_F(BrowseWindowTest, AChangeOfSortReordersAndMovesTheMark)
         w.Combo1->setEditText(QStringLiteral("其他"));
         EXPECT_EQ(w.markedColumn(), -1);
         EXPECT_EQ(column(w, 1), (QStringList{"乙公司", "丙公司", "甲公司"}));
+        // The quick search still goes by the order in force, the names.
+        search(w, QStringLiteral("丙"));
+        EXPECT_EQ(currentRow(w), 1);
     });
 }
 
