@@ -115,8 +115,8 @@ void showgrid::setSource(store::Cursor* cursor, std::vector<GridColumn> columns)
 
 void showgrid::onDoubleClicked(const QModelIndex& index)
 {
-    if (!index.isValid())
-        return;
+    if (!index.isValid() || index.column() > 1)
+        return;   // the third column and later do not react
     if (index.column() != 0)
         Grid1->setCurrentIndex(m_model->index(index.row(), 0));
     choose(index.row());

@@ -149,6 +149,11 @@ TEST_F(PickWindowTest, ALookedUpNameIsBlankWhenTheCodeHasNoRow)
     ASSERT_EQ(m->rowCount(), 2);
     EXPECT_EQ(m->text(0, 2), QStringLiteral("甲公司"));
     EXPECT_EQ(m->text(1, 2), QString());
+    // A double-click on the third column does nothing; on the first it chooses.
+    QTableView* grid = w->Showgrid1->Grid1;
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(m->index(0, 2)).center());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->pshowmark);
     doubleClickFirstColumn(*w, 1);
     EXPECT_EQ(w->pkeyvalue.toString(), QStringLiteral("E02       "));
 }
