@@ -109,6 +109,15 @@ QVariant GridModel::value(int row, int column) const
 
 QString GridModel::text(int row, int column) const
 {
+    if (m_cursor && row >= 0 && column >= 0 && column < int(m_columns.size()) && m_columns[size_t(column)].compute) {
+        const int place = placeOf(row);
+        if (place < 0)
+            return {};
+        return m_columns[size_t(column)].compute([this, place](const QString& field) {
+            const int f = m_cursor->fieldIndex(field);
+            return f < 0 ? QVariant() : m_cursor->heldValue(place, f);
+        });
+    }
     const int f = fieldOf(column);
     if (f < 0)
         return {};

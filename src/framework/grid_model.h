@@ -14,6 +14,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace tav::store {
@@ -22,9 +23,15 @@ class Cursor;
 
 namespace tav::framework {
 
+// A row as a computed column reads it: a field's value by name.
+using GridRow = std::function<QVariant(const QString& field)>;
+
 struct GridColumn {
     QString field;     // the bound field of the cursor
     QString caption;   // the column's heading
+    // A column shown from the row rather than one field (a code's meaning, a name looked
+    // up elsewhere): the text made from the row's values. Such a column is read-only.
+    std::function<QString(const GridRow&)> compute = {};
 };
 
 class GridModel : public QAbstractTableModel {

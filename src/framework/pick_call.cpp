@@ -1,44 +1,50 @@
 #include "framework/pick_call.h"
 
 #include "core/window_registry.h"
+#include "framework/fixed_width.h"
 #include "framework/stdforms.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 
 namespace tav::framework {
 
 namespace {
 
-// Takes the answer of the pick window as it hides (its run ends with the hiding).
+// Takes the answer of the window that the call opens: the first window of the base class
+// shown during the call (windows it opens in turn come later), whose run ends as it hides.
+// Pick windows bear the name "stdforms", so the window is known by its showing, not its name.
 class AnswerCatcher : public QObject {
 public:
-    AnswerCatcher(const QString& form, const QVariant& initial) : m_form(form), answer(initial) { qApp->installEventFilter(this); }
+    explicit AnswerCatcher(const QVariant& initial) : answer(initial) { qApp->installEventFilter(this); }
     ~AnswerCatcher() override { qApp->removeEventFilter(this); }
     QVariant answer;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() == QEvent::Hide)
-            if (auto* w = qobject_cast<stdforms*>(watched); w && w->isWindow()
-                && w->name().compare(m_form, Qt::CaseInsensitive) == 0)
-                answer = w->pkeyvalue;
+        if (e->type() != QEvent::Show && e->type() != QEvent::Hide)
+            return false;
+        auto* w = qobject_cast<stdforms*>(watched);
+        if (!w || !w->isWindow())
+            return false;
+        if (e->type() == QEvent::Show && !m_window)
+            m_window = w;
+        else if (e->type() == QEvent::Hide && w == m_window)
+            answer = w->pkeyvalue;
         return false;
     }
 
 private:
-    QString m_form;
+    QPointer<stdforms> m_window;
 };
 
 }  // namespace
 
 bool PickAnswer::chosen() const
 {
-    QString v = value.toString();
-    while (v.endsWith(QLatin1Char(' ')))
-        v.chop(1);
-    return v != QLatin1String("NOSHOW");
+    return rightTrimmed(value.toString()) != QLatin1String("NOSHOW");
 }
 
 PickAnswer callPicker(QWidget* caller, const QString& form, const QVariant& value, int row, int column, bool skipOnce)
@@ -51,17 +57,34 @@ PickAnswer callPicker(QWidget* caller, const QString& form, const QVariant& valu
         return result;
     if (window && skipOnce)
         window->pfuture2 = QStringLiteral("WINDOWS");
-    AnswerCatcher catcher(name, value);
-    core::WindowArgs args;
-    args.extra = {value, row, column};
-    const core::Opened opened = core::windowRegistry().open(name, args);
+    AnswerCatcher catcher(value);
+    const core::Opened opened = openFrom(window, name, {value, row, column});
     result.opened = opened.ok;
     result.value = catcher.answer;
     return result;
 }
 
-PickArgs pickArgs(const QVariantList& extra)
+core::Opened openFrom(stdforms* caller, const QString& form, QVariantList extra)
 {
+    core::WindowArgs args;
+    args.extra = std::move(extra);
+    if (caller)
+        args.extra << QVariant::fromValue(static_cast<QObject*>(caller));
+    return core::windowRegistry().open(form.trimmed(), args);
+}
+
+stdforms* callerOf(const QVariantList& extra)
+{
+    if (extra.isEmpty() || extra.last().typeId() != QMetaType::QObjectStar)
+        return nullptr;
+    return qobject_cast<stdforms*>(extra.last().value<QObject*>());
+}
+
+PickArgs pickArgs(const QVariantList& given)
+{
+    QVariantList extra = given;
+    if (callerOf(extra))
+        extra.removeLast();
     PickArgs a;
     if (!extra.isEmpty())
         a.value = extra[0];

@@ -10,7 +10,13 @@
 
 class QWidget;
 
+namespace tav::core {
+struct Opened;
+}
+
 namespace tav::framework {
+
+class stdforms;
 
 struct PickAnswer {
     bool opened = false;   // a window of that name was registered and ran
@@ -23,6 +29,12 @@ struct PickAnswer {
 // caller's window gets the skip-once mark.
 PickAnswer callPicker(QWidget* caller, const QString& form, const QVariant& value, int row, int column,
                       bool skipOnce = true);
+
+// Opens the window `form` by name from the window `caller`, which it may work in (its data
+// session, its selected cursor): the caller travels as the last of the extra arguments.
+core::Opened openFrom(stdforms* caller, const QString& form, QVariantList extra = {});
+// The calling window among a window's extra arguments, or nullptr.
+stdforms* callerOf(const QVariantList& extra);
 
 // The opening arguments of a pick window as the call passes them, for the pick window's
 // own opening: value, row, column.

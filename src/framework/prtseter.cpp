@@ -10,7 +10,7 @@
 #include "core/site.h"
 #include "framework/adjust_window.h"
 #include "framework/audit.h"
-#include "framework/page_range.h"
+#include "framework/pick_call.h"
 #include "framework/report_handoff.h"
 #include "framework/simple_controls.h"
 #include "platform/ui/prompt.h"
@@ -37,7 +37,43 @@ const BarButton kButtons[] = {
     {"exportbtn", "資料匯出", "E", "", "kvexport.bmp", 6},
 };
 
+int pageNumber(const QString& part)
+{
+    QString digits;
+    for (QChar c : part)
+        if (c.isDigit() && c.unicode() < 128)
+            digits += c;
+        else if (c != QLatin1Char(' '))
+            break;
+    return digits.isEmpty() ? 0 : digits.left(9).toInt();
+}
+
+// The page-range dialog `getppage`, opened by name through the prompt layer (so that a test
+// answers it); its answer is its `pkeyvalue`. Without the dialog nothing is printed.
+QString askPageScope(stdforms* window)
+{
+    const ui::Prompt p{ui::PromptKind::Input, QChar(), QStringLiteral("列印頁數選擇視窗"),
+                       QStringLiteral("請輸入頁數範圍   [例: 1-20]"), QStringLiteral("NOPRT")};
+    return ui::ask(p, [window] {
+               return callPicker(window, QStringLiteral("getppage"), QStringLiteral("NOPRT"), 0, 0, false).value;
+           }).toString();
+}
+
 }  // namespace
+
+PageRange pageRangeOf(const QString& lcPagescope)
+{
+    PageRange r;
+    if (lcPagescope.trimmed() == QLatin1String("NOPRT"))
+        return r;
+    r.print = true;
+    const qsizetype dash = lcPagescope.indexOf(QLatin1Char('-'));
+    if (dash < 0)
+        return r;
+    r.first = pageNumber(lcPagescope.left(dash).trimmed());
+    r.last = pageNumber(lcPagescope.mid(dash + 1).trimmed());
+    return r;
+}
 
 prtseter::prtseter(stdforms* window, const QString& name) : QFrame(window), m_window(window)
 {
@@ -96,7 +132,7 @@ void prtseter::printPageRange()
 {
     if (!prtbtn->isEnabled() || !prtbtn->isVisible())
         return;
-    const PageRange r = pageRangeOf(askPageScope());
+    const PageRange r = pageRangeOf(askPageScope(m_window));
     if (r.print)
         run(RUN_PRINTER, r.first, r.last);
     m_window->refreshForm();

@@ -2,8 +2,9 @@
 // The print frame `prtseter`: the button bar of every print window. Its output buttons
 // call the run hook with an output kind and pages 0, 0 (all pages); the export button adds
 // the export program "ex_" followed by the window's name; a right-click on the print
-// button asks for a page range first. The window gives the run hook, which gathers its
-// report's rows and hands them to xReport2 (framework/report_handoff.h).
+// button asks for a page range first, in the page-range dialog `getppage` opened by name.
+// The window gives the run hook, which gathers its report's rows and hands them to
+// xReport2 (framework/report_handoff.h; the print window pattern, framework/print_window.h).
 //
 // Rights (when parameter 40 is "1"): print 2, preview 3, to file 4, printer set-up 5,
 // export 6, program adjust 7; a denied button is disabled and hidden for the window's life.
@@ -18,6 +19,16 @@ class QLabel;
 class QPushButton;
 
 namespace tav::framework {
+
+// The answer of the page-range dialog read as pages: "NOPRT" prints nothing; a text with "-"
+// gives the numbers before and after its first "-" (blanks ignored, 0 where no digits
+// stand); anything else, an empty answer too, all pages.
+struct PageRange {
+    bool print = false;   // false for "NOPRT"
+    int first = 0;        // 0 and 0: all pages
+    int last = 0;
+};
+PageRange pageRangeOf(const QString& lcPagescope);
 
 class prtseter : public QFrame, public RightsBearer {
     Q_OBJECT

@@ -3,14 +3,13 @@
 // kind, report, first and last page (0 and 0: all pages) and, for an export, the export
 // program's name. The window's data session holds the report cursor (its selected one);
 // the window's variables reach the layouts, `nTotpage` -1 (a count by a file run) unless
-// the window passes its own count. Each hand-off is also kept in a log that tests of the
-// print frame and the print windows read.
+// the window passes its own count.
 
 #include "core/xreport.h"
 
-#include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 namespace tav::framework {
 
@@ -33,8 +32,21 @@ struct ReportCall {
 void xReport2(stdforms& window, int kind, const QString& report, int firstPage, int lastPage,
               const QString& exportProgram = QString(), const QVariantMap& variables = {});
 
-// The hand-offs so far, oldest first, and their clearing (for tests).
-const QList<ReportCall>& reportCalls();
-void clearReportCalls();
+// A seam for tests: while an instance lives, each hand-off is shown to its observer just
+// before the run, with the caller as handed over (its session's selected cursor holds the
+// report's rows). The program itself keeps nothing of its hand-offs.
+class HandoffObserver {
+public:
+    using Observer = std::function<void(const ReportCall& call, const core::ReportCaller& caller)>;
+    explicit HandoffObserver(Observer observer);
+    ~HandoffObserver();
+    HandoffObserver(const HandoffObserver&) = delete;
+    HandoffObserver& operator=(const HandoffObserver&) = delete;
+
+private:
+    Observer m_observer;
+    HandoffObserver* m_outer;
+    friend void xReport2(stdforms&, int, const QString&, int, int, const QString&, const QVariantMap&);
+};
 
 }  // namespace tav::framework

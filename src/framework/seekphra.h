@@ -4,26 +4,15 @@
 // Opened by the text controls' picker call with (text, row, column); answers the chosen
 // phrase at its full 40 positions, or "NOSHOW" when cancelled.
 
-#include "framework/stdforms.h"
+#include "framework/pick_window.h"
 
 namespace tav::framework {
 
-class showgrid;
-
-class seekphra : public stdforms {
+class seekphra : public PickWindow {
     Q_OBJECT
 public:
     // `extra` as the picker call passes it: the caller's text, row and column.
     explicit seekphra(const QVariantList& extra = {}, QWidget* parent = nullptr);
-
-    showgrid* Showgrid1;
-
-protected:
-    void initForm() override;
-
-private:
-    int m_row = 0;
-    int m_column = 0;
 };
 
 }  // namespace tav::framework

@@ -115,8 +115,8 @@ void showgrid::setSource(store::Cursor* cursor, std::vector<GridColumn> columns)
 
 void showgrid::onDoubleClicked(const QModelIndex& index)
 {
-    if (!index.isValid())
-        return;
+    if (!index.isValid() || index.column() > 1)
+        return;   // the third column and later do not react
     if (index.column() != 0)
         Grid1->setCurrentIndex(m_model->index(index.row(), 0));
     choose(index.row());
@@ -143,11 +143,17 @@ QVariant showgrid::answerOf(int row) const
 QVariant showgrid::emptyValue() const
 {
     const store::FieldDef* f = answerField();
+    if (f && f->type == store::FieldType::Char)
+        return QString(f->width, QLatin1Char(' '));   // the key's blanks, at its full width
     return f ? store::blankValue(*f) : QVariant(QString());
 }
 
 void showgrid::choose(int row)
 {
+    if (m_chooseHook) {
+        m_chooseHook(row >= 0 && row < m_model->rowCount() ? answerOf(row) : emptyValue());
+        return;
+    }
     stdforms* window = stdforms::of(this);
     if (!window)
         return;
@@ -164,6 +170,10 @@ void showgrid::chooseCurrent()
 
 void showgrid::cancel()
 {
+    if (m_cancelHook) {
+        m_cancelHook();
+        return;
+    }
     stdforms* window = stdforms::of(this);
     if (!window)
         return;

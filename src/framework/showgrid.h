@@ -10,6 +10,7 @@
 
 #include <QFrame>
 #include <QTableView>
+#include <functional>
 
 namespace tav::store {
 class Cursor;
@@ -54,12 +55,20 @@ public:
     // Cancel: "NOSHOW".
     void cancel();
 
+    // A window of another pattern hands the choice back its own way: with a hook set,
+    // choosing passes the row's answer (as choose() computes it) to it, and cancelling
+    // calls its own hook, instead of the pick window's pkeyvalue and release.
+    void setChooseHook(std::function<void(const QVariant& answer)> hook) { m_chooseHook = std::move(hook); }
+    void setCancelHook(std::function<void()> hook) { m_cancelHook = std::move(hook); }
+
 private:
     void onDoubleClicked(const QModelIndex& index);
     const store::FieldDef* answerField() const;
     QVariant answerOf(int row) const;
     QVariant emptyValue() const;
     GridModel* m_model;
+    std::function<void(const QVariant&)> m_chooseHook;
+    std::function<void()> m_cancelHook;
 };
 
 }  // namespace tav::framework

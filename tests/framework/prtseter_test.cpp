@@ -2,7 +2,6 @@
 // answers, the switches and rights, the hand-off to the report runner's stand-in.
 
 #include "core/param_catalogue.h"
-#include "framework/page_range.h"
 #include "framework/prtseter.h"
 #include "framework/report_handoff.h"
 #include "framework/stdforms.h"
@@ -22,9 +21,9 @@ using namespace tav::framework;
 namespace {
 
 // A print window whose run hook hands its report to xReport2, as print windows do.
-class PrintWindow : public stdforms {
+class GoodsPrintWindow : public stdforms {
 public:
-    PrintWindow() : stdforms(QStringLiteral("pgoods"))
+    GoodsPrintWindow() : stdforms(QStringLiteral("pgoods"))
     {
         auto* lay = new QVBoxLayout(this);
         frame = new prtseter(this);
@@ -37,7 +36,9 @@ public:
 };
 
 struct PrtseterTest : test::BareSite {
-    void SetUp() override { clearReportCalls(); }
+    // The hand-offs seen through the report hand-off's seam.
+    QList<ReportCall> calls;
+    HandoffObserver seam{[this](const ReportCall& call, const core::ReportCaller&) { calls << call; }};
     static void rightClick(QWidget* w)
     {
         QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
@@ -47,7 +48,7 @@ struct PrtseterTest : test::BareSite {
 
 TEST_F(PrtseterTest, ButtonsRunTheHookWithTheirKinds)
 {
-    PrintWindow w;
+    GoodsPrintWindow w;
     w.open();
     w.show();
     // The runner has no report cursor in this window: it says so at each hand-off.
@@ -60,7 +61,7 @@ TEST_F(PrtseterTest, ButtonsRunTheHookWithTheirKinds)
                                      {RUN_FILE, "rpgoods", 0, 0, ""},
                                      {RUN_PRINTER, "rpgoods", 0, 0, ""},
                                      {RUN_EXPORT, "rpgoods", 0, 0, "ex_pgoods"}};
-    EXPECT_EQ(reportCalls(), expected);
+    EXPECT_EQ(calls, expected);
     EXPECT_FALSE(w.frame->runboy->isVisible());
     EXPECT_FALSE(w.frame->runbtn->isVisible());
 }
@@ -74,23 +75,23 @@ TEST_F(PrtseterTest, PageRangeAnswersOfTheRightClick)
     } cases[] = {{"3-7", true, 3, 7}, {"ALL", true, 0, 0}, {"NOPRT", false, 0, 0},
                  {"", true, 0, 0},   // left other than by its two buttons
                  {"    1-100", true, 1, 100}, {"0-5", true, 0, 5}, {"-", true, 0, 0}, {"12", true, 0, 0}};
-    PrintWindow w;
+    GoodsPrintWindow w;
     w.open();
     w.show();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.answer);
-        clearReportCalls();
+        calls.clear();
         test::Boxes boxes;
         boxes.expect(QStringLiteral("請輸入頁數範圍"), QString::fromLatin1(k.answer));
         if (k.prints)
             boxes.expect(QStringLiteral("沒有選定報表資料"));
         rightClick(w.frame->prtbtn);
         if (!k.prints) {
-            EXPECT_TRUE(reportCalls().isEmpty());
+            EXPECT_TRUE(calls.isEmpty());
             continue;
         }
-        ASSERT_EQ(reportCalls().size(), 1);
-        EXPECT_EQ(reportCalls().first(), (ReportCall{RUN_PRINTER, "rpgoods", k.first, k.last, ""}));
+        ASSERT_EQ(calls.size(), 1);
+        EXPECT_EQ(calls.first(), (ReportCall{RUN_PRINTER, "rpgoods", k.first, k.last, ""}));
     }
 }
 
@@ -114,7 +115,7 @@ TEST_F(PrtseterTest, SwitchesAndRights)
         SCOPED_TRACE(k.what);
         ASSERT_TRUE(core::setMark(core::param::mark108_noexport, QString::fromLatin1(k.mark108)));
         ASSERT_TRUE(core::setMark(core::param::mark111_noadjust, QString::fromLatin1(k.mark111)));
-        PrintWindow w;
+        GoodsPrintWindow w;
         w.open();
         w.puserright = QString::fromLatin1(k.rights);
         w.activated();

@@ -132,7 +132,7 @@ TEST_F(ShowgridTest, CancelAndAnEmptyList)
     EXPECT_EQ(empty->Showgrid1->model()->rowCount(), 0);
     QTest::mouseClick(empty->Showgrid1->Command1, Qt::LeftButton);
     EXPECT_TRUE(empty->pshowmark);
-    EXPECT_EQ(empty->pkeyvalue.toString(), QString());
+    EXPECT_EQ(empty->pkeyvalue.toString(), QString(40, QLatin1Char(' ')));   // the blank phrase at its width
 }
 
 TEST_F(ShowgridTest, TheActiveRowIsPaintedInThePickColour)

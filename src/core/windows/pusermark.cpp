@@ -1,12 +1,9 @@
 #include "core/windows/pusermark.h"
 
 #include "core/tempfile.h"
-#include "core/work_table.h"
 #include "core/windows/usermark.h"
 #include "framework/fgetkey.h"
-#include "framework/prtseter.h"
-#include "framework/report_handoff.h"
-#include "framework/slabel.h"
+#include "framework/fixed_width.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/transaction.h"
@@ -14,7 +11,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace tav::core::windows {
 
@@ -53,13 +49,7 @@ const QStringList& workFields()
 
 QString fieldName(const QString& notation) { return notation.section(QLatin1Char(' '), 0, 0); }
 
-QString storedText(const QVariant& v)
-{
-    QString s = v.toString();
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
+QString storedText(const QVariant& v) { return framework::rightTrimmed(v.toString()); }
 
 bool onRow(const store::Cursor* c) { return c && !c->eof() && !c->bof(); }
 
@@ -87,67 +77,40 @@ Usermark* callerFor(const QString& logno)
     return found;
 }
 
-// Closes the run's aliases and drops its work table however the run ends, and selects the
-// alias selected before again.
-class RunScope {
-public:
-    explicit RunScope(store::DataSession& s) : m_session(s), m_selected(s.selectedAlias()) {}
-    ~RunScope()
-    {
-        for (const QString& alias : m_aliases)
-            m_session.close(alias);
-        if (!m_workTable.isEmpty())
-            dropWorkTable(m_workTable);
-        if (!m_selected.isEmpty())
-            m_session.select(m_selected);
-    }
-    void closeLater(const QString& alias) { m_aliases << alias; }
-    void dropLater(const QString& workTable)
-    {
-        m_workTable = workTable;
-        m_aliases << workTable;
-    }
-
-private:
-    store::DataSession& m_session;
-    QString m_selected;
-    QStringList m_aliases;
-    QString m_workTable;
-};
+framework::PrintDeclaration printDeclaration()
+{
+    framework::PrintDeclaration d;
+    d.name = QStringLiteral("pusermark");
+    d.caption = QStringLiteral("系統權限設定資料列印");
+    d.report = kReport;
+    d.barName = QStringLiteral("prtseter2");
+    d.criteria = {{.kind = framework::ControlKind::fgetkey,
+                   .name = QStringLiteral("fgetkey1"),
+                   .label = QStringLiteral("使用識別碼"),
+                   .width = 20,
+                   .lookup = {.picker = QStringLiteral("seekuser"), .table = QStringLiteral("usermark"),
+                              .key = QStringLiteral("logno")}}};
+    return d;
+}
 
 }  // namespace
 
-Pusermark::Pusermark(const QString& logno) : stdforms(QStringLiteral("pusermark")), m_logno(logno.trimmed())
+Pusermark::Pusermark(const QString& logno) : PrintWindow(printDeclaration()), m_logno(logno.trimmed())
 {
-    setWindowTitle(QStringLiteral("系統權限設定資料列印"));
-    pcondflag = framework::COND_EDIT;
     if (Usermark* caller = callerFor(m_logno)) {
         shareSession(caller->session());
         m_fromCaller = true;
     }
-
-    m_key = new framework::fgetkey(this, QStringLiteral("fgetkey1"));
-    m_key->Label1->setText(QStringLiteral("使用識別碼"));
-    m_key->pshowform = QStringLiteral("seekuser");
-    m_key->pshowselect = QStringLiteral("usermark");
-    m_key->pshoworder = QString();
-    m_key->pshowkey = QStringLiteral("logno");
-    m_key->pshowrow = 5;
-    m_key->pshowcol = 10;
-    m_key->Text1->setMaxLength(20);
-    m_key->setValue(m_logno);
-    m_key->setEnabled(false);
-
-    m_bar = new framework::prtseter(this, QStringLiteral("prtseter2"));
-    m_bar->setRunHook([this](int kind, int firstPage, int lastPage, const QString& exportProgram) {
-        run(kind, firstPage, lastPage, exportProgram);
-    });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_key);
-    layout->addStretch();
-    layout->addWidget(m_bar);
+    // The user printed is the one the users window gave: shown, never changed here.
+    framework::fgetkey* key = keyBox();
+    key->pshoworder = QString();
+    key->pshowrow = 5;
+    key->pshowcol = 10;
+    key->setValue(m_logno);
+    key->setEnabled(false);
 }
+
+framework::fgetkey* Pusermark::keyBox() const { return criteria()->control<framework::fgetkey>(QStringLiteral("fgetkey1")); }
 
 QVariantMap Pusermark::userVariables()
 {
@@ -155,7 +118,7 @@ QVariantMap Pusermark::userVariables()
     for (const UserField& f : kUserFields)
         vars.insert(QString::fromLatin1(f.variable), QString());
     store::DataSession& s = session();
-    RunScope scope(s);
+    framework::PrintRun scope(s);
     store::Cursor* users = m_fromCaller ? s.cursor(kUsers) : nullptr;
     if (!m_fromCaller) {
         QStringList columns;
@@ -233,27 +196,20 @@ bool Pusermark::copyRights(const QString& workTable, QString* error)
     return ok;
 }
 
-void Pusermark::run(int kind, int firstPage, int lastPage, const QString& exportProgram)
+bool Pusermark::prepareRun(framework::PrintRun& run, QVariantMap& variables)
 {
-    store::DataSession& s = session();
-    RunScope scope(s);
-    QVariantMap variables = userVariables();
-    const QString file = tempfile(QStringLiteral("F"));
-    const QString workTable = workTableName(file);
-    if (!createdbf(s, file, workFields())) {
-        ui::msgbox(QStringLiteral("W") + lastWorkTableError());
-        return;
-    }
-    scope.dropLater(workTable);
+    variables = userVariables();
+    const QString workTable = run.workTable(workFields());
+    if (workTable.isEmpty())
+        return false;
     QString error;
     if (!copyRights(workTable, &error)) {
         ui::msgbox(QStringLiteral("W權限資料整理失敗,請重試!") + error);
-        return;
+        return false;
     }
-    s.select(workTable);
-    s.cursor(workTable)->goTop();
+    run.session().select(workTable);
     variables.insert(QStringLiteral("nTotpage"), -1.0);
-    framework::xReport2(*this, kind, kReport, firstPage, lastPage, exportProgram, variables);
+    return true;
 }
 
 }  // namespace tav::core::windows

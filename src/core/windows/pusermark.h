@@ -11,42 +11,37 @@
 // neither the layout nor an export program can reach a stored password.
 
 #include "core/window_registry.h"
-#include "framework/stdforms.h"
+#include "framework/print_window.h"
 
 #include <QString>
 #include <QVariantMap>
 
 namespace tav::framework {
 class fgetkey;
-class prtseter;
 }
 
 namespace tav::core::windows {
 
-class Pusermark : public framework::stdforms {
+class Pusermark : public framework::PrintWindow {
     Q_OBJECT
 public:
     explicit Pusermark(const QString& logno);
 
-    framework::fgetkey* keyBox() const { return m_key; }
-    framework::prtseter* printBar() const { return m_bar; }
+    framework::fgetkey* keyBox() const;
     // Whether the window prints from a users window's data environment.
     bool printsFromCaller() const { return m_fromCaller; }
 
-    // The run of the print bar: output kind, first and last page (0, 0: all) and export
-    // program, handed to xReport2 unchanged.
-    void run(int kind, int firstPage, int lastPage, const QString& exportProgram);
-
     // The variables the report sees: the user's fields without the password.
     QVariantMap userVariables();
+
+protected:
+    bool prepareRun(framework::PrintRun& run, QVariantMap& variables) override;
 
 private:
     bool copyRights(const QString& workTable, QString* error);
 
     QString m_logno;
     bool m_fromCaller = false;
-    framework::fgetkey* m_key;
-    framework::prtseter* m_bar;
 };
 
 }  // namespace tav::core::windows

@@ -24,6 +24,7 @@ getppage::getppage() : stdforms(QStringLiteral("getppage"))
     setWindowTitle(kTitle);
     setWindowIcon(QIcon(core::site().path(QStringLiteral("jpg/meltrix.ico"))));
     pxytype = 5;
+    pkeyvalue = m_answer;
 
     auto* group = new QGroupBox(this);
     group->setObjectName(QStringLiteral("Optiongroup1"));
@@ -84,12 +85,14 @@ void getppage::choose(int option)
 void getppage::confirm()
 {
     m_answer = Option1->isChecked() ? QStringLiteral("ALL") : Text1->displayText().trimmed();
+    pkeyvalue = m_answer;
     release();
 }
 
 void getppage::cancel()
 {
     m_answer = QStringLiteral("NOPRT");
+    pkeyvalue = m_answer;
     release();
 }
 

@@ -2,7 +2,8 @@
 // The page-range dialog `getppage`: all pages, a typed range of pages, or no printing.
 // Its answer, the page scope, is "ALL", the typed range trimmed ("1-100"), or "NOPRT".
 // Like every window of the base class it has no close box, so the empty answer of a
-// dialog closed by its title bar cannot arise: the answer starts as "NOPRT".
+// dialog closed by its title bar cannot arise: the answer starts as "NOPRT". Opened by name
+// (the print frame opens it so), it answers in its `pkeyvalue` as well.
 
 #include "framework/stdforms.h"
 

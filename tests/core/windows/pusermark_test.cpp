@@ -226,22 +226,24 @@ TEST(Pusermark, ThePageRangeOfTheRightClickPrintsOnlyThosePages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         const QString pdf = printToPdf(site, QStringLiteral("range-%1.pdf").arg(c.first));
-        framework::clearReportCalls();
+        QList<framework::ReportCall> calls;
+        framework::HandoffObserver seen([&](const framework::ReportCall& call, const core::ReportCaller&) { calls << call; });
         inPrintWindow([&] { users->toolbar()->click(cmdmenu::Print); },
                       [&](Pusermark& w) {
                           test::Boxes boxes;
                           boxes.expect(S("請輸入頁數範圍"), S(c.answer));
                           rightClick(w.printBar()->prtbtn);
                       });
-        ASSERT_EQ(framework::reportCalls().size(), 1);
-        EXPECT_EQ(framework::reportCalls().first().report, S("rpumark"));
+        ASSERT_EQ(calls.size(), 1);
+        EXPECT_EQ(calls.first().report, S("rpumark"));
         EXPECT_EQ(test::pdfPages(pdf), c.pages);
         EXPECT_TRUE(pdfLines(pdf).join(QLatin1Char('\n')).contains(QStringLiteral("第 %1 頁,共 %2 頁").arg(c.first).arg(total)));
     }
     {
         // "NOPRT" prints nothing.
         const QString pdf = printToPdf(site, S("none.pdf"));
-        framework::clearReportCalls();
+        int calls = 0;
+        framework::HandoffObserver seen([&](const framework::ReportCall&, const core::ReportCaller&) { ++calls; });
         inPrintWindow([&] { users->toolbar()->click(cmdmenu::Print); },
                       [&](Pusermark& w) {
                           test::Boxes boxes;
@@ -249,7 +251,7 @@ TEST(Pusermark, ThePageRangeOfTheRightClickPrintsOnlyThosePages)
                           rightClick(w.printBar()->prtbtn);
                       });
         EXPECT_FALSE(QFile::exists(pdf));
-        EXPECT_TRUE(framework::reportCalls().isEmpty());
+        EXPECT_EQ(calls, 0);
     }
     users->release();
 }

@@ -1,0 +1,56 @@
+#include "framework/code_table_window.h"
+
+#include "core/window_registry.h"
+#include "framework/cmdmenu2.h"
+#include "framework/fhelp.h"
+#include "framework/xbrowse.h"
+#include "platform/store/data_session.h"
+#include "platform/ui/msgbox.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tav::framework {
+
+CodeTableWindow::CodeTableWindow(CodeTableDeclaration declaration, QWidget* parent)
+    : stdforms(declaration.name, parent), m_decl(std::move(declaration))
+{
+    setWindowTitle(m_decl.caption);
+    // The view of the whole table, buffered as a whole until the toolbar's save.
+    if (!session().openView(m_decl.view, QString(), store::Buffering::Table))
+        ui::msgbox(QStringLiteral("W") + m_decl.caption + QStringLiteral("資料無法讀取:") + session().lastError());
+
+    cmdmenu1 = new cmdmenu2(this);
+    cmdmenu1->ptablename = m_decl.view;
+    cmdmenu1->pdelkey = m_decl.delkey;
+    for (QPushButton* b : {cmdmenu1->seabtn, cmdmenu1->prnbtn})
+        hideForGood(b);
+
+    xbrowse1 = new xbrowse(this);
+    xbrowse1->pbrowselect = m_decl.view;
+    xbrowse1->pbrowmark = m_decl.columnFlags;
+    xbrowse1->setColumns(m_decl.columns);
+    for (std::size_t i = 0; i < m_decl.widths.size(); ++i)
+        if (m_decl.widths[i] > 0)
+            xbrowse1->Grid1->setColumnWidth(int(i), m_decl.widths[i]);
+    Fhelp1 = new fhelp(this);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(cmdmenu1);
+    lay->addWidget(xbrowse1, 1);
+    lay->addWidget(Fhelp1);
+    resize(m_decl.size);
+    connect(this, &stdforms::refreshed, xbrowse1, &xbrowse::refreshControl);
+    xbrowse1->refreshControl();
+}
+
+std::function<QWidget*(const core::WindowArgs&)> CodeTableWindow::factory(CodeTableDeclaration declaration)
+{
+    return [declaration](const core::WindowArgs& args) -> QWidget* {
+        auto* w = new CodeTableWindow(declaration);
+        w->open(args.pad > 0 ? QVariantList{args.pad, args.function} : QVariantList{});
+        return w;
+    };
+}
+
+}  // namespace tav::framework

@@ -1,0 +1,59 @@
+#pragma once
+// The criteria window pattern: a small modal window of criteria boxes (a control table) with
+// an OK and a cancel picture button and the picture `kvlook.gif`. OK answers the declared
+// box's text as a fixed-width text (blanks appended, cut to the width); cancel answers
+// "NOSHOW". The answer goes into the caller's hand-back variable when one is declared, and
+// is the window's `pkeyvalue` as it closes. The window has no close box.
+
+#include "framework/control_table.h"
+#include "framework/stdforms.h"
+
+#include <QSize>
+
+class QLabel;
+
+namespace tav::core {
+struct WindowArgs;
+}
+
+namespace tav::framework {
+
+class scmdbtn;
+
+struct CriteriaDeclaration {
+    QString name = QStringLiteral("stdforms");   // the window name: the stem of its adjust program
+    QString caption;
+    ControlTable controls;
+    QString answerControl;   // the box whose text is answered
+    int answerWidth = 10;    // positions of the answer
+    QString handBack;        // the caller's hand-back variable ("cTradeno"); empty: none
+    QSize size{360, 160};
+};
+
+class CriteriaWindow : public stdforms {
+    Q_OBJECT
+public:
+    explicit CriteriaWindow(CriteriaDeclaration declaration, QWidget* parent = nullptr);
+
+    static std::function<QWidget*(const core::WindowArgs&)> factory(CriteriaDeclaration declaration);
+
+    const CriteriaDeclaration& declared() const { return m_decl; }
+    ControlSet* controls() const { return m_controls; }
+    scmdbtn* Command1;   // OK
+    scmdbtn* Command2;   // cancel
+    QLabel* Image1;
+
+    void confirm();
+    void cancel();
+
+private:
+    void answer(const QString& text);
+    CriteriaDeclaration m_decl;
+    ControlSet* m_controls;
+};
+
+// The OK and cancel picture buttons of the modal criteria and query windows, and their
+// picture `kvlook.gif`, laid out in a row.
+void addConfirmRow(QWidget* window, class QBoxLayout* layout, scmdbtn** ok, scmdbtn** cancel, QLabel** picture);
+
+}  // namespace tav::framework

@@ -1,0 +1,195 @@
+#include "framework/query_window.h"
+
+#include "core/globals.h"
+#include "core/tempfile.h"
+#include "core/window_registry.h"
+#include "framework/catalogue_sql.h"
+#include "framework/criteria_window.h"
+#include "framework/fixed_width.h"
+#include "framework/focus_controller.h"
+#include "framework/pick_call.h"
+#include "framework/simple_controls.h"
+#include "platform/store/catalogue.h"
+#include "platform/store/cursor.h"
+#include "platform/store/data_session.h"
+#include "platform/text/big5.h"
+#include "platform/ui/msgbox.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace tav::framework {
+
+namespace {
+
+// A field of the declaration in a statement, with the collation its order needs.
+QString orderTerm(const store::FieldDef& f)
+{
+    return f.chinese ? f.name + QStringLiteral(" COLLATE BIG5") : f.name;
+}
+
+}  // namespace
+
+QueryWindow::QueryWindow(QueryDeclaration declaration, QWidget* parent)
+    : stdforms(declaration.name, parent), m_decl(std::move(declaration))
+{
+    setWindowTitle(m_decl.caption);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    pxytype = 5;             // centred
+    pcondflag = COND_EDIT;   // its boxes take input
+    auto* grid = new QGridLayout;
+    m_controls = layOutControls(this, grid, m_decl.controls);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(grid);
+    addConfirmRow(this, lay, &Command1, &Command2, &Image1);
+    resize(m_decl.size);
+    connect(Command1, &QPushButton::clicked, this, &QueryWindow::confirm);
+    connect(Command2, &QPushButton::clicked, this, &QueryWindow::cancel);
+    if (m_decl.oneBoxAtATime)
+        for (const QueryCriterion& c : m_decl.criteria)
+            if (auto* box = qobject_cast<QLineEdit*>(m_controls->entryWidget(c.control)))
+                connect(box, &QLineEdit::textEdited, this, [this, name = c.control] { enableBoxes(name); });
+}
+
+void QueryWindow::enableBoxes(const QString& typedIn)
+{
+    // Only typing switches the boxes: a code put in by a picker leaves them as they are.
+    const bool blank = m_controls->value(typedIn).toString().trimmed().isEmpty();
+    for (const QueryCriterion& c : m_decl.criteria)
+        if (c.control != typedIn)
+            if (QWidget* w = m_controls->control(c.control))
+                w->setEnabled(blank);
+}
+
+void QueryWindow::confirm()
+{
+    if (!focusController().checkFocusedLeave())
+        return;
+    const QueryCriterion* winner = nullptr;
+    QString text;
+    for (const QueryCriterion& c : m_decl.criteria) {
+        text = m_controls->value(c.control).toString();
+        if (!text.trimmed().isEmpty()) {
+            winner = &c;
+            break;
+        }
+    }
+    QString key;
+    if ((winner || m_decl.listAllWhenBlank) && runCriterion(winner, text, &key)) {
+        if (!m_decl.handBack.isEmpty())
+            core::globals().setText(m_decl.handBack, key);
+        pkeyvalue = key;
+    } else if (!m_decl.handBack.isEmpty()) {
+        pkeyvalue = core::globals().text(m_decl.handBack);
+    }
+    release();
+}
+
+void QueryWindow::cancel()
+{
+    if (!m_decl.handBack.isEmpty())
+        pkeyvalue = core::globals().text(m_decl.handBack);
+    release();
+}
+
+bool QueryWindow::runCriterion(const QueryCriterion* c, const QString& typed, QString* key)
+{
+    // A code is compared as typed (its trailing blanks do not count); a pattern is the text
+    // without blanks at either end.
+    const QString code = rightTrimmed(typed);
+    const QString text = typed.trimmed();
+    if (c && c->rule == QueryRule::HandBackCode) {
+        *key = text::big5Pad(text::big5Left(code, m_decl.keyWidth), m_decl.keyWidth);
+        return true;
+    }
+    const store::TableDef* table = store::findTable(m_decl.table);
+    std::vector<store::FieldDef> tested;
+    if (!table || (c && !catalogueFields(*table, {c->field}, &tested))) {
+        ui::msgbox(QStringLiteral("W") + m_decl.caption + QStringLiteral("查詢條件不正確"));
+        return false;
+    }
+    if (!c)   // every box blank: every row, by key
+        return listRows(QString(), {}, {m_decl.keyField}, key);
+    const QString field = tested.front().name;
+    switch (c->rule) {
+    case QueryRule::FirstEqual: {
+        const QString alias = core::tempfile(QStringLiteral("C"));
+        store::Cursor* found = session().query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %3, _rid LIMIT 1")
+                                                   .arg(m_decl.keyField, sqlTableName(*table), field),
+                                               {code}, alias);
+        const bool ok = found && found->goTop() && !found->eof();
+        if (ok)
+            *key = text::big5Pad(found->value(0).toString(), m_decl.keyWidth);
+        session().close(alias);
+        return ok;
+    }
+    case QueryRule::BeginsWith: return listRows(field + QStringLiteral(" GLOB ?"), {globPattern(text) + QLatin1Char('*')}, c->order, key);
+    case QueryRule::Contains:
+        return listRows(field + QStringLiteral(" GLOB ?"), {QLatin1Char('*') + globPattern(text) + QLatin1Char('*')}, c->order, key);
+    case QueryRule::Equals: return listRows(field + QStringLiteral(" = ?"), {code}, c->order, key);
+    case QueryRule::HandBackCode: break;
+    }
+    return false;
+}
+
+bool QueryWindow::listRows(const QString& where, const QVariantList& params, const QStringList& order, QString* key)
+{
+    const store::TableDef* table = store::findTable(m_decl.table);
+    QStringList names = m_decl.resultFields;
+    if (names.isEmpty())
+        for (const store::FieldDef& f : table->fields)
+            names << f.name;
+    if (!names.contains(m_decl.keyField))
+        names.prepend(m_decl.keyField);
+    std::vector<store::FieldDef> fields, by;
+    if (!catalogueFields(*table, names, &fields) || !catalogueFields(*table, order, &by)) {
+        ui::msgbox(QStringLiteral("W") + m_decl.caption + QStringLiteral("查詢條件不正確"));
+        return false;
+    }
+    QStringList orderTerms;
+    for (const store::FieldDef& f : by)
+        orderTerms << orderTerm(f);
+    orderTerms << QStringLiteral("_rid");
+    const QString alias = core::tempfile(QStringLiteral("C"));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                            .arg(names.join(QLatin1String(", ")), sqlTableName(*table),
+                                 where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
+                                 orderTerms.join(QLatin1String(", ")));
+    store::Cursor* set = session().query(sql, params, alias, fields);
+    if (!set) {
+        ui::msgbox(QStringLiteral("W") + session().lastError());
+        return false;
+    }
+    const int rows = set->rowCount();
+    bool handed = false;
+    if (rows == 1 && !m_decl.alwaysList) {
+        set->goTop();
+        *key = text::big5Pad(set->value(m_decl.keyField).toString(), m_decl.keyWidth);
+        handed = true;
+    } else if (rows >= 2 || (m_decl.alwaysList && !m_decl.resultList.isEmpty())) {
+        const QString selected = session().selectedAlias();
+        session().select(alias);
+        set->goTop();
+        const PickAnswer answer = callPicker(this, m_decl.resultList, QString(), 0, 0, false);
+        if (answer.opened) {
+            *key = answer.value.toString();
+            handed = true;
+        }
+        if (!selected.isEmpty())
+            session().select(selected);
+    }
+    session().close(alias);   // the set exists only while OK runs
+    return handed;
+}
+
+std::function<QWidget*(const core::WindowArgs&)> QueryWindow::factory(QueryDeclaration declaration)
+{
+    return [declaration](const core::WindowArgs&) -> QWidget* {
+        auto* w = new QueryWindow(declaration);
+        w->open();
+        return w;
+    };
+}
+
+}  // namespace tav::framework
