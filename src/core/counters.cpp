@@ -42,7 +42,8 @@ struct Counter {
     QString sqlTable;
     QString field;
     QString table;
-    QString folder;   // of the table's database file: where its lock file lies
+    QString database;   // the one database a take writes and commits
+    QString folder;     // of the table's database file: where its lock file lies
 };
 
 bool resolve(const QString& table, const QString& field, Counter& out)
@@ -62,6 +63,7 @@ bool resolve(const QString& table, const QString& field, Counter& out)
     out.sqlTable = store::Connection::schemaOf(def->database) + QLatin1Char('.') + def->name;
     out.field = f->name;
     out.table = def->name;
+    out.database = def->database;
     out.folder = QFileInfo(file).absolutePath();
     return true;
 }
@@ -80,7 +82,8 @@ store::LockHandle openShared(const Counter& c)
     }
 }
 
-// Runs `work` inside one transaction under the table's file lock.
+// Runs `work` inside one transaction of the counter's database alone under the table's
+// file lock.
 bool underFileLock(const Counter& c, store::LockHandle& handle, const std::function<bool()>& work)
 {
     if (!handle.lockFile(lockRetry(kFileLocked), kLockPoll)) {
@@ -89,7 +92,7 @@ bool underFileLock(const Counter& c, store::LockHandle& handle, const std::funct
     }
     bool ok = false;
     {
-        store::Transaction t;
+        store::Transaction t({c.database});
         ok = t.ok() && work() && t.commit();
         if (!ok && lastError().isEmpty())
             fail(QStringLiteral("W編號無法寫入: ") + (t.lastError().isEmpty() ? store::connection().lastError() : t.lastError()));

@@ -157,7 +157,7 @@ bool Getpass::check()
     }
     // An earlier plain password is replaced by its hash; a failure leaves it as it was.
     if (!isHashedPassword(stored)) {
-        store::Transaction t(c);
+        store::Transaction t({QStringLiteral("tax")}, c);   // usermark
         if (t.ok() && c.exec(QStringLiteral("UPDATE usermark SET logid = ? WHERE logno = ? AND logid = ?"),
                              {hashPassword(password), logno, stored}))
             t.commit();
