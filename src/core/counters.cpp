@@ -116,14 +116,13 @@ QString getbotno(const QString& table, const QString& field, const QString& pref
     if (!handle.isOpen())
         return fail(QStringLiteral("W") + store::locks().lastError());
     store::Connection& db = store::connection();
+    // The blank row of an empty table, made under the lock. A take reads nothing before its
+    // lock: a read then would keep the holder's commit waiting.
     const QString countSql = QStringLiteral("SELECT count(*) FROM %1").arg(c.sqlTable);
-    if (db.scalar(countSql).toInt() == 0) {
-        const bool made = underFileLock(c, handle, [&] {
-            return db.scalar(countSql).toInt() > 0 || db.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(c.sqlTable));
-        });
-        if (!made)
-            return QString();
-    }
+    auto blankRow = [&] {
+        return db.scalar(countSql).toInt() > 0
+            || db.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(c.sqlTable));
+    };
     const QString read = QStringLiteral("SELECT %1 FROM %2 ORDER BY _rid LIMIT 1").arg(c.field, c.sqlTable);
     const QString letter = prefix.left(1);
     QString next;
@@ -136,10 +135,13 @@ QString getbotno(const QString& table, const QString& field, const QString& pref
         next = letter + QStringLiteral("%1").arg(serial + 1, 5, 10, QLatin1Char('0'));
         return true;
     };
-    if (mode != QLatin1String("1"))
+    if (mode != QLatin1String("1")) {
+        if (db.scalar(countSql).toInt() == 0 && !underFileLock(c, handle, blankRow))
+            return QString();
         return compute() ? next : QString();
+    }
     const bool taken = underFileLock(c, handle, [&] {
-        return compute()
+        return blankRow() && compute()
             && db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE _rid = (SELECT min(_rid) FROM %1)").arg(c.sqlTable, c.field),
                        {next});
     });

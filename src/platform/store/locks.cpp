@@ -213,12 +213,16 @@ LockStatus LockHandle::tryLock(std::optional<qint64> rid, bool inTurn)
 
 bool LockHandle::wait(std::optional<qint64> rid, const KeepTrying& keepTrying, std::chrono::milliseconds pause)
 {
-    // The first refusal takes a turn; the waiter first in turn polls often, so that the lock
-    // passes on soon after it is let go.
-    constexpr auto kFirstInTurnPoll = std::chrono::microseconds(250);
+    // The first refusal takes a turn. The waiter first in turn polls often for a while, so
+    // that a lock held for a moment (a document number) passes on as soon as it is let go;
+    // a lock held longer is polled at `pause`.
+    constexpr auto kFirstInTurnPoll = std::chrono::microseconds(50);
+    constexpr auto kFirstInTurnQuick = std::chrono::milliseconds(50);
     turns::Turn turn;
+    // Once first, first until granted: a ticket taken later is larger.
+    std::optional<std::chrono::steady_clock::time_point> firstSince;
     for (int refused = 1;; ++refused) {
-        const bool first = turn.first();
+        const bool first = firstSince || turn.first();
         const auto status = tryLock(rid, first);
         if (status != LockStatus::Busy)
             return status == LockStatus::Granted;
@@ -228,7 +232,10 @@ bool LockHandle::wait(std::optional<qint64> rid, const KeepTrying& keepTrying, s
         }
         if (!keepTrying || !keepTrying(refused))
             return false;
-        if (first)
+        const auto now = std::chrono::steady_clock::now();
+        if (first && !firstSince)
+            firstSince = now;
+        if (first && now - *firstSince < kFirstInTurnQuick)
             std::this_thread::sleep_for(std::min<std::chrono::microseconds>(pause, kFirstInTurnPoll));
         else
             std::this_thread::sleep_for(pause);

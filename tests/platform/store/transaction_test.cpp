@@ -38,7 +38,8 @@ bool openWithTimeout(const QString& dir, int busyTimeoutMs)
 }  // namespace
 
 // Each named database, and only those, is reserved before anything is read; a savepoint adds
-// the databases it names; "temp" needs no reservation.
+// the databases it names; "temp" needs no reservation, nor can a database without tables
+// have one.
 TEST_F(Store, ATransactionReservesExactlyTheDatabasesItNames)
 {
     struct Case {
@@ -51,7 +52,7 @@ TEST_F(Store, ATransactionReservesExactlyTheDatabasesItNames)
         {{"tax"}, {}, "main", "main"},
         {{"st"}, {}, "st", "st"},
         {{"tax", "st"}, {}, "main st", "main st"},
-        {{"ga", "tax"}, {}, "main ga", "main ga"},
+        {{"ga", "tax"}, {}, "main", "main"},   // ga holds no table here: its first write reserves it
         {{"temp"}, {}, "", ""},
         {{"tax"}, {"st"}, "main", "main st"},
         {{"tax", "st"}, {"tax"}, "main st", "main st"},
