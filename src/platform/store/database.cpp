@@ -117,6 +117,10 @@ bool Connection::open(const ConnectOptions& options)
         m_error = why;
         return false;
     }
+    // Known from the start, so that a savepoint can reserve a database the transaction did
+    // not name; a database without tables yet is looked up when a transaction names it.
+    if (!prepareReservations({QStringLiteral("main"), QStringLiteral("st"), QStringLiteral("ga")}))
+        m_error.clear();
     return true;
 }
 

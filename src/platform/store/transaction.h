@@ -10,8 +10,9 @@
 //
 // A Transaction opened inside another is a savepoint of it: its rollback undoes only its
 // own part, so a failed part of a save leaves the other parts to be attempted; a database it
-// names that the outer one did not is reserved as it begins. Nothing inside one waits for a
-// user.
+// names that the outer one did not is reserved as it begins (as long as the transaction has
+// read nothing of it yet). A database without tables is reserved by its first write.
+// Nothing inside one waits for a user.
 
 #include "platform/store/database.h"
 
