@@ -1,5 +1,8 @@
 #include "platform/store/transaction.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 namespace tav::store {
 
 namespace {
@@ -18,6 +21,18 @@ QStringList schemasOf(const QStringList& databases)
     return out;
 }
 
+// Runs one of the transaction's own statements, kept prepared: they run with every save
+// and every number taken.
+bool run(Connection& c, const QString& sql)
+{
+    QSqlQuery& q = c.prepared(sql);
+    const bool ok = q.exec();
+    if (!ok)
+        c.setError(q.lastError().text());
+    q.finish();
+    return ok;
+}
+
 }  // namespace
 
 Transaction::Transaction(const QStringList& databases, Connection& c) : m_c(c)
@@ -29,7 +44,7 @@ Transaction::Transaction(const QStringList& databases, Connection& c) : m_c(c)
     const QStringList schemas = schemasOf(databases);
     if (c.m_depth > 0) {
         m_savepoint = QStringLiteral("tav_sp%1").arg(c.m_depth);
-        m_active = c.exec(QStringLiteral("SAVEPOINT ") + m_savepoint);
+        m_active = run(c, QStringLiteral("SAVEPOINT ") + m_savepoint);
         if (m_active)
             ++c.m_depth;
         if (m_active && c.reserve(schemas) != Connection::Reserved::Yes) {
@@ -50,7 +65,7 @@ Transaction::Transaction(const QStringList& databases, Connection& c) : m_c(c)
 
 Connection::Reserved Transaction::begin(const QStringList& schemas)
 {
-    if (!m_c.prepareReservations(schemas) || !m_c.exec(QStringLiteral("BEGIN"))) {
+    if (!m_c.prepareReservations(schemas) || !run(m_c, QStringLiteral("BEGIN"))) {
         m_error = m_c.lastError();
         return Connection::Reserved::Failed;
     }
@@ -75,7 +90,7 @@ bool Transaction::commit()
     if (!m_active)
         return false;
     const QString sql = m_savepoint.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_savepoint;
-    if (!m_c.exec(sql)) {
+    if (!run(m_c, sql)) {
         m_error = m_c.lastError();
         rollback();
         return false;
@@ -90,10 +105,10 @@ void Transaction::rollback()
     if (!m_active)
         return;
     if (m_savepoint.isEmpty()) {
-        m_c.exec(QStringLiteral("ROLLBACK"));
+        run(m_c, QStringLiteral("ROLLBACK"));
     } else {
-        m_c.exec(QStringLiteral("ROLLBACK TO ") + m_savepoint);
-        m_c.exec(QStringLiteral("RELEASE ") + m_savepoint);
+        run(m_c, QStringLiteral("ROLLBACK TO ") + m_savepoint);
+        run(m_c, QStringLiteral("RELEASE ") + m_savepoint);
     }
     m_active = false;
     --m_c.m_depth;
