@@ -76,7 +76,7 @@ struct Site {
                       {QStringLiteral("recpdate"), store::FieldType::Date},
                       {QStringLiteral("amount"), store::FieldType::Numeric, 14, 0}};
         store::createTable(def);
-        store::Transaction t;
+        store::Transaction t({QStringLiteral("temp")});
         for (int i = 0; i < kRows; ++i)
             store::connection().exec(
                 QStringLiteral("INSERT INTO temp.rbench (ctmno, ctmname, recpno, recpdate, amount) VALUES (?, ?, ?, ?, ?)"),

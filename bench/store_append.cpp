@@ -42,7 +42,7 @@ void BM_AppendThroughStore(benchmark::State& state)
         state.PauseTiming();
         f.empty();
         state.ResumeTiming();
-        Transaction tx;
+        Transaction tx({QStringLiteral("tax")});
         for (int i = 0; i < kRows; ++i)
             t->appendRow({key(i), day, QStringLiteral("C001"), QStringLiteral("王小明股份有限公司"), 1000.0 + i % 1000, 50.0,
                           1050.0 + i % 1000, QStringLiteral("11303"), 0});
@@ -59,7 +59,7 @@ void BM_AppendThroughQtSql(benchmark::State& state)
         state.PauseTiming();
         f.empty();
         state.ResumeTiming();
-        Transaction tx;
+        Transaction tx({QStringLiteral("tax")});
         QSqlQuery q(connection().db());
         q.prepare(QString::fromLatin1(kInsert));
         for (int i = 0; i < kRows; ++i) {
@@ -89,7 +89,7 @@ void BM_AppendThroughSqliteApi(benchmark::State& state)
         state.PauseTiming();
         f.empty();
         state.ResumeTiming();
-        Transaction tx;
+        Transaction tx({QStringLiteral("tax")});
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, kInsert, -1, &st, nullptr);
         for (int i = 0; i < kRows; ++i) {

@@ -32,7 +32,7 @@ bool chkline(const QString& alias, const QString& lineField, store::DataSession&
     const bool writesAtOnce = c->def().buffering == store::Buffering::None && !c->def().table.isEmpty();
     std::optional<store::Transaction> transaction;
     if (writesAtOnce) {
-        transaction.emplace();
+        transaction.emplace(QStringList{c->def().database});
         if (!transaction->ok())
             return false;
     }

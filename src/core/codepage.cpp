@@ -126,7 +126,7 @@ bool setdb_code(const QString& table, const QString& direction)
     if (fields.isEmpty())
         return true;
     const QString name = store::Connection::schemaOf(def->database) + QLatin1Char('.') + def->name;
-    store::Transaction t;
+    store::Transaction t({def->database});
     if (!t.ok())
         return false;
     QSqlQuery read(db.db());

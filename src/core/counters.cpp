@@ -18,9 +18,8 @@ namespace tav::core {
 
 namespace {
 
+// Shown after each second of waiting for a counter's file lock.
 const QString kFileLocked = QStringLiteral("S目前檔案被鎖定,請重試");
-// A counter's lock is held for a moment only: polled often, the note shown once a wait
-// has lasted half a second.
 const QString kSerialFull = QStringLiteral("W序號已用完,請檢查編號設定");
 
 QString& lastError()
@@ -42,7 +41,8 @@ struct Counter {
     QString sqlTable;
     QString field;
     QString table;
-    QString folder;   // of the table's database file: where its lock file lies
+    QString database;   // the one database a take writes and commits
+    QString folder;     // of the table's database file: where its lock file lies
 };
 
 bool resolve(const QString& table, const QString& field, Counter& out)
@@ -62,6 +62,7 @@ bool resolve(const QString& table, const QString& field, Counter& out)
     out.sqlTable = store::Connection::schemaOf(def->database) + QLatin1Char('.') + def->name;
     out.field = f->name;
     out.table = def->name;
+    out.database = def->database;
     out.folder = QFileInfo(file).absolutePath();
     return true;
 }
@@ -80,7 +81,8 @@ store::LockHandle openShared(const Counter& c)
     }
 }
 
-// Runs `work` inside one transaction under the table's file lock.
+// Runs `work` inside one transaction of the counter's database alone under the table's
+// file lock.
 bool underFileLock(const Counter& c, store::LockHandle& handle, const std::function<bool()>& work)
 {
     if (!handle.lockFile(lockRetry(kFileLocked), kLockPoll)) {
@@ -89,13 +91,36 @@ bool underFileLock(const Counter& c, store::LockHandle& handle, const std::funct
     }
     bool ok = false;
     {
-        store::Transaction t;
+        store::Transaction t({c.database});
         ok = t.ok() && work() && t.commit();
         if (!ok && lastError().isEmpty())
             fail(QStringLiteral("W編號無法寫入: ") + (t.lastError().isEmpty() ? store::connection().lastError() : t.lastError()));
     }
     handle.unlockAll();
     return ok;
+}
+
+// Runs one of the counters' statements, kept prepared (a take runs the same few each time);
+// `first` gets the first value of its first row. Failure leaves the connection's lastError().
+bool runKept(const QString& sql, const QVariantList& params = {}, QVariant* first = nullptr)
+{
+    store::Connection& db = store::connection();
+    QSqlQuery& q = db.prepared(sql);
+    for (const QVariant& v : params)
+        q.addBindValue(v);
+    const bool ran = q.exec();
+    if (ran && first)
+        *first = q.next() ? q.value(0) : QVariant();
+    if (!ran)
+        db.setError(q.lastError().text());
+    q.finish();
+    return ran;
+}
+
+int rowCount(const QString& sqlTable)
+{
+    QVariant n;
+    return runKept(QStringLiteral("SELECT count(*) FROM %1").arg(sqlTable), {}, &n) ? n.toInt() : 0;
 }
 
 }  // namespace
@@ -113,19 +138,19 @@ QString getbotno(const QString& table, const QString& field, const QString& pref
     if (!handle.isOpen())
         return fail(QStringLiteral("W") + store::locks().lastError());
     store::Connection& db = store::connection();
-    const QString countSql = QStringLiteral("SELECT count(*) FROM %1").arg(c.sqlTable);
-    if (db.scalar(countSql).toInt() == 0) {
-        const bool made = underFileLock(c, handle, [&] {
-            return db.scalar(countSql).toInt() > 0 || db.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(c.sqlTable));
-        });
-        if (!made)
-            return QString();
-    }
+    // The blank row of an empty table, made under the lock. A take reads nothing before its
+    // lock: a read then would keep the holder's commit waiting.
+    auto blankRow = [&] {
+        return rowCount(c.sqlTable) > 0 || db.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(c.sqlTable));
+    };
     const QString read = QStringLiteral("SELECT %1 FROM %2 ORDER BY _rid LIMIT 1").arg(c.field, c.sqlTable);
     const QString letter = prefix.left(1);
     QString next;
     auto compute = [&] {
-        const int serial = db.scalar(read).toString().mid(1, 5).trimmed().toInt();
+        QVariant value;
+        if (!runKept(read, {}, &value))
+            return false;
+        const int serial = value.toString().mid(1, 5).trimmed().toInt();
         if (serial >= 99999) {
             fail(kSerialFull);
             return false;
@@ -133,11 +158,14 @@ QString getbotno(const QString& table, const QString& field, const QString& pref
         next = letter + QStringLiteral("%1").arg(serial + 1, 5, 10, QLatin1Char('0'));
         return true;
     };
-    if (mode != QLatin1String("1"))
+    if (mode != QLatin1String("1")) {
+        if (rowCount(c.sqlTable) == 0 && !underFileLock(c, handle, blankRow))
+            return QString();
         return compute() ? next : QString();
+    }
     const bool taken = underFileLock(c, handle, [&] {
-        return compute()
-            && db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE _rid = (SELECT min(_rid) FROM %1)").arg(c.sqlTable, c.field),
+        return blankRow() && compute()
+            && runKept(QStringLiteral("UPDATE %1 SET %2 = ? WHERE _rid = (SELECT min(_rid) FROM %1)").arg(c.sqlTable, c.field),
                        {next});
     });
     return taken ? next : QString();
@@ -191,7 +219,7 @@ QString getbotn(const QString& table, const QString& field, const QString& leadi
             return false;
         if (rid == 0)
             return db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(c.sqlTable, c.field), {next});
-        return db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE _rid = ?").arg(c.sqlTable, c.field), {next, rid});
+        return runKept(QStringLiteral("UPDATE %1 SET %2 = ? WHERE _rid = ?").arg(c.sqlTable, c.field), {next, rid});
     });
     return taken ? leading + next : QString();
 }

@@ -13,9 +13,9 @@
 namespace tav::core {
 
 // The retry of a lock request that meets another workstation's lock: polled every
-// kLockPoll (short, so that a workstation that takes locks in quick turns cannot starve the
-// other), and after each second of refusals `message` ("S目前檔案被鎖定,請重試") is shown
-// and the request made again, without limit.
+// kLockPoll (waiters take turns, so none starves; the first in turn polls more often), and
+// after each second of refusals `message` ("S目前檔案被鎖定,請重試") is shown and the
+// request made again, without limit.
 inline constexpr std::chrono::milliseconds kLockPoll{2};
 store::KeepTrying lockRetry(const QString& message);
 

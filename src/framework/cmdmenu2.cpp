@@ -147,7 +147,7 @@ bool cmdmenu2::save()
     }
     bool ok = false;
     {
-        store::Transaction tx;
+        store::Transaction tx({c->def().database});
         ok = tx.ok() && c->update(true) && tx.commit();
     }
     if (!ok) {

@@ -231,7 +231,11 @@ bool gendbc::walkTables(const QString& text)
             return false;
         }
     store::Connection& c = store::connection();
-    store::Transaction tx(c);
+    QStringList databases;
+    for (const QString& t : tables)
+        if (const store::TableDef* def = store::findTable(t))
+            databases << def->database;
+    store::Transaction tx(databases, c);
     if (!tx.ok()) {
         ui::msgbox(QStringLiteral("W資料維護無法開始:%1,資料未更動").arg(tx.lastError()));
         return false;

@@ -22,6 +22,18 @@ bool removeAll(store::Cursor& c)
     return ok;
 }
 
+// The databases that the header and item cursors write: the transaction reserves these.
+QStringList writtenDatabases(store::DataSession& session, store::Cursor* header, const QStringList& items)
+{
+    QStringList out;
+    if (header)
+        out << header->def().database;
+    for (const QString& view : items)
+        if (const store::Cursor* c = view.trimmed().isEmpty() ? nullptr : session.cursor(view.trimmed()))
+            out << c->def().database;
+    return out;
+}
+
 }  // namespace
 
 WriteOutcome writeRecord(store::DataSession& session, const RecordSettings& settings, WriteMode mode)
@@ -36,7 +48,8 @@ WriteOutcome writeRecord(store::DataSession& session, const RecordSettings& sett
             out.error = why;
     };
 
-    store::Transaction tx;
+    const bool items = settings.potom && (mode == WriteMode::Save || settings.pviewdbf);
+    store::Transaction tx(writtenDatabases(session, header, items ? slots : QStringList()));
     if (!tx.ok()) {
         fail(0, tx.lastError());
         return out;
@@ -49,7 +62,6 @@ WriteOutcome writeRecord(store::DataSession& session, const RecordSettings& sett
         if (!removed || !header->update(force))
             fail(0, header->lastError());
     }
-    const bool items = settings.potom && (mode == WriteMode::Save || settings.pviewdbf);
     for (int i = 0; items && i < slots.size(); ++i) {
         const QString view = slots[i].trimmed();
         if (view.isEmpty())

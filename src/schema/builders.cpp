@@ -122,7 +122,10 @@ bool loadInstallationRows(const QString& dataDir, QString* error)
     }
     bool ok = true;
     {
-        store::Transaction tx(c);
+        QStringList databases;
+        for (const auto& load : loads)
+            databases << load.first->database;
+        store::Transaction tx(databases, c);
         ok = tx.ok();
         if (!ok)
             fail(error, tx.lastError());

@@ -4,6 +4,7 @@
 #include "platform/store/catalogue.h"
 #include "platform/store/database.h"
 #include "platform/store/locks.h"
+#include "platform/store/transaction.h"
 #include "schema/catalogue.h"
 #include "support/boxes.h"
 #include "support/child_process.h"
@@ -221,4 +222,75 @@ TEST(CountersChild, TakeNumbers)
         test::childSay(S("N ") + n);
     }
     store::connection().close();
+}
+
+// Child: args dir, barrier folder. With no busy timeout at all, writes st in a transaction
+// that stays open while the parent takes a number, commits, then writes and commits st again
+// while the parent's counter transaction on tax is open.
+TEST(CountersChild, WriteSt)
+{
+    const auto args = test::childArgs();
+    if (!args)
+        return;
+    installSchema();
+    store::ConnectOptions o;
+    o.dataDir = args->at(0);
+    o.busyTimeoutMs = 0;
+    ASSERT_TRUE(store::connection().open(o)) << store::connection().lastError().toStdString();
+    store::Connection& c = store::connection();
+    auto meet = [&](const char* name) {
+        return test::FileBarrier(args->at(1), QLatin1String(name), 2).arriveAndWait(S("child"));
+    };
+    {
+        store::Transaction t({S("st")});
+        ASSERT_TRUE(t.ok()) << t.lastError().toStdString();
+        ASSERT_TRUE(c.exec(S("INSERT INTO st.w VALUES (1)"))) << c.lastError().toStdString();
+        ASSERT_TRUE(meet("st held"));
+        ASSERT_TRUE(meet("number taken"));
+        ASSERT_TRUE(t.commit()) << t.lastError().toStdString();
+    }
+    ASSERT_TRUE(meet("tax held"));
+    {
+        store::Transaction t({S("st")});
+        ASSERT_TRUE(t.ok()) << t.lastError().toStdString();
+        ASSERT_TRUE(c.exec(S("INSERT INTO st.w VALUES (2)"))) << c.lastError().toStdString();
+        ASSERT_TRUE(t.commit()) << t.lastError().toStdString();
+    }
+    ASSERT_TRUE(meet("st written"));
+    c.close();
+}
+
+// A number is taken while another workstation writes st, and that workstation writes st
+// while a number is being taken: with no busy timeout on either side, neither waits.
+TEST_F(Counters, ANumberTakenWhileAnotherWorkstationWritesStWaitsForNeither)
+{
+    ASSERT_TRUE(store::connection().exec(S("CREATE TABLE st.w (x INTEGER)")));
+    ASSERT_EQ(core::getbotno(S("seqno"), S("recpseqno"), S("B"), S("0")), S("B00001"));   // the blank row made
+    store::connection().close();
+    store::ConnectOptions o;
+    o.dataDir = dir.path();
+    o.busyTimeoutMs = 0;
+    ASSERT_TRUE(store::connection().open(o));
+    const QString barrier = dir.filePath(S("barrier"));
+    QDir().mkpath(barrier);
+    auto meet = [&](const char* name) { return test::FileBarrier(barrier, QLatin1String(name), 2).arriveAndWait(S("parent")); };
+    test::ChildProcess writer(S("CountersChild.WriteSt"), {dir.path(), barrier});
+    ASSERT_TRUE(writer.start());
+
+    ASSERT_TRUE(meet("st held")) << writer.output().toStdString();
+    EXPECT_EQ(core::getbotno(S("seqno"), S("recpseqno"), S("B"), S("1")), S("B00001")) << core::countersLastError().toStdString();
+    ASSERT_TRUE(meet("number taken"));
+    {
+        // The counter's own transaction, held open across the other workstation's write.
+        store::Transaction t({S("tax")});
+        ASSERT_TRUE(t.ok()) << t.lastError().toStdString();
+        ASSERT_TRUE(store::connection().exec(S("UPDATE seqno SET recpseqno = 'B00002'")));
+        ASSERT_TRUE(meet("tax held"));
+        ASSERT_TRUE(meet("st written"));
+        EXPECT_TRUE(t.commit()) << t.lastError().toStdString();
+    }
+    ASSERT_TRUE(writer.waitForFinished());
+    EXPECT_EQ(writer.exitCode(), 0) << writer.output().toStdString();
+    EXPECT_EQ(scalar(S("SELECT group_concat(x) FROM st.w")).toString(), S("1,2"));
+    EXPECT_EQ(core::getbotno(S("seqno"), S("recpseqno"), S("B"), S("1")), S("B00003"));
 }

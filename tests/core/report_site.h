@@ -83,7 +83,7 @@ public:
         QString error;
         EXPECT_TRUE(store::createTable(def, &error)) << error.toStdString();
         const char* const names[] = {"台北電子", "新竹精密", "台中機械", "高雄鋼鐵"};
-        store::Transaction t;
+        store::Transaction t({QStringLiteral("temp")});
         for (int i = 0; i < rows; ++i) {
             const double amount = 1000 + (i * 37 % 101) * 10;
             amountTotal += amount;

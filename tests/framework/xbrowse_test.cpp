@@ -109,7 +109,7 @@ protected:
     }
     void save()
     {
-        store::Transaction tx;
+        store::Transaction tx({items().def().database});
         ASSERT_TRUE(items().update(true)) << items().lastError().toStdString();
         ASSERT_TRUE(tx.commit());
     }

@@ -171,7 +171,7 @@ bool Pusermark::copyRights(const QString& workTable, QString* error)
 
     const int wasAt = rights->recno();
     const bool wasOnRow = onRow(rights);
-    store::Transaction t;
+    store::Transaction t({work->def().database});
     bool ok = t.ok();
     if (!ok)
         *error = t.lastError();

@@ -118,7 +118,7 @@ bool createTable(const TableDef& table, QString* error)
     const QStringList statements = tableStatements(table, error, Connection::schemaOf(table.database));
     if (statements.isEmpty())
         return false;
-    Transaction t(c);
+    Transaction t({table.database}, c);
     if (!t.ok())
         return fail(error, t.lastError());
     for (const QString& s : statements)

@@ -916,7 +916,7 @@ bool Cursor::update(bool force)
         const bool single = todo.size() == 1 && connection().transactionDepth() > 0;
         std::optional<Transaction> tx;
         if (!single) {
-            tx.emplace();
+            tx.emplace(QStringList{m_def.database});
             if (!tx->ok())
                 return fail(QStringLiteral("資料庫忙碌中,請稍後再試: %1").arg(tx->lastError()));
         }

@@ -117,6 +117,10 @@ bool Connection::open(const ConnectOptions& options)
         m_error = why;
         return false;
     }
+    // Known from the start, so that a savepoint can reserve a database the transaction did
+    // not name; a database without tables yet is looked up when a transaction names it.
+    if (!prepareReservations({QStringLiteral("main"), QStringLiteral("st"), QStringLiteral("ga")}))
+        m_error.clear();
     return true;
 }
 
@@ -128,9 +132,52 @@ bool Connection::attach(const QString& name, const QString& dir)
         && exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(name));
 }
 
+bool Connection::prepareReservations(const QStringList& schemas)
+{
+    for (const QString& schema : schemas) {
+        if (m_reservedBy.contains(schema))
+            continue;
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                                   "ORDER BY rowid LIMIT 1").arg(schema))) {
+            m_error = q.lastError().text();
+            return false;
+        }
+        if (q.next())
+            m_reservedBy.insert(schema, q.value(0).toString());
+        q.finish();
+    }
+    return true;
+}
+
+Connection::Reserved Connection::reserve(const QStringList& schemas)
+{
+    for (const QString& schema : schemas) {
+        const QString table = m_reservedBy.value(schema);
+        if (table.isEmpty())
+            continue;
+        QSqlQuery& q = prepared(QStringLiteral("DELETE FROM %1.\"%2\" WHERE 0").arg(schema, table));
+        const bool ran = q.exec();
+        const QSqlError error = q.lastError();
+        q.finish();
+        if (!ran) {
+            m_error = error.text();
+            const int code = error.nativeErrorCode().toInt() & 0xff;
+            return code == SQLITE_BUSY || code == SQLITE_LOCKED ? Reserved::Failed : Reserved::TableGone;
+        }
+        if (sqlite3_txn_state(handle(), schema.toUtf8().constData()) != SQLITE_TXN_WRITE) {
+            m_error = QStringLiteral("資料庫無法保留寫入: %1").arg(schema);
+            return Reserved::Failed;
+        }
+    }
+    return Reserved::Yes;
+}
+
 void Connection::close()
 {
     m_statements.clear();
+    m_reservedBy.clear();
     m_depth = 0;
     if (m_db.isValid()) {
         m_db.close();

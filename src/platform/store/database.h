@@ -64,11 +64,19 @@ public:
 
 private:
     friend class Transaction;
+    enum class Reserved { Yes, Failed, TableGone };
+    // Finds, outside any transaction, a table of each schema by which it is reserved.
+    bool prepareReservations(const QStringList& schemas);
+    // Takes the write lock of each schema by a write that changes nothing; a schema without
+    // a table is reserved by its first write.
+    Reserved reserve(const QStringList& schemas);
+    void forgetReservations() { m_reservedBy.clear(); }
     bool attach(const QString& name, const QString& dir);
     QSqlDatabase m_db;
     ConnectOptions m_options;
     QString m_error;
     QHash<QString, QSqlQuery> m_statements;
+    QHash<QString, QString> m_reservedBy;   // schema -> a table of it
     std::vector<LockHandle> m_uses;   // shared use of tax, st and ga
     int m_depth = 0;
 };

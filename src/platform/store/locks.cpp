@@ -1,5 +1,7 @@
 #include "platform/store/locks.h"
 
+#include "platform/store/locks_turns.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -23,6 +25,17 @@ struct LockFile {
     bool exclusive = false;
     bool fileLocked = false;
     QSet<qint64> records;
+    int turnFd = -1;          // the turn file, opened at the first lock request
+    bool turnOpened = false;
+
+    int turns()
+    {
+        if (!turnOpened) {
+            turnFd = turns::openTurnFile(path);   // without it the lock bytes still exclude
+            turnOpened = true;
+        }
+        return turnFd;
+    }
 };
 
 namespace {
@@ -153,78 +166,90 @@ void LockHandle::close()
     if (--m_file->opens == 0) {
         ::close(m_file->fd);   // drops every lock of the description
         m_file->fd = -1;
+        if (m_file->turnFd >= 0)
+            ::close(m_file->turnFd);
+        m_file->turnFd = -1;
         registry().remove(m_file->path);
     }
     m_file.reset();
 }
 
-LockStatus LockHandle::tryLockRecord(qint64 rid)
+LockStatus LockHandle::tryLockRecord(qint64 rid) { return tryLock(rid, false); }
+
+LockStatus LockHandle::tryLockFile() { return tryLock(std::nullopt, false); }
+
+LockStatus LockHandle::tryLock(std::optional<qint64> rid, bool inTurn)
 {
     m_error.clear();
     if (!m_file) {
         m_error = QStringLiteral("資料表未開啟");
         return LockStatus::Failed;
     }
-    if (rid < 0 || rid == std::numeric_limits<qint64>::max()) {
-        m_error = QStringLiteral("記錄號碼無效:%1").arg(rid);
+    const bool whole = !rid;
+    if (rid && (*rid < 0 || *rid == std::numeric_limits<qint64>::max())) {
+        m_error = QStringLiteral("記錄號碼無效:%1").arg(*rid);
         return LockStatus::Failed;
     }
     std::lock_guard guard(registryMutex());
-    if (m_file->fileLocked || m_file->records.contains(rid))
+    if (m_file->fileLocked || (rid && m_file->records.contains(*rid)))
         return LockStatus::Granted;
     int error = 0;
-    const auto status = request(m_file->fd, F_WRLCK, off_t(rid) + 1, 1, &error);
-    if (status == LockStatus::Granted)
-        m_file->records.insert(rid);
-    else if (status == LockStatus::Busy)
-        m_error = QStringLiteral("目前記錄被鎖定");
-    else
-        m_error = QStringLiteral("無法鎖定記錄:%1").arg(systemError(error));
-    return status;
-}
-
-LockStatus LockHandle::tryLockFile()
-{
-    m_error.clear();
-    if (!m_file) {
-        m_error = QStringLiteral("資料表未開啟");
-        return LockStatus::Failed;
+    // A waiter ahead keeps its turn: the request is refused as if the lock were held.
+    const auto status = !inTurn && turns::waiterAhead(m_file->turns(), rid.value_or(turns::kWholeFile))
+                            ? LockStatus::Busy
+                            : request(m_file->fd, F_WRLCK, whole ? 1 : off_t(*rid) + 1, whole ? 0 : 1, &error);
+    if (status == LockStatus::Granted) {
+        if (whole)
+            m_file->fileLocked = true;
+        else
+            m_file->records.insert(*rid);
+    } else if (status == LockStatus::Busy) {
+        m_error = whole ? QStringLiteral("目前檔案被鎖定") : QStringLiteral("目前記錄被鎖定");
+    } else {
+        m_error = (whole ? QStringLiteral("無法鎖定檔案:%1") : QStringLiteral("無法鎖定記錄:%1")).arg(systemError(error));
     }
-    std::lock_guard guard(registryMutex());
-    if (m_file->fileLocked)
-        return LockStatus::Granted;
-    int error = 0;
-    const auto status = request(m_file->fd, F_WRLCK, 1, 0, &error);
-    if (status == LockStatus::Granted)
-        m_file->fileLocked = true;
-    else if (status == LockStatus::Busy)
-        m_error = QStringLiteral("目前檔案被鎖定");
-    else
-        m_error = QStringLiteral("無法鎖定檔案:%1").arg(systemError(error));
     return status;
 }
 
-bool LockHandle::wait(const std::function<LockStatus()>& attempt, const KeepTrying& keepTrying,
-                      std::chrono::milliseconds pause)
+bool LockHandle::wait(std::optional<qint64> rid, const KeepTrying& keepTrying, std::chrono::milliseconds pause)
 {
+    // The first refusal takes a turn. The waiter first in turn polls often for a while, so
+    // that a lock held for a moment (a document number) passes on as soon as it is let go;
+    // a lock held longer is polled at `pause`.
+    constexpr auto kFirstInTurnPoll = std::chrono::microseconds(50);
+    constexpr auto kFirstInTurnQuick = std::chrono::milliseconds(50);
+    turns::Turn turn;
+    // Once first, first until granted: a ticket taken later is larger.
+    std::optional<std::chrono::steady_clock::time_point> firstSince;
     for (int refused = 1;; ++refused) {
-        const auto status = attempt();
+        const bool first = firstSince || turn.first();
+        const auto status = tryLock(rid, first);
         if (status != LockStatus::Busy)
             return status == LockStatus::Granted;
+        if (!turn.held() && m_file) {
+            std::lock_guard guard(registryMutex());
+            turn.take(m_file->turns(), rid.value_or(turns::kWholeFile));
+        }
         if (!keepTrying || !keepTrying(refused))
             return false;
-        std::this_thread::sleep_for(pause);
+        const auto now = std::chrono::steady_clock::now();
+        if (first && !firstSince)
+            firstSince = now;
+        if (first && now - *firstSince < kFirstInTurnQuick)
+            std::this_thread::sleep_for(std::min<std::chrono::microseconds>(pause, kFirstInTurnPoll));
+        else
+            std::this_thread::sleep_for(pause);
     }
 }
 
 bool LockHandle::lockRecord(qint64 rid, const KeepTrying& keepTrying, std::chrono::milliseconds pause)
 {
-    return wait([&] { return tryLockRecord(rid); }, keepTrying, pause);
+    return wait(rid, keepTrying, pause);
 }
 
 bool LockHandle::lockFile(const KeepTrying& keepTrying, std::chrono::milliseconds pause)
 {
-    return wait([this] { return tryLockFile(); }, keepTrying, pause);
+    return wait(std::nullopt, keepTrying, pause);
 }
 
 void LockHandle::unlockAll()

@@ -10,6 +10,11 @@
 //   bytes 1 to end  a file lock (it meets every record lock).
 // Requests never block: a try answers at once, a wait polls.
 //
+// Waiters take turns (see locks_turns.h): a request that meets a lock held elsewhere takes
+// a ticket and is granted only when no waiter that came before wants a lock that meets it;
+// a request, waiting or not, is refused while such a waiter exists, so a process that lets
+// go and asks again at once queues behind those already waiting.
+//
 // Locks belong to the workstation, that is the process. A process has one description of
 // each lock file, shared by all its opens of that table (its data sessions, its windows):
 // their record and file locks never conflict with one another, and releasing releases every
@@ -23,6 +28,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tav::store {
 
@@ -60,7 +66,7 @@ public:
     LockStatus tryLockFile();
 
     // Waiting requests: try, and after each refusal ask `keepTrying`; between attempts the
-    // thread pauses `pause`. True once the lock is held; false when `keepTrying` gave up
+    // thread pauses `pause` (a waiter first in turn pauses less). True once the lock is held; false when `keepTrying` gave up
     // (or is empty) or the lock file failed.
     bool lockRecord(qint64 rid, const KeepTrying& keepTrying,
                     std::chrono::milliseconds pause = std::chrono::milliseconds(50));
@@ -79,8 +85,10 @@ public:
 private:
     friend class Locks;
     LockHandle(std::shared_ptr<LockFile> file, LockUse use) : m_file(std::move(file)), m_use(use) {}
-    bool wait(const std::function<LockStatus()>& attempt, const KeepTrying& keepTrying,
-              std::chrono::milliseconds pause);
+    // A record lock by row id, or (nullopt) the file lock. `inTurn`: the caller is first in
+    // turn, so waiters are not asked.
+    LockStatus tryLock(std::optional<qint64> rid, bool inTurn);
+    bool wait(std::optional<qint64> rid, const KeepTrying& keepTrying, std::chrono::milliseconds pause);
 
     std::shared_ptr<LockFile> m_file;
     LockUse m_use = LockUse::Shared;

@@ -1,29 +1,41 @@
 #pragma once
-// A transaction over every database of the connection: BEGIN IMMEDIATE (so the write lock
-// is taken at once, within the busy timeout), rolled back unless committed. A Transaction
-// opened inside another is a savepoint of it: its rollback undoes only its own part, so a
-// failed part of a save leaves the other parts to be attempted. Nothing inside one waits for a user.
+// A transaction that names the databases it will write ("tax", "st", "ga") and reserves
+// exactly those at its start, rolled back unless committed. Reserving is a write that
+// changes nothing, made in each named database before the transaction reads anything, so
+// that waiting for another workstation's writer goes through the busy timeout (SQLite
+// refuses at once, without waiting, a read lock that would become a write lock while
+// another holds the write lock). A transaction over one database commits it alone; one over
+// several commits them together, atomically. Other databases stay free for other
+// workstations' writers. "temp" and work tables need no reservation.
+//
+// A Transaction opened inside another is a savepoint of it: its rollback undoes only its
+// own part, so a failed part of a save leaves the other parts to be attempted; a database it
+// names that the outer one did not is reserved as it begins (as long as the transaction has
+// read nothing of it yet). A database without tables is reserved by its first write.
+// Nothing inside one waits for a user.
 
 #include "platform/store/database.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace tav::store {
 
 class Transaction {
 public:
-    explicit Transaction(Connection& c = connection());
+    explicit Transaction(const QStringList& databases, Connection& c = connection());
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-    // Whether the transaction began (the lock was granted within the busy timeout).
+    // Whether the transaction began (every named database reserved within the busy timeout).
     bool ok() const { return m_active; }
     bool commit();
     void rollback();
     QString lastError() const { return m_error; }
 
 private:
+    Connection::Reserved begin(const QStringList& schemas);
     Connection& m_c;
     QString m_savepoint;   // empty for the outermost transaction
     bool m_active = false;

@@ -70,17 +70,17 @@ TEST(Transaction, CommitsOverTaxAndStAndRollsBackUnlessCommitted)
     ASSERT_TRUE(c.exec(QStringLiteral("CREATE TABLE main.a (x INTEGER)")));
     ASSERT_TRUE(c.exec(QStringLiteral("CREATE TABLE st.b (x INTEGER)")));
     {
-        Transaction t;
+        Transaction t({QStringLiteral("tax"), QStringLiteral("st")});
         ASSERT_TRUE(t.ok());
         c.exec(QStringLiteral("INSERT INTO main.a VALUES (?)"), {1});
         c.exec(QStringLiteral("INSERT INTO st.b VALUES (?)"), {1});
     }
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM main.a")).toInt(), 0);
     {
-        Transaction t;
+        Transaction t({QStringLiteral("tax"), QStringLiteral("st")});
         c.exec(QStringLiteral("INSERT INTO main.a VALUES (?)"), {2});
         {
-            Transaction inner;   // a savepoint: its rollback keeps the outer part
+            Transaction inner({QStringLiteral("st")});   // a savepoint: its rollback keeps the outer part
             ASSERT_TRUE(inner.ok());
             c.exec(QStringLiteral("INSERT INTO st.b VALUES (?)"), {2});
         }

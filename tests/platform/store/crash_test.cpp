@@ -116,7 +116,7 @@ TEST(CrashChild, Save)
     ASSERT_TRUE(openData(args->at(0))) << connection().lastError().toStdString();
     armCrash(args->at(1).toInt(), args->at(2).toUInt());
     {
-        store::Transaction save;
+        store::Transaction save({QStringLiteral("tax"), QStringLiteral("st")});
         ASSERT_TRUE(save.ok()) << save.lastError().toStdString();
         ASSERT_TRUE(writeTheSave()) << connection().lastError().toStdString();
         ASSERT_TRUE(save.commit()) << save.lastError().toStdString();
@@ -138,7 +138,7 @@ protected:
         copyDatabases(m_template.path(), scratch.path());
         ASSERT_TRUE(openData(scratch.path()));
         {
-            store::Transaction save;
+            store::Transaction save({QStringLiteral("tax"), QStringLiteral("st")});
             ASSERT_TRUE(writeTheSave());
             ASSERT_TRUE(save.commit());
         }

@@ -91,7 +91,8 @@ TEST(StoreChild, HoldWriteLock)
         return;
     ASSERT_TRUE(openAt(args->at(0)));
     {
-        tav::store::Transaction t;
+        // A save over both databases: the other workstation's write to tax meets it.
+        tav::store::Transaction t({QStringLiteral("tax"), QStringLiteral("st")});
         ASSERT_TRUE(t.ok());
         ASSERT_TRUE(connection().exec(QStringLiteral("INSERT INTO st.code (codeno) VALUES ('X')")));
         FileBarrier held(args->at(1), QStringLiteral("held"), 2);

@@ -134,7 +134,7 @@ TEST_F(Views, SavepointsLetEveryWriteOfASaveBeAttempted)
     ASSERT_TRUE(items->replace(QStringLiteral("recpno"), QStringLiteral("A1")));
     connection().exec(QStringLiteral("UPDATE doc SET note = 'other' WHERE recpno = 'A1'"));
     {
-        Transaction t;
+        Transaction t({QStringLiteral("tax")});
         ASSERT_TRUE(t.ok());
         EXPECT_FALSE(header->update(false));   // conflict
         EXPECT_TRUE(items->update(true));      // still attempted and written inside the transaction
