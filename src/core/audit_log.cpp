@@ -1,4 +1,5 @@
 #include "core/audit_log.h"
+#include "platform/text/trim.h"
 
 #include "core/param_catalogue.h"
 #include "core/atomic_file.h"
@@ -198,9 +199,7 @@ QString osUser()
 // A text field as stored: cut to its width in Big5 positions, without trailing blanks.
 QString fieldText(const QString& value, int width)
 {
-    QString s = text::big5Left(value, width);
-    while (s.endsWith(QChar(' ')))
-        s.chop(1);
+    const QString s = text::rightTrimmed(text::big5Left(value, width));
     return s.isNull() ? QStringLiteral("") : s;   // a null text would be bound as NULL
 }
 

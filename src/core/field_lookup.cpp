@@ -1,4 +1,5 @@
 #include "core/field_lookup.h"
+#include "platform/text/trim.h"
 
 #include "core/init.h"
 #include "platform/store/catalogue.h"
@@ -53,13 +54,6 @@ Value valueOf(const QVariant& v, const store::FieldDef& f)
     }
 }
 
-QString withoutTrailingBlanks(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-
 // Exact comparison apart from trailing blanks, by the field's type.
 bool equals(const store::FieldDef& f, const QVariant& stored, const QVariant& wanted)
 {
@@ -68,7 +62,7 @@ bool equals(const store::FieldDef& f, const QVariant& stored, const QVariant& wa
     case store::FieldType::Integer: return stored.toDouble() == wanted.toDouble();
     case store::FieldType::Date: return stored.toDate() == wanted.toDate();
     case store::FieldType::Logical: return stored.toBool() == wanted.toBool();
-    default: return withoutTrailingBlanks(stored.toString()) == withoutTrailingBlanks(wanted.toString());
+    default: return text::rightTrimmed(stored.toString()) == text::rightTrimmed(wanted.toString());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "core/list_output.h"
+#include "platform/store/field_value.h"
 
 #include "platform/report/number_format.h"
 #include "core/param_catalogue.h"
@@ -163,7 +164,7 @@ struct ListWriter::Book {
                 worksheet_write_datetime(sheet, r, c, &dt, format(withDate));
                 return;
             }
-        } else if (report::isNumberValue(value)) {
+        } else if (store::isNumberValue(value)) {
             worksheet_write_number(sheet, r, c, value.toDouble(), x);
             return;
         } else if (value.isValid() && !value.toString().isEmpty()) {

@@ -1,4 +1,5 @@
 #include "core/password.h"
+#include "platform/text/trim.h"
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
@@ -16,16 +17,9 @@ constexpr int kDigestBytes = 9;
 constexpr int kIterations = 20000;
 constexpr auto kEncoding = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
 
-QString withoutTrailingBlanks(QString s)
-{
-    while (s.endsWith(QChar(' ')))
-        s.chop(1);
-    return s;
-}
-
 QByteArray derive(const QString& password, const QByteArray& salt)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, withoutTrailingBlanks(password).toUtf8(),
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, text::rightTrimmed(password).toUtf8(),
                                               salt, kIterations, kDigestBytes);
 }
 
@@ -62,7 +56,7 @@ bool checkPassword(const QString& password, const QString& stored)
         const QByteArray bytes = QByteArray::fromBase64(stored.mid(1).toLatin1(), kEncoding);
         return sameBytes(derive(password, bytes.left(kSaltBytes)), bytes.mid(kSaltBytes));
     }
-    return sameBytes(withoutTrailingBlanks(password).toUtf8(), withoutTrailingBlanks(stored).toUtf8());
+    return sameBytes(text::rightTrimmed(password).toUtf8(), text::rightTrimmed(stored).toUtf8());
 }
 
 }  // namespace tav::core

@@ -1,4 +1,5 @@
 #include "core/xreport.h"
+#include "platform/store/field_value.h"
 
 #include "core/xreport_export.h"
 #include "core/list_output.h"
@@ -36,21 +37,6 @@ QString variableKey(const QVariantMap& variables, const QString& name)
 }
 
 void setTotalPages(ReportCaller& caller, int pages) { caller.variables[kTotPage] = double(pages); }
-
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
 
 void showError(const QString& error)
 {
@@ -160,7 +146,7 @@ QString csvField(const QVariant& value)
     default:
         text = value.toString();
         // A text that a spreadsheet would run as a formula is kept as text.
-        if (!isNumber(value) && !text.isEmpty()
+        if (!store::isNumberValue(value) && !text.isEmpty()
             && QStringLiteral("=+-@\t\r").contains(text.at(0)))
             text.prepend(QLatin1Char('\''));
     }
@@ -177,7 +163,7 @@ store::Cursor* ReportCaller::cursor() const { return session ? session->selected
 bool ReportCaller::totalPages(double* value) const
 {
     const QVariant v = variables.value(variableKey(variables, kTotPage));
-    if (!isNumber(v))
+    if (!store::isNumberValue(v))
         return false;
     if (value)
         *value = v.toDouble();

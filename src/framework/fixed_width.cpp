@@ -6,14 +6,6 @@
 
 namespace tav::framework {
 
-QString rightTrimmed(QStringView s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return s.left(n).toString();
-}
-
 void limitPositions(QLineEdit* box, int positions)
 {
     if (positions <= 0)

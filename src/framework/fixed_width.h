@@ -4,6 +4,8 @@
 // click at the box's right edge never types behind a run of blanks; typing is held to the
 // width in Big5 positions, so nothing typed is cut off unseen when the value is stored.
 
+#include "platform/text/trim.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -11,8 +13,7 @@ class QLineEdit;
 
 namespace tav::framework {
 
-// `s` without its trailing blanks.
-QString rightTrimmed(QStringView s);
+using text::rightTrimmed;
 
 // Holds the typing of `box` to `positions` Big5 positions (0: no limit) and sizes the box
 // for them.

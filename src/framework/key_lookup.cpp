@@ -1,4 +1,5 @@
 #include "framework/key_lookup.h"
+#include "platform/text/trim.h"
 
 #include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
@@ -12,13 +13,6 @@
 namespace tav::framework {
 
 namespace {
-
-QString rightTrimmed(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 struct Source {
     store::Cursor* local = nullptr;   // a cursor without a table: its own rows
@@ -98,11 +92,11 @@ LookupResult lookUpKey(store::DataSession& session, const QString& select, const
     const store::FieldDef* f = keyField(s, key, error);
     if (!f)
         return LookupResult::Failed;
-    const QString wanted = rightTrimmed(value);
+    const QString wanted = text::rightTrimmed(value);
     if (s.local) {
         bool found = false;
         eachRow(*s.local, [&](const store::Cursor& c) {
-            found = rightTrimmed(c.value(f->name).toString()) == wanted;
+            found = text::rightTrimmed(c.value(f->name).toString()) == wanted;
             return !found;
         });
         return found ? LookupResult::Found : LookupResult::NotFound;

@@ -1,4 +1,5 @@
 #include "framework/stdforms.h"
+#include "platform/store/field_value.h"
 
 #include "framework/form_colour.h"
 
@@ -33,11 +34,8 @@ bool loginOn() { return core::markIs(core::param::mark40_login, "1"); }
 
 bool isWholeNumber(const QVariant& v, int* out)
 {
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    const bool numeric = v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Double
-                      || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::UInt;
-    if (!numeric || !ok || d != double(int(d)))
+    const double d = v.toDouble();
+    if (!store::isNumberValue(v) || d != double(int(d)))
         return false;
     *out = int(d);
     return true;

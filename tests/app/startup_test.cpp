@@ -302,12 +302,12 @@ void addUser(const QString& logno, const QString& password, const QList<std::pai
 }
 
 // Answers the login window, once it is up, with `steps` in turn.
-void whenLoginShows(const std::function<void(core::windows::Getpass&)>& steps)
+void whenLoginShows(const std::function<void(core::windows::getpass&)>& steps)
 {
     auto* poll = new QTimer;
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, [poll, steps] {
-        auto* login = qobject_cast<core::windows::Getpass*>(QApplication::activeModalWidget());
+        auto* login = qobject_cast<core::windows::getpass*>(QApplication::activeModalWidget());
         if (!login)
             return;
         poll->stop();
@@ -317,7 +317,7 @@ void whenLoginShows(const std::function<void(core::windows::Getpass&)>& steps)
     poll->start();
 }
 
-void type(core::windows::Getpass& login, const QString& id, const QString& password)
+void type(core::windows::getpass& login, const QString& id, const QString& password)
 {
     login.findChild<QLineEdit*>("logno")->setText(id);
     login.findChild<QLineEdit*>("logid")->setText(password);
@@ -336,7 +336,7 @@ TEST_F(Startup, LoginWithAWrongThenTheRightPasswordAndTheRightsOfTheUser)
     test::setMarkInSettings(40, "1");
     test::Boxes boxes;
     boxes.expect("密碼不符;請重新輸入");
-    whenLoginShows([](core::windows::Getpass& login) {
+    whenLoginShows([](core::windows::getpass& login) {
         type(login, "ann", "wrong");
         type(login, "ann", "Secret1");
     });
@@ -362,7 +362,7 @@ TEST_F(Startup, LoginWithAWrongThenTheRightPasswordAndTheRightsOfTheUser)
 TEST_F(Startup, AGivenUpLoginSkipsTheEventLoop)
 {
     test::setMarkInSettings(40, "1");
-    whenLoginShows([](core::windows::Getpass& login) { login.giveUp(); });
+    whenLoginShows([](core::windows::getpass& login) { login.giveUp(); });
     bool ran = false;
     EXPECT_EQ(test::runProgram([&] { ran = true; }), 0);
     EXPECT_FALSE(ran);

@@ -1,4 +1,5 @@
 #include "core/windows/getpageno.h"
+#include "platform/store/field_value.h"
 
 #include "platform/ui/msgbox.h"
 #include "platform/ui/prompt.h"
@@ -27,22 +28,9 @@ QSpinBox* pageBox(int value, QWidget* parent)
     return box;
 }
 
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float: return true;
-    default: return false;
-    }
-}
-
 }  // namespace
 
-Getpageno::Getpageno(int totalPages, QWidget* parent)
+PageNumberDialog::PageNumberDialog(int totalPages, QWidget* parent)
     : QDialog(parent), m_from(pageBox(1, this)), m_to(pageBox(totalPages, this))
 {
     setObjectName(QStringLiteral("getpageno"));
@@ -64,11 +52,11 @@ Getpageno::Getpageno(int totalPages, QWidget* parent)
 
 PageChoice getpageno(const QVariant& nTotpage)
 {
-    const int pages = isNumber(nTotpage) ? nTotpage.toInt() : 100;
+    const int pages = store::isNumberValue(nTotpage) ? nTotpage.toInt() : 100;
     PageChoice c{1, pages};
     const QVariant answer = ui::ask(
         ui::Prompt{ui::PromptKind::Other, QChar(), pageTitle(), pageTitle(), QVariant()}, [&]() -> QVariant {
-            Getpageno window(pages, ui::mainWindow());
+            PageNumberDialog window(pages, ui::mainWindow());
             window.exec();
             return QVariantList{window.fromBox()->value(), window.toBox()->value()};
         });

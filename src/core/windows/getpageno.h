@@ -21,10 +21,10 @@ struct PageChoice {
 PageChoice getpageno(const QVariant& nTotpage);
 
 // The window itself.
-class Getpageno : public QDialog {
+class PageNumberDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Getpageno(int totalPages, QWidget* parent = nullptr);
+    explicit PageNumberDialog(int totalPages, QWidget* parent = nullptr);
     QSpinBox* fromBox() const { return m_from; }
     QSpinBox* toBox() const { return m_to; }
 

@@ -1,4 +1,5 @@
 #include "core/windows/getpass.h"
+#include "platform/text/trim.h"
 
 #include "core/globals.h"
 #include "core/password.h"
@@ -28,10 +29,7 @@ namespace {
 // A typed text as the check takes it: without blanks on either side, cut to 20 positions.
 QString boxText(const QLineEdit* box)
 {
-    QString s = text::big5Left(box->text().trimmed(), 20);
-    while (s.endsWith(QChar(' ')))
-        s.chop(1);
-    return s;
+    return text::rightTrimmed(text::big5Left(box->text().trimmed(), 20));
 }
 
 QString workstation()
@@ -55,7 +53,7 @@ QToolButton* picture(QStyle::StandardPixmap icon, const QString& name, const QSt
 
 }  // namespace
 
-Getpass::Getpass() : m_user(new QLineEdit), m_password(new QLineEdit)
+getpass::getpass() : m_user(new QLineEdit), m_password(new QLineEdit)
 {
     setObjectName(QStringLiteral("getpass"));
     const QDateTime now = QDateTime::currentDateTime();
@@ -99,20 +97,20 @@ Getpass::Getpass() : m_user(new QLineEdit), m_password(new QLineEdit)
     layout->addLayout(form);
     layout->addLayout(buttons);
 
-    connect(enter, &QPushButton::clicked, this, &Getpass::check);
-    connect(enterPicture, &QToolButton::clicked, this, &Getpass::check);
-    connect(stop, &QPushButton::clicked, this, &Getpass::giveUp);
-    connect(stopPicture, &QToolButton::clicked, this, &Getpass::giveUp);
+    connect(enter, &QPushButton::clicked, this, &getpass::check);
+    connect(enterPicture, &QToolButton::clicked, this, &getpass::check);
+    connect(stop, &QPushButton::clicked, this, &getpass::giveUp);
+    connect(stopPicture, &QToolButton::clicked, this, &getpass::giveUp);
     m_user->setFocus();
 }
 
-void Getpass::refuse(const QString& message)
+void getpass::refuse(const QString& message)
 {
     ui::msgbox(message);
     m_user->setFocus();
 }
 
-bool Getpass::check()
+bool getpass::check()
 {
     const QString id = boxText(m_user);
     const QString password = boxText(m_password);
@@ -167,7 +165,7 @@ bool Getpass::check()
 
 // An earlier plain password is replaced by its hash, in the row as it was read: a password
 // changed since then is left alone, and a failure leaves it as it was.
-void Getpass::rehash(qint64 rid, const QString& stored, const QString& password)
+void getpass::rehash(qint64 rid, const QString& stored, const QString& password)
 {
     store::Cursor* users = m_session.openTable(QStringLiteral("usermark"), QStringLiteral("users"), store::Buffering::Row);
     if (users && users->locate([rid](const store::Cursor& c) { return c.rid() == rid; }) &&
@@ -176,13 +174,13 @@ void Getpass::rehash(qint64 rid, const QString& stored, const QString& password)
         users->update();
 }
 
-void Getpass::giveUp()
+void getpass::giveUp()
 {
     m_leaving = true;
     reject();
 }
 
-void Getpass::closeEvent(QCloseEvent* event)
+void getpass::closeEvent(QCloseEvent* event)
 {
     if (m_leaving)
         event->accept();
@@ -190,7 +188,7 @@ void Getpass::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
-void Getpass::keyPressEvent(QKeyEvent* event)
+void getpass::keyPressEvent(QKeyEvent* event)
 {
     // Only the two buttons close the window: Esc does nothing.
     if (event->key() == Qt::Key_Escape)

@@ -12,10 +12,10 @@ class QLineEdit;
 
 namespace tav::core::windows {
 
-class Getpass : public QDialog {
+class getpass : public QDialog {
     Q_OBJECT
 public:
-    Getpass();
+    getpass();
 
     // The log-in button: true when the user is logged in (the window then closes).
     bool check();

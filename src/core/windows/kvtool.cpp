@@ -99,7 +99,7 @@ OdbcAttributes consoleConnection(const QString& server, const QString& database,
             {QStringLiteral("DATABASE"), database.trimmed()}};
 }
 
-Kvtool::Kvtool() : m_choice(new QLineEdit), m_clock(new QLabel)
+kvtool::kvtool() : m_choice(new QLineEdit), m_clock(new QLabel)
 {
     setObjectName(QStringLiteral("kvtool"));
     setWindowTitle(consoleTitle());
@@ -136,13 +136,13 @@ Kvtool::Kvtool() : m_choice(new QLineEdit), m_clock(new QLabel)
     showMenu();
 }
 
-void Kvtool::rememberLogin()
+void kvtool::rememberLogin()
 {
     m_loginMark = mark(param::mark40_login);
     m_loginWasOn = markIs(param::mark40_login, "1");
 }
 
-void Kvtool::showMenu()
+void kvtool::showMenu()
 {
     const QDateTime now = QDateTime::currentDateTime();
     m_clock->setText(QStringLiteral("系統日期:") + now.date().toString(QStringLiteral("yyyyMMdd")) +
@@ -152,7 +152,7 @@ void Kvtool::showMenu()
     m_choice->setFocus();
 }
 
-bool Kvtool::choose(const QString& typed)
+bool kvtool::choose(const QString& typed)
 {
     const QString key = QString(typed).remove(QChar(' ')).toUpper();
     bool goOn = true;
@@ -177,7 +177,7 @@ bool Kvtool::choose(const QString& typed)
     return goOn;
 }
 
-void Kvtool::setPosition(const QString& string)
+void kvtool::setPosition(const QString& string)
 {
     int position = 0;
     while (position == 0) {
@@ -200,7 +200,7 @@ void Kvtool::setPosition(const QString& string)
     save(QStringLiteral("S參數設定完成"));
 }
 
-bool Kvtool::setVariable()
+bool kvtool::setVariable()
 {
     const auto typed = readValue(this, QStringLiteral("輸入變數名稱:"), QString(), 30, 30);
     const QString name = typed ? typed->trimmed() : QString();
@@ -226,7 +226,7 @@ bool Kvtool::setVariable()
     return true;
 }
 
-void Kvtool::runCommands()
+void kvtool::runCommands()
 {
     for (;;) {
         const auto line = readValue(this, QStringLiteral("指令:"), QString(), 250, 60);
@@ -242,7 +242,7 @@ void Kvtool::runCommands()
     }
 }
 
-void Kvtool::setTempPath()
+void kvtool::setTempPath()
 {
     const QString now = globals().text(QStringLiteral("_xtemppath")).trimmed().leftJustified(40);
     const auto typed = readValue(this, QStringLiteral("暫存檔案路徑改為:"), now, 40, 30);
@@ -252,7 +252,7 @@ void Kvtool::setTempPath()
     save(QStringLiteral("S暫存檔路徑設定完成"));
 }
 
-bool Kvtool::testConnection()
+bool kvtool::testConnection()
 {
     const auto server = readValue(this, QStringLiteral("Server:"), QString(), 40, 15);
     if (!server || server->trimmed().isEmpty())
@@ -274,13 +274,13 @@ bool Kvtool::testConnection()
     return true;
 }
 
-void Kvtool::setPageRange()
+void kvtool::setPageRange()
 {
     setMark(param::mark78_pagerange, QStringLiteral("1"));
     save(QStringLiteral("S頁數選擇設定完成"));
 }
 
-void Kvtool::save(const QString& done)
+void kvtool::save(const QString& done)
 {
     // The login is turned on only while someone could still reach the users and the parameter
     // windows; refused, its position goes back and the other changes are still written.
@@ -299,12 +299,12 @@ void Kvtool::save(const QString& done)
         ui::msgbox(done);
 }
 
-QVariant Kvtool::getvar(const QString& name) const
+QVariant kvtool::getvar(const QString& name) const
 {
     return secret(name) ? QVariant() : scriptValue(globals().get(name));
 }
 
-bool Kvtool::setvar(const QString& name, const QVariant& value)
+bool kvtool::setvar(const QString& name, const QVariant& value)
 {
     Globals& g = globals();
     if (!g.exists(name) || secret(name))
@@ -337,7 +337,7 @@ bool Kvtool::setvar(const QString& name, const QVariant& value)
     return true;
 }
 
-void Kvtool::keyPressEvent(QKeyEvent* event)
+void kvtool::keyPressEvent(QKeyEvent* event)
 {
     // The console ends only by its key 0 (or an empty answer to B and J).
     if (event->key() == Qt::Key_Escape)

@@ -21,10 +21,10 @@ class QLineEdit;
 
 namespace tav::core::windows {
 
-class Kvtool : public QDialog {
+class kvtool : public QDialog {
     Q_OBJECT
 public:
-    Kvtool();
+    kvtool();
 
     // Runs the key (as typed in the choice box). False when the console ends with it.
     bool choose(const QString& key);

@@ -53,7 +53,7 @@ QString storedText(const QVariant& v) { return framework::rightTrimmed(v.toStrin
 
 bool onRow(const store::Cursor* c) { return c && !c->eof() && !c->bof(); }
 
-QString currentLogno(Usermark& w)
+QString currentLogno(usermark& w)
 {
     const store::Cursor* users = w.session().cursor(kUsers);
     return onRow(users) ? storedText(users->value(QStringLiteral("logno"))).trimmed() : QString();
@@ -62,11 +62,11 @@ QString currentLogno(Usermark& w)
 // The open users window whose current user is `logno` (an active one first): the print
 // runs in its data environment. A window already closed (hidden, waiting for its deletion)
 // is passed over.
-Usermark* callerFor(const QString& logno)
+usermark* callerFor(const QString& logno)
 {
-    Usermark* found = nullptr;
+    usermark* found = nullptr;
     for (QWidget* widget : QApplication::allWidgets()) {
-        auto* w = qobject_cast<Usermark*>(widget);
+        auto* w = qobject_cast<usermark*>(widget);
         if (!w || !w->isVisible() || currentLogno(*w) != logno)
             continue;
         if (w->isActiveWindow())
@@ -95,9 +95,9 @@ framework::PrintDeclaration printDeclaration()
 
 }  // namespace
 
-Pusermark::Pusermark(const QString& logno) : PrintWindow(printDeclaration()), m_logno(logno.trimmed())
+pusermark::pusermark(const QString& logno) : PrintWindow(printDeclaration()), m_logno(logno.trimmed())
 {
-    if (Usermark* caller = callerFor(m_logno)) {
+    if (usermark* caller = callerFor(m_logno)) {
         shareSession(caller->session());
         m_fromCaller = true;
     }
@@ -110,9 +110,9 @@ Pusermark::Pusermark(const QString& logno) : PrintWindow(printDeclaration()), m_
     key->setEnabled(false);
 }
 
-framework::fgetkey* Pusermark::keyBox() const { return criteria()->control<framework::fgetkey>(QStringLiteral("fgetkey1")); }
+framework::fgetkey* pusermark::keyBox() const { return criteria()->control<framework::fgetkey>(QStringLiteral("fgetkey1")); }
 
-QVariantMap Pusermark::userVariables()
+QVariantMap pusermark::userVariables()
 {
     QVariantMap vars;
     for (const UserField& f : kUserFields)
@@ -139,7 +139,7 @@ QVariantMap Pusermark::userVariables()
     return vars;
 }
 
-bool Pusermark::copyRights(const QString& workTable, QString* error)
+bool pusermark::copyRights(const QString& workTable, QString* error)
 {
     store::DataSession& s = session();
     store::Cursor* work = s.cursor(workTable);
@@ -196,7 +196,7 @@ bool Pusermark::copyRights(const QString& workTable, QString* error)
     return ok;
 }
 
-bool Pusermark::prepareRun(framework::PrintRun& run, QVariantMap& variables)
+bool pusermark::prepareRun(framework::PrintRun& run, QVariantMap& variables)
 {
     variables = userVariables();
     const QString workTable = run.workTable(workFields());

@@ -22,10 +22,10 @@ class fgetkey;
 
 namespace tav::core::windows {
 
-class Pusermark : public framework::PrintWindow {
+class pusermark : public framework::PrintWindow {
     Q_OBJECT
 public:
-    explicit Pusermark(const QString& logno);
+    explicit pusermark(const QString& logno);
 
     framework::fgetkey* keyBox() const;
     // Whether the window prints from a users window's data environment.

@@ -15,14 +15,14 @@ namespace tav::core::windows {
 void registerWindows(WindowRegistry& registry)
 {
     // The login and the service console are plain dialogs without a rights cell.
-    registry.add(QStringLiteral("getpass"), WindowMode::Modal, [](const WindowArgs&) { return new Getpass; });
-    registry.add(QStringLiteral("kvtool"), WindowMode::Modal, [](const WindowArgs&) { return new Kvtool; });
-    registry.addForm<Settitle>(QStringLiteral("settitle"), WindowMode::Modeless);
-    registry.addForm<Setmark>(QStringLiteral("setmark"), WindowMode::Modeless);
-    registry.addForm<Usermark>(QStringLiteral("usermark"), WindowMode::Modeless);
+    registry.add(QStringLiteral("getpass"), WindowMode::Modal, [](const WindowArgs&) { return new getpass; });
+    registry.add(QStringLiteral("kvtool"), WindowMode::Modal, [](const WindowArgs&) { return new kvtool; });
+    registry.addForm<settitle>(QStringLiteral("settitle"), WindowMode::Modeless);
+    registry.addForm<setmark>(QStringLiteral("setmark"), WindowMode::Modeless);
+    registry.addForm<usermark>(QStringLiteral("usermark"), WindowMode::Modeless);
     // The users' print takes the user number as its first extra argument.
-    registry.addForm<Pusermark>(QStringLiteral("pusermark"), WindowMode::Modal,
-                                [](const WindowArgs& a) { return new Pusermark(a.extra.value(0).toString()); });
+    registry.addForm<pusermark>(QStringLiteral("pusermark"), WindowMode::Modal,
+                                [](const WindowArgs& a) { return new pusermark(a.extra.value(0).toString()); });
     setPageRangeQuestion([](const QVariant& nTotpage) {
         const PageChoice c = getpageno(nTotpage);
         return report::PageRange{c.lnbegpageno, c.lnendpageno};

@@ -63,7 +63,7 @@ int shownChoice(const QString& stored, int choices)
 
 }  // namespace
 
-Setmark::Setmark() : stdforms(QStringLiteral("setmark")), m_pages(new QTabWidget(this))
+setmark::setmark() : stdforms(QStringLiteral("setmark")), m_pages(new QTabWidget(this))
 {
     setWindowTitle(QStringLiteral("系統參數設定處理"));
     pcondflag = framework::COND_EDIT;
@@ -99,11 +99,11 @@ Setmark::Setmark() : stdforms(QStringLiteral("setmark")), m_pages(new QTabWidget
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
     layout->addLayout(buttons);
-    connect(okButton, &QPushButton::clicked, this, &Setmark::confirm);
-    connect(quitButton, &QPushButton::clicked, this, &Setmark::release);
+    connect(okButton, &QPushButton::clicked, this, &setmark::confirm);
+    connect(quitButton, &QPushButton::clicked, this, &setmark::release);
 }
 
-framework::opkey* Setmark::optionGroup(const Param& q, const std::vector<const char*>& choices)
+framework::opkey* setmark::optionGroup(const Param& q, const std::vector<const char*>& choices)
 {
     auto* g = new framework::opkey(this);
     g->setObjectName(QString::fromLatin1(q.name));
@@ -119,7 +119,7 @@ framework::opkey* Setmark::optionGroup(const Param& q, const std::vector<const c
     return g;
 }
 
-WidthBox* Setmark::textBox(const Param& q, const QString& shown)
+WidthBox* setmark::textBox(const Param& q, const QString& shown)
 {
     auto* b = new WidthBox(QString::fromLatin1(q.name), q.length, this);
     b->showValue(shown);
@@ -127,7 +127,7 @@ WidthBox* Setmark::textBox(const Param& q, const QString& shown)
     return b;
 }
 
-framework::spin* Setmark::decimals(const Param& q)
+framework::spin* setmark::decimals(const Param& q)
 {
     auto* s = new framework::spin(this);
     s->setObjectName(QString::fromLatin1(q.name));
@@ -137,7 +137,7 @@ framework::spin* Setmark::decimals(const Param& q)
     return s;
 }
 
-QWidget* Setmark::firstPage()
+QWidget* setmark::firstPage()
 {
     auto* page = new QWidget;
     PageGrid g(page);
@@ -149,7 +149,7 @@ QWidget* Setmark::firstPage()
     paintSample(framework::settingsFormColour());
     auto* colourButton = new QPushButton(QStringLiteral("更改顏色"), this);
     colourButton->setObjectName(QStringLiteral("changeColour"));
-    connect(colourButton, &QPushButton::clicked, this, &Setmark::pickColour);
+    connect(colourButton, &QPushButton::clicked, this, &setmark::pickColour);
     auto* colour = new QWidget;
     auto* colourRow = new QHBoxLayout(colour);
     colourRow->setContentsMargins(0, 0, 0, 0);
@@ -178,7 +178,7 @@ QWidget* Setmark::firstPage()
     return page;
 }
 
-QWidget* Setmark::secondPage()
+QWidget* setmark::secondPage()
 {
     auto* page = new QWidget;
     PageGrid g(page);
@@ -212,7 +212,7 @@ QWidget* Setmark::secondPage()
     return page;
 }
 
-QWidget* Setmark::numberingPage()
+QWidget* setmark::numberingPage()
 {
     auto* page = new QWidget;
     PageGrid g(page);
@@ -243,7 +243,7 @@ QWidget* Setmark::numberingPage()
     return page;
 }
 
-QWidget* Setmark::importPage()
+QWidget* setmark::importPage()
 {
     auto* page = new QWidget;
     PageGrid g(page);
@@ -273,7 +273,7 @@ QWidget* Setmark::importPage()
     return page;
 }
 
-WidthBox* Setmark::counterBox(const QString& table, const QString& field)
+WidthBox* setmark::counterBox(const QString& table, const QString& field)
 {
     auto* b = new WidthBox(field, 10, this);
     if (store::Cursor* c = session().cursor(table)) {
@@ -286,7 +286,7 @@ WidthBox* Setmark::counterBox(const QString& table, const QString& field)
     return b;
 }
 
-void Setmark::writeCounter(const Counter& c)
+void setmark::writeCounter(const Counter& c)
 {
     store::Cursor* cursor = session().cursor(c.table);
     if (!cursor) {
@@ -304,7 +304,7 @@ void Setmark::writeCounter(const Counter& c)
         ui::msgbox(QStringLiteral("W目前編號無法寫入: ") + cursor->lastError());
 }
 
-void Setmark::paintSample(const QColor& colour)
+void setmark::paintSample(const QColor& colour)
 {
     m_sample = colour;
     QPalette pal = m_sampleLabel->palette();
@@ -312,7 +312,7 @@ void Setmark::paintSample(const QColor& colour)
     m_sampleLabel->setPalette(pal);
 }
 
-void Setmark::pickColour()
+void setmark::pickColour()
 {
     // The picker starts at the stored colour, not at the sample's present one.
     const QColor start = framework::settingsFormColour();
@@ -326,7 +326,7 @@ void Setmark::pickColour()
     paintSample(chosen.isValid() && c.isValid() ? c : start);
 }
 
-bool Setmark::confirm()
+bool setmark::confirm()
 {
     Globals& g = globals();
     // Turning the login on with nobody able to come back here is refused; nothing is written.

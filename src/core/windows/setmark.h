@@ -32,10 +32,10 @@ namespace tav::core::windows {
 
 class WidthBox;
 
-class Setmark : public framework::stdforms {
+class setmark : public framework::stdforms {
     Q_OBJECT
 public:
-    Setmark();
+    setmark();
 
     // OK: false when the settings file could not be written (the user was told; nothing
     // changed). The window then stays open.

@@ -34,7 +34,7 @@ constexpr int kScreenOrder[] = {0, 1, 6, 7, 8, 2, 3, 4, 5};
 
 }  // namespace
 
-Settitle::Settitle() : stdforms(QStringLiteral("settitle"))
+settitle::settitle() : stdforms(QStringLiteral("settitle"))
 {
     setWindowTitle(QStringLiteral("公司抬頭設定"));
     pcondflag = framework::COND_EDIT;
@@ -61,11 +61,11 @@ Settitle::Settitle() : stdforms(QStringLiteral("settitle"))
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
-    connect(okButton, &QPushButton::clicked, this, &Settitle::confirm);
-    connect(quitButton, &QPushButton::clicked, this, &Settitle::release);
+    connect(okButton, &QPushButton::clicked, this, &settitle::confirm);
+    connect(quitButton, &QPushButton::clicked, this, &settitle::release);
 }
 
-WidthBox* Settitle::box(const QString& global) const
+WidthBox* settitle::box(const QString& global) const
 {
     for (WidthBox* b : m_boxes)
         if (b->objectName().compare(global, Qt::CaseInsensitive) == 0)
@@ -73,7 +73,7 @@ WidthBox* Settitle::box(const QString& global) const
     return nullptr;
 }
 
-bool Settitle::confirm()
+bool settitle::confirm()
 {
     Globals& g = globals();
     std::vector<std::pair<QString, Value>> before;

@@ -12,10 +12,10 @@ namespace tav::core::windows {
 
 class WidthBox;
 
-class Settitle : public framework::stdforms {
+class settitle : public framework::stdforms {
     Q_OBJECT
 public:
-    Settitle();
+    settitle();
 
     // OK: false when the settings file could not be written (the user was told; the window
     // stays open and the globals keep their values).

@@ -85,7 +85,7 @@ const framework::RecordDecl& declaration()
 
 }  // namespace
 
-Usermark::Usermark() : RecordWindow(declaration())
+usermark::usermark() : RecordWindow(declaration())
 {
     framework::stdforms::hideForGood(toolbar()->seabtn);
     framework::stdforms::hideForGood(toolbar()->showbtn);
@@ -126,22 +126,22 @@ Usermark::Usermark() : RecordWindow(declaration())
     toolbar()->printprg = [this] { printUser(); };
 }
 
-framework::fgetkey* Usermark::keyBox() const { return controls()->control<framework::fgetkey>(QStringLiteral("fgetkey1")); }
+framework::fgetkey* usermark::keyBox() const { return controls()->control<framework::fgetkey>(QStringLiteral("fgetkey1")); }
 
-QLineEdit* Usermark::box(const QString& field) const
+QLineEdit* usermark::box(const QString& field) const
 {
     if (field.compare(QLatin1String("logno"), Qt::CaseInsensitive) == 0)
         return keyBox()->Text1;
     return qobject_cast<QLineEdit*>(controls()->entryWidget(field));
 }
 
-QString Usermark::logno() const
+QString usermark::logno() const
 {
     const store::Cursor* h = header();
     return h && !h->eof() && !h->bof() ? rightTrimmed(h->value(QStringLiteral("logno")).toString()) : QString();
 }
 
-void Usermark::fillFromTemplate(const std::function<bool(const QString&, QVariantList&)>& stored)
+void usermark::fillFromTemplate(const std::function<bool(const QString&, QVariantList&)>& stored)
 {
     store::Cursor* rights = session().cursor(kRights);
     if (!rights)
@@ -165,14 +165,14 @@ void Usermark::fillFromTemplate(const std::function<bool(const QString&, QVarian
     rights->goTop();
 }
 
-void Usermark::newUser()
+void usermark::newUser()
 {
     ui::msgbox(QStringLiteral("C功能表整理中,請稍待!"));
     fillFromTemplate({});
     stdforms::refreshForm();
 }
 
-void Usermark::editUser()
+void usermark::editUser()
 {
     ui::msgbox(QStringLiteral("C項目檢核中,請稍待!"));
     store::Cursor* rights = session().cursor(kRights);
@@ -220,7 +220,7 @@ void Usermark::editUser()
     stdforms::refreshForm();
 }
 
-bool Usermark::setRight(int row, int right, bool on)
+bool usermark::setRight(int row, int right, bool on)
 {
     if (pcondflag != framework::COND_NEW && pcondflag != framework::COND_EDIT)
         return false;
@@ -241,7 +241,7 @@ bool Usermark::setRight(int row, int right, bool on)
     return true;
 }
 
-void Usermark::saveUser()
+void usermark::saveUser()
 {
     const QString user = logno();
     if (user.trimmed().isEmpty()) {
@@ -277,6 +277,6 @@ void Usermark::saveUser()
     stdforms::refreshForm();
 }
 
-void Usermark::printUser() { windowRegistry().open(QStringLiteral("pusermark"), WindowArgs{0, 0, {logno().trimmed()}}); }
+void usermark::printUser() { windowRegistry().open(QStringLiteral("pusermark"), WindowArgs{0, 0, {logno().trimmed()}}); }
 
 }  // namespace tav::core::windows

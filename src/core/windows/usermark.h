@@ -18,10 +18,10 @@ class fgetkey;
 
 namespace tav::core::windows {
 
-class Usermark : public framework::RecordWindow {
+class usermark : public framework::RecordWindow {
     Q_OBJECT
 public:
-    Usermark();
+    usermark();
 
     framework::fgetkey* keyBox() const;
     framework::xbrowse* rightsGrid() const { return grid(); }

@@ -1,4 +1,5 @@
 #include "platform/dbf/table_file.h"
+#include "platform/text/trim.h"
 
 #include "platform/dbf/byte_order.h"
 #include "platform/text/big5.h"
@@ -118,10 +119,7 @@ QVariant readValue(const Field& f, QByteArrayView raw, const MemoReader* memo, V
     case 'C': {
         QByteArray b = raw.toByteArray();
         b.replace('\0', ' ');
-        QString s = tav::text::fromCp950(b);
-        while (s.endsWith(QLatin1Char(' ')))
-            s.chop(1);
-        return s;
+        return tav::text::rightTrimmed(tav::text::fromCp950(b));
     }
     case 'N':
     case 'F':

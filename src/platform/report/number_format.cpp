@@ -1,4 +1,5 @@
 #include "platform/report/number_format.h"
+#include "platform/store/field_value.h"
 
 #include "platform/store/round.h"
 
@@ -121,25 +122,9 @@ int patternDecimals(const QString& pattern)
     return p.valid ? p.decimals : -1;
 }
 
-bool isNumberValue(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString formatValue(const QVariant& value, const DisplayOptions& options)
 {
-    if (isNumberValue(value))
+    if (store::isNumberValue(value))
         return formatNumber(value.toDouble(), options);
     switch (value.typeId()) {
     case QMetaType::UnknownType:

@@ -20,9 +20,6 @@ struct DisplayOptions {
     QString dateFormat = QStringLiteral("yyyy/MM/dd");
 };
 
-// Whether a value is a number of any of the numeric types (not text that looks like one).
-bool isNumberValue(const QVariant& v);
-
 QString formatValue(const QVariant& value, const DisplayOptions& options);
 
 // Decimals that a numeric pattern shows; -1 when the pattern is no numeric pattern.

@@ -1,4 +1,5 @@
 #include "platform/report/file_exports.h"
+#include "platform/store/field_value.h"
 
 #include "platform/report/number_format.h"
 #include "platform/report/page_outputs.h"
@@ -129,7 +130,7 @@ bool writeXlsx(const Document& document, const QString& path, const PageRange& r
             for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
                 const int col = it.key();
                 const Item& first = *it.value().first();
-                if (it.value().size() == 1 && isNumberValue(first.value)) {
+                if (it.value().size() == 1 && store::isNumberValue(first.value)) {
                     const double v = first.decimals >= 0 ? formatFixed(first.value.toDouble(), first.decimals).toDouble()
                                                          : first.value.toDouble();
                     worksheet_write_number(sheet, row, lxw_col_t(col), v, formats.get(first, true));

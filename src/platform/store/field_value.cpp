@@ -1,4 +1,5 @@
 #include "platform/store/field_value.h"
+#include "platform/text/trim.h"
 
 #include "platform/store/round.h"
 #include "platform/text/big5.h"
@@ -11,22 +12,11 @@ namespace tav::store {
 
 namespace {
 
-QString trimRight(QString s)
-{
-    const QChar* d = s.constData();   // read without detaching a shared text
-    qsizetype n = s.size();
-    while (n > 0 && d[n - 1] == QLatin1Char(' '))
-        --n;
-    if (n < s.size())
-        s.truncate(n);
-    return s;
-}
-
 QString cutText(const FieldDef& f, const QString& s)
 {
-    QString t = trimRight(s);
+    QString t = text::rightTrimmed(s);
     if (f.type == FieldType::Char && f.width > 0 && t.size() * 2 > f.width && text::big5Width(t) > f.width)
-        t = trimRight(text::big5Left(t, f.width));
+        t = text::rightTrimmed(text::big5Left(t, f.width));
     return t;
 }
 
@@ -199,6 +189,22 @@ bool sameValue(const FieldDef& f, const QVariant& a, const QVariant& b)
     case FieldType::Logical: return a.toBool() == b.toBool();
     }
     return a == b;
+}
+
+bool isNumberValue(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace tav::store

@@ -31,4 +31,8 @@ QString sqlType(const FieldDef& f);
 // Whether two kept values of the field are the same value.
 bool sameValue(const FieldDef& f, const QVariant& a, const QVariant& b);
 
+// Whether a value is a number of any of the numeric types (not text that looks like one):
+// the one number test of the system.
+bool isNumberValue(const QVariant& v);
+
 }  // namespace tav::store

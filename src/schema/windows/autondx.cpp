@@ -37,7 +37,7 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption)
 
 }  // namespace
 
-Autondx::Autondx() : stdforms(QStringLiteral("autondx"))
+autondx::autondx() : stdforms(QStringLiteral("autondx"))
 {
     setWindowTitle(QStringLiteral("系統資料索引管理系統"));
     pcondflag = framework::COND_EDIT;
@@ -94,12 +94,12 @@ Autondx::Autondx() : stdforms(QStringLiteral("autondx"))
     layout->addWidget(Check1);
     layout->addWidget(Check2);
 
-    connect(Scmdbtn1, &QPushButton::clicked, this, &Autondx::runIndexStep);
-    connect(Scmdbtn3, &QPushButton::clicked, this, &Autondx::runStructureUpdate);
-    connect(Scmdbtn4, &QPushButton::clicked, this, &Autondx::release);
+    connect(Scmdbtn1, &QPushButton::clicked, this, &autondx::runIndexStep);
+    connect(Scmdbtn3, &QPushButton::clicked, this, &autondx::runStructureUpdate);
+    connect(Scmdbtn4, &QPushButton::clicked, this, &autondx::release);
 }
 
-void Autondx::showProgress(int done)
+void autondx::showProgress(int done)
 {
     const int full = Stextbox1->width();
     Shape2->setGeometry(0, 0, full * done / kMaintenanceTables, Shape1->height());
@@ -109,7 +109,7 @@ void Autondx::showProgress(int done)
 }
 
 template <class Step>
-void Autondx::run(Step step)
+void autondx::run(Step step)
 {
     MaintenanceRequest r;
     r.boxText = Getkey1->value();
@@ -130,8 +130,8 @@ void Autondx::run(Step step)
     Getkey1->Text1->setFocus();
 }
 
-void Autondx::runIndexStep() { run(indexStep); }
+void autondx::runIndexStep() { run(indexStep); }
 
-void Autondx::runStructureUpdate() { run(structureUpdate); }
+void autondx::runStructureUpdate() { run(structureUpdate); }
 
 }  // namespace tav::schema::windows

@@ -21,10 +21,10 @@ class stextbox;
 
 namespace tav::schema::windows {
 
-class Autondx : public framework::stdforms {
+class autondx : public framework::stdforms {
     Q_OBJECT
 public:
-    Autondx();
+    autondx();
 
     // The buttons' steps (also reached by clicking them).
     void runIndexStep();

@@ -8,7 +8,7 @@ namespace tav::schema::windows {
 void registerWindows(core::WindowRegistry& registry)
 {
     // From the menu with its rights cell, from the start-up's upgrade with none.
-    registry.addForm<Autondx>(QStringLiteral("autondx"), core::WindowMode::Modal);
+    registry.addForm<autondx>(QStringLiteral("autondx"), core::WindowMode::Modal);
 }
 
 }  // namespace tav::schema::windows

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 using tav::core::windows::getpageno;
-using tav::core::windows::Getpageno;
+using tav::core::windows::PageNumberDialog;
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST(Getpageno, WithoutANumberOfPagesTheRangeIsOneToAHundred)
 
 TEST(Getpageno, TheWindowPresetsOneToTheNumberOfPages)
 {
-    Getpageno window(100);
+    PageNumberDialog window(100);
     EXPECT_EQ(window.windowTitle(), "列印頁數選擇視窗");
     EXPECT_EQ(window.fromBox()->value(), 1);
     EXPECT_EQ(window.toBox()->value(), 100);

@@ -67,7 +67,7 @@ public:
 
 namespace {
 
-bool logIn(core::windows::Getpass& window, const QString& id, const QString& password)
+bool logIn(core::windows::getpass& window, const QString& id, const QString& password)
 {
     window.findChild<QLineEdit*>("logno")->setText(id);
     window.findChild<QLineEdit*>("logid")->setText(password);
@@ -88,7 +88,7 @@ TEST(Getpass, TheWindowShowsItsCaptionAndTheCompany)
     test::LoginSite users;
     globals().setText("_xtitle", "台北 公司");
     globals().set("_xtoday", core::Value::date(QDate(2024, 3, 15)));
-    core::windows::Getpass window;
+    core::windows::getpass window;
     EXPECT_TRUE(window.windowTitle().startsWith("系統登入處理          [20240315-")) << window.windowTitle().toStdString();
     EXPECT_TRUE(window.windowTitle().contains("]#"));
     EXPECT_EQ(window.findChild<QLineEdit*>("company")->text(), "台北公司");
@@ -115,7 +115,7 @@ TEST(Getpass, RefusalsLeaveEveryGlobalUntouched)
     globals().setText("_xnowuser", "before");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        core::windows::Getpass window;
+        core::windows::getpass window;
         test::Boxes boxes;
         boxes.expect(QString(c.message).mid(1));
         EXPECT_FALSE(logIn(window, c.id, c.password));
@@ -135,7 +135,7 @@ TEST(Getpass, ABlankIdIsRefusedEvenWhenARowOfBlankIdHasRights)
     for (const char* id : {"", "   "}) {
         for (const char* password : {"", "x"}) {
             SCOPED_TRACE(std::string("[") + id + "] [" + password + "]");
-            core::windows::Getpass window;
+            core::windows::getpass window;
             test::Boxes boxes;
             boxes.expect("密碼不符,請重新輸入");
             EXPECT_FALSE(logIn(window, id, password));
@@ -148,7 +148,7 @@ TEST(Getpass, ABlankIdIsRefusedEvenWhenARowOfBlankIdHasRights)
 TEST(Getpass, ALoginLoadsTheRightsIntoTheirCells)
 {
     test::LoginSite users;
-    core::windows::Getpass window;
+    core::windows::getpass window;
     test::Boxes boxes;
     // Blanks around the id are dropped.
     ASSERT_TRUE(logIn(window, "  ann ", "Secret1"));
@@ -162,7 +162,7 @@ TEST(Getpass, ALoginLoadsTheRightsIntoTheirCells)
 TEST(Getpass, AnIdLongerThanTwentyCharactersIsCut)
 {
     test::LoginSite users;
-    core::windows::Getpass window;
+    core::windows::getpass window;
     test::Boxes boxes;
     ASSERT_TRUE(logIn(window, "abcdefghijklmnopqrstuvwxyz", "long"));
     EXPECT_EQ(globals().text("_xnowuser"), "abcdefghijklmnopqrst");
@@ -172,14 +172,14 @@ TEST(Getpass, AnEarlierPlainPasswordLogsInAndIsReplacedByItsHash)
 {
     test::LoginSite users;
     {
-        core::windows::Getpass window;
+        core::windows::getpass window;
         test::Boxes boxes;
         ASSERT_TRUE(logIn(window, "bob", "plain"));
     }
     const QString stored = test::LoginSite::storedPassword("bob");
     EXPECT_TRUE(core::isHashedPassword(stored));
     EXPECT_LE(text::big5Width(stored), 20) << "fits the password field";
-    core::windows::Getpass again;
+    core::windows::getpass again;
     test::Boxes boxes;
     EXPECT_TRUE(logIn(again, "bob", "plain"));
 }
@@ -189,13 +189,13 @@ TEST(Getpass, ACheckLeavesNoTableInUse)
     // The window reads and rewrites through its own data session, which it closes after each
     // check: while it is still open, the users table can be had exclusively.
     test::LoginSite users;
-    core::windows::Getpass refused;
+    core::windows::getpass refused;
     {
         test::Boxes boxes;
         boxes.expect(QStringLiteral("密碼不符;請重新輸入"));
         EXPECT_FALSE(logIn(refused, "bob", "wrong"));
     }
-    core::windows::Getpass window;
+    core::windows::getpass window;
     test::Boxes boxes;
     ASSERT_TRUE(logIn(window, "bob", "plain"));
     store::DataSession other;
@@ -206,7 +206,7 @@ TEST(Getpass, ACheckLeavesNoTableInUse)
 TEST(Getpass, GivingUpRejects)
 {
     test::LoginSite users;
-    core::windows::Getpass window;
+    core::windows::getpass window;
     QTest::mouseClick(window.findChild<QPushButton*>("giveUp"), Qt::LeftButton);
     EXPECT_EQ(window.result(), QDialog::Rejected);
 }

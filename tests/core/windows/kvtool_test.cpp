@@ -25,7 +25,7 @@
 
 using namespace tav;
 using core::globals;
-using core::windows::Kvtool;
+using core::windows::kvtool;
 
 namespace {
 
@@ -44,7 +44,7 @@ QByteArray settingsBytes()
 }
 
 // Types a key into the console's choice box and presses Enter, as the user does.
-void typeKey(Kvtool& console, const QString& key)
+void typeKey(kvtool& console, const QString& key)
 {
     console.choiceBox()->selectAll();
     QTest::keyClicks(console.choiceBox(), key);
@@ -67,7 +67,7 @@ TEST_P(ConsolePositions, TheKeyChangesOnePositionOfItsStringInTheSettingsFile)
     test::TempSite site;
     const QString name = QString::fromLatin1(c.string);
     const QString before = globals().text(name);
-    Kvtool console;
+    kvtool console;
     {
         test::Boxes boxes;
         boxes.expect("輸入參數<1-400>:", QString::number(c.position))
@@ -95,7 +95,7 @@ TEST(Console, TheLoginIsTurnedOnOnlyWhileSomeUserMayOpenBothAdministrationWindow
 {
     test::TempSite site;   // the console runs with the databases closed, as at start-up
     ASSERT_FALSE(store::connection().isOpen());
-    Kvtool console;
+    kvtool console;
     {
         test::Boxes boxes;
         boxes.expect("輸入參數<1-400>:", "40").expect("改為:", "1").expect("沒有任何使用者可同時進入");
@@ -128,7 +128,7 @@ TEST(Console, TheLoginIsTurnedOnOnlyWhileSomeUserMayOpenBothAdministrationWindow
 TEST(Console, ABlankTypedAtAPositionReadsNeitherAsZeroNorAsOne)
 {
     test::TempSite site;
-    Kvtool console;
+    kvtool console;
     {
         test::Boxes boxes;
         boxes.expect("輸入參數<1-400>:", "350").expect("改為:", " ").expect("參數設定完成");
@@ -145,7 +145,7 @@ TEST(Console, PositionsBeyond400AreAskedAgainAndAnEmptyAnswerChangesNothing)
     test::TempSite site;
     const QByteArray before = settingsBytes();
     const QString string0 = globals().text("_xsysmark0");
-    Kvtool console;
+    kvtool console;
     {
         test::Boxes boxes;
         boxes.expect("輸入參數<1-400>:", "401").expect("輸入參數<1-400>:", "0").expect("輸入參數<1-400>:", "x")
@@ -159,7 +159,7 @@ TEST(Console, PositionsBeyond400AreAskedAgainAndAnEmptyAnswerChangesNothing)
 TEST(Console, TheTemporaryFolderIsStoredWithItsClosingSeparator)
 {
     test::TempSite site;
-    Kvtool console;
+    kvtool console;
     {
         test::Boxes boxes;
         boxes.expect("暫存檔案路徑改為:", "  work\\tmp2  ").expect("暫存檔路徑設定完成");
@@ -180,7 +180,7 @@ TEST(Console, KeyKSwitchesOnThePageRangePrompt)
 {
     test::TempSite site;
     ASSERT_FALSE(core::markIs(core::param::mark78_pagerange, "1"));
-    Kvtool console;
+    kvtool console;
     {
         test::Boxes boxes;
         boxes.expect("頁數選擇設定完成");
@@ -193,7 +193,7 @@ TEST(Console, KeyKSwitchesOnThePageRangePrompt)
 TEST(Console, KeyBSetsATextVariableTrimmedAndAnEmptyNameEndsTheConsole)
 {
     test::TempSite site;
-    Kvtool console;
+    kvtool console;
     {
         test::Boxes boxes;
         boxes.expect("輸入變數名稱:", " _xtel ").expect("_xtel改為:", "  02-2345-6789  ").expect("變數設定完成");
@@ -215,7 +215,7 @@ TEST(Console, KeyBSetsATextVariableTrimmedAndAnEmptyNameEndsTheConsole)
 TEST(Console, KeyCRunsCommandLinesThroughTheScriptHostUntilAnEmptyLine)
 {
     test::TempSite site;
-    Kvtool console;
+    kvtool console;
     {
         test::Boxes boxes;
         boxes.expect("指令:", "ooKey.setvar('_xfax', '02-' + (1200 + 34))")
@@ -232,7 +232,7 @@ TEST(Console, AFailedConnectionTestIsReportedAndWritesNothing)
 {
     test::TempSite site;
     const QByteArray before = settingsBytes();
-    Kvtool console;
+    kvtool console;
     {
         test::Boxes boxes;
         boxes.expect("Server:", "127.0.0.1;Trusted_Connection=yes")
@@ -260,7 +260,7 @@ TEST(Console, TheConnectionTextQuotesEveryValueThatCouldEndItsAttribute)
 TEST(Console, KeysDEAndOthersShowTheMenuAgainAndZeroEndsIt)
 {
     test::TempSite site;
-    Kvtool console;
+    kvtool console;
     test::Boxes boxes;
     for (const char* key : {"D", "E", "F", "Z", "", "#"})
         EXPECT_TRUE(console.choose(QString::fromLatin1(key))) << key;
@@ -278,7 +278,7 @@ TEST(Console, TheMarkerFileRunsTheConsoleInsteadOfTheProgramAndIsErased)
     }
     bool consoleRan = false;
     QTimer::singleShot(0, [&] {
-        auto* console = qobject_cast<Kvtool*>(QApplication::activeModalWidget());
+        auto* console = qobject_cast<kvtool*>(QApplication::activeModalWidget());
         ASSERT_NE(console, nullptr);
         consoleRan = true;
         typeKey(*console, "K");

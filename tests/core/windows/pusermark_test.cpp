@@ -34,8 +34,8 @@
 #include <gtest/gtest.h>
 
 using namespace tav;
-using core::windows::Pusermark;
-using core::windows::Usermark;
+using core::windows::pusermark;
+using core::windows::usermark;
 using framework::cmdmenu;
 
 namespace {
@@ -47,10 +47,10 @@ QVariant stored(const char* sql, const QVariantList& params = {})
     return store::connection().scalar(QString::fromUtf8(sql), params);
 }
 
-Usermark* openUsermark() { return test::AdminSite::openWindow<Usermark>(S("usermark"), 10, 5); }
+usermark* openUsermark() { return test::AdminSite::openWindow<usermark>(S("usermark"), 10, 5); }
 
 // The row of the users window's grid that holds `funno`.
-int gridRow(Usermark* w, const QString& funno)
+int gridRow(usermark* w, const QString& funno)
 {
     framework::GridModel* m = w->rightsGrid()->model();
     for (int r = 0; r < m->rowCount(); ++r)
@@ -61,7 +61,7 @@ int gridRow(Usermark* w, const QString& funno)
 
 // A new user with every field typed, the password and the rights changed by `rights`,
 // saved.
-void newUser(Usermark* w, const QString& logno, const QString& password, const std::function<void()>& rights = {})
+void newUser(usermark* w, const QString& logno, const QString& password, const std::function<void()>& rights = {})
 {
     test::Boxes boxes;
     w->toolbar()->click(cmdmenu::New);
@@ -81,13 +81,13 @@ void newUser(Usermark* w, const QString& logno, const QString& password, const s
 
 // Runs `open` (which opens the print window modally) and `drive` on the window while it is
 // up; the window is left through its exit button.
-void inPrintWindow(const std::function<void()>& open, const std::function<void(Pusermark&)>& drive)
+void inPrintWindow(const std::function<void()>& open, const std::function<void(pusermark&)>& drive)
 {
     bool driven = false;
     QTimer timer;
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* w = qobject_cast<Pusermark*>(QApplication::activeModalWidget());
+        auto* w = qobject_cast<pusermark*>(QApplication::activeModalWidget());
         if (!w || driven)
             return;
         driven = true;
@@ -156,7 +156,7 @@ void rightClick(QWidget* w)
 TEST(Pusermark, PrintsTheUserAndRightsFromTheUsersWindowAndNeverThePassword)
 {
     test::AdminSite site;
-    Usermark* users = openUsermark();
+    usermark* users = openUsermark();
     ASSERT_NE(users, nullptr);
     newUser(users, S("ann"), S("Secret1"), [users] {
         EXPECT_TRUE(users->setRight(gridRow(users, S("10-05")), 1, false));   // 新增
@@ -169,7 +169,7 @@ TEST(Pusermark, PrintsTheUserAndRightsFromTheUsersWindowAndNeverThePassword)
     const QString pdf = printToPdf(site, S("ann.pdf"));
 
     inPrintWindow([&] { users->toolbar()->click(cmdmenu::Print); },
-                  [&](Pusermark& w) {
+                  [&](pusermark& w) {
                       EXPECT_EQ(w.windowTitle(), S("系統權限設定資料列印"));
                       EXPECT_TRUE(w.isModal());
                       EXPECT_TRUE(w.printsFromCaller());
@@ -208,13 +208,13 @@ TEST(Pusermark, PrintsTheUserAndRightsFromTheUsersWindowAndNeverThePassword)
 TEST(Pusermark, ThePageRangeOfTheRightClickPrintsOnlyThosePages)
 {
     test::AdminSite site;
-    Usermark* users = openUsermark();
+    usermark* users = openUsermark();
     ASSERT_NE(users, nullptr);
     newUser(users, S("ann"), S("pw"));
 
     const QString all = printToPdf(site, S("all.pdf"));
     inPrintWindow([&] { users->toolbar()->click(cmdmenu::Print); },
-                  [&](Pusermark& w) { w.printBar()->prtbtn->click(); });
+                  [&](pusermark& w) { w.printBar()->prtbtn->click(); });
     const int total = test::pdfPages(all);
     ASSERT_GE(total, 2) << "one rights row per menu function fills more than a page";
 
@@ -229,7 +229,7 @@ TEST(Pusermark, ThePageRangeOfTheRightClickPrintsOnlyThosePages)
         QList<framework::ReportCall> calls;
         framework::HandoffObserver seen([&](const framework::ReportCall& call, const core::ReportCaller&) { calls << call; });
         inPrintWindow([&] { users->toolbar()->click(cmdmenu::Print); },
-                      [&](Pusermark& w) {
+                      [&](pusermark& w) {
                           test::Boxes boxes;
                           boxes.expect(S("請輸入頁數範圍"), S(c.answer));
                           rightClick(w.printBar()->prtbtn);
@@ -245,7 +245,7 @@ TEST(Pusermark, ThePageRangeOfTheRightClickPrintsOnlyThosePages)
         int calls = 0;
         framework::HandoffObserver seen([&](const framework::ReportCall&, const core::ReportCaller&) { ++calls; });
         inPrintWindow([&] { users->toolbar()->click(cmdmenu::Print); },
-                      [&](Pusermark& w) {
+                      [&](pusermark& w) {
                           test::Boxes boxes;
                           boxes.expect(S("請輸入頁數範圍"), S("NOPRT"));
                           rightClick(w.printBar()->prtbtn);
@@ -259,7 +259,7 @@ TEST(Pusermark, ThePageRangeOfTheRightClickPrintsOnlyThosePages)
 TEST(Pusermark, PrintsTheRightsTheUsersWindowHoldsBeforeTheyAreSaved)
 {
     test::AdminSite site;
-    Usermark* users = openUsermark();
+    usermark* users = openUsermark();
     ASSERT_NE(users, nullptr);
     newUser(users, S("ann"), S("pw"));
     {
@@ -273,7 +273,7 @@ TEST(Pusermark, PrintsTheRightsTheUsersWindowHoldsBeforeTheyAreSaved)
     ASSERT_GT(gridAt, 1);
     const QString pdf = printToPdf(site, S("unsaved.pdf"));
     inPrintWindow([&] { openFor(S("ann")); },
-                  [&](Pusermark& w) {
+                  [&](pusermark& w) {
                       EXPECT_TRUE(w.printsFromCaller());
                       w.printBar()->prtbtn->click();
                   });
@@ -315,7 +315,7 @@ TEST(Pusermark, AnEarlierPlainPasswordReachesNeitherTheReportNorTheExportProgram
 
     const QString pdf = printToPdf(site, S("bob.pdf"));
     inPrintWindow([&] { openFor(S("bob")); },
-                  [&](Pusermark& w) {
+                  [&](pusermark& w) {
                       EXPECT_FALSE(w.printsFromCaller()) << "no users window is open";
                       test::Boxes boxes;
                       w.printBar()->prtbtn->click();
@@ -361,7 +361,7 @@ TEST(Pusermark, ThePrintBarHonoursTheWindowsRights)
         if (c.cell)
             *core::globals().element(S("_xur"), c.pad, c.function) = core::Value::text(S(c.cell));
         inPrintWindow([&] { core::windowRegistry().open(S("pusermark"), {c.pad, c.function, {S("ann")}}); },
-                      [&](Pusermark& w) {
+                      [&](pusermark& w) {
                           framework::prtseter* bar = w.printBar();
                           EXPECT_EQ(bar->prtbtn->isVisibleTo(&w), c.print);
                           EXPECT_EQ(bar->prvbtn->isVisibleTo(&w), c.preview);

@@ -25,7 +25,7 @@
 
 using namespace tav;
 using core::globals;
-using core::windows::Setmark;
+using core::windows::setmark;
 using core::windows::WidthBox;
 namespace p = core::param;
 
@@ -37,9 +37,9 @@ void restart()
     ASSERT_TRUE(core::restoreGlobals(globals()));
 }
 
-Setmark* openSetmark() { return test::AdminSite::openWindow<Setmark>("setmark", 10, 6); }
+setmark* openSetmark() { return test::AdminSite::openWindow<setmark>("setmark", 10, 6); }
 
-void confirm(Setmark* w)
+void confirm(setmark* w)
 {
     test::Boxes boxes;
     boxes.expect("系統參數更新完成,請關閉本系統,重新進入");
@@ -55,7 +55,7 @@ TEST(Setmark, ParametersChangedInTheWindowAreReadByNameAfterARestart)
     test::setMark(188, "Q", "_xsysmark2");
     test::addUserWithRights("admin", "1111111111", "1000000000");   // someone can come back
     const QString before1 = globals().text("_xsysmark");
-    Setmark* w = openSetmark();
+    setmark* w = openSetmark();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->pages()->count(), 4);
     EXPECT_EQ(w->pages()->tabText(3), "匯入格式");
@@ -97,7 +97,7 @@ TEST(Setmark, TurningTheLoginOnIsRefusedWhileNoUserMayOpenBothAdministrationWind
         QFile f(core::settingsPath());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    Setmark* w = openSetmark();
+    setmark* w = openSetmark();
     ASSERT_NE(w, nullptr);
     w->control<framework::opkey>("mark40_login")->setValue(2);   // "啟動密碼"
     {
@@ -126,7 +126,7 @@ TEST(Setmark, RunsOfZerosShowBlankAndTheImportFolderItsDefault)
     test::setMark(310, QString(15, '0'));
     test::setMark(257, "D:/STOCK/DATA01");
     test::setMark(1, QString(30, '0'), "_xsysmark2");
-    Setmark* w = openSetmark();
+    setmark* w = openSetmark();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->control<WidthBox>("mark237_totalname")->text().trimmed(), "");
     EXPECT_EQ(w->control<WidthBox>("mark325_importfile")->text().trimmed(), "");
@@ -156,7 +156,7 @@ TEST(Setmark, LinesPerPageAndTheTemporaryFolder)
     };
     for (const Case& c : cases) {
         test::AdminSite site;
-        Setmark* w = openSetmark();
+        setmark* w = openSetmark();
         ASSERT_NE(w, nullptr);
         w->control<WidthBox>("mark2_80_a4lines")->setText(c.lines);
         w->control<WidthBox>("_xtemppath")->setText(c.folder);
@@ -171,7 +171,7 @@ TEST(Setmark, ACancelledPickerPaintsTheSampleWithTheStoredColourAgain)
 {
     test::AdminSite site;
     globals().set("_xformrgb", core::Value::number(255));   // red
-    Setmark* w = openSetmark();
+    setmark* w = openSetmark();
     ASSERT_NE(w, nullptr);
     {
         test::Boxes boxes;
@@ -199,7 +199,7 @@ TEST(Setmark, ACounterIsWrittenWhenLeftAndTheCloseButtonKeepsItButNothingElse)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray before = f.readAll();
     f.close();
-    Setmark* w = openSetmark();
+    setmark* w = openSetmark();
     ASSERT_NE(w, nullptr);
     w->show();
     w->activateWindow();

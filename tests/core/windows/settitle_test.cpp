@@ -17,7 +17,7 @@
 
 using namespace tav;
 using core::globals;
-using core::windows::Settitle;
+using core::windows::settitle;
 
 namespace {
 
@@ -27,12 +27,12 @@ void restart()
     ASSERT_TRUE(core::restoreGlobals(globals()));
 }
 
-Settitle* openSettitle()
+settitle* openSettitle()
 {
     core::windows::registerWindows(core::windowRegistry());
     const core::Opened o = core::windowRegistry().open("settitle", {10, 7});
     EXPECT_TRUE(o.ok);
-    return qobject_cast<Settitle*>(o.window);
+    return qobject_cast<settitle*>(o.window);
 }
 
 TEST(Settitle, OkStoresEveryBoxPaddedToItsWidthAndALongTitleCut)
@@ -41,7 +41,7 @@ TEST(Settitle, OkStoresEveryBoxPaddedToItsWidthAndALongTitleCut)
     globals().setText("_xtitle", QString(65, QChar('T')));
     globals().setText("_xtel", "02-1234");
     globals().setText("_xetitle", "Tavonel Trading Co.");
-    Settitle* w = openSettitle();
+    settitle* w = openSettitle();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "公司抬頭設定");
     EXPECT_EQ(w->box("_xtitle")->text(), QString(60, QChar('T')));
@@ -74,7 +74,7 @@ TEST(Settitle, OkStoresEveryBoxPaddedToItsWidthAndALongTitleCut)
 TEST(Settitle, TheBoxesTakeNoMoreThanTheirWidthWhileTyping)
 {
     test::TempSite site;
-    Settitle* w = openSettitle();
+    settitle* w = openSettitle();
     ASSERT_NE(w, nullptr);
     core::windows::WidthBox* tel = w->box("_xtel");
     tel->clear();
@@ -91,7 +91,7 @@ TEST(Settitle, AClickAtTheRightEdgeTypesAfterTheTextNotAfterItsPadding)
 {
     test::TempSite site;
     globals().setText("_xaddress", QStringLiteral("台北市").leftJustified(70 - 3));
-    Settitle* w = openSettitle();
+    settitle* w = openSettitle();
     ASSERT_NE(w, nullptr);
     w->show();
     w->activateWindow();
@@ -117,7 +117,7 @@ TEST(Settitle, GivingUpChangesNeitherTheGlobalsNorTheSettingsFile)
     const QByteArray before = f.readAll();
     f.close();
     const QString title = globals().text("_xtitle");
-    Settitle* w = openSettitle();
+    settitle* w = openSettitle();
     ASSERT_NE(w, nullptr);
     w->box("_xtitle")->setText("Changed");
     {

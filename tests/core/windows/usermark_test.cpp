@@ -31,7 +31,7 @@
 #include <gtest/gtest.h>
 
 using namespace tav;
-using core::windows::Usermark;
+using core::windows::usermark;
 using framework::cmdmenu;
 
 namespace {
@@ -41,10 +41,10 @@ QVariant stored(const char* sql, const QVariantList& params = {})
     return store::connection().scalar(QString::fromUtf8(sql), params);
 }
 
-Usermark* openUsermark() { return test::AdminSite::openWindow<Usermark>("usermark", 10, 5); }
+usermark* openUsermark() { return test::AdminSite::openWindow<usermark>("usermark", 10, 5); }
 
 // New, the key, the name and the password typed, then Save without going on.
-void newUser(Usermark* w, const QString& logno, const QString& password,
+void newUser(usermark* w, const QString& logno, const QString& password,
              const std::function<void()>& rights = {})
 {
     test::Boxes boxes;
@@ -60,14 +60,14 @@ void newUser(Usermark* w, const QString& logno, const QString& password,
 
 bool logIn(const QString& id, const QString& password)
 {
-    core::windows::Getpass login;
+    core::windows::getpass login;
     login.findChild<QLineEdit*>("logno")->setText(id);
     login.findChild<QLineEdit*>("logid")->setText(password);
     return login.check();
 }
 
 // The row of the grid that holds `funno`.
-int gridRow(Usermark* w, const QString& funno)
+int gridRow(usermark* w, const QString& funno)
 {
     framework::GridModel* m = w->rightsGrid()->model();
     for (int r = 0; r < m->rowCount(); ++r)
@@ -79,7 +79,7 @@ int gridRow(Usermark* w, const QString& funno)
 TEST(Usermark, ANewUserGetsEveryRightOfEveryTemplateRowAndAHashThatLogsIn)
 {
     test::AdminSite site;
-    Usermark* w = openUsermark();
+    usermark* w = openUsermark();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(framework::stdforms::rightHidden(w->toolbar()->seabtn));
     newUser(w, "ann", "Secret1");
@@ -107,7 +107,7 @@ TEST(Usermark, APlainStoredPasswordStillLogsInAndIsReplacedByItsHashWhenSaved)
 {
     test::AdminSite site;
     ASSERT_TRUE(store::connection().exec("INSERT INTO usermark (logno, logname, logid) VALUES ('bob', 'Bob', 'plain')"));
-    Usermark* w = openUsermark();
+    usermark* w = openUsermark();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->keyBox()->value().trimmed(), "bob");
     EXPECT_EQ(w->passwordBox()->text(), "");
@@ -143,7 +143,7 @@ TEST(Usermark, RightsSetInTheGridHideTheButtonsAfterTheNextLogin)
 {
     test::AdminSite site;
     {
-        Usermark* w = openUsermark();
+        usermark* w = openUsermark();
         ASSERT_NE(w, nullptr);
         newUser(w, "dan", "pw", [w] {
             const int own = gridRow(w, "10-05");
@@ -163,7 +163,7 @@ TEST(Usermark, RightsSetInTheGridHideTheButtonsAfterTheNextLogin)
     ASSERT_TRUE(logIn("dan", "pw"));
     EXPECT_TRUE(core::isgetright(6, 1));
     EXPECT_FALSE(core::isgetright(10, 5));
-    Usermark* w = openUsermark();
+    usermark* w = openUsermark();
     ASSERT_NE(w, nullptr);
     w->activated();
     EXPECT_TRUE(framework::stdforms::rightHidden(w->toolbar()->newbtn));
@@ -174,7 +174,7 @@ TEST(Usermark, RightsSetInTheGridHideTheButtonsAfterTheNextLogin)
 TEST(Usermark, TickingUsableOnAnEmptyRowGivesEveryRightAndOnAPartialRowNothingElse)
 {
     test::AdminSite site;
-    Usermark* w = openUsermark();
+    usermark* w = openUsermark();
     ASSERT_NE(w, nullptr);
     newUser(w, "eve", "x", [w] {
         EXPECT_TRUE(w->setRight(0, 0, false));
@@ -192,7 +192,7 @@ TEST(Usermark, TickingUsableOnAnEmptyRowGivesEveryRightAndOnAPartialRowNothingEl
 TEST(Usermark, EditRebuildsFromTheTemplateByFunctionNameWhenItChanged)
 {
     test::AdminSite site;
-    Usermark* w = openUsermark();
+    usermark* w = openUsermark();
     ASSERT_NE(w, nullptr);
     newUser(w, "fay", "x", [w] { EXPECT_TRUE(w->setRight(gridRow(w, "06-03"), 5, false)); });
     // A function missing from the stored rows, one renamed, one the template no longer has.
@@ -243,7 +243,7 @@ namespace {
 TEST(Usermark, AUserWithABlankNumberIsRefusedAtSave)
 {
     test::AdminSite site;
-    Usermark* w = openUsermark();
+    usermark* w = openUsermark();
     ASSERT_NE(w, nullptr);
     for (const char* blank : {"", "   "}) {
         SCOPED_TRACE(std::string("[") + blank + "]");
@@ -275,7 +275,7 @@ TEST(Usermark, TheBoxesShowEachUserAsTheNavigatorMovesAndThePasswordNever)
         "INSERT INTO usermark (logno, logname, logid, address, tel, deptno, logname2, rem) VALUES "
         "('amy', '艾美', 'secret', '台北市', '02-1', '會計', '王經理', '備註一'), "
         "('ben', '班', 'other', '', '', '業務', '', '')"));
-    Usermark* w = openUsermark();
+    usermark* w = openUsermark();
     ASSERT_NE(w, nullptr);
     auto shown = [w] {
         QStringList out{w->keyBox()->value()};
@@ -297,7 +297,7 @@ TEST(Usermark, TheBoxesShowEachUserAsTheNavigatorMovesAndThePasswordNever)
 TEST(Usermark, TheRightsGridHasTheRoomAndKeepsCodeAndNameInViewWhenScrolledSideways)
 {
     test::AdminSite site;
-    Usermark* w = openUsermark();
+    usermark* w = openUsermark();
     ASSERT_NE(w, nullptr);
     {
         test::Boxes boxes;

@@ -52,7 +52,7 @@ TEST_F(AutondxWindow, OpensWithThePanelTheDefaultTextAndTheCheckBoxes)
 {
     for (const char* mark : {"0", "1"}) {
         ASSERT_TRUE(core::setMark(core::param::mark27_uniqcheck, QString::fromLatin1(mark)));
-        Autondx w;
+        autondx w;
         w.open();
         EXPECT_EQ(w.windowTitle(), QStringLiteral("系統資料索引管理系統"));
         EXPECT_EQ(w.Getkey1->Label1->text(), QStringLiteral("暫存目錄"));
@@ -75,7 +75,7 @@ TEST_F(AutondxWindow, OpensWithThePanelTheDefaultTextAndTheCheckBoxes)
 TEST_F(AutondxWindow, TheStructureUpdateButtonRunsToTheEndAndClosesTheWindow)
 {
     addCustomer();
-    Autondx w;
+    autondx w;
     w.open();
     w.show();
     tav::test::Boxes boxes;
@@ -90,7 +90,7 @@ TEST_F(AutondxWindow, TheStructureUpdateButtonRunsToTheEndAndClosesTheWindow)
 TEST_F(AutondxWindow, CommandModeKeepsTheWindowOpen)
 {
     addCustomer();
-    Autondx w;
+    autondx w;
     w.open();
     w.show();
     w.activateWindow();
@@ -117,7 +117,7 @@ TEST_F(AutondxWindow, WithoutTheDeleteRightTheMaintenanceWordsAreRefused)
 {
     addCustomer();
     ASSERT_TRUE(core::setMark(core::param::mark40_login, QStringLiteral("1")));
-    Autondx w;
+    autondx w;
     w.open();
     w.puserright = QStringLiteral("1111011111");
     w.Getkey1->setValue(QStringLiteral("ZAP"));
