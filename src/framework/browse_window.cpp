@@ -4,6 +4,7 @@
 #include "core/init.h"
 #include "core/site.h"
 #include "core/window_registry.h"
+#include "framework/declared_factory.h"
 #include "framework/getkey.h"
 #include "framework/pick_call.h"
 #include "framework/showgrid.h"
@@ -241,11 +242,7 @@ bool BrowseWindow::eventFilter(QObject* watched, QEvent* e)
 
 std::function<QWidget*(const core::WindowArgs&)> BrowseWindow::factory(BrowseDeclaration declaration)
 {
-    return [declaration](const core::WindowArgs& args) -> QWidget* {
-        auto* w = new BrowseWindow(declaration, args.extra);
-        w->open();
-        return w;
-    };
+    return declaredFactory<BrowseWindow>(std::move(declaration));
 }
 
 }  // namespace tav::framework

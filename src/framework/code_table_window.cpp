@@ -2,6 +2,7 @@
 
 #include "core/window_registry.h"
 #include "framework/cmdmenu2.h"
+#include "framework/declared_factory.h"
 #include "framework/fhelp.h"
 #include "framework/xbrowse.h"
 #include "platform/store/data_session.h"
@@ -46,11 +47,7 @@ CodeTableWindow::CodeTableWindow(CodeTableDeclaration declaration, QWidget* pare
 
 std::function<QWidget*(const core::WindowArgs&)> CodeTableWindow::factory(CodeTableDeclaration declaration)
 {
-    return [declaration](const core::WindowArgs& args) -> QWidget* {
-        auto* w = new CodeTableWindow(declaration);
-        w->open(args.pad > 0 ? QVariantList{args.pad, args.function} : QVariantList{});
-        return w;
-    };
+    return declaredFactory<CodeTableWindow>(std::move(declaration));
 }
 
 }  // namespace tav::framework

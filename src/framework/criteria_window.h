@@ -5,20 +5,9 @@
 // "NOSHOW". The answer goes into the caller's hand-back variable when one is declared, and
 // is the window's `pkeyvalue` as it closes. The window has no close box.
 
-#include "framework/control_table.h"
-#include "framework/stdforms.h"
-
-#include <QSize>
-
-class QLabel;
-
-namespace tav::core {
-struct WindowArgs;
-}
+#include "framework/boxes_form.h"
 
 namespace tav::framework {
-
-class scmdbtn;
 
 struct CriteriaDeclaration {
     QString name = QStringLiteral("stdforms");   // the window name: the stem of its adjust program
@@ -30,7 +19,7 @@ struct CriteriaDeclaration {
     QSize size{360, 160};
 };
 
-class CriteriaWindow : public stdforms {
+class CriteriaWindow : public BoxesForm {
     Q_OBJECT
 public:
     explicit CriteriaWindow(CriteriaDeclaration declaration, QWidget* parent = nullptr);
@@ -38,22 +27,12 @@ public:
     static std::function<QWidget*(const core::WindowArgs&)> factory(CriteriaDeclaration declaration);
 
     const CriteriaDeclaration& declared() const { return m_decl; }
-    ControlSet* controls() const { return m_controls; }
-    scmdbtn* Command1;   // OK
-    scmdbtn* Command2;   // cancel
-    QLabel* Image1;
-
-    void confirm();
-    void cancel();
+    void confirm() override;
+    void cancel() override;
 
 private:
     void answer(const QString& text);
     CriteriaDeclaration m_decl;
-    ControlSet* m_controls;
 };
-
-// The OK and cancel picture buttons of the modal criteria and query windows, and their
-// picture `kvlook.gif`, laid out in a row.
-void addConfirmRow(QWidget* window, class QBoxLayout* layout, scmdbtn** ok, scmdbtn** cancel, QLabel** picture);
 
 }  // namespace tav::framework

@@ -4,6 +4,7 @@
 #include "core/tempfile.h"
 #include "core/window_registry.h"
 #include "framework/catalogue_sql.h"
+#include "framework/declared_factory.h"
 #include "framework/fixed_width.h"
 #include "framework/pick_call.h"
 #include "framework/showgrid.h"
@@ -155,11 +156,7 @@ GridColumn lookedUpName(const QString& caption, const QString& code, const QStri
 
 std::function<QWidget*(const core::WindowArgs&)> PickWindow::factory(PickDeclaration declaration)
 {
-    return [declaration](const core::WindowArgs& args) -> QWidget* {
-        auto* w = new PickWindow(declaration, args.extra);
-        w->open();
-        return w;
-    };
+    return declaredFactory<PickWindow>(std::move(declaration));
 }
 
 }  // namespace tav::framework

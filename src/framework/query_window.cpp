@@ -5,6 +5,7 @@
 #include "core/window_registry.h"
 #include "framework/catalogue_sql.h"
 #include "framework/criteria_window.h"
+#include "framework/declared_factory.h"
 #include "framework/fixed_width.h"
 #include "framework/focus_controller.h"
 #include "framework/pick_call.h"
@@ -32,20 +33,9 @@ QString orderTerm(const store::FieldDef& f)
 }  // namespace
 
 QueryWindow::QueryWindow(QueryDeclaration declaration, QWidget* parent)
-    : stdforms(declaration.name, parent), m_decl(std::move(declaration))
+    : BoxesForm(declaration.name, declaration.caption, declaration.controls, declaration.size, parent),
+      m_decl(std::move(declaration))
 {
-    setWindowTitle(m_decl.caption);
-    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-    pxytype = 5;             // centred
-    pcondflag = COND_EDIT;   // its boxes take input
-    auto* grid = new QGridLayout;
-    m_controls = layOutControls(this, grid, m_decl.controls);
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(grid);
-    addConfirmRow(this, lay, &Command1, &Command2, &Image1);
-    resize(m_decl.size);
-    connect(Command1, &QPushButton::clicked, this, &QueryWindow::confirm);
-    connect(Command2, &QPushButton::clicked, this, &QueryWindow::cancel);
     if (m_decl.oneBoxAtATime)
         for (const QueryCriterion& c : m_decl.criteria)
             if (auto* box = qobject_cast<QLineEdit*>(m_controls->entryWidget(c.control)))
@@ -185,11 +175,7 @@ bool QueryWindow::listRows(const QString& where, const QVariantList& params, con
 
 std::function<QWidget*(const core::WindowArgs&)> QueryWindow::factory(QueryDeclaration declaration)
 {
-    return [declaration](const core::WindowArgs&) -> QWidget* {
-        auto* w = new QueryWindow(declaration);
-        w->open();
-        return w;
-    };
+    return declaredFactory<QueryWindow>(std::move(declaration));
 }
 
 }  // namespace tav::framework

@@ -12,21 +12,11 @@
 // Matching: begins with and contains are case-sensitive pattern matches of the trimmed text
 // ("%" any run of characters, "_" any one); equals is exact on the code.
 
-#include "framework/control_table.h"
-#include "framework/stdforms.h"
+#include "framework/boxes_form.h"
 
-#include <QSize>
 #include <vector>
 
-class QLabel;
-
-namespace tav::core {
-struct WindowArgs;
-}
-
 namespace tav::framework {
-
-class scmdbtn;
 
 enum class QueryRule {
     HandBackCode,   // the code as typed, padded to the key's width, handed back at once
@@ -60,7 +50,7 @@ struct QueryDeclaration {
     QSize size{460, 300};
 };
 
-class QueryWindow : public stdforms {
+class QueryWindow : public BoxesForm {
     Q_OBJECT
 public:
     explicit QueryWindow(QueryDeclaration declaration, QWidget* parent = nullptr);
@@ -68,13 +58,8 @@ public:
     static std::function<QWidget*(const core::WindowArgs&)> factory(QueryDeclaration declaration);
 
     const QueryDeclaration& declared() const { return m_decl; }
-    ControlSet* controls() const { return m_controls; }
-    scmdbtn* Command1;   // OK
-    scmdbtn* Command2;   // cancel
-    QLabel* Image1;
-
-    void confirm();
-    void cancel();
+    void confirm() override;
+    void cancel() override;
 
 private:
     // The winning criterion's key: handed back (true) or nothing (false).
@@ -82,7 +67,6 @@ private:
     bool listRows(const QString& where, const QVariantList& params, const QStringList& order, QString* key);
     void enableBoxes(const QString& typedIn);
     QueryDeclaration m_decl;
-    ControlSet* m_controls;
 };
 
 }  // namespace tav::framework
