@@ -12,18 +12,10 @@
 
 namespace tav::test {
 
-class FrameworkSite : public ::testing::Test {
+// A temporary site whose databases a test opens on the process's connection, closed after
+// the test; exec() and scalar() run checked statements on it.
+class SiteConnection : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        schema::installCatalogue();
-        QString error;
-        ASSERT_TRUE(schema::buildSiteDatabases(error)) << error.toStdString();
-        store::ConnectOptions options;
-        options.dataDir = site.path(QStringLiteral("data"));
-        options.create = false;
-        ASSERT_TRUE(store::connection().open(options)) << store::connection().lastError().toStdString();
-    }
     void TearDown() override { store::connection().close(); }
 
     static void exec(const QString& sql, const QVariantList& params = {})
@@ -36,6 +28,20 @@ protected:
     }
 
     TempSite site;
+};
+
+class FrameworkSite : public SiteConnection {
+protected:
+    void SetUp() override
+    {
+        schema::installCatalogue();
+        QString error;
+        ASSERT_TRUE(schema::buildSiteDatabases(error)) << error.toStdString();
+        store::ConnectOptions options;
+        options.dataDir = site.path(QStringLiteral("data"));
+        options.create = false;
+        ASSERT_TRUE(store::connection().open(options)) << store::connection().lastError().toStdString();
+    }
 };
 
 }  // namespace tav::test

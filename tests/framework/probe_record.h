@@ -3,6 +3,7 @@
 // its own over real databases in a temporary site, for the tests of the bound controls and
 // the record window.
 
+#include "framework/framework_site.h"
 #include "platform/store/builder.h"
 #include "platform/store/catalogue.h"
 #include "platform/store/database.h"
@@ -56,7 +57,7 @@ inline const std::vector<store::ViewDef>& probeViews()
 
 // The probe tables in the site's tax database, opened on the process's connection; the
 // schema's catalogue answers every other name.
-class ProbeSite : public ::testing::Test {
+class ProbeSite : public SiteConnection {
 protected:
     void SetUp() override
     {
@@ -83,18 +84,6 @@ protected:
         o.dataDir = dataDir;
         ASSERT_TRUE(store::connection().open(o)) << store::connection().lastError().toStdString();
     }
-    void TearDown() override { store::connection().close(); }
-
-    static void exec(const QString& sql, const QVariantList& params = {})
-    {
-        ASSERT_TRUE(store::connection().exec(sql, params)) << store::connection().lastError().toStdString();
-    }
-    static QVariant scalar(const QString& sql, const QVariantList& params = {})
-    {
-        return store::connection().scalar(sql, params);
-    }
-
-    TempSite site;
 };
 
 }  // namespace tav::test

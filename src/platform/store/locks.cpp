@@ -1,6 +1,7 @@
 #include "platform/store/locks.h"
 
 #include "platform/store/locks_turns.h"
+#include "platform/store/ofd_lock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,16 +58,10 @@ QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(err
 // One open-file-description lock request; never waits. `length` 0 reaches the end.
 LockStatus request(int fd, short type, off_t start, off_t length, int* error)
 {
-    struct flock fl;
-    std::memset(&fl, 0, sizeof fl);
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = start;
-    fl.l_len = length;
-    if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
+    *error = ofdLock(fd, type, start, length);
+    if (*error == 0)
         return LockStatus::Granted;
-    *error = errno;
-    return (errno == EAGAIN || errno == EACCES) ? LockStatus::Busy : LockStatus::Failed;
+    return (*error == EAGAIN || *error == EACCES) ? LockStatus::Busy : LockStatus::Failed;
 }
 
 QString lockPath(const QString& folder, const QString& stem)

@@ -1,5 +1,7 @@
 #include "platform/store/locks_turns.h"
 
+#include "platform/store/ofd_lock.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -26,16 +28,7 @@ struct Record {
     qint64 want = kWholeFile;
 };
 
-bool setLock(int fd, short type, off_t start, off_t length)
-{
-    struct flock fl;
-    std::memset(&fl, 0, sizeof fl);
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = start;
-    fl.l_len = length;
-    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
-}
+bool setLock(int fd, short type, off_t start, off_t length) { return ofdLock(fd, type, start, length) == 0; }
 
 // The guard, polled: its holders keep it for a few system calls only.
 bool lockGuard(int fd, short type)
