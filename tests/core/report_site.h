@@ -3,6 +3,7 @@
 // grand totals, "第 n 頁,共 m 頁" from the engine and "nTotpage=" from the runner's count)
 // and a cursor of invoices in a temporary work table, selected in the fixture's session.
 
+#include "core/printer_choice.h"
 #include "core/site.h"
 #include "core/xreport.h"
 #include "platform/store/builder.h"
@@ -14,6 +15,8 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -105,6 +108,16 @@ public:
     }
     store::Cursor* cursor() { return session.cursor(QStringLiteral("rsales")); }
 };
+
+// The program printer set to write a PDF file at `path` (an older file there removed first);
+// answers the path.
+inline QString printToPdfFile(const QString& path)
+{
+    QFile::remove(path);
+    core::programPrinter().setOutputFormat(QPrinter::PdfFormat);
+    core::programPrinter().setOutputFileName(path);
+    return path;
+}
 
 inline QByteArray runTool(const QString& program, const QStringList& args)
 {

@@ -24,14 +24,6 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-QString printToPdf(const test::ReportSite& r, const QString& name)
-{
-    const QString path = r.site.path(name);
-    core::programPrinter().setOutputFormat(QPrinter::PdfFormat);
-    core::programPrinter().setOutputFileName(path);
-    return path;
-}
-
 }  // namespace
 
 TEST(XReportOlder, PrinterAsksTheRangeOnlyWhenParameter78IsOne)
@@ -41,7 +33,7 @@ TEST(XReportOlder, PrinterAsksTheRangeOnlyWhenParameter78IsOne)
     r.caller.variables.insert(S("nTotpage"), 12.0);
     {
         test::Boxes boxes;   // parameter 78 "0": every page, nothing asked
-        const QString pdf = printToPdf(r, S("all.pdf"));
+        const QString pdf = test::printToPdfFile(r.site.path(S("all.pdf")));
         core::xReport(r.caller, 1, S("rsales"), 0);
         EXPECT_GE(test::pdfPages(pdf), 5);
         EXPECT_TRUE(boxes.shown().isEmpty());
@@ -54,7 +46,7 @@ TEST(XReportOlder, PrinterAsksTheRangeOnlyWhenParameter78IsOne)
     };
     const Case cases[] = {{2, 3, 2, nullptr}, {4, 2, 3, "頁數起迄輸入錯誤,電腦自動調整為從    2 至     4"}};
     for (const Case& c : cases) {
-        const QString pdf = printToPdf(r, QStringLiteral("range-%1-%2.pdf").arg(c.from).arg(c.to));
+        const QString pdf = test::printToPdfFile(r.site.path(QStringLiteral("range-%1-%2.pdf").arg(c.from).arg(c.to)));
         test::Boxes boxes;
         boxes.expect(S("列印頁數選擇視窗"), QVariantList{c.from, c.to});
         if (c.told)

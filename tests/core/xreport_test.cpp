@@ -24,15 +24,6 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-// The program printer set to write a PDF file.
-QString printToPdf(const test::ReportSite& r, const QString& name)
-{
-    const QString path = r.site.path(name);
-    core::programPrinter().setOutputFormat(QPrinter::PdfFormat);
-    core::programPrinter().setOutputFileName(path);
-    return path;
-}
-
 double totalPages(const core::ReportCaller& caller)
 {
     double n = -99;
@@ -59,7 +50,7 @@ TEST(XReport, PrintsTheRangeAskedWithTheCountedTotal)
     for (const Case& c : cases) {
         test::Boxes boxes;
         r.caller.variables.clear();   // no nTotpage: a full run
-        const QString pdf = printToPdf(r, QStringLiteral("print-%1-%2.pdf").arg(c.from).arg(c.to));
+        const QString pdf = test::printToPdfFile(r.site.path(QStringLiteral("print-%1-%2.pdf").arg(c.from).arg(c.to)));
         core::xReport2(r.caller, core::RUN_PRINTER, S("rsales"), c.from, c.to);
         total = int(totalPages(r.caller));
         ASSERT_GE(total, 5);
@@ -71,7 +62,7 @@ TEST(XReport, PrintsTheRangeAskedWithTheCountedTotal)
         EXPECT_EQ(r.cursor()->recno(), 1);   // back at the first row
     }
     // The summary's grand total is in the last page.
-    const QString pdf = printToPdf(r, QStringLiteral("last.pdf"));
+    const QString pdf = test::printToPdfFile(r.site.path(QStringLiteral("last.pdf")));
     test::Boxes boxes;
     core::xReport2(r.caller, core::RUN_PRINTER, S("rsales"), total, total);
     EXPECT_TRUE(test::pdfText(pdf).contains(QLocale(QLocale::English).toString(qint64(r.amountTotal))));
@@ -118,7 +109,7 @@ TEST(XReport, CountsReplaceOrKeepNTotpage)
         if (c.nTotpage.isValid())
             r.caller.variables[S("ntotpage")] = c.nTotpage;   // names without regard to case
         const QStringList before = tempFiles();
-        const QString pdf = printToPdf(r, QStringLiteral("count.pdf"));
+        const QString pdf = test::printToPdfFile(r.site.path(QStringLiteral("count.pdf")));
         core::xReport2(r.caller, core::RUN_PRINTER, S("rsales"));
         const int pages = test::pdfPages(pdf);
         const double expected = c.counted ? pages : c.nTotpage.toDouble();
@@ -163,7 +154,7 @@ TEST(XReport, UnsavedRowIsToldNotPrintedAway)
     ASSERT_TRUE(edited->replace(S("amount"), 99.0));
     ASSERT_TRUE(r.session.select(S("edited")));
     r.caller.variables.clear();
-    const QString pdf = printToPdf(r, S("edited.pdf"));
+    const QString pdf = test::printToPdfFile(r.site.path(S("edited.pdf")));
     test::Boxes boxes;
     boxes.expect(S("目前記錄尚未存檔"));
     core::xReport2(r.caller, core::RUN_PRINTER, S("rsales"));

@@ -102,15 +102,6 @@ void inPrintWindow(const std::function<void()>& open, const std::function<void(p
 
 void openFor(const QString& logno) { core::windowRegistry().open(S("pusermark"), {0, 0, {logno}}); }
 
-QString printToPdf(const test::AdminSite& site, const QString& name)
-{
-    const QString path = site.site.path(name);
-    QFile::remove(path);
-    core::programPrinter().setOutputFormat(QPrinter::PdfFormat);
-    core::programPrinter().setOutputFileName(path);
-    return path;
-}
-
 // The PDF's text with its columns kept on their lines.
 QStringList pdfLines(const QString& path)
 {
@@ -166,7 +157,7 @@ TEST(Pusermark, PrintsTheUserAndRightsFromTheUsersWindowAndNeverThePassword)
     const QString logid = stored("SELECT logid FROM usermark WHERE logno = 'ann'").toString();
     ASSERT_TRUE(core::isHashedPassword(logid));
     const QStringList aliasesBefore = users->session().aliases();
-    const QString pdf = printToPdf(site, S("ann.pdf"));
+    const QString pdf = test::printToPdfFile(site.site.path(S("ann.pdf")));
 
     inPrintWindow([&] { users->toolbar()->click(cmdmenu::Print); },
                   [&](pusermark& w) {
@@ -212,7 +203,7 @@ TEST(Pusermark, ThePageRangeOfTheRightClickPrintsOnlyThosePages)
     ASSERT_NE(users, nullptr);
     newUser(users, S("ann"), S("pw"));
 
-    const QString all = printToPdf(site, S("all.pdf"));
+    const QString all = test::printToPdfFile(site.site.path(S("all.pdf")));
     inPrintWindow([&] { users->toolbar()->click(cmdmenu::Print); },
                   [&](pusermark& w) { w.printBar()->prtbtn->click(); });
     const int total = test::pdfPages(all);
@@ -225,7 +216,7 @@ TEST(Pusermark, ThePageRangeOfTheRightClickPrintsOnlyThosePages)
     } cases[] = {{"2-2", 1, 2}, {"1-2", 2, 1}, {"ALL", total, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        const QString pdf = printToPdf(site, QStringLiteral("range-%1.pdf").arg(c.first));
+        const QString pdf = test::printToPdfFile(site.site.path(QStringLiteral("range-%1.pdf").arg(c.first)));
         QList<framework::ReportCall> calls;
         framework::HandoffObserver seen([&](const framework::ReportCall& call, const core::ReportCaller&) { calls << call; });
         inPrintWindow([&] { users->toolbar()->click(cmdmenu::Print); },
@@ -241,7 +232,7 @@ TEST(Pusermark, ThePageRangeOfTheRightClickPrintsOnlyThosePages)
     }
     {
         // "NOPRT" prints nothing.
-        const QString pdf = printToPdf(site, S("none.pdf"));
+        const QString pdf = test::printToPdfFile(site.site.path(S("none.pdf")));
         int calls = 0;
         framework::HandoffObserver seen([&](const framework::ReportCall&, const core::ReportCaller&) { ++calls; });
         inPrintWindow([&] { users->toolbar()->click(cmdmenu::Print); },
@@ -271,7 +262,7 @@ TEST(Pusermark, PrintsTheRightsTheUsersWindowHoldsBeforeTheyAreSaved)
     ASSERT_NE(rights, nullptr);
     const int gridAt = rights->recno();
     ASSERT_GT(gridAt, 1);
-    const QString pdf = printToPdf(site, S("unsaved.pdf"));
+    const QString pdf = test::printToPdfFile(site.site.path(S("unsaved.pdf")));
     inPrintWindow([&] { openFor(S("ann")); },
                   [&](pusermark& w) {
                       EXPECT_TRUE(w.printsFromCaller());
@@ -313,7 +304,7 @@ TEST(Pusermark, AnEarlierPlainPasswordReachesNeitherTheReportNorTheExportProgram
         kv.writeText("tmp/exported.txt", out.join("\n"));
     )"));
 
-    const QString pdf = printToPdf(site, S("bob.pdf"));
+    const QString pdf = test::printToPdfFile(site.site.path(S("bob.pdf")));
     inPrintWindow([&] { openFor(S("bob")); },
                   [&](pusermark& w) {
                       EXPECT_FALSE(w.printsFromCaller()) << "no users window is open";
