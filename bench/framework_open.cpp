@@ -2,6 +2,7 @@
 // header view with its two item views) and a navigator move, on a header table of 1,000
 // and of 1,000,000 rows: the header view is read by key on demand, so both stay flat.
 
+#include "bench_site.h"
 #include "core/site.h"
 #include "framework/cmdmenu.h"
 #include "framework/fpointer.h"
@@ -32,17 +33,7 @@ QString folderFor(long rows)
     if (slot)
         return slot->path();
     slot = std::make_unique<QTemporaryDir>();
-    store::setCatalogue(schema::findTable, schema::findView);
-    std::vector<const store::TableDef*> tables;
-    std::vector<const store::ViewDef*> views;
-    for (const char* t : {"outrecp", "outritem", "outritem2"})
-        tables.push_back(schema::findTable(QString::fromLatin1(t)));
-    for (const char* v : {"outrecp_v", "outritem_v", "outritem2_v"})
-        views.push_back(schema::findView(QString::fromLatin1(v)));
-    store::buildDatabase(slot->path() + QStringLiteral("/tax.db"), tables, views, {});
-    store::ConnectOptions o;
-    o.dataDir = slot->path();
-    store::connection().open(o);
+    bench::openSchemaStore(slot->path(), {"outrecp", "outritem", "outritem2"}, {"outrecp_v", "outritem_v", "outritem2_v"});
     store::connection().exec(QStringLiteral("BEGIN"));
     store::connection().exec(QStringLiteral(
                                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
@@ -114,14 +105,4 @@ void BM_NavigatorNext(benchmark::State& state)
 BENCHMARK(BM_OpenWindow)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NavigatorNext)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir site;
-    core::site().setRoot(site.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tav::bench::runWindowBenchmarks(argc, argv); }

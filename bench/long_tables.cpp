@@ -4,6 +4,7 @@
 // cursor holds by place, and the search view is read by key on demand, so each pair should
 // stay flat. The peak memory of a child that opens the pick is printed beside its row count.
 
+#include "bench_site.h"
 #include "core/site.h"
 #include "framework/item_lines.h"
 #include "framework/showgrid.h"
@@ -43,17 +44,7 @@ QString folderFor(long invoices)
     if (slot)
         return slot->path();
     slot = std::make_unique<QTemporaryDir>();
-    store::setCatalogue(schema::findTable, schema::findView);
-    std::vector<const store::TableDef*> tables;
-    std::vector<const store::ViewDef*> views;
-    for (const char* t : {"outrecp", "outritem"})
-        tables.push_back(schema::findTable(QString::fromLatin1(t)));
-    for (const char* v : {"outrecp_v", "outritem_v", "outrecp_sv"})
-        views.push_back(schema::findView(QString::fromLatin1(v)));
-    store::buildDatabase(slot->path() + QStringLiteral("/tax.db"), tables, views, {});
-    store::ConnectOptions o;
-    o.dataDir = slot->path();
-    store::connection().open(o);
+    bench::openSchemaStore(slot->path(), {"outrecp", "outritem"}, {"outrecp_v", "outritem_v", "outrecp_sv"});
     store::connection().exec(QStringLiteral("BEGIN"));
     store::connection().exec(QStringLiteral(
                                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
@@ -167,16 +158,6 @@ void BM_DeleteAndInsertLine(benchmark::State& state)
     store::connection().close();
 }
 
-long peakKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    f.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
 // The child: opens and paints the pick window once, prints its peak memory.
 int childPick(const QString& dir)
 {
@@ -187,7 +168,7 @@ int childPick(const QString& dir)
         PickWindow w;
         w.show();
         w.grid->Grid1->grab();
-        std::printf("%ld\n", peakKb());
+        std::printf("%ld\n", tav::bench::peakKb());
     }
     store::connection().close();
     return 0;

@@ -2,6 +2,7 @@
 // declaration (ten boxes bound to the sales invoice header, its item grid) beside the
 // same move in a window with the toolbar, the navigator and the views alone.
 
+#include "bench_site.h"
 #include "core/site.h"
 #include "framework/cmdmenu.h"
 #include "framework/control_table.h"
@@ -26,17 +27,7 @@ QTemporaryDir* folder()
 {
     static QTemporaryDir* dir = [] {
         auto* d = new QTemporaryDir;
-        store::setCatalogue(schema::findTable, schema::findView);
-        std::vector<const store::TableDef*> tables;
-        std::vector<const store::ViewDef*> views;
-        for (const char* t : {"outrecp", "outritem"})
-            tables.push_back(schema::findTable(QString::fromLatin1(t)));
-        for (const char* v : {"outrecp_v", "outritem_v"})
-            views.push_back(schema::findView(QString::fromLatin1(v)));
-        store::buildDatabase(d->path() + QStringLiteral("/tax.db"), tables, views, {});
-        store::ConnectOptions o;
-        o.dataDir = d->path();
-        store::connection().open(o);
+        bench::openSchemaStore(d->path(), {"outrecp", "outritem"}, {"outrecp_v", "outritem_v"});
         store::connection().exec(QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
             "INSERT INTO outrecp (recpno, recpdate, ctmno, ctmname, addressr, amount, tax, tamount, ttype, idno) "
@@ -98,14 +89,4 @@ void BM_NavigatorNext(benchmark::State& state)
 
 BENCHMARK(BM_NavigatorNext)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir site;
-    core::site().setRoot(site.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return tav::bench::runWindowBenchmarks(argc, argv); }

@@ -2,6 +2,7 @@
 // last, next from random keys and previous from the end, each on the file opened afresh; and
 // the peak memory of a child process that opens the view, beside the row count.
 
+#include "bench_site.h"
 #include "store_bench_table.h"
 
 #include "platform/store/data_session.h"
@@ -112,16 +113,6 @@ BENCHMARK(BM_Last)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicr
 BENCHMARK(BM_NextFromRandomKey)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PreviousFromEnd)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
-long peakKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    f.open(QIODevice::ReadOnly);
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
 // The child: opens the view, moves to both ends and a little through it, prints its peak.
 int childOpen(const QString& dir)
 {
@@ -135,7 +126,7 @@ int childOpen(const QString& dir)
         for (int i = 0; i < 1000; ++i)
             v->skip(-1);
         v->goTop();
-        std::printf("%ld\n", peakKb());
+        std::printf("%ld\n", tav::bench::peakKb());
         s.closeAll();
         connection().close();
     }
