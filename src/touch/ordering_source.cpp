@@ -173,25 +173,43 @@ public:
                    params);
     }
 
-    bool update(const QString& table, const std::vector<Condition>& conditions, const Row& values) override
+    std::optional<int> update(const QString& table, const std::vector<Condition>& conditions, const Row& values) override
     {
         const store::TableDef* t = orderingTable(table);
         if (!t || values.isEmpty())
-            return false;
+            return fail(QStringLiteral("unknown table: ") + table);
         QStringList sets;
         QVariantList params;
         for (auto it = values.begin(); it != values.end(); ++it) {
             const store::FieldDef* f = store::findField(t->fields, it.key());
             if (!f)
-                return fail(QStringLiteral("unknown field: ") + it.key()), false;
+                return fail(QStringLiteral("unknown field: ") + it.key());
             sets << f->name.toLower() + QStringLiteral(" = ?");
             params << stored(f, it.value());
         }
         QString sql = QStringLiteral("UPDATE %1 SET %2").arg(m_name(table), sets.join(QStringLiteral(", ")));
-        if (!where(*t, conditions, &sql, &params))
-            return false;
+        return changed(*t, sql, conditions, params);
+    }
+
+    std::optional<int> remove(const QString& table, const std::vector<Condition>& conditions) override
+    {
+        const store::TableDef* t = orderingTable(table);
+        if (!t)
+            return fail(QStringLiteral("unknown table: ") + table);
+        return changed(*t, QStringLiteral("DELETE FROM %1").arg(m_name(table)), conditions, {});
+    }
+
+    bool transaction(const std::function<bool()>& work) override
+    {
         QSqlQuery query(m_db());
-        return run(query, sql, params);
+        if (!run(query, QStringLiteral("BEGIN IMMEDIATE"), {}))
+            return false;
+        if (work() && run(query, QStringLiteral("COMMIT"), {}))
+            return true;
+        const QString error = m_error;
+        run(query, QStringLiteral("ROLLBACK"), {});
+        m_error = error;
+        return false;
     }
 
     bool createTables() override
@@ -203,24 +221,24 @@ public:
                     all.push_back(*t);
             }
         }
-        QSqlDatabase db = m_db();
-        if (!db.transaction())
-            return fail(db.lastError().text()), false;
-        for (store::TableDef t : all) {
-            const QString qualified = m_name(t.name);
-            const int dot = qualified.indexOf(QLatin1Char('.'));
-            t.name = qualified.mid(dot + 1);
-            QString error;
-            const QStringList statements = store::tableStatements(t, &error, dot > 0 ? qualified.left(dot) : QString());
-            if (statements.isEmpty())
-                return db.rollback(), fail(error), false;
-            QSqlQuery query(db);
-            for (const QString& s : statements) {
-                if (!run(query, s, {}))
-                    return db.rollback(), false;
+        return transaction([&] {
+            for (store::TableDef t : all) {
+                const QString qualified = m_name(t.name);
+                const int dot = qualified.indexOf(QLatin1Char('.'));
+                t.name = qualified.mid(dot + 1);
+                QString error;
+                const QStringList statements =
+                    store::tableStatements(t, &error, dot > 0 ? qualified.left(dot) : QString());
+                if (statements.isEmpty())
+                    return fail(error), false;
+                QSqlQuery query(m_db());
+                for (const QString& statement : statements) {
+                    if (!run(query, statement, {}))
+                        return false;
+                }
             }
-        }
-        return db.commit() || (fail(db.lastError().text()), false);
+            return true;
+        });
     }
 
     bool isServer() const override { return m_server; }
@@ -240,6 +258,17 @@ private:
         if (!terms.isEmpty())
             *sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
         return true;
+    }
+
+    std::optional<int> changed(const store::TableDef& t, QString sql, const std::vector<Condition>& conditions,
+                               QVariantList params)
+    {
+        if (!where(t, conditions, &sql, &params))
+            return fail(QStringLiteral("unknown field in ") + t.name);
+        QSqlQuery query(m_db());
+        if (!run(query, sql, params))
+            return std::nullopt;
+        return query.numRowsAffected();
     }
 
     bool run(QSqlQuery& query, const QString& sql, const QVariantList& params)

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,8 +46,14 @@ public:
     // The first row or an empty row; nullopt on failure.
     std::optional<Row> first(Query query);
     virtual bool insert(const QString& table, const Row& row) = 0;
-    // Sets `values` on the rows that meet `where`; false when the statement fails.
-    virtual bool update(const QString& table, const std::vector<Condition>& where, const Row& values) = 0;
+    // Sets `values` on the rows that meet `where`: the number of rows changed, nullopt when the
+    // statement fails. A conditional update checked by this count takes a row for one caller.
+    virtual std::optional<int> update(const QString& table, const std::vector<Condition>& where, const Row& values) = 0;
+    // Deletes the rows that meet `where`; the number deleted, nullopt on failure.
+    virtual std::optional<int> remove(const QString& table, const std::vector<Condition>& where) = 0;
+    // Runs `work` in one transaction: committed when it answers true, rolled back otherwise
+    // or when the commit fails.
+    virtual bool transaction(const std::function<bool()>& work) = 0;
     // Creates every ordering table (and, on the server, its copies of the stock tables):
     // what the host of the classes does once for a new site.
     virtual bool createTables() = 0;

@@ -58,6 +58,17 @@ std::vector<store::TableDef> build()
         table("touch", "promotion4", p4.c_str()),
         table("touch", "promotion5", p5.c_str()),
         table("touch", "holitem", "holdate D"),
+        // The dining room: tables, open orders by table, areas, and the users of the product.
+        table("touch", "tstable",
+              "areano C(10), pkno N(5), line_no N(6,1), tableno C(20), tablename C(40) zh, tbtype N(1), "
+              "tbpamt N(14,4), tbcolor N(10), tbfont C(40), tbtop N(14,4), tbleft N(14,4), tbwidth N(14,4), "
+              "tbheight N(14,4), acttop N(14,4), actleft N(14,4), actwidth N(14,4), actheight N(14,4), mpkno N(5), "
+              "mtableno C(20), sonmark N(1), kvmark N(1), tablebind N(1), usetime N(5), nowcond C(6) zh, intime C(5), "
+              "inpeople N(5), tamount N(14,4), prncond N(1), btableno C(20), savemark N(1), opmark N(1), opuser C(40)",
+              {tag("tstable", "areano + STR(pkno, 5, 0)")}),
+        table("touch", "toutp", "deskno C(20), tradeno C(20)"),
+        table("touch", "tsarea", "areano C(10), imaxno N(5)"),
+        table("touch", "psusermark", "logno C(20), salesno C(10)"),
         // The host's open order: its header with the line and batch counters, and its lines.
         table("touch", "outp", "tradeno C(20), imaxno N(10), bmaxno N(10)"),
         table("touch", "opitem",
