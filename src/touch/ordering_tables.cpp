@@ -3,6 +3,8 @@
 #include "platform/store/catalogue.h"
 #include "schema/table_notation.h"
 
+#include <QStringList>
+
 namespace tav::touch {
 
 using namespace schema::notation;
@@ -69,6 +71,12 @@ std::vector<store::TableDef> build()
         table("touch", "toutp", "deskno C(20), tradeno C(20)"),
         table("touch", "tsarea", "areano C(10), imaxno N(5)"),
         table("touch", "psusermark", "logno C(20), salesno C(10)"),
+        // What the goods tiles of a sales screen read besides the stock data: stop-sale periods,
+        // customer price lists, and the components of assembled goods.
+        table("touch", "endsales", "goodno C(20), begdate D, enddate D", {tag("endsales", "goodno")}),
+        table("touch", "cgitem", "ctmno C(10), goodno C(20), price N(14,4), enddate D", {tag("cgitem", "ctmno + goodno")}),
+        table("touch", "bom", "goodno C(20), goodname C(40) zh", {tag("bom", "goodno")}),
+        table("touch", "bitem", "goodno C(20), line_no N(5), bgoodno C(20), qty N(13,4)", {tag("bitem", "goodno")}),
         // The host's open order: its header with the line and batch counters, and its lines.
         table("touch", "outp", "tradeno C(20), imaxno N(10), bmaxno N(10)"),
         table("touch", "opitem",
@@ -102,8 +110,10 @@ const store::TableDef* orderingTable(const QString& name)
 QString serverTableName(const QString& local)
 {
     const QString key = local.toLower();
-    if (key == QLatin1String("tstable") || key == QLatin1String("toutp") || key == QLatin1String("tsarea") ||
-        key == QLatin1String("goods") || key == QLatin1String("ctm"))
+    static const QStringList stock{QStringLiteral("tstable"), QStringLiteral("toutp"), QStringLiteral("tsarea"),
+                                   QStringLiteral("goods"),   QStringLiteral("ctm"),   QStringLiteral("endsales"),
+                                   QStringLiteral("cgitem"),  QStringLiteral("bom"),   QStringLiteral("bitem")};
+    if (stock.contains(key))
         return QStringLiteral("st_") + key;
     if (key == QLatin1String("holitem"))
         return QStringLiteral("sa_holitem");
