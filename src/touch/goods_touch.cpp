@@ -46,15 +46,6 @@ std::optional<std::vector<Row>> setMealComponents(OrderingSource& source, const 
     return out;
 }
 
-TouchOutcome failed(OrderView& order, std::vector<OrderLine>&& before, int current, bool withdraw)
-{
-    if (withdraw) {
-        order.lines = std::move(before);
-        order.current = current;
-    }
-    return withdraw ? TouchOutcome::Withdrawn : TouchOutcome::Failed;
-}
-
 }  // namespace
 
 TouchOutcome touchGoods(const TouchButton& button, const QString& customer, OrderView& order, OrderBoxes& boxes,
@@ -188,8 +179,12 @@ TouchOutcome touchGoods(const TouchButton& button, const QString& customer, Orde
 
     const PromotionInput in{menu, kind, goods, sel.lcSmemon, sel.lnOaddprice, sel.lnPaddprice, batch};
     const PromotionResult promo = runPromotions(order, goodsLine, last, in, source, s, host.promotions);
-    if (!promo.ok)
-        return failed(order, std::move(before), beforeCurrent, true);
+    if (!promo.ok) {
+        // Every line of this touch goes; the counters stay as they were advanced.
+        order.lines = std::move(before);
+        order.current = beforeCurrent;
+        return TouchOutcome::Withdrawn;
+    }
     for (Row& c : components) {
         last += 1;
         c[QStringLiteral("line_no")] = last;
