@@ -187,6 +187,47 @@ TEST_P(ChoiceTest, SetMealEntriesCarryTheirQuantityAndTheGroupPriceGoesWithItsLa
     EXPECT_EQ(w.items.buttons[1].pqty, 0);
 }
 
+TEST_P(ChoiceTest, KindGroupsAndTheGroupRowsLookOnBackAndNext)
+{
+    for (int i = 1; i <= 4; ++i) {
+        db->add("tsmmkt", {{"tsmno", "M1"}, {"kpkno", 1}, {"gtstno", QStringLiteral("K%1").arg(i)}, {"line_no", i}});
+        db->add("tstst", {{"gtstno", QStringLiteral("K%1").arg(i)}, {"gtstname", QStringLiteral("kind group %1").arg(i)}});
+    }
+    ChoiceWindow w = seasoning();
+    w.podatatype = "1";   // the groups of the whole kind
+    ASSERT_TRUE(showGroups(w, db->source(), s));
+    EXPECT_EQ(w.groupPages.total, 2);
+    EXPECT_EQ(captions(w.groups), (QStringList{"kind group 1", "kind group 2", "kind group 3", "-"}));
+    for (TouchButton& b : w.groups.buttons)
+        b.look = {5, 6, "Mono", 20};
+    ASSERT_TRUE(turnChoicePage(w, db->source(), s, sel, 2, false));   // back keeps the look
+    EXPECT_EQ(w.groups.buttons[0].look.backColour, 6);
+    ASSERT_TRUE(turnChoicePage(w, db->source(), s, sel, 2, true));    // next resets it
+    EXPECT_EQ(captions(w.groups), (QStringList{"kind group 4", "-", "-", "-"}));
+    EXPECT_EQ(w.groups.buttons[0].look.backColour, s.kindBack);
+    EXPECT_EQ(w.groups.buttons[0].look.textColour, 0);
+    EXPECT_EQ(w.groups.buttons[0].look.fontName, QStringLiteral("Sans"));
+}
+
+TEST_P(ChoiceTest, ItemRowsTakeTheirOwnLookOnlyWhenTheParameterSaysSo)
+{
+    db->source().update("tststm", {{"gtstno", "SWEET"}, {"pkno", 1}}, {{"bbackcolor", 9}, {"gfontname", "Serif,12,"}, {"gfontcolor", 3}});
+    ChoiceWindow w = seasoning();
+    ASSERT_TRUE(showGroups(w, db->source(), s));
+    ASSERT_TRUE(touchGroup(w, db->source(), s, sel, 2));
+    const Look own = w.items.buttons[0].look;
+    EXPECT_EQ(own.backColour, 9);
+    EXPECT_EQ(own.fontName, QStringLiteral("Serif"));
+    EXPECT_EQ(own.fontSize, 12);
+    EXPECT_EQ(own.textColour, 3);
+    EXPECT_EQ(w.items.buttons[1].look.backColour, s.itemBack);   // 0: the default
+    s.itemRowLook = false;
+    ASSERT_TRUE(touchGroup(w, db->source(), s, sel, 2));
+    EXPECT_EQ(w.items.buttons[0].look.backColour, s.itemBack);
+    EXPECT_EQ(w.items.buttons[0].look.fontName, QStringLiteral("Sans"));
+    EXPECT_EQ(w.items.buttons[0].look.textColour, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothSources, ChoiceTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Server" : "Local"; });
 

@@ -154,6 +154,15 @@ TEST_P(GoodsTouch, ACancelledChoiceWritesNothingAndAStoppedEntrySaysSo)
     EXPECT_EQ(number(order.lines.back().fields, "saleprice"), 80);
     EXPECT_EQ(text(order.lines.back().fields, "rem"), QStringLiteral("/ice"));
     EXPECT_EQ(text(order.lines.back().fields, "smemo"), QString());
+    // A set meal without groups opens no window and can never be sold.
+    db->add("tsmmg", {{"tsmno", "M1"}, {"kpkno", 1}, {"pkno", 5}, {"goodno", "E"}, {"goodname2", "empty set"}, {"pakmark", 1}});
+    TouchButton emptySet = button(1);
+    emptySet.ptsgno = 5;
+    emptySet.pgoodname = "empty set";
+    host.setMeal = [](Selection&, int, int, const QString&) { ADD_FAILURE() << "no window for a set meal without groups"; };
+    const size_t lines = order.lines.size();
+    EXPECT_EQ(touch(emptySet), TouchOutcome::Cancelled);
+    EXPECT_EQ(order.lines.size(), lines);
     TouchButton blank = button(1);
     blank.pgoodname = "  ";
     EXPECT_EQ(touch(blank), TouchOutcome::Nothing);
