@@ -1,0 +1,79 @@
+#include "touch/windows/choice_host.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace tav::touch::windows {
+
+ChoiceHost::ChoiceHost(OrderingSource& source, const TouchSettings& settings, Selection& selection, bool setMeal,
+                       int sizePlaces, int groupPlaces, int itemPlaces, QWidget* parent)
+    : QWidget(parent), m_source(source), m_settings(settings), m_selection(selection),
+      m_form(setMeal, setMeal ? 0 : sizePlaces, groupPlaces, itemPlaces)
+{
+    setObjectName(QStringLiteral("Form1"));
+    auto* layout = new QVBoxLayout(this);
+    if (!setMeal) {
+        m_sizes = new ButtonRowWidget(QStringLiteral("menuctn"), QStringLiteral("gbtns"), ButtonKind::Choice, sizePlaces, this);
+        layout->addWidget(m_sizes);
+        connect(m_sizes, &ButtonRowWidget::touched, this, [this](int place) {
+            touchChoice(m_form, m_source, m_selection, true, place);
+            refresh();
+        });
+    }
+    m_groups = new ButtonRowWidget(setMeal ? QStringLiteral("menuctnp") : QStringLiteral("menuctno"),
+                                   setMeal ? QStringLiteral("GBTNP") : QStringLiteral("GBTNO"), ButtonKind::Group, groupPlaces, this);
+    m_items = new ButtonRowWidget(setMeal ? QStringLiteral("menuctnpi") : QStringLiteral("menuctnoi"),
+                                  setMeal ? QStringLiteral("gbtnpi") : QStringLiteral("gbtnoi"), ButtonKind::Choice, itemPlaces, this);
+    layout->addWidget(m_groups);
+    layout->addWidget(m_items);
+    for (int n = 1; n <= 4; ++n) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("stextbox%1").arg(n));
+        box->setReadOnly(true);
+        layout->addWidget(box);
+    }
+    connect(m_groups, &ButtonRowWidget::touched, this, [this](int place) {
+        touchGroup(m_form, m_source, m_settings, m_selection, place);
+        refresh();
+    });
+    connect(m_items, &ButtonRowWidget::touched, this, [this](int place) {
+        touchChoice(m_form, m_source, m_selection, false, place, m_ask);
+        refresh();
+    });
+    connect(m_groups, &ButtonRowWidget::turned, this, [this](bool next) {
+        turnChoicePage(m_form, m_source, m_settings, m_selection, m_form.groups.ppmode, next);
+        refresh();
+    });
+    connect(m_items, &ButtonRowWidget::turned, this, [this](bool next) {
+        turnChoicePage(m_form, m_source, m_settings, m_selection, m_form.items.ppmode, next);
+        refresh();
+    });
+}
+
+bool ChoiceHost::open(const QString& menu, int kind, int goods, const QString& podatatype)
+{
+    m_form.ptsmenuno = menu;
+    m_form.ptskno = kind;
+    m_form.ptsgno = goods;
+    m_form.podatatype = podatatype;
+    const bool shown = (m_form.setMeal || showSizes(m_form, m_source, m_settings, m_selection)) &&
+                       showGroups(m_form, m_source, m_settings);
+    refresh();
+    return shown;
+}
+
+QLineEdit* ChoiceHost::box(int n) const { return findChild<QLineEdit*>(QStringLiteral("stextbox%1").arg(n)); }
+
+void ChoiceHost::refresh()
+{
+    if (m_sizes)
+        m_sizes->showRow(m_form.sizes, m_settings.cpridec, m_settings.cqtydec);
+    m_groups->showRow(m_form.groups);
+    m_items->showRow(m_form.items, m_settings.cpridec, m_settings.cqtydec);
+    box(1)->setText(m_form.stextbox1);
+    box(2)->setText(m_form.stextbox2);
+    box(3)->setText(m_form.stextbox3);
+    box(4)->setText(m_form.stextbox4);
+}
+
+}  // namespace tav::touch::windows

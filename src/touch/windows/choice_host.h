@@ -1,0 +1,44 @@
+#pragma once
+// A host of the choice classes: the size and seasoning window (sizes `menuctn.gbtns<n>`,
+// groups `menuctno.GBTNO<n>`, items `menuctnoi.gbtnoi<n>`) or the set-meal window (groups
+// `menuctnp.GBTNP<n>`, items `menuctnpi.gbtnpi<n>`), with the summary boxes stextbox1 to 4,
+// working on the selection of the goods touch that opened it.
+
+#include "touch/choice_window.h"
+#include "touch/windows/button_row_widget.h"
+
+#include <QWidget>
+
+class QLineEdit;
+
+namespace tav::touch::windows {
+
+class ChoiceHost : public QWidget {
+    Q_OBJECT
+public:
+    ChoiceHost(OrderingSource& source, const TouchSettings& settings, Selection& selection, bool setMeal, int sizePlaces,
+               int groupPlaces, int itemPlaces, QWidget* parent = nullptr);
+
+    // Shows the choices of a goods entry: its sizes and the first page of its groups.
+    bool open(const QString& menu, int kind, int goods, const QString& podatatype = QStringLiteral("0"));
+    void setQuantityAsk(QuantityAsk ask) { m_ask = std::move(ask); }
+
+    ChoiceWindow& form() { return m_form; }
+    ButtonRowWidget* sizes() const { return m_sizes; }
+    ButtonRowWidget* groups() const { return m_groups; }
+    ButtonRowWidget* items() const { return m_items; }
+    QLineEdit* box(int n) const;   // stextbox<n>
+    void refresh();
+
+private:
+    OrderingSource& m_source;
+    TouchSettings m_settings;
+    Selection& m_selection;
+    ChoiceWindow m_form;
+    QuantityAsk m_ask;
+    ButtonRowWidget* m_sizes = nullptr;
+    ButtonRowWidget* m_groups;
+    ButtonRowWidget* m_items;
+};
+
+}  // namespace tav::touch::windows

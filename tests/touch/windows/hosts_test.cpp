@@ -1,0 +1,146 @@
+// The host windows of the ordering classes under the offscreen platform: touches and page
+// turns by mouse over seeded tables, read back from the widgets.
+
+#include "support/boxes.h"
+#include "touch/ordering_fixture.h"
+#include "touch/windows/choice_host.h"
+#include "touch/windows/ordering_host.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tav;
+using namespace tav::touch;
+using namespace tav::touch::windows;
+using test::S;
+
+namespace {
+
+QStringList shown(ButtonRowWidget* row)
+{
+    QStringList out;
+    for (int i = 1; i <= row->places(); ++i) {
+        TouchButtonWidget* b = row->button(i);
+        QString caption = b->isVisibleTo(row) ? b->gname()->text() : QStringLiteral("-");
+        if (b->tick() && b->tick()->isChecked())
+            caption += QLatin1Char('*');
+        out << caption;
+    }
+    return out;
+}
+
+void touch(ButtonRowWidget* row, int place) { QTest::mouseClick(row->button(place), Qt::LeftButton); }
+void next(ButtonRowWidget* row) { QTest::mouseClick(row->pager()->nextbtn(), Qt::LeftButton); }
+void back(ButtonRowWidget* row) { QTest::mouseClick(row->pager()->backbtn(), Qt::LeftButton); }
+
+class Hosts : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        db = std::make_unique<test::OrderingDb>(GetParam());
+        db->add("tsmenu", {{"tsmno", "M1"}, {"tsmname", S("午餐")}});
+        db->add("tsmmk", {{"tsmno", "M1"}, {"pkno", 1}, {"line_no", 1}, {"mkdname", S("飲料")}});
+        for (int i = 1; i <= 12; ++i) {
+            db->add("tsmmg", {{"tsmno", "M1"}, {"kpkno", 1}, {"pkno", i}, {"line_no", i}, {"goodno", QStringLiteral("G%1").arg(i)},
+                              {"goodname2", QStringLiteral("drink %1").arg(i)}, {"listprice", 40 + i}, {"cost", 10}});
+            db->add("tststm", {{"gtstno", "TOP"}, {"pkno", i}, {"line_no", i}, {"tstname", QStringLiteral("top %1").arg(i)},
+                               {"addprice", 5}, {"maxflag", 2}});
+        }
+        db->add("goods", {{"goodno", "G1"}, {"listprice", 100}});
+        db->add("tsmmgt", {{"tsmno", "M1"}, {"kpkno", 1}, {"gpkno", 1}, {"gtstno", "TOP"}, {"line_no", 1}});
+        db->add("tstst", {{"gtstno", "TOP"}, {"gtstname", S("配料")}});
+        db->add("tsmmgp", {{"tsmno", "M1"}, {"kpkno", 1}, {"gpkno", 2}, {"line_no", 1}, {"gtstno", "SIDE"}, {"pkname", S("附餐")}});
+        db->add("tststgi", {{"gtstno", "SIDE"}, {"pkno", 1}, {"line_no", 1}, {"pkgoodname", S("薯條")}, {"addprice", 20}, {"qtyflag", 1}});
+    }
+    std::unique_ptr<test::OrderingDb> db;
+    TouchSettings s = test::testSettings();
+};
+
+TEST_P(Hosts, SixGoodsButtonsPageTwelveGoodsAndSellAtTheirPrices)
+{
+    OrderingHost host(db->source(), s, 3, 3, 6);
+    host.setInvoiceKind(S("三聯"));
+    host.show();
+    EXPECT_EQ(shown(host.menuctn()), (QStringList{S("午餐"), "-", "-"}));
+    touch(host.menuctn(), 1);
+    EXPECT_EQ(shown(host.kindctn()), (QStringList{S("飲料"), "-", "-"}));
+    const QStringList pages[] = {{"drink 1", "drink 2", "drink 3", "drink 4", "drink 5", "-"},
+                                 {"drink 6", "drink 7", "drink 8", "drink 9", "drink 10", "-"},
+                                 {"drink 11", "drink 12", "-", "-", "-", "-"}};
+    EXPECT_EQ(shown(host.goodctn()), pages[0]);
+    EXPECT_TRUE(host.goodctn()->pager()->isVisible());
+    EXPECT_EQ(host.goodctn()->button(1)->gprice()->text(), QStringLiteral("NT$100"));
+    next(host.goodctn());
+    EXPECT_EQ(shown(host.goodctn()), pages[1]);
+    next(host.goodctn());
+    EXPECT_EQ(shown(host.goodctn()), pages[2]);
+    next(host.goodctn());
+    EXPECT_EQ(shown(host.goodctn()), pages[2]);
+    back(host.goodctn());
+    back(host.goodctn());
+    EXPECT_EQ(shown(host.goodctn()), pages[0]);
+
+    touch(host.goodctn(), 1);   // 100, the master's price
+    touch(host.goodctn(), 2);   // 42, the row's
+    ASSERT_EQ(host.order().lines.size(), 2u);
+    EXPECT_EQ(number(host.order().lines[1].fields, "line_no"), 2);
+    EXPECT_EQ(host.box("stextbox1")->text(), QStringLiteral("drink 2"));
+    EXPECT_EQ(host.box("stextbox8")->text(), QStringLiteral("2"));
+    EXPECT_EQ(host.box("stextbox5")->text(), QStringLiteral("2"));
+    EXPECT_EQ(host.box("getkey6")->text(), QStringLiteral("142"));
+    EXPECT_EQ(host.box("getkey7")->text(), QStringLiteral("7"));   // 7.1 to no decimals
+    EXPECT_EQ(host.box("stextbox3")->text(), QStringLiteral("149"));
+}
+
+TEST_P(Hosts, SeasoningItemsPageAndTickWithinTheGroupsLimit)
+{
+    Selection sel;
+    ChoiceHost host(db->source(), s, sel, false, 3, 3, 6);
+    ASSERT_TRUE(host.open("M1", 1, 1));
+    host.show();
+    EXPECT_EQ(shown(host.groups()), (QStringList{S("配料"), "-", "-"}));
+    touch(host.groups(), 1);
+    EXPECT_EQ(shown(host.items()), (QStringList{"top 1", "top 2", "top 3", "top 4", "top 5", "-"}));
+    EXPECT_EQ(host.items()->button(1)->gprice()->text(), QStringLiteral("+5"));
+    touch(host.items(), 2);
+    next(host.items());
+    next(host.items());
+    EXPECT_EQ(shown(host.items()), (QStringList{"top 11", "top 12", "-", "-", "-", "-"}));
+    touch(host.items(), 2);
+    EXPECT_EQ(sel.lcOmemo, QStringLiteral(",TOP                          2,TOP                         12"));
+    EXPECT_EQ(host.box(2)->text(), QStringLiteral("top 2(+5),top 12(+5)"));
+    EXPECT_EQ(host.box(4)->text(), QStringLiteral("10"));
+    {
+        test::Boxes boxes;
+        boxes.expect(S("最多只能選2項"));
+        touch(host.items(), 1);
+    }
+    EXPECT_EQ(shown(host.items()), (QStringList{"top 11", "top 12*", "-", "-", "-", "-"}));
+    back(host.items());
+    back(host.items());
+    EXPECT_EQ(shown(host.items()).at(1), QStringLiteral("top 2*"));
+}
+
+TEST_P(Hosts, ASetMealItemAsksItsQuantity)
+{
+    Selection sel;
+    ChoiceHost host(db->source(), s, sel, true, 0, 3, 4);
+    host.setQuantityAsk([](double) { return 2; });
+    ASSERT_TRUE(host.open("M1", 1, 2));
+    host.show();
+    touch(host.groups(), 1);
+    touch(host.items(), 1);
+    EXPECT_EQ(sel.lcPmemo, QStringLiteral(",SIDE                         1    2"));
+    EXPECT_EQ(host.items()->button(1)->gnote()->text(), QStringLiteral("X2"));
+    EXPECT_EQ(shown(host.items()).first(), S("薯條*"));
+    EXPECT_EQ(host.box(1)->text(), S("薯條(+20)"));
+    EXPECT_EQ(host.box(3)->text(), QStringLiteral("20"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSources, Hosts, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Server" : "Local"; });
+
+}  // namespace
