@@ -222,15 +222,15 @@ void fpointer::next()
     endMove();
 }
 
-void fpointer::browse(const QString& browseWindow, const QString& handBack, const QString& blank, const QString& sql,
-                      const QVariantList& params)
+void fpointer::browse(const QString& browseWindow, const QString& handBack, const QString& blank,
+                      const BrowseRows& gather)
 {
     core::Globals& g = core::globals();
     g.setText(handBack, blank);
     const QString alias = core::tempfile(QStringLiteral("C"));
     g.setText(QStringLiteral("cTfilebrs"), alias);
     store::DataSession& session = m_window->session();
-    if (session.query(sql, params, alias))
+    if (gather(session, alias))
         core::windowRegistry().open(browseWindow);
     session.close(alias);
     const QString key = g.text(handBack);

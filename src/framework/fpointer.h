@@ -11,6 +11,11 @@
 #include <functional>
 #include <memory>
 
+namespace tav::store {
+class Cursor;
+class DataSession;
+}
+
 class QPushButton;
 
 namespace tav::framework {
@@ -55,12 +60,14 @@ public:
     // The window's browse action (the class has none).
     void setBrowseAction(std::function<void()> action);
 
-    // The browse pattern of a window: fills a temporary cursor with `sql` (bound `params`),
-    // names it in `cTfilebrs`, sets `handBack` to `blank`, opens `browseWindow` by name;
-    // when the hand-back variable is no longer blank the header is positioned on that key
+    // The browse pattern of a window: `gather` fills the temporary cursor of the given alias
+    // in the window's session with the rows to browse, typed by their fields so that names
+    // sort in Big5 order (lookup::browseRows gathers each browse's rows so); the alias is
+    // named in `cTfilebrs`, `handBack` set to `blank`, `browseWindow` opened by name; when
+    // the hand-back variable is no longer blank the header is positioned on that key
     // (re-queried first over a view), the first row when no row has it.
-    void browse(const QString& browseWindow, const QString& handBack, const QString& blank, const QString& sql,
-                const QVariantList& params = {});
+    using BrowseRows = std::function<store::Cursor*(store::DataSession& session, const QString& alias)>;
+    void browse(const QString& browseWindow, const QString& handBack, const QString& blank, const BrowseRows& gather);
 
     // Reloads the item views (when `potom`) and sets each to its first row.
     void reloadItems();

@@ -7,6 +7,7 @@
 #include "../core/set_mark.h"
 
 #include "core/globals.h"
+#include "core/window_registry.h"
 #include "platform/store/transaction.h"
 #include "platform/ui/msgbox.h"
 
@@ -553,4 +554,34 @@ TEST_F(Records, NavigatorCodesAndBrowseButton)
     w->nav->setControlsEnabled(false);
     w->toolbar->onoffpor({QStringLiteral("T1"), QStringLiteral("B0")});
     EXPECT_EQ(navigator(), QStringLiteral("10001"));
+}
+
+// The navigator's browse: the window gathers the rows into the alias named in `cTfilebrs`,
+// the browse window opened by name answers a key in the hand-back variable, and the header
+// lands on that key; a browse left blank (cancelled) keeps the window on its row.
+TEST_F(Records, BrowseGathersTheRowsAndLandsOnTheKeyHandedBack)
+{
+    open();
+    QStringList seen;
+    QString answer;
+    core::windowRegistry().add(QStringLiteral("testbrs"), core::WindowMode::Modal, [&](const core::WindowArgs&) -> QWidget* {
+        store::Cursor* rows = w->session().cursor(core::globals().text(QStringLiteral("cTfilebrs")));
+        for (bool ok = rows && rows->goTop(); ok && !rows->eof(); ok = rows->skip())
+            seen << rows->value(QStringLiteral("recpno")).toString();
+        core::globals().setText(QStringLiteral("cRecpno"), answer);
+        return nullptr;
+    });
+    const auto gather = [](store::DataSession& s, const QString& alias) {
+        return s.query(QStringLiteral("SELECT recpno FROM outrecp ORDER BY recpno DESC"), {}, alias);
+    };
+    answer = QStringLiteral("AB00000002");
+    w->nav->browse(QStringLiteral("testbrs"), QStringLiteral("cRecpno"), QString(10, QLatin1Char(' ')), gather);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("AB00000003"), QStringLiteral("AB00000002"), QStringLiteral("AB00000001")}));
+    EXPECT_EQ(w->current(), QStringLiteral("AB00000002"));
+    EXPECT_EQ(w->items(1)->value(QStringLiteral("recpno")).toString(), QStringLiteral("AB00000002"));
+
+    answer = QString(10, QLatin1Char(' '));
+    w->nav->browse(QStringLiteral("testbrs"), QStringLiteral("cRecpno"), QString(10, QLatin1Char(' ')), gather);
+    EXPECT_EQ(w->current(), QStringLiteral("AB00000002"));
+    EXPECT_EQ(w->session().cursor(core::globals().text(QStringLiteral("cTfilebrs"))), nullptr);   // the rows are gone
 }
