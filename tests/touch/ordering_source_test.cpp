@@ -1,0 +1,69 @@
+// The two sources of the ordering tables behind one interface: the same rows and effects on
+// the local tables and on the server's.
+
+#include "ordering_fixture.h"
+#include "touch/ordering_tables.h"
+
+#include <QDate>
+
+using namespace tav;
+using namespace tav::touch;
+using test::S;
+
+namespace {
+
+class OrderingSourceTest : public ::testing::TestWithParam<bool> {
+protected:
+    test::OrderingDb db{GetParam()};
+};
+
+TEST_P(OrderingSourceTest, RowsComeBackTypedInOrderAndCutToTheirWidths)
+{
+    db.add("tststm", {{"gtstno", "G"}, {"pkno", 2}, {"line_no", 2}, {"tstname", S("少冰")}, {"addprice", 1.23456}});
+    db.add("tststm", {{"gtstno", "G"}, {"pkno", 1}, {"line_no", 1}, {"tstname", QString(70, QLatin1Char('x'))}});
+    db.add("holitem", {{"holdate", QDate(2026, 1, 1)}});
+    const auto rows = db.source().rows({"tststm", {{"gtstno", "G"}}, {"line_no"}});
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ(text((*rows)[0], "tstname").size(), 60);
+    EXPECT_EQ(text((*rows)[1], "tstname"), S("少冰"));
+    EXPECT_EQ(number((*rows)[1], "addprice"), 1.2346);
+    EXPECT_EQ(db.source().count({"holitem", {{"holdate", QDate(2026, 1, 1)}}}), 1);
+    const auto holiday = db.source().first({"holitem"});
+    ASSERT_TRUE(holiday);
+    EXPECT_EQ(holiday->value("holdate").toDate(), QDate(2026, 1, 1));
+    // A text key longer than its field is cut before it is compared.
+    EXPECT_EQ(db.source().count({"tststm", {{"gtstno", S("G") + QString(30, QLatin1Char(' ')) + S("tail")}}}), 2);
+}
+
+TEST_P(OrderingSourceTest, AConditionalUpdateCountsTheRowsItTookAndATransactionIsWhole)
+{
+    db.add("tstable", {{"areano", "A"}, {"pkno", 1}, {"tableno", "1"}});
+    const std::vector<Condition> freeTable{{"areano", "A"}, {"pkno", 1}, {"nowcond", ""}};
+    EXPECT_EQ(db.source().update("tstable", freeTable, {{"nowcond", S("用餐中")}}), 1);
+    EXPECT_EQ(db.source().update("tstable", freeTable, {{"nowcond", S("用餐中")}}), 0);   // taken already
+
+    const bool committed = db.source().transaction([&] {
+        db.source().update("tstable", {{"areano", "A"}}, {{"inpeople", 4}});
+        return false;   // the work fails half-way: nothing of it stays
+    });
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(number(*db.source().first({"tstable"}), "inpeople"), 0);
+    EXPECT_TRUE(db.source().transaction([&] { return db.source().remove("tstable", {{"areano", "A"}}) == 1; }));
+    EXPECT_EQ(db.source().count({"tstable"}), 0);
+}
+
+TEST(OrderingTablesNames, ServerNamesFollowTheTablesKind)
+{
+    EXPECT_EQ(serverTableName("tsmmg"), "ts_tsmmg");
+    EXPECT_EQ(serverTableName("promotion5"), "ts_promotion5");
+    EXPECT_EQ(serverTableName("tstable"), "st_tstable");
+    EXPECT_EQ(serverTableName("goods"), "st_goods");
+    EXPECT_EQ(serverTableName("holitem"), "sa_holitem");
+    EXPECT_EQ(serverTableName("psusermark"), "ts_usermark");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSources, OrderingSourceTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Server" : "Local"; });
+
+}  // namespace
