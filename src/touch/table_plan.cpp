@@ -230,7 +230,7 @@ bool moveTable(TablePlan& plan, TableButton& b, OrderingSource& source)
         Row cleared, taken;
         for (const char* f : moved) {
             const bool isText = QByteArray(f) == "nowcond" || QByteArray(f) == "intime" || QByteArray(f) == "btableno";
-            cleared.insert(QLatin1String(f), isText ? QVariant(QString()) : QVariant(0));
+            cleared.insert(QLatin1String(f), isText ? QVariant(QStringLiteral("")) : QVariant(0));
             taken.insert(QLatin1String(f), old->isEmpty() ? cleared.value(QLatin1String(f)) : old->value(QLatin1String(f)));
         }
         cleared.insert(QStringLiteral("savemark"), 0);
@@ -293,6 +293,35 @@ bool listed(const QString& list, int key)
 }
 
 void appendKey(QString& list, int key) { list = list.trimmed() + QLatin1Char(',') + QString::number(key); }
+
+bool placeTables(TablePlan& plan, OrderingSource& source, const TablePlanSettings& s, const QDateTime& now)
+{
+    const auto rows = detail::areaRows(source, plan.pNowareano);
+    if (!rows)
+        return channelFailed();
+    plan.tstable_v = *rows;
+    plan.buttons.clear();
+    for (const Row& row : *rows) {
+        TableButton& b = plan.buttons[static_cast<int>(number(row, "pkno"))];
+        const bool piece = number(row, "kvmark") == 1;
+        b.ppkno = static_cast<int>(number(row, "pkno"));
+        b.pnowtableno = text(row, "tableno").trimmed();
+        b.pusetime = static_cast<int>(number(row, "usetime"));
+        b.ptablebind = static_cast<int>(number(row, "tablebind"));
+        b.pbtableno = text(row, "btableno");
+        b.top = number(row, piece ? "acttop" : "tbtop");
+        b.left = number(row, piece ? "actleft" : "tbleft");
+        b.width = number(row, piece ? "actwidth" : "tbwidth");
+        b.height = number(row, piece ? "actheight" : "tbheight");
+        b.curvature = static_cast<int>(number(row, "tbtype"));
+        b.nameWidth = b.width - 0.5;
+        b.tbname = b.pnowtableno + (piece ? QString() : text(row, "tablename").trimmed());
+        applyTableFont(b, text(row, "tbfont"));
+        showRow(b, row, s);
+        showTime(b, row, s, now);
+    }
+    return true;
+}
 
 ClaimResult claimTable(OrderingSource& source, const QString& areano, const QString& tableno, const QString& workstation)
 {

@@ -118,7 +118,7 @@ bool cancelSplit(TablePlan& plan, int parentKey, OrderingSource& source, const T
                 const Row back = {{QStringLiteral("kvmark"), 0},    {QStringLiteral("tablebind"), BIND_ALONE},
                                   {QStringLiteral("acttop"), 0},    {QStringLiteral("actleft"), 0},
                                   {QStringLiteral("actheight"), 0}, {QStringLiteral("actwidth"), 0},
-                                  {QStringLiteral("nowcond"), QString()}, {QStringLiteral("intime"), QString()},
+                                  {QStringLiteral("nowcond"), QStringLiteral("")}, {QStringLiteral("intime"), QStringLiteral("")},
                                   {QStringLiteral("inpeople"), 0},  {QStringLiteral("tamount"), 0}};
                 if (!source.update(kTstable, where, back))
                     return false;
