@@ -2,11 +2,11 @@
 
 #include "core/globals.h"
 #include "core/params.h"
+#include "platform/store/round.h"
 #include "platform/text/big5.h"
 #include "touch/second_screen.h"
 
 #include <QSerialPort>
-#include <cmath>
 
 namespace tav::touch {
 
@@ -19,14 +19,17 @@ QString numberText(double v, int decimals, int width)
     return QString::number(v, 'f', decimals).rightJustified(width, QLatin1Char(' '));
 }
 
-double rounded(double v, int decimals)
+// Trimmed of single-byte blanks at both ends (full-width blanks stay), then cut at a character
+// boundary or filled with blanks.
+QByteArray toWidth(const QString& line, int width)
 {
-    const double scale = std::pow(10.0, decimals);
-    return std::round(v * scale) / scale;
+    qsizetype from = 0, to = line.size();
+    while (from < to && line[from] == QLatin1Char(' '))
+        ++from;
+    while (to > from && line[to - 1] == QLatin1Char(' '))
+        --to;
+    return text::toCp950(text::big5Pad(line.mid(from, to - from), width));
 }
-
-// Trimmed of blanks at both ends, then cut at a character boundary or filled with blanks.
-QByteArray toWidth(const QString& line, int width) { return text::toCp950(text::big5Pad(line.trimmed(), width)); }
 
 // Cut or filled with full-width blanks to `width` bytes (one blank when an odd byte is left).
 QString wideFill(const QString& wide, int width)
@@ -91,7 +94,7 @@ QString fullWidth(const QString& text)
 
 QList<QByteArray> poleLines(const QString& layout, const DisplayLine& line, double total, const DisplaySettings& s)
 {
-    const double amount = rounded(line.qty * line.price, s.camodec);
+    const double amount = store::round(line.qty * line.price, s.camodec);
     if (layout == QLatin1String("0")) {
         const QString first = text::big5Pad(line.name, 16) + QLatin1Char('X') + numberText(line.qty, s.cqtydec, 5) +
                               QLatin1Char(' ') + numberText(amount, s.camodec, 7);
@@ -166,13 +169,13 @@ void showCustomerDisplay(const OrderView& order, const OrderBoxes& boxes, const 
     }
     if (s.mode != QLatin1String("2"))
         return;
-    const double amount = rounded(line.qty * line.price, s.camodec);
+    const double amount = store::round(line.qty * line.price, s.camodec);
     SecondScreenLines screen;
     screen.line1 = line.name.trimmed() + line.rem.trimmed();
     screen.line2 = numberText(line.qty, s.cqtydec, 13).trimmed() + QStringLiteral(" X ") +
                    numberText(line.price, s.cpridec, 14).trimmed() + QLatin1Char('=') + numberText(amount, s.camodec, 14).trimmed();
     screen.itemCount = boxes.stextbox8;
-    screen.amount = rounded(total, s.camodec);
+    screen.amount = store::round(total, s.camodec);
     writeSecondScreen(s.secondScreen, screen);
 }
 

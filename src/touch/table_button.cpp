@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/params.h"
+#include "platform/store/round.h"
 
 #include <cmath>
 
@@ -51,10 +52,8 @@ QString guestsText(double people, double amount, const QString& state, const Tab
     QString t = QString::number(static_cast<qlonglong>(people)) + QStringLiteral("人");
     if (s.showAmount && amount != 0) {
         double shown = amount;
-        if (state != statePaid() && s.servicePct != 0) {
-            const double scale = std::pow(10.0, s.camodec);
-            shown = std::round(amount * (1 + s.servicePct * 0.01) * scale) / scale;   // half away from zero
-        }
+        if (state != statePaid() && s.servicePct != 0)
+            shown = store::round(amount * (1 + s.servicePct * 0.01), s.camodec);
         t += QLatin1Char('$') + QString::number(shown, 'f', s.camodec);
     }
     return t;
