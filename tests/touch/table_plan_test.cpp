@@ -4,6 +4,8 @@
 #include "table_plan_fixture.h"
 
 #include "core/globals.h"
+
+#include <QFile>
 #include "platform/ui/msgbox.h"
 
 using namespace tav;
@@ -339,6 +341,22 @@ TEST_P(TablePlanTest, ATableChangeThatFailsHalfWayLeavesBothTablesAsTheyWere)
     EXPECT_EQ(text(row(1), "nowcond"), S("用餐中"));
     EXPECT_EQ(number(row(1), "inpeople"), 4);
     EXPECT_EQ(plan.pcmdtype, TABLECMD_ORDER);
+}
+
+TEST_P(TablePlanTest, OrderingWithTheSecondScreenMakesItsTableAndStartsTheProgramOnce)
+{
+    settings.poleDisplay = "2";
+    addTable(1, "1");
+    place();
+    ASSERT_TRUE(touch(1));
+    EXPECT_TRUE(QFile::exists(host.secondScreen));
+    EXPECT_EQ(displayStarts, 1);
+    ASSERT_TRUE(touch(1));
+    EXPECT_EQ(displayStarts, 1);   // Autoexit stays 1 while the program runs
+    settings.poleDisplay = "1";
+    QFile::remove(host.secondScreen);
+    ASSERT_TRUE(touch(1));
+    EXPECT_FALSE(QFile::exists(host.secondScreen));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, TablePlanTest, ::testing::Values(false, true),
