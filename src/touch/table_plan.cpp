@@ -219,7 +219,8 @@ bool changeFrom(TablePlan& plan, TableButton& b, OrderingSource& source)
 // Moves the order and the state of the old table to this one, all or nothing.
 bool moveTable(TablePlan& plan, TableButton& b, OrderingSource& source)
 {
-    static const char* const moved[] = {"nowcond", "intime", "inpeople", "tamount", "btableno", "prncond"};
+    static const char* const movedTexts[] = {"nowcond", "intime", "btableno"};
+    static const char* const movedNumbers[] = {"inpeople", "tamount", "prncond"};
     return source.transaction([&] {
         if (!source.update(QStringLiteral("toutp"), {{QStringLiteral("tradeno"), plan.pOldtradeno}},
                            {{QStringLiteral("deskno"), b.pnowtableno.trimmed()}}))
@@ -227,14 +228,18 @@ bool moveTable(TablePlan& plan, TableButton& b, OrderingSource& source)
         const auto old = detail::tableRow(source, plan.pNowareano, plan.poldpkno);
         if (!old)
             return false;
-        Row cleared, taken;
-        for (const char* f : moved) {
-            const bool isText = QByteArray(f) == "nowcond" || QByteArray(f) == "intime" || QByteArray(f) == "btableno";
-            cleared.insert(QLatin1String(f), isText ? QVariant(QStringLiteral("")) : QVariant(0));
-            taken.insert(QLatin1String(f), old->isEmpty() ? cleared.value(QLatin1String(f)) : old->value(QLatin1String(f)));
+        Row cleared = {{QStringLiteral("savemark"), 0}};
+        for (const char* f : movedTexts)
+            cleared.insert(QLatin1String(f), QStringLiteral(""));
+        for (const char* f : movedNumbers)
+            cleared.insert(QLatin1String(f), 0);
+        Row taken = cleared;
+        if (!old->isEmpty()) {
+            for (const char* f : movedTexts)
+                taken.insert(QLatin1String(f), old->value(QLatin1String(f)));
+            for (const char* f : movedNumbers)
+                taken.insert(QLatin1String(f), old->value(QLatin1String(f)));
         }
-        cleared.insert(QStringLiteral("savemark"), 0);
-        taken.insert(QStringLiteral("savemark"), 0);
         const QString area = QStringLiteral("areano");
         const QString key = QStringLiteral("pkno");
         return source.update(kTstable, {{area, plan.pNowareano}, {key, plan.poldpkno}}, cleared).has_value() &&
@@ -325,7 +330,9 @@ bool placeTables(TablePlan& plan, OrderingSource& source, const TablePlanSetting
 
 ClaimResult claimTable(OrderingSource& source, const QString& areano, const QString& tableno, const QString& workstation)
 {
-    for (;;) {
+    // The mark changed between the read and the update: read it again, a few times at most.
+    QString lastUser;
+    for (int attempt = 0; attempt < 3; ++attempt) {
         const auto row = source.first({kTstable, tableWhere(areano, tableno)});
         if (!row)
             return {Claim::Failed, {}};
@@ -333,6 +340,7 @@ ClaimResult claimTable(OrderingSource& source, const QString& areano, const QStr
             return {Claim::Taken, {}};
         const double opmark = number(*row, "opmark");
         const QString opuser = text(*row, "opuser").trimmed();
+        lastUser = opuser;
         if (opmark == 1)
             return opuser == workstation ? ClaimResult{Claim::AlreadyOurs, opuser} : ClaimResult{Claim::Busy, opuser};
         // Taken only if the mark is still what was read: the affected rows tell who won.
@@ -344,8 +352,8 @@ ClaimResult claimTable(OrderingSource& source, const QString& areano, const QStr
             return {Claim::Failed, {}};
         if (*changed > 0)
             return {Claim::Taken, {}};
-        // Someone changed the mark in between: read it again.
     }
+    return {Claim::Busy, lastUser};
 }
 
 bool touchTable(TablePlan& plan, int key, OrderingSource& source, const TablePlanSettings& s, const TablePlanHost& host)

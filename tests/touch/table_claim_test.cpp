@@ -58,4 +58,16 @@ TEST(TableClaim, TwoWorkstationsOpeningOneTableAtOnceOneGetsIt)
     }
 }
 
+TEST(TableClaim, ATableWithoutItsMarksWrittenIsTakenOnceAndThenBusy)
+{
+    test::OrderingDb db(false);
+    db.add("tstable", {{"areano", "A"}, {"pkno", 1}, {"tableno", "1"}});
+    EXPECT_EQ(claimTable(db.source(), "A", "1", "POS1").claim, Claim::Taken);
+    EXPECT_EQ(claimTable(db.source(), "A", "1", "POS1").claim, Claim::AlreadyOurs);
+    const ClaimResult other = claimTable(db.source(), "A", "1", "POS2");
+    EXPECT_EQ(other.claim, Claim::Busy);
+    EXPECT_EQ(other.opuser, "POS1");
+    EXPECT_EQ(claimTable(db.source(), "A", "9", "POS1").claim, Claim::Taken);   // no row: nothing to mark
+}
+
 }  // namespace

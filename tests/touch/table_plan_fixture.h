@@ -22,6 +22,7 @@ inline touch::TablePlanSettings planSettings()
 
 class TablePlanTest : public ::testing::TestWithParam<bool> {
 protected:
+    Boxes unexpectedBoxes;   // a box no test expects fails the test instead of waiting
     OrderingDb db{GetParam()};
     touch::TablePlan plan;
     touch::TablePlanSettings settings = planSettings();
