@@ -179,4 +179,12 @@ void showCustomerDisplay(const OrderView& order, const OrderBoxes& boxes, const 
     writeSecondScreen(s.secondScreen, screen);
 }
 
+std::function<void(const OrderView&)> customerDisplay(const OrderBoxes& boxes, const DisplaySettings& s,
+                                                      std::shared_ptr<PolePort> port)
+{
+    if (!port)
+        port = serialPole(deviceOf(s));
+    return [&boxes, s, port](const OrderView& order) { showCustomerDisplay(order, boxes, s, port.get()); };
+}
+
 }  // namespace tav::touch

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace tav::touch {
@@ -53,5 +54,9 @@ std::unique_ptr<PolePort> serialPole(const QString& device);
 // settings choose. The port is tried only when the pole display is on; nothing is shown
 // or reported when it cannot be opened.
 void showCustomerDisplay(const OrderView& order, const OrderBoxes& boxes, const DisplaySettings& s, PolePort* port);
+// The goods touch's display step (GoodsTouchHost::display) bound to the ordering window's
+// boxes, the settings and the display's port (the serial port of `deviceOf` when none is given).
+std::function<void(const OrderView&)> customerDisplay(const OrderBoxes& boxes, const DisplaySettings& s,
+                                                      std::shared_ptr<PolePort> port = {});
 
 }  // namespace tav::touch

@@ -240,10 +240,9 @@ bool moveTable(TablePlan& plan, TableButton& b, OrderingSource& source)
             for (const char* f : movedNumbers)
                 taken.insert(QLatin1String(f), old->value(QLatin1String(f)));
         }
-        const QString area = QStringLiteral("areano");
-        const QString key = QStringLiteral("pkno");
-        return source.update(kTstable, {{area, plan.pNowareano}, {key, plan.poldpkno}}, cleared).has_value() &&
-               source.update(kTstable, {{area, plan.pNowareano}, {key, b.ppkno}}, taken).has_value();
+        const std::vector<Condition> from = {{QStringLiteral("areano"), plan.pNowareano}, {QStringLiteral("pkno"), plan.poldpkno}};
+        const std::vector<Condition> to = {{QStringLiteral("areano"), plan.pNowareano}, {QStringLiteral("pkno"), b.ppkno}};
+        return source.update(kTstable, from, cleared).has_value() && source.update(kTstable, to, taken).has_value();
     });
 }
 

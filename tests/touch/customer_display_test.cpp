@@ -139,8 +139,8 @@ TEST(PoleDisplay, TheBytesReachTheSerialPortThroughAPseudoTerminal)
         s.devicePattern = pty.device().left(slash + 1) + QStringLiteral("%1");
         s.deviceOffset = pty.device().mid(slash + 1).toInt() - 3;
         EXPECT_EQ(deviceOf(s), pty.device());
-        auto port = serialPole(deviceOf(s));
-        showCustomerDisplay(orderOf({kNoodles}), totals(200, 10), s, port.get());
+        const OrderBoxes boxes = totals(200, 10);
+        customerDisplay(boxes, s)(orderOf({kNoodles}));   // the goods touch's step on the mapped port
         QByteArray expected("\x1b\x40", 2);
         for (const QByteArray& l : poleLines(layout, {S("牛肉麵大碗特製加量版"), {}, 2, 35}, 210, s))
             expected += l;

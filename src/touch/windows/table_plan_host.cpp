@@ -64,6 +64,9 @@ void TablePlanHost::redraw()
 
 void TablePlanHost::touch(int key)
 {
+    // No refresh while a touch works: its boxes run event loops, and a refresh would rebuild
+    // the buttons under the command.
+    m_timer->stop();
     const bool ok = touchTable(m_plan, key, m_source, m_settings, m_forms);
     redraw();
     if (m_plan.timerRunning)
