@@ -52,8 +52,10 @@ TEST_P(TablePlanHostTest, TheHostShowsTheTablesAndTouchesThem)
     QObject::connect(&window, &windows::TablePlanHost::touchRefused, [&](int key) { refused = key; });
     {
         test::Boxes boxes;
-        boxes.expect(S("請先清桌後,再行點餐!"));
+        bool refreshing = true;
+        boxes.expect(S("請先清桌後,再行點餐!"), 1, [&] { refreshing = window.timer1()->isActive(); });
         QTest::mouseClick(window.tableButton(3), Qt::LeftButton);
+        EXPECT_FALSE(refreshing);   // no refresh rebuilds the buttons under a touch
     }
     EXPECT_EQ(refused, 3);
 
