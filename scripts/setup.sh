@@ -14,6 +14,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xdg-utils
   poppler-utils unzip
+  qt6-serialport-dev
 )
 
 missing=()

@@ -51,6 +51,8 @@ public:
         QSqlQuery(QSqlDatabase::database(m_name)).exec(QStringLiteral("DROP TABLE ") + QLatin1String(table));
     }
     TempSite& site() { return m_site; }
+    // The server's connection name; empty for the local tables.
+    QString serverConnection() const { return m_name; }
 
 private:
     TempSite m_site;
