@@ -211,7 +211,8 @@ TouchOutcome touchGoods(const TouchButton& button, const QString& customer, Orde
     }
     refreshTotals(order, boxes, s.camodec);
     order.current = static_cast<int>(order.lines.size()) - 1;
-    if (outcome == TouchOutcome::Written && host.display)
+    // A sale stopped by its promotions is withdrawn: the display shows the last line left.
+    if ((outcome == TouchOutcome::Written || outcome == TouchOutcome::Stopped) && host.display)
         host.display(order);
     return outcome;
 }

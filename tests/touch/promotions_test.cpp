@@ -201,6 +201,8 @@ TEST_P(Promotions, AStoppedSaleIsWithdrawnByTheGoodsTouch)
     at(kMonday, 9, 59);
     GoodsTouchHost gh;
     gh.promotions = host;
+    int shown = 0;
+    gh.display = [&](const OrderView&) { ++shown; };
     OrderView o;
     OrderBoxes boxes;
     TouchButton b;
@@ -217,6 +219,7 @@ TEST_P(Promotions, AStoppedSaleIsWithdrawnByTheGoodsTouch)
     EXPECT_TRUE(o.lines[0].deleted);
     EXPECT_EQ(o.imaxno, 1);
     EXPECT_EQ(boxes.getkey6, 0);
+    EXPECT_EQ(shown, 1);   // the customer display shows what is left of the order
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSources, Promotions, ::testing::Values(false, true),

@@ -1,5 +1,7 @@
 #include "touch/windows/table_button_widget.h"
 
+#include "touch/windows/touch_button_widget.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -8,9 +10,6 @@
 namespace tav::touch::windows {
 
 namespace {
-
-// A colour number: red + green * 256 + blue * 65536.
-QColor colourNumber(int n) { return QColor(n & 0xff, (n >> 8) & 0xff, (n >> 16) & 0xff); }
 
 QLineEdit* box(const char* name, const QString& initial, QWidget* parent)
 {
@@ -74,7 +73,7 @@ QColor TableButtonWidget::borderColour() const
 void TableButtonWidget::showValues(const TableButton& v)
 {
     m_values = v;
-    m_fill = colourNumber(v.fill);
+    m_fill = colourOf(v.fill);
     setVisible(v.visible);
     setGeometry(static_cast<int>(v.left), static_cast<int>(v.top), static_cast<int>(v.width), static_cast<int>(v.height));
     const int w = static_cast<int>(v.width), lineHeight = 16;

@@ -1,5 +1,7 @@
 #include "touch/windows/touch_button_widget.h"
 
+#include "framework/form_colour.h"
+
 #include "touch/choice_window.h"
 #include "touch/goods_touch.h"
 
@@ -11,10 +13,7 @@
 
 namespace tav::touch::windows {
 
-QColor colourOf(int number)
-{
-    return QColor(number & 0xff, (number >> 8) & 0xff, (number >> 16) & 0xff);
-}
+QColor colourOf(int number) { return framework::formColour(number); }
 
 TouchButtonWidget::TouchButtonWidget(ButtonKind kind, const QString& name, QWidget* parent) : QFrame(parent), m_kind(kind)
 {
