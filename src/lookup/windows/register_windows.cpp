@@ -1,0 +1,16 @@
+#include "lookup/windows/register_windows.h"
+
+#include "lookup/windows/key_prompts.h"
+#include "lookup/windows/lookctmbrs.h"
+#include "lookup/windows/pick_windows.h"
+
+namespace tav::lookup::windows {
+
+void registerWindows(core::WindowRegistry& registry)
+{
+    registerPickWindows(registry);
+    registerLookctmbrs(registry);
+    registerKeyPrompts(registry);
+}
+
+}  // namespace tav::lookup::windows
