@@ -82,6 +82,30 @@ QString keyText(const store::Cursor& c, const QString& field)
     return v.toString();
 }
 
+// Near positioning on a text field of the order just built: the first row whose value is
+// not below `text`, found by halving over the rows held in that order (the browse cursor
+// holds every row); past the last row when there is none.
+bool nearSeek(store::Cursor& c, int field, const QString& text)
+{
+    if (c.moreToRead())
+        return false;
+    int low = 0;
+    int high = c.heldCount();
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (text::big5Compare(c.heldValue(mid, field).toString(), text) < 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    for (; low < c.heldCount(); ++low)
+        if (c.heldShown(low))
+            return c.goToHeld(low);
+    if (c.goBottom())
+        c.skip(1);
+    return true;
+}
+
 }  // namespace
 
 BrowseWindow::BrowseWindow(BrowseDeclaration declaration, const QVariantList& extra, QWidget* parent)
@@ -207,7 +231,10 @@ void BrowseWindow::quickSearch()
     // positioning: the first row whose value is not below the text.
     const int column = m_marked >= 0 ? m_marked : m_lastSorted;
     const QString field = m_decl.columns[std::size_t(column)].field;
-    c->locate([&](const store::Cursor& row) { return text::big5Compare(keyText(row, field), text) >= 0; });
+    const int f = c->fieldIndex(field);
+    const bool textOrder = f >= 0 && c->fields()[std::size_t(f)].type == store::FieldType::Char;
+    if (!textOrder || !nearSeek(*c, f, text))
+        c->locate([&](const store::Cursor& row) { return text::big5Compare(keyText(row, field), text) >= 0; });
     showCurrent();
     if (s)
         focusColumn(s->column);
