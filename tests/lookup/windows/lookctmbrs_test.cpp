@@ -153,6 +153,25 @@ TEST_F(LookctmbrsTest, TheQuickSearchLandsOnTheFirstKeyNotBelowTheText)
     }
 }
 
+TEST_F(LookctmbrsTest, AfterTheRowsChangeTheSearchStillFindsTheFirstRowNotBelow)
+{
+    browse([&](BrowseWindow& w) {
+        sortBy(w, QStringLiteral("客戶名稱"));
+        // A row appended after the order was built, out of that order: the search passes
+        // over the rows in their present order instead.
+        store::Cursor* c = w.Showgrid1->model()->cursor();
+        QVariantList row(qsizetype(c->fields().size()));
+        row[c->fieldIndex(QStringLiteral("ctmno"))] = QStringLiteral("Z9");
+        row[c->fieldIndex(QStringLiteral("ctmname"))] = QStringLiteral("丁");
+        ASSERT_TRUE(c->appendRow(row));
+        w.Showgrid1->model()->reload();
+        search(w, QStringLiteral("林"));
+        EXPECT_EQ(currentKey(w), QStringLiteral("C000123"));
+        search(w, QStringLiteral("龍"));
+        EXPECT_EQ(currentKey(w), QString());
+    });
+}
+
 TEST_F(LookctmbrsTest, TheCodeAndTheNameChooseCancelLeavesTheCallersValue)
 {
     struct Case {
