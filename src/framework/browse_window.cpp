@@ -14,7 +14,6 @@
 #include "platform/text/big5.h"
 
 #include <QEvent>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
