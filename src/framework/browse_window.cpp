@@ -83,6 +83,28 @@ QString keyText(const store::Cursor& c, const QString& field)
     return v.toString();
 }
 
+// Near positioning in the index of the order just built: the first row whose value is not
+// below `text`, found by halving; past the last row when there is none.
+void nearSeek(store::Cursor& c, const BrowseIndex& index, const QString& text)
+{
+    int low = 0;
+    int high = int(index.ends.size());
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (text::big5Compare(index.key(mid), text) < 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    for (; low < c.heldCount(); ++low)
+        if (c.heldShown(low)) {
+            c.goToHeld(low);
+            return;
+        }
+    if (c.goBottom())
+        c.skip(1);
+}
+
 }  // namespace
 
 BrowseWindow::BrowseWindow(BrowseDeclaration declaration, const QVariantList& extra, QWidget* parent)
@@ -180,6 +202,7 @@ void BrowseWindow::changeSort()
             part.field = field.toLower();
             part.big5 = c->fields()[std::size_t(f)].type == store::FieldType::Char;
             c->setOrder({part});
+            indexKeys(*c, part.big5 ? f : -1);
             m_marked = s->column;
             m_lastSorted = s->column;
         }
@@ -189,6 +212,19 @@ void BrowseWindow::changeSort()
     showCurrent();
     if (m_marked >= 0)
         focusColumn(m_marked);
+}
+
+void BrowseWindow::indexKeys(const store::Cursor& c, int field)
+{
+    m_index = BrowseIndex();
+    if (field < 0 || c.moreToRead())
+        return;   // searched by a pass over the rows instead
+    m_index.ends.reserve(std::size_t(c.heldCount()));
+    for (int i = 0; i < c.heldCount(); ++i) {
+        m_index.text += c.heldValue(i, field).toString();
+        m_index.ends.push_back(int(m_index.text.size()));
+    }
+    m_index.layout = c.layout();
 }
 
 void BrowseWindow::quickSearch()
@@ -208,7 +244,10 @@ void BrowseWindow::quickSearch()
     // positioning: the first row whose value is not below the text.
     const int column = m_marked >= 0 ? m_marked : m_lastSorted;
     const QString field = m_decl.columns[std::size_t(column)].field;
-    c->locate([&](const store::Cursor& row) { return text::big5Compare(keyText(row, field), text) >= 0; });
+    if (m_index.layout == c->layout() && !m_index.ends.empty())
+        nearSeek(*c, m_index, text);
+    else
+        c->locate([&](const store::Cursor& row) { return text::big5Compare(keyText(row, field), text) >= 0; });
     showCurrent();
     if (s)
         focusColumn(s->column);

@@ -36,6 +36,19 @@ struct BrowseSort {
     int column = 0;
 };
 
+// The index of a text order that the quick search halves over: the sort field's text of
+// every row held, in the order, kept together in one text (row i ends at ends[i]).
+struct BrowseIndex {
+    QString text;
+    std::vector<int> ends;
+    quint64 layout = 0;   // the cursor's layout it was built for
+    QStringView key(int i) const
+    {
+        const int from = i > 0 ? ends[std::size_t(i - 1)] : 0;
+        return QStringView(text).mid(from, ends[std::size_t(i)] - from);
+    }
+};
+
 struct BrowseDeclaration {
     QString name = QStringLiteral("stdforms");   // the window name: the stem of its adjust program
     QString caption;
@@ -81,7 +94,9 @@ private:
     void focusColumn(int column);
     void showCurrent();
     store::Cursor* rows();
+    void indexKeys(const store::Cursor& c, int field);
     BrowseDeclaration m_decl;
+    BrowseIndex m_index;
     int m_marked = -1;
     int m_lastSorted = 0;   // the column of the order in force
     bool m_sortChanged = false;

@@ -30,6 +30,8 @@ void applyLookup(KeyBoxSettings& s, const KeyLookup& l)
         s.pshowkey = l.key;
     s.pexitcond = l.exitcond;
     s.pmainkey = l.mainkey;
+    s.pshowrow = l.row;
+    s.pshowcol = l.column;
 }
 
 void dressTextBox(QLineEdit* box, const ControlDecl& d)
@@ -254,6 +256,8 @@ ControlSet* layOutControls(QWidget* window, QGridLayout* grid, const ControlTabl
             grid->addLayout(cell, row, d.place.column, d.place.rowSpan, d.place.columnSpan);
         }
         installLeaveRule(control, d.leave);
+        if (!d.tooltip.isEmpty())
+            ControlSet::entryOf(control)->setToolTip(d.tooltip);
         if (d.start.isValid())
             ControlSet::showValue(control, d.start);
     }

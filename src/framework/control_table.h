@@ -53,6 +53,8 @@ struct KeyLookup {
     bool exitcond = false;   // pexitcond: a value not found is accepted
     bool mainkey = false;    // pmainkey: the record's own key (entered only in COND_NEW)
     bool quickseek = false;  // pquickseek (fgetkey)
+    int row = 5;             // pshowrow: where the picker opens, in character rows
+    int column = 20;         // pshowcol: and columns
 };
 
 // A control's cell in the window's grid of controls. Row -1 is the row after the previous
@@ -81,6 +83,7 @@ struct ControlDecl {
     QStringList items;     // combo entries, opkey options
     Place place;
     QVariant start;        // value shown while unbound (criteria boxes)
+    QString tooltip;       // the entry box's tooltip; blank: the control's own
 };
 
 using ControlTable = std::vector<ControlDecl>;

@@ -28,6 +28,8 @@ PickWindow::PickWindow(PickDeclaration declaration, const QVariantList& extra, Q
         setWindowFlag(Qt::WindowMaximizeButtonHint);
     else
         setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    if (m_decl.centred)
+        pxytype = 5;
     const PickArgs args = pickArgs(extra);
     pkeyvalue = args.value;
     m_row = args.row;
@@ -44,7 +46,9 @@ PickWindow::PickWindow(PickDeclaration declaration, const QVariantList& extra, Q
         handBack(m_decl.cancelValue);
         release();
     });
-    Showgrid1->setChooseHook([this](const QVariant& answer) {
+    Showgrid1->setChooseHook([this](QVariant answer) {
+        if (m_decl.answer)
+            answer = composedAnswer();
         pshowmark = true;
         pkeyvalue = answer;
         handBack(answer);
@@ -66,7 +70,13 @@ PickWindow::PickWindow(PickDeclaration declaration, const QVariantList& extra, Q
     store::Cursor* rows = readRows();
     if (!rows)
         return;
+    const int current = rows->heldIndex();
     Showgrid1->setSource(rows, m_decl.columns);
+    if (m_decl.rows == PickRows::CallerCursor && current >= 0 && rows->goToHeld(current)) {
+        const int row = Showgrid1->model()->currentRow();
+        if (row >= 0)
+            Showgrid1->Grid1->setCurrentIndex(Showgrid1->model()->index(row, 0));
+    }
     for (std::size_t i = 0; i < m_decl.widths.size(); ++i)
         if (m_decl.widths[i] > 0)
             Showgrid1->Grid1->setColumnWidth(int(i), m_decl.widths[i]);
@@ -84,8 +94,17 @@ void PickWindow::handBack(const QVariant& value)
         core::globals().setText(m_decl.handBack, value.toString());
 }
 
+QString PickWindow::composedAnswer() const
+{
+    const store::Cursor* c = Showgrid1->model()->cursor();
+    const bool onRow = c && !c->eof() && !c->bof();
+    return m_decl.answer([c, onRow](const QString& field) { return onRow ? c->value(field) : QVariant(); });
+}
+
 store::Cursor* PickWindow::readRows()
 {
+    if (m_decl.rows == PickRows::CallerCursor)
+        return m_caller ? m_caller->session().cursor(m_decl.source) : nullptr;   // its pointer is kept
     if (m_decl.rows == PickRows::CallerSelected) {
         store::Cursor* c = m_caller ? m_caller->session().selected() : nullptr;
         if (c)

@@ -28,6 +28,7 @@ enum class PickRows {
     SearchView,       // a search view of the catalogue (`company_sv`): keys from the value on
     Table,            // every row of a table of the catalogue, in the declared order
     CallerSelected,   // the cursor selected in the calling window's session (a result set)
+    CallerCursor,     // the calling window's cursor named `source`, opening on its current row
 };
 
 struct PickDeclaration {
@@ -37,6 +38,9 @@ struct PickDeclaration {
     QString source;                 // the view or the table (not used with CallerSelected)
     QStringList order;              // Table: the fields of the order
     std::vector<GridColumn> columns;  // the first is the answer
+    // A composed answer instead: the text made from the chosen row (from a row of no values
+    // when there is none).
+    std::function<QString(const GridRow&)> answer = {};
     std::vector<int> widths;        // column widths in pixels (default where missing)
     QVariant cancelValue = QStringLiteral("NOSHOW");
     // The caller's hand-back variable ("cTradeno"): a choice and a cancel are also written
@@ -46,6 +50,7 @@ struct PickDeclaration {
     // single click on a first-column cell (or the value it had when the list opened).
     bool okKeepsLastClick = false;
     bool minMaxButtons = false;
+    bool centred = false;   // centred in the main window rather than at the row and column
     QSize size{430, 320};
 };
 
@@ -76,6 +81,7 @@ protected:
 
 private:
     store::Cursor* readRows();
+    QString composedAnswer() const;
     void handBack(const QVariant& value);
     PickDeclaration m_decl;
     QPointer<stdforms> m_caller;

@@ -3,6 +3,9 @@
 #include "lookup/windows/browse_windows.h"
 #include "lookup/windows/key_pickers.h"
 #include "lookup/windows/pull_pickers.h"
+#include "lookup/windows/key_prompts.h"
+#include "lookup/windows/lookctmbrs.h"
+#include "lookup/windows/pick_windows.h"
 
 namespace tav::lookup::windows {
 
@@ -11,6 +14,9 @@ void registerWindows(core::WindowRegistry& registry)
     registerKeyPickers(registry);
     registerPullPickers(registry);
     registerBrowseWindows(registry);
+    registerPickWindows(registry);
+    registerLookctmbrs(registry);
+    registerKeyPrompts(registry);
 }
 
 }  // namespace tav::lookup::windows
