@@ -181,6 +181,7 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheScreenAndTheMainWindow)
         {S("ctm"), {6, 1, {}}},
         {S("sup"), {6, 2, {}}},
         {S("getaddr"), {}},
+        {S("addredit"), {10, 13, {}}},
         {S("addrtran"), {}},
         {S("addrtran2"), {}},
     };
