@@ -164,7 +164,8 @@ void addredit::load()
 {
     emptyWorkList();
     store::Cursor* list = session().cursor(m_workList);
-    const std::vector<AddrRow> rows = levelRows(levelParent());
+    m_loadedParent = levelParent();
+    const std::vector<AddrRow> rows = levelRows(m_loadedParent);
     for (const AddrRow& r : rows)
         list->appendRow({r.serno, r.fatherno, r.name, r.areano, r.type, r.scoop, false});
     if (list)
@@ -192,7 +193,7 @@ void addredit::save()
                               list->value(QStringLiteral("type")).toString(), list->value(QStringLiteral("scoop")).toString()});
     QString error;
     Save->setEnabled(false);
-    if (!saveLevel(levelParent(), ticked, error)) {
+    if (!saveLevel(m_loadedParent, ticked, error)) {
         ui::msgbox(error.startsWith(QLatin1Char('W')) ? error : QStringLiteral("S存檔不成功,請重存!"));
         list->goTop();
         Grid->refreshControl();

@@ -32,7 +32,8 @@ public:
 
     // The work list's alias in the window's session.
     QString workList() const { return m_workList; }
-    // The parent serial of the level that loads and saves: the district's, the county's or blank.
+    // The parent serial of the level that the next load brings: the district's, the county's or
+    // blank. A save stores under the parent of the level it loaded, whatever was chosen since.
     QString levelParent() const;
 
 protected:
@@ -46,6 +47,7 @@ private:
     void emptyWorkList();
 
     QString m_workList;
+    QString m_loadedParent;   // the parent of the level in the work list, kept from its load
     QString m_county;     // serial of the chosen county
     QString m_district;   // serial of the chosen district
 };

@@ -51,6 +51,9 @@ TEST_F(AddreditTest, TheChosenLevelLoadsAndOnlyTheTickedRowsAreStored)
     l->skip(1);
     l->replace("name", QStringLiteral("北區乙"));
     l->appendRow({QString(), QString(), QStringLiteral("新區"), QStringLiteral("301"), QString(), QString(), true});
+    // Another county chosen after the load does not move the save to its level.
+    test::scriptedPicks() = {QStringLiteral("嘉義市")};
+    doubleClick(w.County);
     {
         test::Boxes boxes;
         boxes.expect("存檔完成,是否繼續", ui::IDYES);
@@ -64,7 +67,8 @@ TEST_F(AddreditTest, TheChosenLevelLoadsAndOnlyTheTickedRowsAreStored)
     {
         test::Boxes boxes;
         boxes.expect("無此期間資料");
-        test::scriptedPicks() = {QStringLiteral("新區")};
+        test::scriptedPicks() = {QStringLiteral("新竹市"), QStringLiteral("新區")};
+        doubleClick(w.County);
         doubleClick(w.District);
         w.Load->click();   // a district without roads
     }
