@@ -2,6 +2,7 @@
 // invoice layout chosen (one warning naming both, also when only one is left at 0), the code
 // names looked up, and the fields that other windows read stored as typed.
 
+#include "core/globals.h"
 #include "framework/cmdmenu.h"
 #include "core/init.h"
 #include "framework/control_table.h"
@@ -88,6 +89,28 @@ TEST_F(CompanyTest, TheCreationDateIsFilledWhenEnteredEmpty)
     EXPECT_EQ(w->controls()->value("datadate").toString(), core::dateText(QDate(2025, 1, 2)));
     test::Boxes boxes;
     w->toolbar()->click(cmdmenu::Abort);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CompanyTest, ACancelledSearchStaysOnItsRecord)
+{
+    ASSERT_TRUE(exec("INSERT INTO company (titleno, titlename, chkrpno, recpform) VALUES ('B', '乙', 1, 1), ('A', '甲', 1, 1)"));
+    auto again = show<master::windows::company>();
+    struct Case {
+        const char* answer;
+        const char* lands;
+    };
+    for (const Case& c : {Case{"B", "B"}, Case{"NOSHOW", "B"}, Case{"X", "A"}}) {
+        core::windowRegistry().add("companysfmt", core::WindowMode::Modeless, [&c](const core::WindowArgs&) {
+            core::globals().setText("cTitleno", QString::fromLatin1(c.answer));
+            return nullptr;
+        });
+        again->toolbar()->click(cmdmenu::Search);
+        EXPECT_EQ(again->controls()->value("fgetkey1").toString().trimmed(), QString::fromLatin1(c.lands)) << c.answer;
+    }
 }
 
 }  // namespace

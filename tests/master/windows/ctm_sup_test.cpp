@@ -3,6 +3,7 @@
 // same-name warning that never blocks, an address composed with the pad from the shipped
 // tree; the supplier twin without the warning and with its three address buttons.
 
+#include "core/globals.h"
 #include "framework/cmdmenu.h"
 #include "framework/control_table.h"
 #include "framework/stextbox.h"
@@ -131,6 +132,35 @@ TEST_F(PartnerWindowTest, TheSupplierTwinHasThreeAddressButtonsAndNoNameWarning)
     EXPECT_TRUE(framework::focusController().moveFocusTo(box(w.get(), "tel1")));   // empty: no test
     saveWithoutGoingOn(w.get());
     EXPECT_EQ(stored("SELECT supname FROM sup WHERE supno = 'S002'").toString(), QStringLiteral("乙廠"));
+}
+
+}  // namespace
+
+namespace {
+
+// A query window that hands back a scripted code in the caller's hand-back variable.
+void registerQuery(const QString& name, const QString& handBack, const QString& answer)
+{
+    core::windowRegistry().add(name, core::WindowMode::Modeless, [handBack, answer](const core::WindowArgs&) {
+        core::globals().setText(handBack, answer);
+        return nullptr;   // it has done its work; no window stays
+    });
+}
+
+TEST_F(PartnerWindowTest, ASearchGoesToTheCodeHandedBackAndElseToTheFirstRecord)
+{
+    ASSERT_TRUE(exec("INSERT INTO ctm (ctmno, ctmname) VALUES ('A003', '丙'), ('A001', '甲'), ('A002', '乙')"));
+    auto w = show<master::windows::ctm>();
+    EXPECT_EQ(w->controls()->value("fgetkey1").toString().trimmed(), QStringLiteral("A001"));   // in key order
+    struct Case {
+        const char* answer;
+        const char* lands;
+    };
+    for (const Case& c : {Case{"A003", "A003"}, Case{"NOSHOW", "A001"}, Case{"A002", "A002"}, Case{"          ", "A001"}}) {
+        registerQuery(QStringLiteral("ctmsfmt"), QStringLiteral("cCtmno"), QString::fromLatin1(c.answer));
+        w->toolbar()->click(cmdmenu::Search);
+        EXPECT_EQ(w->controls()->value("fgetkey1").toString().trimmed(), QString::fromLatin1(c.lands)) << c.answer;
+    }
 }
 
 }  // namespace
