@@ -5,9 +5,13 @@
 #include "framework/field_binding.h"
 #include "framework/fpointer.h"
 #include "framework/xbrowse.h"
+#include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
+#include "platform/store/data_session.h"
+#include "platform/store/tag_key.h"
 
 #include <QGridLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tav::framework {
@@ -25,13 +29,26 @@ void fillSettings(RecordSettings& s, const RecordDecl& d)
         *slots[i] = i < d.items.size() ? d.items[i].view : QString();
 }
 
+void openHeader(store::DataSession& session, const RecordDecl& d)
+{
+    if (d.headerOrder.isEmpty()) {
+        session.openView(d.header);
+        return;
+    }
+    store::Cursor* c = session.openTable(d.header, QString(), store::Buffering::Row);
+    const store::TableDef* table = store::findTable(d.header);
+    const store::TagDef* tag = table ? store::findTag(*table, d.headerOrder) : nullptr;
+    if (c && tag)
+        c->setOrder(store::tagKey(*table, *tag));
+}
+
 }  // namespace
 
 RecordWindow::RecordWindow(const RecordDecl& decl) : stdforms(decl.name), m_decl(decl)
 {
     setWindowTitle(decl.caption);
     core::Init(2);
-    session().openView(decl.header);
+    openHeader(session(), decl);
     for (const ItemViewDecl& item : decl.items)
         session().openView(item.view);
     session().select(decl.header);
@@ -45,8 +62,19 @@ RecordWindow::RecordWindow(const RecordDecl& decl) : stdforms(decl.name), m_decl
     m_body = new QVBoxLayout(this);
     m_body->addWidget(m_toolbar);
     m_controlGrid = new QGridLayout;
-    m_body->addLayout(m_controlGrid);
     m_controls = layOutControls(this, m_controlGrid, decl.controls);
+    if (decl.scrollControls) {
+        auto* area = new QScrollArea(this);
+        area->setObjectName(QStringLiteral("controlpane"));
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        auto* pane = new QWidget;
+        pane->setLayout(m_controlGrid);
+        area->setWidget(pane);
+        m_body->addWidget(area, 1);
+    } else {
+        m_body->addLayout(m_controlGrid);
+    }
     m_binding = new FieldBinding(this, decl.header, m_controls);
     m_toolbar->setBinding(m_binding);
 

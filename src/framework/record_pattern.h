@@ -48,12 +48,16 @@ struct ItemViewDecl {
 struct RecordDecl {
     QString name;                       // the window's name
     QString caption;                    // its title
-    QString header;                     // the header view
+    QString header;                     // the header view (or table, below)
+    QString headerOrder;                // a tag: the header is that table, opened with optimistic
+                                        // row buffering and read in the tag's order
     QString mainkey;                    // the record's key field
     std::vector<ItemViewDecl> items;    // the item views in list order (at most ten)
     ControlTable controls;              // bound to the header view where they name a field
     bool viewdbf = true;                // pviewdbf: the header is a view, re-queried before moves
     int gridStretch = 1;                // the item grids' share of the window's height
+    bool scrollControls = false;        // the controls scroll inside a pane of the window (a
+                                        // record of more boxes than the main window's height)
 };
 
 class RecordWindow : public stdforms {

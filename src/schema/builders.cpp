@@ -8,6 +8,7 @@
 #include "platform/ui/msgbox.h"
 #include "schema/catalogue.h"
 #include "schema/install_data.h"
+#include "schema/install_districts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -96,12 +97,14 @@ bool loadInstallationRows(const QString& dataDir, QString* error)
     // Every file is read and checked before anything is written.
     std::vector<std::pair<const store::TableDef*, std::vector<QVariantList>>> loads;
     for (const store::TableDef& t : tables()) {
-        const QString file = installFile(t);
+        // The address tree starts with the shipped counties and districts.
+        const bool tree = t.name == QLatin1String("addr") && t.database == QLatin1String("tax");
+        const QString file = tree ? districtsFile() : installFile(t);
         if (!QFileInfo::exists(file))
             continue;
         std::vector<QVariantList> rows;
         QString why;
-        if (!readInstallRows(t, file, rows, why))
+        if (!(tree ? readDistrictRows(t, file, rows, why) : readInstallRows(t, file, rows, why)))
             return fail(error, why);
         loads.emplace_back(&t, std::move(rows));
     }

@@ -214,6 +214,13 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheScreenAndTheMainWindow)
         {S("getppage"), {}},
         {S("allrptset"), {10, 3, {}}},
         {S("autondx"), {10, 3, {}}},
+        {S("company"), {6, 7, {}}},
+        {S("ctm"), {6, 1, {}}},
+        {S("sup"), {6, 2, {}}},
+        {S("getaddr"), {}},
+        {S("addredit"), {10, 13, {}}},
+        {S("addrtran"), {}},
+        {S("addrtran2"), {}},
     };
     for (const QString& name : registry.names()) {
         const auto it = openings.find(name);

@@ -6,6 +6,7 @@
 #include "schema/builders.h"
 #include "schema/catalogue.h"
 #include "schema/install_data.h"
+#include "schema/install_districts.h"
 #include "support/boxes.h"
 #include "support/temp_site.h"
 
@@ -154,8 +155,9 @@ TEST_F(BuiltSite, InstallationRowsAreLoadedAndNothingElse)
     for (const store::TableDef& t : tables()) {
         std::vector<QVariantList> rows;
         QString error;
-        const QString file = installFile(t);
-        if (QFile::exists(file))
+        if (t.name == QLatin1String("addr"))   // the shipped counties and districts
+            ASSERT_TRUE(readDistrictRows(t, districtsFile(), rows, error)) << error.toStdString();
+        else if (const QString file = installFile(t); QFile::exists(file))
             ASSERT_TRUE(readInstallRows(t, file, rows, error)) << error.toStdString();
         EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM %1").arg(qualified(t))).toInt(), int(rows.size()))
             << t.name.toStdString();

@@ -475,6 +475,9 @@ protected:
         options.dataDir = site.path(QStringLiteral("data"));
         options.create = false;
         ASSERT_TRUE(store::connection().open(options)) << store::connection().lastError().toStdString();
+        // A new site's address tree holds the shipped counties and districts; the views are
+        // tried on rows of their own.
+        ASSERT_TRUE(store::connection().exec(QStringLiteral("DELETE FROM addr")));
     }
     void TearDown() override
     {

@@ -17,6 +17,7 @@ protected:
     void SetUp() override
     {
         LookupSite::SetUp();
+        exec(QStringLiteral("DELETE FROM addr"));   // a new site ships the counties and districts
         exec(QStringLiteral("INSERT INTO addr (serno, fatherno, name, areano, scoop) VALUES "
                             "('000001', '', '臺北市', '100', '  北部  '), ('000002', '', '新竹縣', '302', ''), "
                             "('000003', '', '嘉義市', '60001', '南部')"));

@@ -1,0 +1,215 @@
+#include "master/windows/company.h"
+
+#include "core/globals.h"
+#include "core/window_registry.h"
+#include "core/init.h"
+#include "core/tempfile.h"
+#include "framework/cmdmenu.h"
+#include <QPushButton>
+#include "framework/entry_rule.h"
+#include "framework/fixed_width.h"
+#include "framework/fpointer.h"
+#include "framework/pick_call.h"
+#include "framework/window_access.h"
+#include "platform/store/cursor.h"
+#include "platform/store/data_session.h"
+#include "platform/store/database.h"
+#include "platform/ui/msgbox.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QSqlQuery>
+
+namespace tav::master::windows {
+
+namespace {
+
+using framework::ControlDecl;
+using framework::ControlKind;
+
+// A drop-down over a code table and the name box below it.
+struct CodeList {
+    const char* field;
+    const char* table;
+    const char* name;
+    const char* nameBox;
+};
+const CodeList kCodeLists[] = {
+    {"areano", "taxarea", "areaname", "areaname"},
+    {"busitypeno", "busitype", "busitypena", "busitypena"},
+    {"tpayno", "tpay", "tpayname", "tpayname"},
+};
+
+// The codes of a code table in code order.
+QStringList codesOf(const CodeList& list)
+{
+    QStringList codes;
+    QSqlQuery& q = store::connection().prepared(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1")
+                                                    .arg(QString::fromLatin1(list.field), QString::fromLatin1(list.table)));
+    if (q.exec())
+        while (q.next())
+            codes << q.value(0).toString();
+    q.finish();
+    return codes;
+}
+
+QString nameOf(const CodeList& list, const QString& code)
+{
+    const QVariant v = store::connection().scalar(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
+            .arg(QString::fromLatin1(list.name), QString::fromLatin1(list.table), QString::fromLatin1(list.field)),
+        {QStringLiteral("") + code});
+    return v.isValid() ? v.toString() : QString();
+}
+
+ControlDecl box(ControlKind kind, const char* field, const char* label, int row, int column)
+{
+    return {.kind = kind, .name = QString::fromLatin1(field), .label = QString::fromUtf8(label),
+            .field = QString::fromLatin1(field), .place = {.row = row, .column = column}};
+}
+
+ControlDecl list(const char* field, const char* label, QStringList items, int row, int column)
+{
+    ControlDecl d = box(ControlKind::combo, field, label, row, column);
+    d.items = std::move(items);
+    return d;
+}
+
+const QStringList kCheckCodes{
+    "1.由左最高起依* 1 3 7 9 之數 2.累加 3.以9-累加值之個位數", "A=數字8碼 B=A/13取商 A-B*13取個位",
+    "檢查碼使用方式請參考使用說明", "3x6+4x5+7x10+8x9/100餘", "自訂函數udfchkrecno"};
+const QStringList kLayouts{"八行", "N行", "八行(不套表)", "六行", "六行[不套表]", "只有進銷存使用", "5行", "A4",
+                           "只有進銷存", "三聯140X75"};
+
+framework::RecordDecl declaration()
+{
+    framework::RecordDecl d{
+        .name = "company",
+        .caption = "公司資料建立系統",
+        .header = "company",
+        .headerOrder = "companyn",
+        .mainkey = "titleno",
+        .controls = {
+            {.kind = ControlKind::fgetkey, .name = "fgetkey1", .label = "公司代號", .field = "titleno",
+             .lookup = {.picker = "seekcompany", .table = "company", .order = "companyn", .key = "titleno", .mainkey = true},
+             .place = {.row = 0, .column = 0}},
+            box(ControlKind::stextbox, "datadate", "建立日期", 0, 1),
+            box(ControlKind::getkey, "titlename", "公司名稱", 1, 0),
+            box(ControlKind::getkey, "addresss", "住        址", 2, 0),
+            box(ControlKind::getkey, "tel1", "電        話", 3, 0),
+            box(ControlKind::getkey, "fax1", "傳        真", 3, 1),
+            box(ControlKind::getkey, "president", "負  責  人", 4, 0),
+            box(ControlKind::getkey, "taxno", "稅籍編號", 4, 1),
+            box(ControlKind::getkey, "idno", "統一編號", 5, 0),
+            list("areano", "區域代號", codesOf(kCodeLists[0]), 6, 0),
+            box(ControlKind::stextbox, "areaname", "區域名稱", 6, 1),
+            box(ControlKind::stextbox, "clsdate", "進項關帳日期", 7, 0),
+            box(ControlKind::stextbox, "clsdate1", "銷項關帳日期", 7, 1),
+            list("busitypeno", "申報種類", codesOf(kCodeLists[1]), 8, 0),
+            box(ControlKind::stextbox, "busitypena", "申報名稱", 8, 1),
+            list("tpayno", "總繳代號", codesOf(kCodeLists[2]), 9, 0),
+            box(ControlKind::stextbox, "tpayname", "總繳名稱", 9, 1),
+            list("chkrpno", "發票檢查碼", kCheckCodes, 10, 0),
+            list("recpform", "發 票 格 式", kLayouts, 11, 0),
+            box(ControlKind::getkey, "ap401no", "申報書檔案編號", 12, 0),
+        },
+        .viewdbf = false,
+    };
+    for (ControlDecl& c : d.controls)
+        for (const CodeList& l : kCodeLists)
+            if (c.name == QLatin1String(l.nameBox))
+                c.field.clear();   // the name boxes show looked-up names
+    return d;
+}
+
+}  // namespace
+
+company::company() : RecordWindow(declaration())
+{
+    framework::stdforms::hideForGood(toolbar()->prnbtn);
+    for (const CodeList& l : kCodeLists) {
+        controls()->entryWidget(QString::fromLatin1(l.nameBox))->setEnabled(false);
+        if (auto* c = controls()->control<QComboBox>(QString::fromLatin1(l.field)))
+            connect(c, &QComboBox::currentIndexChanged, this, [this] { showNames(); });
+    }
+    controls()->entryWidget(QStringLiteral("datadate"))->installEventFilter(this);
+    connect(this, &framework::stdforms::refreshed, this, [this] { showNames(); });
+    toolbar()->setClick(framework::cmdmenu::Save, [this] { save(); });
+    toolbar()->seekprg = [this] { search(); };
+    navigator()->setBrowseAction([this] { browse(); });
+    refreshForm();
+}
+
+bool company::eventFilter(QObject* watched, QEvent* event)
+{
+    // The creation date takes today's date when it is entered empty.
+    if (event->type() == QEvent::FocusIn && (pcondflag == framework::COND_NEW || pcondflag == framework::COND_EDIT)
+        && controls()->value(QStringLiteral("datadate")).toString().trimmed().isEmpty())
+        controls()->setValue(QStringLiteral("datadate"), core::dateText(QDate::currentDate()));
+    return framework::RecordWindow::eventFilter(watched, event);
+}
+
+void company::showNames()
+{
+    for (const CodeList& l : kCodeLists)
+        controls()->setValue(QString::fromLatin1(l.nameBox),
+                             nameOf(l, controls()->value(QString::fromLatin1(l.field)).toString().trimmed()));
+}
+
+void company::save()
+{
+    auto chosen = [this](const char* name) {
+        auto* c = controls()->control<QComboBox>(QString::fromLatin1(name));
+        return c && c->currentIndex() >= 0;
+    };
+    if (!chosen("chkrpno") || !chosen("recpform")) {
+        ui::msgbox(QStringLiteral("W發票格式 或 檢查碼 沒有選擇，請先選擇"));
+        return;
+    }
+    toolbar()->step(framework::cmdmenu::Save);
+}
+
+void company::goToCode(const QString& code, bool firstWhenMissing)
+{
+    store::Cursor* h = header();
+    if (!h)
+        return;
+    const store::Cursor::Bookmark here = h->bookmark();
+    const QString wanted = framework::rightTrimmed(code);
+    if (!h->locate([&](const store::Cursor& c) { return framework::rightTrimmed(c.value(QStringLiteral("titleno")).toString()) == wanted; })) {
+        if (firstWhenMissing)
+            h->goTop();
+        else
+            h->goToBookmark(here);
+    }
+    refreshForm();
+}
+
+void company::search()
+{
+    core::globals().setText(QStringLiteral("cTitleno"), QString(10, QLatin1Char(' ')));
+    framework::openFrom(this, QStringLiteral("companysfmt"));
+    const QString code = core::globals().text(QStringLiteral("cTitleno"));
+    if (code.startsWith(QLatin1String("NOSHOW")))
+        refreshForm();   // a cancelled search stays on its record
+    else
+        goToCode(code, true);
+}
+
+void company::browse()
+{
+    core::globals().setText(QStringLiteral("cTitleno"), QString());
+    const QString alias = core::tempfile(QStringLiteral("C"));
+    {
+        framework::KeepSelected keep(session());
+        if (store::Cursor* c = session().query(QStringLiteral("SELECT * FROM company"), {}, alias)) {
+            c->goTop();
+            core::globals().setText(QStringLiteral("cTfilebrs"), alias);
+            framework::openFrom(this, QStringLiteral("lookcompanybrs"));
+        }
+        session().close(alias);
+    }
+    goToCode(core::globals().text(QStringLiteral("cTitleno")), true);
+}
+
+}  // namespace tav::master::windows

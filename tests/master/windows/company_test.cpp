@@ -1,0 +1,116 @@
+// The company master on a new site: a company saved only with its check-code method and
+// invoice layout chosen (one warning naming both, also when only one is left at 0), the code
+// names looked up, and the fields that other windows read stored as typed.
+
+#include "core/globals.h"
+#include "framework/cmdmenu.h"
+#include "core/init.h"
+#include "framework/control_table.h"
+#include "framework/entry_rule.h"
+#include "master/windows/company.h"
+#include "master_site.h"
+#include "platform/ui/msgbox.h"
+#include "support/boxes.h"
+
+#include <QComboBox>
+
+using namespace tav;
+using framework::cmdmenu;
+
+namespace {
+
+struct CompanyTest : test::MasterSite {
+    std::unique_ptr<master::windows::company> w;
+    void SetUp() override
+    {
+        test::MasterSite::SetUp();
+        w = show<master::windows::company>();
+    }
+    QWidget* box(const char* name) const { return w->controls()->entryWidget(QString::fromLatin1(name)); }
+    QComboBox* list(const char* name) const { return w->controls()->control<QComboBox>(QString::fromLatin1(name)); }
+    void choose(const char* name, const QString& code) const
+    {
+        QComboBox* c = list(name);
+        ASSERT_NE(c, nullptr);
+        const int at = c->findText(code);
+        ASSERT_GE(at, 0) << name << " has no " << code.toStdString();
+        c->setCurrentIndex(at);
+    }
+};
+
+TEST_F(CompanyTest, ACompanyIsSavedOnlyWithItsCheckCodeAndLayoutAndKeepsWhatOthersRead)
+{
+    w->toolbar()->click(cmdmenu::New);
+    type(box("fgetkey1"), "T01");
+    type(box("titlename"), "測試公司");
+    type(box("idno"), "10000004");
+    type(box("taxno"), "123456789");
+    type(box("clsdate1"), core::dateText(QDate(2026, 4, 30)));
+    const QString area = list("areano")->itemText(0);
+    choose("areano", area);
+    choose("busitypeno", "2");
+    choose("tpayno", list("tpayno")->itemText(0));
+    EXPECT_FALSE(w->controls()->value("areaname").toString().trimmed().isEmpty());   // the name follows the code
+
+    // Neither, then only one of the two chosen: the same warning, nothing written, still new.
+    for (int layout : {-1, 7}) {
+        list("recpform")->setCurrentIndex(layout);
+        test::Boxes boxes;
+        boxes.expect("發票格式 或 檢查碼 沒有選擇，請先選擇");
+        w->toolbar()->click(cmdmenu::Save);
+        EXPECT_EQ(w->pcondflag, framework::COND_NEW);
+        EXPECT_EQ(stored("SELECT COUNT(*) FROM company WHERE titleno = 'T01'").toInt(), 0);
+    }
+    EXPECT_EQ(w->controls()->value("titlename").toString(), QStringLiteral("測試公司"));   // the typed values survive
+
+    list("chkrpno")->setCurrentIndex(1);
+    {
+        test::Boxes boxes;
+        boxes.expect("存檔完畢!是否繼續", ui::IDNO);
+        w->toolbar()->click(cmdmenu::Save);
+    }
+    EXPECT_EQ(w->pcondflag, framework::COND_IDLE);
+    EXPECT_EQ(stored("SELECT titlename || '|' || chkrpno || '|' || recpform || '|' || busitypeno || '|' || idno || '|' "
+                     "|| taxno || '|' || areano || '|' || clsdate1 || '|' || clsdate FROM company WHERE titleno = 'T01'")
+                  .toString(),
+              QStringLiteral("測試公司|2|8|2|10000004|123456789|") + area + QStringLiteral("|2026-04-30|"));
+}
+
+TEST_F(CompanyTest, TheCreationDateIsFilledWhenEnteredEmpty)
+{
+    w->toolbar()->click(cmdmenu::New);
+    EXPECT_TRUE(w->controls()->value("datadate").toString().trimmed().isEmpty());
+    ASSERT_TRUE(framework::focusController().moveFocusTo(box("datadate")));
+    EXPECT_EQ(w->controls()->value("datadate").toString(), core::dateText(QDate::currentDate()));
+    // A date typed over it is kept when the box is entered again.
+    type(box("datadate"), core::dateText(QDate(2025, 1, 2)));
+    ASSERT_TRUE(framework::focusController().moveFocusTo(box("titlename")));
+    ASSERT_TRUE(framework::focusController().moveFocusTo(box("datadate")));
+    EXPECT_EQ(w->controls()->value("datadate").toString(), core::dateText(QDate(2025, 1, 2)));
+    test::Boxes boxes;
+    w->toolbar()->click(cmdmenu::Abort);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CompanyTest, ACancelledSearchStaysOnItsRecord)
+{
+    ASSERT_TRUE(exec("INSERT INTO company (titleno, titlename, chkrpno, recpform) VALUES ('B', '乙', 1, 1), ('A', '甲', 1, 1)"));
+    auto again = show<master::windows::company>();
+    struct Case {
+        const char* answer;
+        const char* lands;
+    };
+    for (const Case& c : {Case{"B", "B"}, Case{"NOSHOW", "B"}, Case{"X", "A"}}) {
+        core::windowRegistry().add("companysfmt", core::WindowMode::Modeless, [&c](const core::WindowArgs&) {
+            core::globals().setText("cTitleno", QString::fromLatin1(c.answer));
+            return nullptr;
+        });
+        again->toolbar()->click(cmdmenu::Search);
+        EXPECT_EQ(again->controls()->value("fgetkey1").toString().trimmed(), QString::fromLatin1(c.lands)) << c.answer;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// The customer and supplier masters on a new site: a customer's business number valid only
+// under the current (÷5) rule accepted and a wrong one refused with the focus kept, the
+// same-name warning that never blocks, an address composed with the pad from the shipped
+// tree; the supplier twin without the warning and with its three address buttons.
+
+#include "core/globals.h"
+#include "framework/cmdmenu.h"
+#include "framework/control_table.h"
+#include "framework/stextbox.h"
+#include "master/windows/ctm_sup.h"
+#include "master/windows/getaddr.h"
+#include "master_site.h"
+#include "platform/ui/msgbox.h"
+#include "support/boxes.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+using namespace tav;
+using framework::cmdmenu;
+using master::windows::getaddr;
+
+namespace {
+
+struct PartnerWindowTest : test::MasterSite {
+    static QWidget* box(framework::RecordWindow* w, const char* name)
+    {
+        return w->controls()->entryWidget(QString::fromLatin1(name));
+    }
+    static void saveWithoutGoingOn(framework::RecordWindow* w)
+    {
+        test::Boxes boxes;
+        boxes.expect("存檔完畢!是否繼續", ui::IDNO);
+        w->toolbar()->click(cmdmenu::Save);
+    }
+};
+
+TEST_F(PartnerWindowTest, ACustomerIsEnteredWithItsBusinessNumberNameWarningAndAnAddressFromThePad)
+{
+    ASSERT_TRUE(exec("INSERT INTO ctm (ctmno, ctmname, outside) VALUES ('A001', '甲公司', 3)"));
+    auto w = show<master::windows::ctm>();
+    EXPECT_EQ(w->controls()->value("outside").toString().trimmed(), QStringLiteral("3"));
+    QPushButton* address = w->addressButton("addressr");
+    ASSERT_NE(address, nullptr);
+    EXPECT_FALSE(address->isEnabled());
+
+    w->toolbar()->click(cmdmenu::New);
+    EXPECT_TRUE(address->isEnabled());
+    EXPECT_EQ(w->controls()->value("outside").toString().trimmed(), QStringLiteral("0"));   // a new dealer level
+    type(box(w.get(), "fgetkey1"), "C001");
+    {
+        // The same name is told and the focus moves on.
+        test::Boxes boxes;
+        boxes.expect("有相同之客戶名稱,客戶代號為 A001");
+        type(box(w.get(), "ctmname"), "甲公司");
+        EXPECT_TRUE(framework::focusController().moveFocusTo(box(w.get(), "idno")));
+    }
+    {
+        // A wrong business number keeps the focus; one valid only under ÷5 passes.
+        test::Boxes boxes;
+        boxes.expect("統一編號有錯");
+        type(box(w.get(), "idno"), "10000003");
+        EXPECT_FALSE(framework::focusController().moveFocusTo(box(w.get(), "tel1")));
+        EXPECT_EQ(QApplication::focusWidget(), box(w.get(), "idno"));
+    }
+    type(box(w.get(), "idno"), "10000004");
+    EXPECT_TRUE(framework::focusController().moveFocusTo(box(w.get(), "tel1")));
+
+    // The pad: county and district from the shipped tree, then a typed road and a number.
+    test::scriptedPicks() = {QStringLiteral("臺北市"), QStringLiteral("中山區")};
+    whileModal<getaddr>([&] { address->click(); },
+                        [](getaddr* pad) {
+                            pad->levelButton(getaddr::County)->click();
+                            pad->levelButton(getaddr::District)->click();
+                            typeInto(pad->Text1, QStringLiteral("南京東路二段"));
+                            pad->characterButton(QStringLiteral("1"))->click();
+                            pad->characterButton(QStringLiteral("號"))->click();
+                            pad->Command1->click();
+                        });
+    EXPECT_EQ(w->controls()->value("addressr").toString(), QStringLiteral("臺北市中山區南京東路二段1號"));
+    EXPECT_EQ(w->focusWidget(), box(w.get(), "addressr"));
+
+    saveWithoutGoingOn(w.get());
+    EXPECT_FALSE(address->isEnabled());
+    EXPECT_EQ(stored("SELECT ctmname || '|' || idno || '|' || addressr || '|' || outside FROM ctm WHERE ctmno = 'C001'").toString(),
+              QStringLiteral("甲公司|10000004|臺北市中山區南京東路二段1號|0"));
+}
+
+TEST_F(PartnerWindowTest, ThePadPutsARoadsPostalCodeInFrontAndACancelReturnsNothing)
+{
+    // A road under 中山區 of 臺北市, so the road button lists it.
+    const QString district = stored("SELECT a.serno FROM addr a JOIN addr c ON a.fatherno = c.serno "
+                                    "WHERE a.name = '中山區' AND c.name = '臺北市'").toString();
+    ASSERT_TRUE(store::connection().exec(
+        QStringLiteral("INSERT INTO addr (serno, fatherno, name, areano, type) VALUES ('300001', ?, '民生東路', '104', '1')"),
+        {district}));
+    getaddr pad;
+    pad.open();
+    test::scriptedPicks() = {QStringLiteral("臺北市"), QStringLiteral("中山區"), QStringLiteral("民生東路"), QString()};
+    pad.levelButton(getaddr::County)->click();
+    pad.levelButton(getaddr::District)->click();
+    pad.levelButton(getaddr::Road)->click();
+    EXPECT_EQ(pad.Text1->text(), QStringLiteral("104  臺北市中山區民生東路"));
+    pad.levelButton(getaddr::Road)->click();   // cancelled: nothing changes
+    EXPECT_EQ(pad.Text1->text(), QStringLiteral("104  臺北市中山區民生東路"));
+    pad.Command2->click();
+    EXPECT_EQ(pad.pkeyvalue.toString(), QString());
+}
+
+TEST_F(PartnerWindowTest, TheSupplierTwinHasThreeAddressButtonsAndNoNameWarning)
+{
+    ASSERT_TRUE(exec("INSERT INTO sup (supno, supname) VALUES ('S001', '乙廠')"));
+    auto w = show<master::windows::sup>();
+    EXPECT_NE(w->addressButton("addresss"), nullptr);
+    EXPECT_EQ(w->addressButton("addresss2"), nullptr);
+    EXPECT_EQ(w->findChildren<QPushButton*>(QRegularExpression("^addr_")).size(), 3);
+
+    w->toolbar()->click(cmdmenu::New);
+    type(box(w.get(), "fgetkey1"), "S002");
+    {
+        test::Boxes boxes;   // no box at all for the same name
+        type(box(w.get(), "supname"), "乙廠");
+        EXPECT_TRUE(framework::focusController().moveFocusTo(box(w.get(), "idno")));
+    }
+    {
+        test::Boxes boxes;
+        boxes.expect("統一編號有錯");
+        type(box(w.get(), "idno"), "1234567");   // not eight digits
+        EXPECT_FALSE(framework::focusController().moveFocusTo(box(w.get(), "tel1")));
+    }
+    type(box(w.get(), "idno"), "");
+    EXPECT_TRUE(framework::focusController().moveFocusTo(box(w.get(), "tel1")));   // empty: no test
+    saveWithoutGoingOn(w.get());
+    EXPECT_EQ(stored("SELECT supname FROM sup WHERE supno = 'S002'").toString(), QStringLiteral("乙廠"));
+}
+
+}  // namespace
+
+namespace {
+
+// A query window that hands back a scripted code in the caller's hand-back variable.
+void registerQuery(const QString& name, const QString& handBack, const QString& answer)
+{
+    core::windowRegistry().add(name, core::WindowMode::Modeless, [handBack, answer](const core::WindowArgs&) {
+        core::globals().setText(handBack, answer);
+        return nullptr;   // it has done its work; no window stays
+    });
+}
+
+TEST_F(PartnerWindowTest, ASearchGoesToTheCodeHandedBackAndElseToTheFirstRecord)
+{
+    ASSERT_TRUE(exec("INSERT INTO ctm (ctmno, ctmname) VALUES ('A003', '丙'), ('A001', '甲'), ('A002', '乙')"));
+    auto w = show<master::windows::ctm>();
+    EXPECT_EQ(w->controls()->value("fgetkey1").toString().trimmed(), QStringLiteral("A001"));   // in key order
+    struct Case {
+        const char* answer;
+        const char* lands;
+    };
+    for (const Case& c : {Case{"A003", "A003"}, Case{"NOSHOW", "A001"}, Case{"A002", "A002"}, Case{"          ", "A001"}}) {
+        registerQuery(QStringLiteral("ctmsfmt"), QStringLiteral("cCtmno"), QString::fromLatin1(c.answer));
+        w->toolbar()->click(cmdmenu::Search);
+        EXPECT_EQ(w->controls()->value("fgetkey1").toString().trimmed(), QString::fromLatin1(c.lands)) << c.answer;
+    }
+}
+
+}  // namespace
