@@ -70,7 +70,7 @@ struct Entry {
         h->replace(QStringLiteral("titleno"), QStringLiteral("C1"));
         h->replace(QStringLiteral("monthno"), monthno);
         h->replace(QStringLiteral("datadate"), QDate(2026, 4, 30));
-        it->requery();
+        session.requery(items);
     }
 
     // A clean taxable line of the side's three-copy format.
