@@ -11,6 +11,7 @@
 #include "platform/store/transaction.h"
 #include "registers/closing.h"
 
+#include <QSqlQuery>
 #include <QStringList>
 #include <vector>
 
@@ -54,6 +55,19 @@ const SideDef& sideDef(Register side)
                                QStringLiteral("進項資料內"),
                                true};
     return side == Register::Output ? output : input;
+}
+
+// A look-up through a statement kept prepared (the save runs several per line).
+QVariant lookup(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery& q = store::connection().prepared(sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    QVariant result;
+    if (q.exec() && q.next())
+        result = q.value(0);
+    q.finish();
+    return result;
 }
 
 QString text(const store::Cursor& c, const char* field) { return c.value(QLatin1String(field)).toString().trimmed(); }
@@ -103,18 +117,17 @@ bool trackExists(QChar taxtype, const QString& monthno, const QString& recphead)
         sql += QStringLiteral(" AND monthno = ?");
         params << monthno;
     }
-    return store::connection().scalar(sql + QStringLiteral(" LIMIT 1"), params).isValid();
+    return lookup(sql + QStringLiteral(" LIMIT 1"), params).isValid();
 }
 
 // The entry that already holds the track, number and format, other than `billno`; empty
 // when none does.
 QString otherEntryHolding(const SideDef& d, const RegisterLine& l, const QString& billno)
 {
-    return store::connection()
-        .scalar(QStringLiteral("SELECT billno FROM %1 WHERE recphead = ? AND recpno3 = ? AND recpfmt = ? AND billno <> ? "
+    return lookup(QStringLiteral("SELECT billno FROM %1 WHERE recphead = ? AND recpno3 = ? AND recpfmt = ? AND billno <> ? "
                                "ORDER BY billno LIMIT 1")
                     .arg(d.lineTable),
-                {l.recphead, l.recpno3, l.recpfmt, billno.isNull() ? QStringLiteral("") : billno})
+                  {l.recphead, l.recpno3, l.recpfmt, billno.isNull() ? QStringLiteral("") : billno})
         .toString();
 }
 
@@ -139,7 +152,7 @@ bool inBoughtRange(const QString& titleno, const QString& filingKind, const Regi
         sql += QStringLiteral(" AND rphead2 = ? AND init2 <= ? AND final2 >= ?");
         params << l.recphead << padded << padded;
     }
-    return store::connection().scalar(sql + QStringLiteral(" LIMIT 1"), params).isValid();
+    return lookup(sql + QStringLiteral(" LIMIT 1"), params).isValid();
 }
 
 // The next serial: the counter plus one, raised past the entries' own numbers on the input
@@ -318,16 +331,12 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
                 if (answer != 6 && !walk.failed())
                     break;
             }
-            const QString ctmno = store::connection()
-                                      .scalar(QStringLiteral("SELECT ctmno FROM st.ctm WHERE idno = ? ORDER BY _rid LIMIT 1"), {l.idno})
-                                      .toString();
+            const QString ctmno = lookup(QStringLiteral("SELECT ctmno FROM st.ctm WHERE idno = ? ORDER BY _rid LIMIT 1"), {l.idno}).toString();
             if (ctmByIdAlways || text(*it, "ctmno").isEmpty())
                 it->replace(QStringLiteral("ctmno"), ctmno);
         } else {
-            const QString supno = l.idno.isEmpty() ? QString()
-                                                   : store::connection()
-                                                         .scalar(QStringLiteral("SELECT supno FROM st.sup WHERE idno = ? ORDER BY _rid LIMIT 1"), {l.idno})
-                                                         .toString();
+            const QString supno =
+                l.idno.isEmpty() ? QString() : lookup(QStringLiteral("SELECT supno FROM st.sup WHERE idno = ? ORDER BY _rid LIMIT 1"), {l.idno}).toString();
             it->replace(QStringLiteral("supno"), supno);
         }
         const LineOutcome rules = checkLine(l, context, prompter);
