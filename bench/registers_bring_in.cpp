@@ -24,7 +24,7 @@ namespace {
 
 using namespace tav;
 
-constexpr int kInvoices = 20000;
+constexpr int kInvoices = 100000;
 
 void setMark(const QString& string, int position, const QString& value)
 {

@@ -5,6 +5,8 @@
 #include "registers/entry_save.h"
 
 #include "../core/set_mark.h"
+#include "core/audit_log.h"
+#include "core/globals.h"
 #include "core/init.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
@@ -14,6 +16,8 @@
 #include "support/temp_site.h"
 
 #include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -237,6 +241,44 @@ TEST_F(EntrySaveTest, InputSerialIsRaisedPastTheEntriesInTheSameTransaction)
     EXPECT_EQ(scalar(QStringLiteral("SELECT inpseqno FROM seqno")).toString(), QStringLiteral("A00010"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT inpamt || '/' || taxamt FROM elsrecp WHERE billno = 'A00010'")).toString(), QStringLiteral("3000/150"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(wakerno) FROM elsritem WHERE billno = 'A00010'")).toString(), QStringLiteral("W1,W1"));
+}
+
+// The marks of the audit log's rows for the input register's save, read from the log file.
+QStringList auditMarks()
+{
+    QStringList marks;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("auditreader"));
+        db.setDatabaseName(core::auditLogPath());
+        db.open();
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT okmark FROM syskvlog WHERE sysname = '進項發票資料建立系統' ORDER BY _rid"));
+        while (q.next())
+            marks << q.value(0).toString().trimmed();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("auditreader"));
+    return marks;
+}
+
+TEST_F(EntrySaveTest, InputSaveWritesItsAuditRows)
+{
+    test::setMark(104, QStringLiteral("1"));
+    ASSERT_TRUE(core::Crtkvlog());
+    setMarks(QStringLiteral("0"), QStringLiteral("A"));
+    {
+        Entry e(Register::Input);
+        e.begin(QString());
+        e.line(1, QStringLiteral("12345601"));
+        e.it->replace(QStringLiteral("idno"), QString());   // format 21 needs the seller's number
+        test::Boxes boxes;
+        boxes.expect(QStringLiteral("項次 [          1 ] 統一編號一定要輸入"));
+        EXPECT_EQ(e.save().result, SaveResult::Stopped);
+    }
+    Entry e(Register::Input);
+    e.begin(QString());
+    e.line(1, QStringLiteral("12345601"));
+    EXPECT_EQ(e.save().result, SaveResult::Saved);
+    EXPECT_EQ(auditMarks(), (QStringList{"START", "EXIT", "START", "END"}));
 }
 
 // Child: args site root, barrier folder, invoice number. Builds an entry holding the number,
