@@ -177,6 +177,7 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheScreenAndTheMainWindow)
         {S("getppage"), {}},
         {S("allrptset"), {10, 3, {}}},
         {S("autondx"), {10, 3, {}}},
+        {S("trecp"), {3, 1, {}}},
     };
     for (const QString& name : registry.names()) {
         const auto it = openings.find(name);
