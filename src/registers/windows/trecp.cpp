@@ -27,6 +27,14 @@ using framework::ControlKind;
 const QString kHeader = QStringLiteral("trecp_v");
 const QString kLines = QStringLiteral("trecitem_v");
 
+Trecp* windowOf(QWidget* control)
+{
+    for (QWidget* w = control; w; w = w->parentWidget())
+        if (auto* t = qobject_cast<Trecp*>(w))
+            return t;
+    return nullptr;
+}
+
 // The name of the customer whose business number the line carries; blank without one.
 QString customerName(const framework::GridRow& row, const char* byField)
 {
@@ -81,11 +89,13 @@ const framework::RecordDecl& declaration()
              .lookup = {.picker = "seektrecp", .table = "trecp", .key = "billno", .mainkey = true},
              .place = {.row = 0, .column = 0}},
             {.kind = ControlKind::fgetkey, .name = "fgetkey2", .label = "公司代號", .field = "titleno",
+             .leave = [](QWidget* c) { return !windowOf(c) || windowOf(c)->companyLeft(); },
              .lookup = {.picker = "seekcompany", .table = "company", .key = "titleno"},
              .place = {.row = 0, .column = 1}},
             {.kind = ControlKind::getkey, .name = "datadate", .label = "登錄日期", .field = "datadate",
              .place = {.row = 1, .column = 0}},
             {.kind = ControlKind::getkey, .name = "monthno", .label = "申報年月", .field = "monthno",
+             .leave = [](QWidget* c) { return !windowOf(c) || windowOf(c)->periodLeft(); },
              .place = {.row = 1, .column = 1}},
             {.kind = ControlKind::chkbox, .name = "chktran", .label = "2聯轉3聯", .field = "chktran",
              .place = {.row = 2, .column = 0}},
@@ -177,6 +187,41 @@ void Trecp::saveEntry()
     }
     // Written: the toolbar's own save finds nothing left to write and ends the save as always.
     toolbar()->step(framework::cmdmenu::Save);
+}
+
+QDate Trecp::closedAt(const QString& titleno, const QString& monthno) const
+{
+    const QDate closing = closingDateOf(Register::Output, titleno);
+    return isClosedPeriod(closing, monthno, core::dateStyle()) ? closing : QDate();
+}
+
+bool Trecp::periodLeft()
+{
+    const QString monthno = controls()->value(QStringLiteral("monthno")).toString().trimmed();
+    if (monthno.isEmpty())
+        return true;
+    const QDate closing = closedAt(controls()->value(QStringLiteral("fgetkey2")).toString(), monthno);
+    if (!closing.isValid())
+        return true;
+    ui::msgbox(QStringLiteral("W此公司的關帳日期為%1，要比關帳年月大").arg(core::dateText(closing)));
+    return false;
+}
+
+bool Trecp::companyLeft()
+{
+    const QString monthno = controls()->value(QStringLiteral("monthno")).toString().trimmed();
+    if (monthno.isEmpty())
+        return true;
+    const QDate closing = closedAt(controls()->value(QStringLiteral("fgetkey2")).toString(), monthno);
+    if (!closing.isValid())
+        return true;
+    ui::msgbox(QStringLiteral("W此公司的關帳日期為%1，請修正申報日期").arg(core::dateText(closing)));
+    controls()->setValue(QStringLiteral("monthno"), QString());
+    if (store::Cursor* h = header())
+        h->replace(QStringLiteral("monthno"), QString());
+    if (QWidget* box = controls()->entryWidget(QStringLiteral("monthno")))
+        box->setFocus();
+    return true;
 }
 
 int Trecp::mergeTax()

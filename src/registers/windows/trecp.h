@@ -8,12 +8,19 @@
 
 #include "framework/record_pattern.h"
 
+#include <QDate>
+
 namespace tav::registers::windows {
 
 class Trecp : public framework::RecordWindow {
     Q_OBJECT
 public:
     Trecp();
+
+    // The leave rules of the period box (a closed period keeps the focus) and of the company
+    // box (a period closed for the company is cleared and the period box takes the focus).
+    bool periodLeft();
+    bool companyLeft();
 
     // The "計算" button's work (in COND_NEW and COND_EDIT only): the lines changed.
     int mergeTax();
@@ -24,6 +31,7 @@ private:
     void deleteEntry();
     void saveEntry();
     bool closedWith(const QString& message);
+    QDate closedAt(const QString& titleno, const QString& monthno) const;   // empty when open
 };
 
 }  // namespace tav::registers::windows

@@ -128,3 +128,21 @@ TEST_F(TrecpWindow, MergeTaxTakesTheTaxOfLinesWithoutABuyer)
     EXPECT_EQ(l->value(QStringLiteral("amount")).toDouble(), 600);
     w.toolbar()->click(cmdmenu::Abort);
 }
+
+TEST_F(TrecpWindow, PeriodAndCompanyBoxesApplyTheClosingLock)
+{
+    Trecp w;
+    test::Boxes boxes;
+    w.toolbar()->click(cmdmenu::New);
+    w.controls()->setValue(QStringLiteral("fgetkey2"), QStringLiteral("C1"));
+    w.controls()->setValue(QStringLiteral("monthno"), QStringLiteral("11503"));
+    boxes.expect(QStringLiteral("此公司的關帳日期為115.03.31，要比關帳年月大"));
+    EXPECT_FALSE(w.periodLeft());
+    w.controls()->setValue(QStringLiteral("monthno"), QStringLiteral("11504"));
+    EXPECT_TRUE(w.periodLeft());
+    w.controls()->setValue(QStringLiteral("monthno"), QStringLiteral("11412"));
+    boxes.expect(QStringLiteral("此公司的關帳日期為115.03.31，請修正申報日期"));
+    EXPECT_TRUE(w.companyLeft());
+    EXPECT_EQ(w.controls()->value(QStringLiteral("monthno")).toString().trimmed(), QString());
+    w.toolbar()->click(cmdmenu::Abort);
+}
