@@ -178,6 +178,7 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheScreenAndTheMainWindow)
         {S("allrptset"), {10, 3, {}}},
         {S("autondx"), {10, 3, {}}},
         {S("trecp"), {3, 1, {}}},
+        {S("elsrecp"), {4, 1, {}}},
     };
     for (const QString& name : registry.names()) {
         const auto it = openings.find(name);
