@@ -221,6 +221,8 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheScreenAndTheMainWindow)
         {S("addredit"), {10, 13, {}}},
         {S("addrtran"), {}},
         {S("addrtran2"), {}},
+        {S("trecp"), {3, 1, {}}},
+        {S("elsrecp"), {4, 1, {}}},
     };
     for (const QString& name : registry.names()) {
         const auto it = openings.find(name);

@@ -1,0 +1,134 @@
+// Bringing in and saving an output register period of 100,000 printed invoices (gather,
+// map, cut into entries of 999 lines, every entry saved under the line rules), beside the
+// floor: an INSERT ... SELECT of the same rows run by the sqlite3 shell on the same file.
+// Goal: within 3x of the shell.
+
+#include "core/globals.h"
+#include "core/init.h"
+#include "core/settings_file.h"
+#include "core/site.h"
+#include "core/startup.h"
+#include "platform/store/cursor.h"
+#include "platform/store/data_session.h"
+#include "platform/store/database.h"
+#include "registers/bring_in.h"
+#include "schema/builders.h"
+#include "schema/store_catalogue.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace tav;
+
+constexpr int kInvoices = 100000;
+
+void setMark(const QString& string, int position, const QString& value)
+{
+    QString s = core::globals().text(string).leftJustified(500, QLatin1Char(' '));
+    s.replace(position - 1, value.size(), value);
+    core::globals().setText(string, s);
+}
+
+void seed()
+{
+    store::Connection& c = store::connection();
+    c.exec(QStringLiteral("BEGIN"));
+    c.exec(QStringLiteral("INSERT INTO ga.company (titleno, busitypeno) VALUES ('C1', '1')"));
+    c.exec(QStringLiteral("INSERT INTO rphitem (monthno, taxtype, recphead) VALUES ('11504', '3', 'AB')"));
+    c.exec(QStringLiteral("INSERT INTO recpseq (tradeno, titleno, brecpmoth, erecpmoth, rphead3, init3, final3) "
+                          "VALUES ('R1', 'C1', '11503', '11504', 'AB', '00000000', '99999999')"));
+    c.exec(QStringLiteral("INSERT INTO st.ctm (ctmno, idno) VALUES ('K1', '12345676')"));
+    for (int i = 1; i <= kInvoices; ++i)
+        c.exec(QStringLiteral("INSERT INTO outrecp (recpno, recpdate, recptype, taxmark, outmark, pmark, titleno, idno, ctmno, "
+                              "amount, tax, tamount) VALUES (?, '2026-04-10', 1, 1, 0, 1, 'C1', '12345676', 'K1', 1000, 50, 1050)"),
+               {QStringLiteral("AB%1").arg(i, 8, 10, QLatin1Char('0'))});
+    c.exec(QStringLiteral("COMMIT"));
+}
+
+void clearRegister()
+{
+    store::Connection& c = store::connection();
+    c.exec(QStringLiteral("DELETE FROM trecitem"));
+    c.exec(QStringLiteral("DELETE FROM trecp"));
+    c.exec(QStringLiteral("DELETE FROM seqno"));
+}
+
+void BM_BringInAndSavePeriod(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearRegister();
+        state.ResumeTiming();
+        store::DataSession session;
+        store::Cursor* h = session.openView(QStringLiteral("trecp_v"));
+        session.openView(QStringLiteral("trecitem_v"));
+        h->append();
+        h->replace(QStringLiteral("titleno"), QStringLiteral("C1"));
+        h->replace(QStringLiteral("monthno"), QStringLiteral("11504"));
+        session.requery(QStringLiteral("trecitem_v"));
+        const registers::BringInRange range{QStringLiteral("C1"), QDate(2026, 4, 1), QDate(2026, 4, 30), false, false};
+        const auto yes = [](const QString&) { return 6; };
+        registers::bringIn(registers::Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), range, yes);
+        registers::saveEntry(registers::Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), true, yes);
+    }
+    state.counters["lines"] = store::connection().scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toDouble();
+}
+
+void BM_ShellInsertSelect(benchmark::State& state)
+{
+    const QString db = store::connection().databaseFile(QStringLiteral("tax"));
+    const QString extension = QCoreApplication::applicationDirPath() + QStringLiteral("/../tavbig5");
+    const QString sql = QStringLiteral(
+        ".load %1\n"
+        "BEGIN IMMEDIATE;"
+        "INSERT INTO trecitem (billno, recpno, line_no, recpfmt, recpdate, recphead, recpno3, amount, tax, idno, taxno, ctmno) "
+        "SELECT 'X' || ((rn - 1) / 999), recpno, ((rn - 1) % 999) + 1, '31', recpdate, substr(recpno, 1, 2), "
+        "substr(recpno, 3, 8), amount, tax, substr(idno, 1, 8), '1', ctmno FROM "
+        "(SELECT row_number() OVER (ORDER BY recpno) AS rn, * FROM outrecp WHERE pmark = 1 AND titleno = 'C1' "
+        "AND recpdate BETWEEN '2026-04-01' AND '2026-04-30');"
+        "COMMIT;\n")
+                            .arg(extension);
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearRegister();
+        state.ResumeTiming();
+        QProcess shell;
+        shell.start(QStringLiteral("sqlite3"), {db});
+        shell.write(sql.toUtf8());
+        shell.closeWriteChannel();
+        shell.waitForFinished(-1);
+        if (shell.exitCode() != 0)
+            state.SkipWithError(shell.readAllStandardError().constData());
+    }
+    state.counters["lines"] = store::connection().scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toDouble();
+}
+
+}  // namespace
+
+BENCHMARK(BM_BringInAndSavePeriod)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellInsertSelect)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir site;
+    core::site().setRoot(site.path());
+    schema::installCatalogue();
+    if (!core::prepareSite(site.path(), schema::buildSiteDatabases).ok || !core::restoreGlobals(core::globals()) ||
+        !core::openDatabases())
+        return 1;
+    setMark(QStringLiteral("_xsysmark"), 31, QStringLiteral("0"));
+    setMark(QStringLiteral("_xsysmark"), 306, QStringLiteral("0"));
+    setMark(QStringLiteral("_xsysmark"), 307, QStringLiteral("T"));
+    core::Init(2);
+    seed();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

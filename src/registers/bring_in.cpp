@@ -1,0 +1,284 @@
+#include "registers/bring_in.h"
+
+#include "core/param_catalogue.h"
+#include "platform/store/cursor.h"
+#include "platform/store/data_session.h"
+#include "platform/store/database.h"
+#include "platform/store/round.h"
+#include "registers/line_figures.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace tav::registers {
+
+namespace {
+
+struct Source {
+    QVariantMap line;
+    QString recpno;
+    int kind = 0;   // 0 invoice, 1 return line, 2 shipment: the order among equal numbers
+};
+
+QString isoDate(const QDate& d) { return d.toString(Qt::ISODate); }
+
+// Runs a query and hands each row to `row`; the statement is finished before returning.
+template <typename F>
+bool eachRow(const QString& sql, const QVariantList& params, F row)
+{
+    QSqlQuery& q = store::connection().prepared(sql);
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    if (!q.exec()) {
+        q.finish();
+        return false;
+    }
+    while (q.next())
+        row(q);
+    q.finish();
+    return true;
+}
+
+QString str(const QSqlQuery& q, int i) { return q.value(i).toString().trimmed(); }
+double num(const QSqlQuery& q, int i) { return q.value(i).toDouble(); }
+
+QString taxTypeOf(int taxmark, bool voidMark)
+{
+    switch (taxmark) {
+    case 1: return QStringLiteral("1");
+    case 2: return QStringLiteral("2");
+    case 3: return QStringLiteral("3");
+    case 4: return voidMark ? QStringLiteral("F") : QString();
+    default: return {};
+    }
+}
+
+// The number, date and buyer fields every brought-in line has.
+QVariantMap baseLine(const QString& recpno, const QDate& date, const QString& idno)
+{
+    return {{QStringLiteral("recpno"), recpno},
+            {QStringLiteral("recphead"), recpno.left(2)},
+            {QStringLiteral("recpno3"), recpno.right(8)},
+            {QStringLiteral("recpdate"), date},
+            {QStringLiteral("idno"), idno.left(8)}};
+}
+
+// Amount and tax: the conversion of a two-copy document takes the tax-included total; a
+// void line has neither; both are stored in whole units.
+void setFigures(QVariantMap& line, bool converted, bool splitTax, double total, double amount, double tax)
+{
+    if (converted) {
+        if (splitTax) {
+            const Split s = splitTaxIncluded(store::round(total, 0));
+            amount = s.amount;
+            tax = s.tax;
+        } else {
+            amount = total;
+            tax = 0;
+        }
+    }
+    if (line.value(QStringLiteral("taxno")).toString() == QLatin1String("F"))
+        amount = tax = 0;
+    line[QStringLiteral("amount")] = store::round(amount, 0);
+    line[QStringLiteral("tax")] = store::round(tax, 0);
+}
+
+QList<QVariantMap> ordered(std::vector<Source>& rows)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const Source& a, const Source& b) {
+        if (a.recpno != b.recpno)
+            return a.recpno < b.recpno;
+        return a.kind < b.kind;
+    });
+    QList<QVariantMap> out;
+    out.reserve(qsizetype(rows.size()));
+    for (Source& s : rows)
+        out.append(std::move(s.line));
+    return out;
+}
+
+}  // namespace
+
+QList<QVariantMap> gatherOutputLines(const BringInRange& r)
+{
+    std::vector<Source> rows;
+    const QVariantList range{r.titleno, isoDate(r.begin), isoDate(r.end)};
+    eachRow(QStringLiteral("SELECT recpno, recpdate, recptype, taxmark, outmark, idno, ctmno, amount, tax, tamount FROM outrecp "
+                           "WHERE pmark = 1 AND titleno = ? AND recpdate BETWEEN ? AND ? AND recpdate <> '' ORDER BY _rid"),
+            range, [&](const QSqlQuery& q) {
+                const int type = q.value(2).toInt();
+                QVariantMap l = baseLine(str(q, 0), q.value(1).toDate(), str(q, 5));
+                QString taxno = q.value(4).toInt() == 1 ? QStringLiteral("F") : taxTypeOf(q.value(3).toInt(), false);
+                const bool twoCopy = type == 2;
+                QString fmt = type == 1 ? QStringLiteral("31") : type == 2 ? QStringLiteral("32") : type == 3 ? QStringLiteral("35") : QString();
+                if (twoCopy && r.chktran) {
+                    fmt = QStringLiteral("31");
+                    if (taxno != QLatin1String("F"))
+                        taxno = QStringLiteral("1");
+                }
+                l[QStringLiteral("recpfmt")] = fmt;
+                l[QStringLiteral("taxno")] = taxno;
+                l[QStringLiteral("ctmno")] = str(q, 6);
+                setFigures(l, twoCopy && r.chktran, r.chktax, num(q, 9), num(q, 7), num(q, 8));
+                rows.push_back({l, str(q, 0), 0});
+            });
+    eachRow(QStringLiteral("SELECT i.billno, i.recpno, i.recpdate, i.amount, i.tax, i.taxmark, h.recptype, h.idno, h.ctmno "
+                           "FROM obritem i JOIN obrecp h ON h.billno = i.billno "
+                           "WHERE h.titleno = ? AND h.datadate BETWEEN ? AND ? AND h.datadate <> '' ORDER BY i._rid"),
+            range, [&](const QSqlQuery& q) {
+                const int type = q.value(6).toInt();
+                QVariantMap l = baseLine(str(q, 1), q.value(2).toDate(), str(q, 7));
+                QString taxno = taxTypeOf(q.value(5).toInt(), true);
+                const bool twoCopy = type == 2;
+                QString fmt = type == 1 || type == 3 ? QStringLiteral("33") : type == 2 ? QStringLiteral("34") : QString();
+                if (twoCopy && r.chktran) {
+                    fmt = QStringLiteral("33");
+                    if (taxno != QLatin1String("F"))
+                        taxno = QStringLiteral("1");
+                }
+                l[QStringLiteral("recpfmt")] = fmt;
+                l[QStringLiteral("taxno")] = taxno;
+                l[QStringLiteral("ctmno")] = str(q, 8);
+                l[QStringLiteral("tradeno")] = str(q, 0);
+                setFigures(l, twoCopy && r.chktran, r.chktax, num(q, 3) + num(q, 4), num(q, 3), num(q, 4));
+                rows.push_back({l, str(q, 1), 1});
+            });
+    eachRow(QStringLiteral("SELECT o.tradeno, o.tradedate, o.recpno, o.ctmno, o.taxmark, o.amount, o.tax, o.tamount, "
+                           "(SELECT c.idno FROM st.ctm c WHERE c.ctmno = o.ctmno ORDER BY c._rid LIMIT 1) "
+                           "FROM st.outp o WHERE o.tradedate BETWEEN ? AND ? AND o.tradedate <> '' AND trim(o.recpno) <> '' "
+                           "ORDER BY o._rid"),
+            {isoDate(r.begin), isoDate(r.end)}, [&](const QSqlQuery& q) {
+                const int mark = q.value(4).toInt();
+                QVariantMap l = baseLine(str(q, 2), q.value(1).toDate(), str(q, 8));
+                QString taxno = mark == 1 || mark == 2 ? QStringLiteral("1") : mark == 3 ? QStringLiteral("2") : QString();
+                const bool twoCopy = mark == 2;
+                QString fmt = mark == 1 || mark == 3 ? QStringLiteral("31") : mark == 2 ? QStringLiteral("32") : QString();
+                if (twoCopy && r.chktran)
+                    fmt = QStringLiteral("31");
+                l[QStringLiteral("recpfmt")] = fmt;
+                l[QStringLiteral("taxno")] = taxno;
+                l[QStringLiteral("ctmno")] = str(q, 3);
+                l[QStringLiteral("tradeno")] = str(q, 0);
+                setFigures(l, twoCopy && r.chktran, r.chktax, num(q, 7), num(q, 5), num(q, 6));
+                rows.push_back({l, str(q, 2), 2});
+            });
+    const QString customs = core::mark(core::param::mark2_187_customsdefault);
+    QList<QVariantMap> out = ordered(rows);
+    if (customs == QLatin1String("1") || customs == QLatin1String("2"))
+        for (QVariantMap& l : out)
+            if (l.value(QStringLiteral("taxno")).toString() == QLatin1String("2"))
+                l[QStringLiteral("smoke")] = customs.toInt();
+    return out;
+}
+
+QList<QVariantMap> gatherInputLines(const BringInRange& r)
+{
+    std::vector<Source> rows;
+    const QVariantList range{r.titleno, isoDate(r.begin), isoDate(r.end)};
+    eachRow(QStringLiteral("SELECT recpno, recpdate, recptype, taxmark, idno, supno, amount, tax FROM inprecp "
+                           "WHERE titleno = ? AND recpdate BETWEEN ? AND ? AND recpdate <> '' ORDER BY _rid"),
+            range, [&](const QSqlQuery& q) {
+                const int type = q.value(2).toInt();
+                QVariantMap l = baseLine(str(q, 0), q.value(1).toDate(), str(q, 4));
+                l[QStringLiteral("recpfmt")] = type == 1 ? QStringLiteral("21") : type == 2 ? QStringLiteral("22") : type == 3 ? QStringLiteral("25") : QString();
+                l[QStringLiteral("taxno")] = taxTypeOf(q.value(3).toInt(), false);
+                l[QStringLiteral("supno")] = str(q, 5);
+                setFigures(l, false, false, 0, num(q, 6), num(q, 7));
+                rows.push_back({l, str(q, 0), 0});
+            });
+    eachRow(QStringLiteral("SELECT i.billno, i.recpno, i.recpdate, i.amount, i.tax, i.taxmark, h.recptype, h.idno, h.supno "
+                           "FROM ipbritem i JOIN ipbrecp h ON h.billno = i.billno "
+                           "WHERE h.titleno = ? AND h.datadate BETWEEN ? AND ? AND h.datadate <> '' ORDER BY i._rid"),
+            range, [&](const QSqlQuery& q) {
+                const int type = q.value(6).toInt();
+                QVariantMap l = baseLine(str(q, 1), q.value(2).toDate(), str(q, 7));
+                l[QStringLiteral("recpfmt")] = type == 1 || type == 3 ? QStringLiteral("23") : type == 2 ? QStringLiteral("24") : QString();
+                l[QStringLiteral("taxno")] = taxTypeOf(q.value(5).toInt(), true);
+                l[QStringLiteral("supno")] = str(q, 8);
+                l[QStringLiteral("tradeno")] = str(q, 0);
+                // A void return line keeps its recorded amount and tax (the save refuses type F).
+                l[QStringLiteral("amount")] = store::round(num(q, 3), 0);
+                l[QStringLiteral("tax")] = store::round(num(q, 4), 0);
+                rows.push_back({l, str(q, 1), 1});
+            });
+    return ordered(rows);
+}
+
+QList<QList<QVariantMap>> intoEntries(const QList<QVariantMap>& lines)
+{
+    QList<QList<QVariantMap>> out;
+    for (qsizetype i = 0; i < lines.size(); i += kMaxEntryLines) {
+        QList<QVariantMap> entry = lines.mid(i, kMaxEntryLines);
+        for (qsizetype n = 0; n < entry.size(); ++n)
+            entry[n][QStringLiteral("line_no")] = double(n + 1);
+        out.append(entry);
+    }
+    return out;
+}
+
+bool replaceLines(store::Cursor& items, const QList<QVariantMap>& lines)
+{
+    for (bool more = items.goBottom(); more && !items.eof(); more = items.goBottom())
+        if (!items.remove())
+            return false;
+    for (const QVariantMap& l : lines) {
+        if (!items.append())
+            return false;
+        for (auto f = l.begin(); f != l.end(); ++f)
+            if (items.fieldIndex(f.key()) >= 0 && !items.replace(f.key(), f.value()))
+                return false;
+    }
+    items.goTop();
+    return true;
+}
+
+BringIn bringIn(Register side, store::DataSession& session, const QString& headerAlias, const QString& itemAlias,
+                const BringInRange& range, const Prompter& prompter)
+{
+    BringIn out;
+    store::Cursor* h = session.cursor(headerAlias);
+    store::Cursor* it = session.cursor(itemAlias);
+    if (!h || !it)
+        return out;
+    if (it->goTop() && !it->eof() && prompter(QStringLiteral("Y已經有資料，會刪除目前的資料，確定否?")) != 6)
+        return out;
+    const QList<QVariantMap> lines = side == Register::Output ? gatherOutputLines(range) : gatherInputLines(range);
+    if (lines.isEmpty()) {
+        prompter(QStringLiteral("W沒有資料"));
+        return out;
+    }
+    const QList<QList<QVariantMap>> entries = intoEntries(lines);
+    const core::Param& numbering = side == Register::Output ? core::param::mark306_outregmode : core::param::mark308_inregmode;
+    if (entries.size() > 1 && !core::markIs(numbering, "0")) {
+        prompter(QStringLiteral("W帶入資料共 %1 項，每筆資料最多 %2 項，請縮小資料日期區間").arg(lines.size()).arg(kMaxEntryLines));
+        return out;
+    }
+    // The entries beyond the first are made and saved as new entries of the same header.
+    for (qsizetype e = 1; e < entries.size(); ++e) {
+        store::DataSession extra;
+        store::Cursor* eh = extra.openView(headerAlias);
+        store::Cursor* ei = eh ? extra.openView(itemAlias) : nullptr;
+        if (!ei || !eh->append())
+            break;
+        for (const char* f : {"titleno", "monthno", "datadate", "wakerno", "chktran", "chktax"})
+            if (eh->fieldIndex(QLatin1String(f)) >= 0)
+                eh->replace(QLatin1String(f), h->value(QLatin1String(f)));
+        extra.requery(itemAlias);
+        if (!replaceLines(*ei, entries[e]))
+            break;
+        const EntrySave saved = saveEntry(side, extra, headerAlias, itemAlias, true, prompter);
+        if (saved.result != SaveResult::Saved)
+            break;
+        out.savedEntries << saved.billno;
+    }
+    out.changed = replaceLines(*it, entries.first());
+    out.entries = 1 + int(out.savedEntries.size());
+    if (entries.size() > 1)
+        prompter(QStringLiteral("S帶入資料共 %1 項，已分成 %2 筆資料，另 %3 筆已存檔")
+                     .arg(lines.size())
+                     .arg(out.entries)
+                     .arg(out.savedEntries.size()));
+    return out;
+}
+
+}  // namespace tav::registers

@@ -1,0 +1,54 @@
+#pragma once
+// The bring-in of a period: the documents of a company and a date range turned into
+// register lines, coded with their format and tax type. Output side: the printed sales
+// invoices, the sales return lines and the stock shipments with an invoice number; input
+// side: the purchase invoices and the purchase return lines. Nothing is saved here but the
+// entries beyond the first when a period holds more lines than one entry may.
+
+#include "registers/entry_save.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+namespace tav::store {
+class Cursor;
+class DataSession;
+}
+
+namespace tav::registers {
+
+struct BringInRange {
+    QString titleno;
+    QDate begin;
+    QDate end;
+    bool chktran = false;   // output: two-copy documents become three-copy lines
+    bool chktax = false;    // output: the conversion splits the tax out of the total
+};
+
+// The lines of the range in their order (by invoice number; invoices before returns before
+// shipments), each a set of the line table's fields; line numbers not yet given.
+QList<QVariantMap> gatherOutputLines(const BringInRange& range);
+QList<QVariantMap> gatherInputLines(const BringInRange& range);
+
+// The lines cut into entries of at most kMaxEntryLines, each numbered 1 to n.
+QList<QList<QVariantMap>> intoEntries(const QList<QVariantMap>& lines);
+
+// Replaces every line of the item cursor with `lines`, numbered 1 to n, the first current.
+bool replaceLines(store::Cursor& items, const QList<QVariantMap>& lines);
+
+struct BringIn {
+    bool changed = false;   // the entry's lines were replaced
+    int entries = 0;        // how many entries the period filled (this one included)
+    QStringList savedEntries;   // the numbers of the further entries saved
+};
+
+// The bring-in into the entry of `headerAlias` (steps after the date prompt): asks before
+// replacing lines that exist, says "W沒有資料" on an empty range, fills the entry, and when
+// the range holds more than one entry's lines, saves each further entry under the save's
+// rules (serial numbering only) and says how many entries the period filled.
+BringIn bringIn(Register side, store::DataSession& session, const QString& headerAlias, const QString& itemAlias,
+                const BringInRange& range, const Prompter& prompter);
+
+}  // namespace tav::registers

@@ -1,0 +1,40 @@
+#pragma once
+// What the two register windows (`trecp`, `elsrecp`) share on the framework's record
+// window: New shows the next serial (taken only at save) with today's date and period;
+// Edit and Delete refuse an entry of a closed period; the period box keeps the focus on a
+// closed period and the company box clears a period closed for the company; Save runs the
+// register's entry save (the questions, then one transaction that tests the other entries
+// again and writes) and ends as the toolbar's save ends.
+
+#include "framework/record_pattern.h"
+#include "registers/line_rules.h"
+
+#include <QDate>
+
+namespace tav::registers::windows {
+
+class RegisterWindow : public framework::RecordWindow {
+    Q_OBJECT
+public:
+    RegisterWindow(const framework::RecordDecl& decl, Register side);
+
+    // The leave rules of the period box and the company box.
+    bool periodLeft();
+    bool companyLeft();
+
+    // The register window that holds a control (for the declarations' leave rules).
+    static RegisterWindow* of(QWidget* control);
+
+protected:
+    bool editing() const;
+    store::Cursor* lines() const;
+
+private:
+    void newEntry();
+    void saveEntry();
+    bool closedWith(const QString& message);
+    QDate closedAt(const QString& titleno, const QString& monthno) const;   // empty when open
+    Register m_side;
+};
+
+}  // namespace tav::registers::windows

@@ -1,0 +1,163 @@
+// The bring-in of a period from the documents, through the real store.
+
+#include "registers/bring_in.h"
+
+#include "../core/set_mark.h"
+#include "core/init.h"
+#include "platform/store/cursor.h"
+#include "platform/store/data_session.h"
+#include "platform/store/database.h"
+#include "support/boxes.h"
+#include "support/temp_site.h"
+
+#include <gtest/gtest.h>
+
+using namespace tav;
+using namespace tav::registers;
+
+namespace {
+
+void exec(const QString& sql, const QVariantList& params = {})
+{
+    ASSERT_TRUE(store::connection().exec(sql, params)) << store::connection().lastError().toStdString() << " " << sql.toStdString();
+}
+
+QVariant scalar(const QString& sql) { return store::connection().scalar(sql); }
+
+// An invoice: number, date, copy type, tax mark, void mark, printed mark, amount, tax, total.
+void invoice(const QString& no, const char* date, int type, int taxmark, int outmark, int pmark, double amount, double tax,
+             double total, const QString& company = QStringLiteral("C1"))
+{
+    exec(QStringLiteral("INSERT INTO outrecp (recpno, recpdate, recptype, taxmark, outmark, pmark, titleno, idno, ctmno, amount, tax, tamount) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, '12345676', 'K1', ?, ?, ?)"),
+         {no, QString::fromLatin1(date), type, taxmark, outmark, pmark, company, amount, tax, total});
+}
+
+QString describe(const QVariantMap& l)
+{
+    return QStringList{l.value("recpfmt").toString(), l.value("taxno").toString(), l.value("recpno").toString(),
+                       QString::number(l.value("amount").toDouble()), QString::number(l.value("tax").toDouble()),
+                       l.value("tradeno").toString()}
+        .join(QLatin1Char('/'));
+}
+
+QStringList describeAll(const QList<QVariantMap>& lines)
+{
+    QStringList out;
+    for (const QVariantMap& l : lines)
+        out << describe(l);
+    return out;
+}
+
+class BringInTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(site.openData());
+        test::setMark(31, QStringLiteral("0"));
+        test::setMark(306, QStringLiteral("0"));
+        test::setMark(307, QStringLiteral("T"));
+        core::Init(2);
+    }
+    BringInRange april(bool chktran = false, bool chktax = false) const
+    {
+        return {QStringLiteral("C1"), QDate(2026, 4, 1), QDate(2026, 4, 30), chktran, chktax};
+    }
+    test::TempSite site;
+};
+
+}  // namespace
+
+TEST_F(BringInTest, OutputDocumentsMapToFormatsTaxTypesAndFigures)
+{
+    invoice("AB00000003", "2026-04-03", 1, 1, 1, 1, 500, 25, 525);      // void: F with 0/0
+    invoice("CD00000001", "2026-04-04", 2, 1, 0, 1, 952, 48, 1000);     // two-copy
+    invoice("AB00000009", "2026-04-05", 1, 1, 0, 0, 100, 5, 105);       // not printed: never
+    invoice("AB00000001", "2026-05-01", 1, 1, 0, 1, 100, 5, 105);       // outside the range
+    invoice("AB00000002", "2026-04-06", 1, 2, 0, 1, 100, 0, 100);       // zero rate
+    exec(QStringLiteral("INSERT INTO obrecp (billno, datadate, titleno, recptype, idno, ctmno) VALUES ('B1', '2026-04-10', 'C1', 2, '12345676', 'K1')"));
+    exec(QStringLiteral("INSERT INTO obritem (billno, recpno, recpdate, amount, tax, taxmark) VALUES "
+                        "('B1', 'CD00000001', '2026-04-04', 100, 5, 1), ('B1', 'CD00000001', '2026-04-04', 200, 10, 4)"));
+    exec(QStringLiteral("INSERT INTO st.ctm (ctmno, idno) VALUES ('K9', '87654321')"));
+    exec(QStringLiteral("INSERT INTO st.outp (tradeno, tradedate, recpno, ctmno, taxmark, amount, tax, tamount) VALUES "
+                        "('S1', '2026-04-07', 'AB00000002', 'K9', 1, 300, 15, 315), ('S2', '2026-04-08', '', 'K9', 1, 1, 0, 1)"));
+
+    EXPECT_EQ(describeAll(gatherOutputLines(april())),
+              (QStringList{"31/2/AB00000002/100/0/", "31/1/AB00000002/300/15/S1", "31/F/AB00000003/0/0/",
+                           "32/1/CD00000001/952/48/", "34/1/CD00000001/100/5/B1", "34/F/CD00000001/0/0/B1"}));
+    const QStringList converted = describeAll(gatherOutputLines(april(true, true)));
+    EXPECT_EQ(converted.mid(3), (QStringList{"31/1/CD00000001/952/48/", "33/1/CD00000001/100/5/B1", "33/F/CD00000001/0/0/B1"}));
+    EXPECT_EQ(describeAll(gatherOutputLines(april(true, false))).at(3), QStringLiteral("31/1/CD00000001/1000/0/"));
+
+    test::setMark(187, QStringLiteral("1"), QStringLiteral("_xsysmark2"));
+    const QList<QVariantMap> lines = gatherOutputLines(april());
+    EXPECT_EQ(lines.first().value("smoke").toInt(), 1);
+    EXPECT_EQ(lines.at(1).value("idno").toString(), QStringLiteral("87654321"));
+}
+
+TEST_F(BringInTest, InputDocumentsMapToFormats)
+{
+    exec(QStringLiteral("INSERT INTO inprecp (recpno, recpdate, recptype, taxmark, titleno, idno, supno, amount, tax) VALUES "
+                        "('CD00000005', '2026-04-02', 2, 1, 'C1', '123456769', 'P1', 1000, 0)"));
+    exec(QStringLiteral("INSERT INTO ipbrecp (billno, datadate, titleno, recptype, idno, supno) VALUES ('R1', '2026-04-20', 'C1', 2, '12345676', 'P1')"));
+    exec(QStringLiteral("INSERT INTO ipbritem (billno, recpno, recpdate, amount, tax, taxmark) VALUES ('R1', 'CD00000005', '2026-03-02', 100, 5, 4)"));
+    const QList<QVariantMap> lines = gatherInputLines(april());
+    EXPECT_EQ(describeAll(lines), (QStringList{"22/1/CD00000005/1000/0/", "24/F/CD00000005/100/5/R1"}));
+    EXPECT_EQ(lines.first().value("idno").toString(), QStringLiteral("12345676"));
+    EXPECT_EQ(lines.at(1).value("recpdate").toDate(), QDate(2026, 3, 2));
+}
+
+TEST_F(BringInTest, APeriodOf2500InvoicesFillsThreeEntries)
+{
+    exec(QStringLiteral("INSERT INTO ga.company (titleno, busitypeno) VALUES ('C1', '1')"));
+    exec(QStringLiteral("INSERT INTO rphitem (monthno, taxtype, recphead) VALUES ('11504', '3', 'AB')"));
+    exec(QStringLiteral("INSERT INTO recpseq (tradeno, titleno, brecpmoth, erecpmoth, rphead3, init3, final3) "
+                        "VALUES ('R1', 'C1', '11503', '11504', 'AB', '00000000', '99999999')"));
+    store::connection().exec(QStringLiteral("BEGIN"));
+    for (int i = 1; i <= 2500; ++i)
+        invoice(QStringLiteral("AB%1").arg(i, 8, 10, QLatin1Char('0')), "2026-04-10", 1, 1, 0, 1, 1000, 50, 1050);
+    store::connection().exec(QStringLiteral("COMMIT"));
+    store::DataSession session;
+    store::Cursor* h = session.openView(QStringLiteral("trecp_v"));
+    store::Cursor* it = session.openView(QStringLiteral("trecitem_v"));
+    ASSERT_TRUE(h && it && h->append());
+    h->replace(QStringLiteral("titleno"), QStringLiteral("C1"));
+    h->replace(QStringLiteral("monthno"), QStringLiteral("11504"));
+    session.requery(QStringLiteral("trecitem_v"));
+    test::Boxes boxes;
+    boxes.expect(QStringLiteral("帶入資料共 2500 項，已分成 3 筆資料，另 2 筆已存檔"));
+    const BringIn b = bringIn(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), april(), msgboxPrompter());
+    EXPECT_TRUE(b.changed);
+    EXPECT_EQ(b.entries, 3);
+    EXPECT_EQ(b.savedEntries, (QStringList{"T00001", "T00002"}));
+    EXPECT_EQ(it->rowCount(), 999);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(n) FROM (SELECT count(*) AS n FROM trecitem GROUP BY billno ORDER BY billno)")).toString(),
+              QStringLiteral("999,502"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT min(recpno3) FROM trecitem WHERE billno = 'T00002'")).toString(), QStringLiteral("00001999"));
+    const EntrySave s = saveEntry(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), true, msgboxPrompter());
+    EXPECT_EQ(s.result, SaveResult::Saved) << s.message.toStdString();
+    EXPECT_EQ(s.billno, QStringLiteral("T00003"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toInt(), 2500);
+}
+
+TEST_F(BringInTest, ExistingLinesAreKeptOnNoAndAnEmptyRangeSaysSo)
+{
+    store::DataSession session;
+    store::Cursor* h = session.openView(QStringLiteral("trecp_v"));
+    store::Cursor* it = session.openView(QStringLiteral("trecitem_v"));
+    ASSERT_TRUE(h && it && h->append());
+    session.requery(QStringLiteral("trecitem_v"));
+    ASSERT_TRUE(it->append());
+    it->replace(QStringLiteral("recpfmt"), QStringLiteral("31"));
+    invoice("AB00000001", "2026-04-03", 1, 1, 0, 1, 500, 25, 525);
+    test::Boxes boxes;
+    boxes.expect(QStringLiteral("已經有資料，會刪除目前的資料，確定否?"), 7);
+    EXPECT_FALSE(bringIn(Register::Output, session, "trecp_v", "trecitem_v", april(), msgboxPrompter()).changed);
+    EXPECT_EQ(it->rowCount(), 1);
+    boxes.expect(QStringLiteral("已經有資料，會刪除目前的資料，確定否?"), 6).expect(QStringLiteral("沒有資料"));
+    BringInRange empty = april();
+    empty.begin = QDate(2026, 5, 1);
+    empty.end = QDate(2026, 4, 1);
+    EXPECT_FALSE(bringIn(Register::Output, session, "trecp_v", "trecitem_v", empty, msgboxPrompter()).changed);
+    EXPECT_EQ(it->rowCount(), 1);
+}
