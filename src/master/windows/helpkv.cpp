@@ -1,0 +1,4 @@
+#include "master/windows/helpkv.h"
+namespace tav::master::windows {
+void registerHelpkv(core::WindowRegistry&) {}
+}
