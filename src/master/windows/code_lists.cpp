@@ -21,6 +21,7 @@ CodeTableDeclaration codeList(const char* name, const char* caption, const char*
     d.view = QString::fromLatin1(view);
     d.delkey = QString::fromLatin1(delkey);
     d.columns = {std::move(first), std::move(second)};
+    d.sharedKeys = true;   // no code of these lists is unique: one typed twice is stored twice
     return d;
 }
 

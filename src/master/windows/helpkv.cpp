@@ -1,4 +1,0 @@
-#include "master/windows/helpkv.h"
-namespace tav::master::windows {
-void registerHelpkv(core::WindowRegistry&) {}
-}

@@ -1,7 +1,0 @@
-#pragma once
-namespace tav::core {
-class WindowRegistry;
-}
-namespace tav::master::windows {
-void registerHelpkv(core::WindowRegistry& registry);
-}
