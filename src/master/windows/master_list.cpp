@@ -24,6 +24,11 @@ MasterList::MasterList(MasterListDecl declaration)
         box->pshoworder = m_decl.order;
         box->pshowkey = m_decl.key;
     }
+    // The master table in key order, where the range's boxes take their start: the lowest
+    // and the highest key.
+    if (const store::TableDef* table = store::findTable(m_decl.table))
+        session().query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1, _rid").arg(m_decl.key, framework::sqlTableName(*table)), {},
+                        m_decl.table);
     m_range->xbeginno->pdispvalue = 1;
     m_range->xendno->pdispvalue = 2;
     if (auto* column = qobject_cast<QVBoxLayout*>(layout()))
