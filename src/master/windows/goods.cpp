@@ -7,6 +7,7 @@
 #include "core/window_registry.h"
 #include "framework/cmdmenu.h"
 #include "framework/criteria_window.h"
+#include "framework/field_binding.h"
 #include "framework/fgetkey.h"
 #include "framework/fixed_width.h"
 #include "framework/fpointer.h"
@@ -177,13 +178,10 @@ void Goods::copyGoods()
         QStringLiteral("SELECT %1 FROM st.goods WHERE goodno = ? ORDER BY _rid LIMIT 1").arg(copiedFields().join(QLatin1String(", "))),
         {framework::rightTrimmed(code)}, alias);
     store::Cursor* target = header();
-    if (source && source->goTop() && !source->eof() && target) {
+    // What was typed goes into the row first, so that the boxes not copied keep it.
+    if (source && source->goTop() && !source->eof() && target && binding()->flush()) {
         for (const QString& field : copiedFields())
             target->replace(field, source->value(field));
-        // What was typed into the boxes is kept but for the copied fields, which the
-        // refresh shows from the row.
-        const QVariant typedCode = controls()->value(QStringLiteral("goodno"));
-        target->replace(QStringLiteral("goodno"), typedCode);
         refreshForm();
     }
     if (source)
