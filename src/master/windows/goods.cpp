@@ -16,6 +16,7 @@
 #include "framework/pick_call.h"
 #include "framework/simple_controls.h"
 #include "framework/stextbox.h"
+#include "framework/textget.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/ui/msgbox.h"
@@ -54,34 +55,34 @@ framework::RecordDecl declaration()
             {.kind = ControlKind::fgetkey, .name = "goodno", .label = "貨品代號", .field = "goodno",
              .lookup = {.picker = "seekgood", .table = "goods", .order = "goodn", .key = "goodno", .mainkey = true},
              .place = {.row = 0, .column = 0}},
+            {.kind = ControlKind::combo, .name = "kindno", .label = "類別", .field = "kindno", .place = {.row = 0, .column = 1}},
             box("goodname", "貨品名稱", 1, 0, {}, true),
+            box("unit", "計量單位", 1, 1),
             box("spec", "貨品規格", 2, 0, {}, true),
-            {.kind = ControlKind::combo, .name = "kindno", .label = "類別", .field = "kindno", .place = {.row = 3, .column = 0}},
-            box("unit", "計量單位", 3, 1),
-            box("punit1", "大  單  位", 4, 0),
-            box("pquan1", "換  算  值", 4, 1, QStringLiteral("99999.9999")),
-            box("punit2", "中  單  位", 5, 0),
-            box("pquan2", "換  算  值", 5, 1, QStringLiteral("99999.9999")),
-            box("gw", "單位重量", 6, 0),
-            {.kind = ControlKind::stextbox, .name = "gwunit", .field = "gwunit", .place = {.row = 6, .column = 1}},
-            box("quantity", "目前庫存", 7, 0, quantity),
-            box("safeqty", "安全庫存", 7, 1, quantity),
-            box("stocks", "存放位置", 8, 0),
-            box("lastin", "最近入庫", 9, 0),
-            box("lastout", "最近出庫", 9, 1),
-            box("cost", "平均成本", 10, 0, price),
-            box("listprice", "標準售價", 10, 1, price),
-            box("scost", "標準成本", 11, 0, price),
+            box("stocks", "存放位置", 2, 1),
+            box("punit1", "大  單  位", 3, 0),
+            box("pquan1", "換  算  值", 3, 1, QStringLiteral("99999.9999")),
+            box("punit2", "中  單  位", 4, 0),
+            box("pquan2", "換  算  值", 4, 1, QStringLiteral("99999.9999")),
+            box("gw", "單位重量", 5, 0),
+            {.kind = ControlKind::stextbox, .name = "gwunit", .field = "gwunit", .place = {.row = 5, .column = 1}},
+            box("quantity", "目前庫存", 6, 0, quantity),
+            box("safeqty", "安全庫存", 6, 1, quantity),
+            box("lastin", "最近入庫", 7, 0),
+            box("lastout", "最近出庫", 7, 1),
+            box("cost", "平均成本", 8, 0, price),
+            box("listprice", "標準售價", 8, 1, price),
+            box("scost", "標準成本", 9, 0, price),
+            box("discrate", "折        數", 9, 1),
             {.kind = ControlKind::fgetkey, .name = "supno", .label = "主供應商", .field = "supno",
              .lookup = {.picker = "seeksup", .table = "sup", .order = "supn", .key = "supno", .exitcond = true},
-             .place = {.row = 12, .column = 0}},
-            {.kind = ControlKind::getkey, .name = "supname", .label = "廠商名稱", .width = 50, .place = {.row = 12, .column = 1}},
-            box("discrate", "折        數", 13, 0),
-            box("gbarcode", "條碼編號", 13, 1, {}, true),
-            box("sgoodno", "原廠貨號", 14, 0, {}, true),
-            box("dts", "來源", 14, 1),
+             .place = {.row = 10, .column = 0}},
+            {.kind = ControlKind::getkey, .name = "supname", .label = "廠商名稱", .width = 20, .place = {.row = 10, .column = 1}},
+            box("gbarcode", "條碼編號", 11, 0, {}, true),
+            box("sgoodno", "原廠貨號", 11, 1, {}, true),
+            box("dts", "來源", 11, 2),
             {.kind = ControlKind::textget, .name = "desc2", .label = "產品描述", .field = "desc2", .picker = "seekphra",
-             .place = {.row = 15, .column = 0, .columnSpan = 2}},
+             .place = {.row = 12, .column = 0, .columnSpan = 3}},
         },
         .gridStretch = 0,
     };
@@ -119,14 +120,18 @@ Goods::Goods() : RecordWindow(declaration())
 
     m_picture = new framework::getimage(this);
     m_picture->bindField(kGoods, QStringLiteral("photopath"));
-    controlGrid()->addWidget(m_picture, 0, 2, 8, 1);
+    controlGrid()->addWidget(m_picture, 0, 2, 10, 1);
 
     m_copy = new framework::scmdbtn(this);
     m_copy->setObjectName(QStringLiteral("copybtn"));
     m_copy->setText(QStringLiteral("複製"));
     m_copy->setToolTip(QStringLiteral("按此鈕可拷貝已存在資料"));
-    controlGrid()->addWidget(m_copy, 8, 2);
+    controlGrid()->addWidget(m_copy, 10, 2);
     connect(m_copy, &QPushButton::clicked, this, &Goods::copyGoods);
+
+    // The description in two lines; the rest of the room is the boxes'.
+    auto* desc = controls()->control<framework::textget>(QStringLiteral("desc2"));
+    desc->setFixedHeight(desc->fontMetrics().lineSpacing() * 2 + 2 * desc->frameWidth() + 6);
 
     auto* supplier = controls()->control<framework::fgetkey>(QStringLiteral("supno"));
     connect(supplier->Text1, &QLineEdit::editingFinished, this, &Goods::showSupplierName);
