@@ -120,6 +120,7 @@ Goods::Goods() : RecordWindow(declaration())
 
     m_picture = new framework::getimage(this);
     m_picture->bindField(kGoods, QStringLiteral("photopath"));
+    m_picture->ppicturefolder = QStringLiteral("jpg");
     controlGrid()->addWidget(m_picture, 0, 2, 10, 1);
 
     m_copy = new framework::scmdbtn(this);

@@ -6,6 +6,7 @@
 #include "framework/cmdmenu.h"
 #include "framework/criteria_window.h"
 #include "framework/fgetkey.h"
+#include "framework/getimage.h"
 #include "framework/getkey.h"
 #include "framework/query_window.h"
 #include "master/windows/goods.h"
@@ -15,6 +16,9 @@
 #include "support/boxes.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -133,6 +137,50 @@ TEST_F(GoodsTest, TheSearchGoesToTheGoodsHandedBackElseTheFirst)
     EXPECT_EQ(shown("goodname"), QStringLiteral("彈簧"));
     answering<framework::QueryWindow>([&] { w->searchGoods(); }, [](framework::QueryWindow& q) { q.cancel(); });
     EXPECT_EQ(shown("goodno"), QStringLiteral("G0"));
+}
+
+TEST_F(GoodsTest, APictureChosenElsewhereIsCopiedIntoTheSitesPictureFolder)
+{
+    const QString outside = site.path(QStringLiteral("photos/a/long/way/from/the/site/螺絲.jpg"));
+    QDir().mkpath(QFileInfo(outside).absolutePath());
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(outside, "JPG"));
+    ASSERT_TRUE(QDir().mkpath(site.path(QStringLiteral("jpg"))));
+    QFile::copy(outside, site.path(QStringLiteral("jpg/螺絲.jpg")));   // another picture of that name is kept
+    const qint64 before = QFileInfo(site.path(QStringLiteral("jpg/螺絲.jpg"))).size();
+
+    w->toolbar()->click(framework::cmdmenu::Edit);
+    {
+        test::Boxes boxes;
+        boxes.expect(QStringLiteral("請選一張圖形檔"), outside);
+        w->picture()->pick();
+    }
+    EXPECT_EQ(w->picture()->Getkey1->value().trimmed(), QStringLiteral("jpg/螺絲_1.jpg"));
+    EXPECT_TRUE(QFileInfo::exists(site.path(QStringLiteral("jpg/螺絲_1.jpg"))));
+    EXPECT_EQ(QFileInfo(site.path(QStringLiteral("jpg/螺絲.jpg"))).size(), before);
+    EXPECT_TRUE(QFileInfo::exists(outside));
+    {
+        test::Boxes boxes;
+        boxes.expect(QStringLiteral("存檔完畢"), ui::IDNO);
+        w->toolbar()->click(framework::cmdmenu::Save);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT photopath FROM st.goods WHERE goodno = 'G1'")).toString(), QStringLiteral("jpg/螺絲_1.jpg"));
+
+    // A name that does not fit the field even in the picture folder: refused, nothing copied.
+    const QString longName = site.path(QStringLiteral("photos/a-picture-name-far-too-long-for-it.jpg"));
+    ASSERT_TRUE(picture.save(longName, "JPG"));
+    w->toolbar()->click(framework::cmdmenu::Edit);
+    {
+        test::Boxes boxes;
+        boxes.expect(QStringLiteral("請選一張圖形檔"), longName);
+        boxes.expect(QStringLiteral("照片檔名超過30個字元"));
+        w->picture()->pick();
+    }
+    EXPECT_FALSE(QFileInfo::exists(site.path(QStringLiteral("jpg/a-picture-name-far-too-long-for-it.jpg"))));
+    EXPECT_EQ(w->picture()->Getkey1->value().trimmed(), QStringLiteral("jpg/螺絲_1.jpg"));
+    test::Boxes boxes;
+    w->toolbar()->click(framework::cmdmenu::Abort);
 }
 
 }  // namespace
