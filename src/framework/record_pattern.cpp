@@ -5,7 +5,9 @@
 #include "framework/field_binding.h"
 #include "framework/fpointer.h"
 #include "framework/xbrowse.h"
+#include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
+#include "platform/store/tag_key.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -31,7 +33,14 @@ RecordWindow::RecordWindow(const RecordDecl& decl) : stdforms(decl.name), m_decl
 {
     setWindowTitle(decl.caption);
     core::Init(2);
-    session().openView(decl.header);
+    if (store::findView(decl.header)) {
+        session().openView(decl.header);
+    } else if (const store::TableDef* table = store::findTable(decl.header)) {
+        // A table edited itself, one row buffered at a time, in the order of its tag.
+        if (store::Cursor* c = session().openTable(*table, decl.header, store::Buffering::Row))
+            if (const store::TagDef* tag = store::findTag(*table, decl.headerTag))
+                c->setOrder(store::tagKey(*table, *tag));
+    }
     for (const ItemViewDecl& item : decl.items)
         session().openView(item.view);
     session().select(decl.header);

@@ -48,7 +48,8 @@ struct ItemViewDecl {
 struct RecordDecl {
     QString name;                       // the window's name
     QString caption;                    // its title
-    QString header;                     // the header view
+    QString header;                     // the header view, or a table edited itself
+    QString headerTag;                  // a header table's order: the tag ("" stored order)
     QString mainkey;                    // the record's key field
     std::vector<ItemViewDecl> items;    // the item views in list order (at most ten)
     ControlTable controls;              // bound to the header view where they name a field

@@ -196,6 +196,7 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheScreenAndTheMainWindow)
         {S("psup"), {}},
         {S("pgoods"), {}},
         {S("phelpkv"), {}},
+        {S("helpkv"), {10, 2, {}}},
     };
     for (const QString& name : registry.names()) {
         const auto it = openings.find(name);

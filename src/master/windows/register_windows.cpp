@@ -2,6 +2,7 @@
 
 #include "master/windows/code_lists.h"
 #include "master/windows/goods.h"
+#include "master/windows/helpkv.h"
 #include "master/windows/master_lists.h"
 
 namespace tav::master::windows {
@@ -10,6 +11,7 @@ void registerWindows(core::WindowRegistry& registry)
 {
     registerCodeLists(registry);
     registerGoods(registry);
+    registerHelpkv(registry);
     registerMasterLists(registry);
 }
 
