@@ -14,6 +14,7 @@
 #include "platform/store/cursor.h"
 #include "platform/ui/msgbox.h"
 #include "support/boxes.h"
+#include "../../core/set_mark.h"
 
 #include <QApplication>
 #include <QDir>
@@ -125,6 +126,32 @@ TEST_F(GoodsTest, ACancelledOrEmptyCopyCopiesNothing)
     EXPECT_EQ(shown("goodname"), QStringLiteral("打字的名稱"));
     test::Boxes boxes;
     w->toolbar()->click(framework::cmdmenu::Abort);
+}
+
+TEST_F(GoodsTest, AMainSupplierNoSupplierHasIsSavedWithoutAName)
+{
+    w->toolbar()->click(framework::cmdmenu::Edit);
+    w->controls()->control<framework::fgetkey>(QStringLiteral("supno"))->setValue(QStringLiteral("V9"));
+    {
+        test::Boxes boxes;
+        boxes.expect(QStringLiteral("存檔完畢"), ui::IDNO);
+        w->toolbar()->click(framework::cmdmenu::Save);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT supno FROM st.goods WHERE goodno = 'G1'")).toString(), QStringLiteral("V9"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT dts FROM st.goods WHERE goodno = 'G1'")).toString(), QStringLiteral("外部"));
+    EXPECT_EQ(shown("supname"), QString());
+}
+
+TEST_F(GoodsTest, TheMasksFollowTheDecimalsOfQuantitiesAndPrices)
+{
+    test::setMark(201, QStringLiteral("3"));
+    test::setMark(202, QStringLiteral("0"));
+    auto* other = openWindow<Goods>(QStringLiteral("goods"), 6, 3);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->controls()->declOf(QStringLiteral("quantity"))->mask, QStringLiteral("999999999.999"));
+    EXPECT_EQ(other->controls()->declOf(QStringLiteral("safeqty"))->mask, QStringLiteral("999999999.999"));
+    EXPECT_EQ(other->controls()->declOf(QStringLiteral("cost"))->mask, QString(14, QLatin1Char('9')));
+    EXPECT_EQ(other->controls()->declOf(QStringLiteral("listprice"))->mask, QString(14, QLatin1Char('9')));
 }
 
 TEST_F(GoodsTest, TheSearchGoesToTheGoodsHandedBackElseTheFirst)
