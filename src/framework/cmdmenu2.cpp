@@ -127,7 +127,7 @@ bool cmdmenu2::save()
     // Two rows with one code would be written back to one stored row: refused before
     // anything is dropped or written, with the grid as typed.
     QString key;
-    if (duplicateKey(&key)) {
+    if (!psharedkeys && duplicateKey(&key)) {
         ui::msgbox(QStringLiteral("W代號重複:") + key + QStringLiteral(",請修正後再存檔"));
         return false;
     }

@@ -25,6 +25,9 @@ public:
     // The field whose blank value, over its whole width, marks a row to drop before saving.
     QString pdelkey = QStringLiteral("salesno");
     bool pviewdbf = true;
+    // Rows may share a code: each is written to its own stored row (by its row id), so a
+    // repeated code is stored as typed instead of being refused.
+    bool psharedkeys = false;
 
     // "ABORT" as Save starts, "COMMIT" after a commit, "REVERT" after a rollback.
     QString lcLog_Savetype;

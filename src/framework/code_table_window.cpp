@@ -24,6 +24,7 @@ CodeTableWindow::CodeTableWindow(CodeTableDeclaration declaration, QWidget* pare
     cmdmenu1 = new cmdmenu2(this);
     cmdmenu1->ptablename = m_decl.view;
     cmdmenu1->pdelkey = m_decl.delkey;
+    cmdmenu1->psharedkeys = m_decl.sharedKeys;
     for (QPushButton* b : {cmdmenu1->seabtn, cmdmenu1->prnbtn})
         hideForGood(b);
 

@@ -29,6 +29,7 @@ struct CodeTableDeclaration {
     std::vector<GridColumn> columns;
     std::vector<int> widths;
     QString columnFlags = QStringLiteral("11");   // per column: 1 editable in the edit state
+    bool sharedKeys = false;           // rows may share a code, each stored as its own row
     QSize size{460, 400};
 };
 

@@ -214,8 +214,12 @@ void ControlSet::showValue(QWidget* control, const QVariant& v)
         o->setValue(v.toInt());
     else if (auto* c = qobject_cast<QCheckBox*>(entry))
         c->setChecked(v.toBool());
-    else if (auto* c = qobject_cast<QComboBox*>(entry))
-        c->setCurrentIndex(c->findText(rightTrimmed(v.toString())));
+    else if (auto* c = qobject_cast<QComboBox*>(entry)) {
+        const QString text = rightTrimmed(v.toString());
+        c->setCurrentIndex(c->findText(text));
+        if (c->isEditable())   // a value not in the list is shown as typed
+            c->setEditText(text);
+    }
     else if (auto* s = qobject_cast<QSpinBox*>(entry))
         s->setValue(v.toInt());
 }

@@ -1,5 +1,6 @@
 #include "framework/getimage.h"
 
+#include "core/site.h"
 #include "framework/bar_button.h"
 #include "framework/focus_controller.h"
 #include "framework/getkey.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/prompt.h"
 #include "platform/text/big5.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -62,10 +64,50 @@ void getimage::refreshControl()
 
 void getimage::showPicture()
 {
-    const QString file = Getkey1->value().trimmed();
+    QString file = Getkey1->value().trimmed();
+    if (!file.isEmpty() && QFileInfo(file).isRelative())   // a path in the site
+        file = core::site().path(file);
     QImageReader reader(file);
     const QImage picture = file.isEmpty() ? QImage() : reader.read();
     Image1->setPixmap(QPixmap::fromImage(picture));
+}
+
+bool getimage::fitsField(const QString& path)
+{
+    store::Cursor* c = m_alias.isEmpty() ? nullptr : sessionOf(this).cursor(m_alias);
+    const int f = c ? c->fieldIndex(m_field) : -1;
+    if (f < 0)
+        return true;
+    // A path cut to the field's width would name another file: refused whole.
+    const store::FieldDef& def = c->fields()[std::size_t(f)];
+    if (def.type == store::FieldType::Char && text::big5Width(path) > def.width) {
+        ui::msgbox(QStringLiteral("W照片檔名超過%1個字元,請將圖形檔放在較短的路徑下:").arg(def.width) + path);
+        return false;
+    }
+    return true;
+}
+
+QString getimage::keptCopy(const QString& chosen)
+{
+    const QFileInfo source(chosen);
+    const QDir folder(core::site().path(ppicturefolder));
+    if (QDir(source.absolutePath()) == folder)
+        return ppicturefolder + QLatin1Char('/') + source.fileName();
+    // A file of that name already there is kept: the copy takes the next free name.
+    QString name = source.fileName();
+    for (int n = 1; folder.exists(name); ++n)
+        name = QStringLiteral("%1_%2.%3").arg(source.completeBaseName()).arg(n).arg(source.suffix());
+    const QString kept = ppicturefolder + QLatin1Char('/') + name;
+    if (!fitsField(kept))
+        return QString();
+    const QString target = folder.filePath(name);
+    if (!folder.mkpath(QStringLiteral(".")) || !QFile::copy(source.absoluteFilePath(), target)
+        || QFileInfo(target).size() != source.size()) {
+        QFile::remove(target);
+        ui::msgbox(QStringLiteral("W圖形檔無法複製到%1:").arg(folder.absolutePath()) + source.absoluteFilePath());
+        return QString();
+    }
+    return kept;
 }
 
 bool getimage::writeField(const QString& path)
@@ -76,12 +118,8 @@ bool getimage::writeField(const QString& path)
     const int f = c ? c->fieldIndex(m_field) : -1;
     if (f < 0 || c->eof() || c->bof())
         return true;
-    // A path cut to the field's width would name another file: refused whole.
-    const store::FieldDef& def = c->fields()[std::size_t(f)];
-    if (def.type == store::FieldType::Char && text::big5Width(path) > def.width) {
-        ui::msgbox(QStringLiteral("W照片檔名超過%1個字元,請將圖形檔放在較短的路徑下:").arg(def.width) + path);
+    if (!fitsField(path))
         return false;
-    }
     if (c->replace(f, path))
         return true;
     ui::msgbox(QStringLiteral("W照片檔名無法存入:") + c->lastError());
@@ -104,8 +142,8 @@ void getimage::pick()
                             : QString());
     }).toString();
     if (!chosen.isEmpty()) {
-        const QString path = QFileInfo(chosen).absoluteFilePath();
-        if (writeField(path)) {
+        const QString path = ppicturefolder.isEmpty() ? QFileInfo(chosen).absoluteFilePath() : keptCopy(chosen);
+        if (!path.isEmpty() && writeField(path)) {
             Getkey1->setValue(path);
             showPicture();
         }

@@ -32,6 +32,10 @@ public:
     // window: `photopath` of `goods`): a refresh shows the field, a choice writes it.
     void bindField(const QString& alias, const QString& field);
 
+    // The site folder the pictures are kept in ("jpg"): a file chosen elsewhere is copied
+    // there and named by its path in the site ("jpg/a.jpg"). Empty: the path as chosen.
+    QString ppicturefolder;
+
     // The pick button's action.
     void pick();
     // The preview of the file name now in the box.
@@ -42,6 +46,11 @@ public:
 private:
     // Writes a chosen path to the bound field; false (after the message) when it cannot.
     bool writeField(const QString& path);
+    // False (after the message) when `path` does not fit the bound field.
+    bool fitsField(const QString& path);
+    // The chosen file as kept in the picture folder (copied there when it lies elsewhere);
+    // empty after the message when it cannot be.
+    QString keptCopy(const QString& chosen);
     QString m_alias;
     QString m_field;
 };

@@ -59,14 +59,16 @@ public:
     ControlSet* criteria() const { return m_criteria; }
 
     // The frame's run: the window's rows, then the hand-off. Nothing is printed when the
-    // window's rule refuses.
-    void run(int kind, int firstPage, int lastPage, const QString& exportProgram);
+    // window's rule refuses. A window that prints one run per row of its list replaces it.
+    virtual void run(int kind, int firstPage, int lastPage, const QString& exportProgram);
 
 protected:
     // The window's own rule: puts the report's rows into the run's cursors from the criteria,
     // selects the report cursor and sets the report's variables. False (after its message)
     // prints nothing.
     virtual bool prepareRun(PrintRun& run, QVariantMap& variables) = 0;
+    // The layout of the runs from now on (a window whose criteria choose among layouts).
+    void setReport(const QString& report) { m_decl.report = report; }
 
 private:
     PrintDeclaration m_decl;

@@ -10,6 +10,7 @@
 #include "framework/focus_controller.h"
 #include "framework/pick_call.h"
 #include "framework/simple_controls.h"
+#include "framework/window_access.h"
 #include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
@@ -93,6 +94,9 @@ bool QueryWindow::runCriterion(const QueryCriterion* c, const QString& typed, QS
         *key = text::big5Pad(text::big5Left(code, m_decl.keyWidth), m_decl.keyWidth);
         return true;
     }
+    // The seek and the result set are cursors of their own: the cursor the caller had
+    // selected is selected again, its order and row untouched.
+    KeepSelected keep(session());
     const store::TableDef* table = store::findTable(m_decl.table);
     std::vector<store::FieldDef> tested;
     if (!table || (c && !catalogueFields(*table, {c->field}, &tested))) {

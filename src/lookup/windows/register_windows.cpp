@@ -6,6 +6,7 @@
 #include "lookup/windows/key_prompts.h"
 #include "lookup/windows/lookctmbrs.h"
 #include "lookup/windows/pick_windows.h"
+#include "lookup/windows/master_queries.h"
 
 namespace tav::lookup::windows {
 
@@ -17,6 +18,7 @@ void registerWindows(core::WindowRegistry& registry)
     registerPickWindows(registry);
     registerLookctmbrs(registry);
     registerKeyPrompts(registry);
+    registerMasterQueries(registry);
 }
 
 }  // namespace tav::lookup::windows
