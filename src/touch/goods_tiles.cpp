@@ -234,7 +234,6 @@ TouchOutcome touchTile(const QString& goodno, const QString& customer, OrderView
     }
     append(line, price, number(*goods, s.standardCost ? "scost" : "cost"));
     const int goodsLine = static_cast<int>(order.lines.size()) - 1;
-    order.current = goodsLine;
 
     if (promotions && !entry->isEmpty()) {
         TouchSettings rules;
