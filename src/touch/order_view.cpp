@@ -24,20 +24,24 @@ double OrderView::maxLineNo() const
     return m;
 }
 
-void refreshTotals(const OrderView& order, OrderBoxes& boxes, int camodec)
+void refreshTotals(const OrderView& order, OrderBoxes& boxes, int camodec, bool taxByLine)
 {
     double amount = 0;
     double discount = 0;
+    double taxable = 0;
     for (const OrderLine* l : order.live()) {
         const double a = store::round(number(l->fields, "tradeqty") * number(l->fields, "saleprice"), camodec);
         amount += a;
         if (text(l->fields, "okind") == QStringLiteral("折"))
             discount += a;
+        const int taxmark = static_cast<int>(number(l->fields, "taxmark"));
+        if (!taxByLine || (taxmark != 2 && taxmark != 3))
+            taxable += a;
     }
     boxes.getkey6 = amount;
     boxes.stextbox4 = discount;
     if (boxes.getkey11.trimmed() == QStringLiteral("三聯"))
-        boxes.getkey7 = store::round(amount * 0.05, camodec);
+        boxes.getkey7 = store::round(taxable * 0.05, camodec);
     boxes.stextbox3 = amount + boxes.getkey7;
 }
 

@@ -40,8 +40,9 @@ struct OrderBoxes {
 
 // The totals of the order (the amount, the discount lines, the tax and the total) and its
 // pieces: whole quantities over the goods lines, leaving out discount and cancelled lines,
-// the service charge and the component lines.
-void refreshTotals(const OrderView& order, OrderBoxes& boxes, int camodec);
+// the service charge and the component lines. With `taxByLine` the tax is on the amount of
+// the taxable lines only: a line whose `taxmark` is 2 (zero rate) or 3 (exempt) pays none.
+void refreshTotals(const OrderView& order, OrderBoxes& boxes, int camodec, bool taxByLine = false);
 double pieces(const OrderView& order);
 
 }  // namespace tav::touch

@@ -77,13 +77,18 @@ std::vector<store::TableDef> build()
         table("touch", "cgitem", "ctmno C(10), goodno C(20), price N(14,4), enddate D", {tag("cgitem", "ctmno + goodno")}),
         table("touch", "bom", "goodno C(20), goodname C(40) zh", {tag("bom", "goodno")}),
         table("touch", "bitem", "goodno C(20), line_no N(5), bgoodno C(20), qty N(13,4)", {tag("bitem", "goodno")}),
+        // What the goods tiles keep of a goods besides the stock data: its lending (the customer
+        // who holds it, the lending's trade number and last day) and its tax type (1 taxable,
+        // 2 zero rate, 3 exempt; blank taxable).
+        table("touch", "posgoods", "goodno C(20), ctmno C(10), btradeno C(20), bedate D, taxmark N(1)",
+              {tag("posgoods", "goodno")}),
         // The host's open order: its header with the line and batch counters, and its lines.
         table("touch", "outp", "tradeno C(20), imaxno N(10), bmaxno N(10)"),
         table("touch", "opitem",
               "tradeno C(20), line_no N(5), pkno N(10), bpkno N(10), goodno C(20), goodname2 C(60) zh, "
               "tradeqty N(13,4), tradeqty2 N(13,4), saleprice N(14,4), saleprice2 N(14,4), cost N(14,4), "
               "smemo M, sizerem C(60) zh, omemo M, orem M, oaddpri N(14,4), pmemo M, pgrem M, paddpri N(14,4), "
-              "rem M, tsmno C(10), tskno N(5), tsgno N(5), okind C(2) zh, gnote15 C(1)"),
+              "rem M, tsmno C(10), tskno N(5), tsgno N(5), okind C(2) zh, gnote15 C(1), taxmark N(1)"),
     };
 }
 
@@ -112,7 +117,8 @@ QString serverTableName(const QString& local)
     const QString key = local.toLower();
     static const QStringList stock{QStringLiteral("tstable"), QStringLiteral("toutp"), QStringLiteral("tsarea"),
                                    QStringLiteral("goods"),   QStringLiteral("ctm"),   QStringLiteral("endsales"),
-                                   QStringLiteral("cgitem"),  QStringLiteral("bom"),   QStringLiteral("bitem")};
+                                   QStringLiteral("cgitem"),  QStringLiteral("bom"),   QStringLiteral("bitem"),
+                                   QStringLiteral("posgoods")};
     if (stock.contains(key))
         return QStringLiteral("st_") + key;
     if (key == QLatin1String("holitem"))
