@@ -27,12 +27,12 @@ inline bool openRangeSite(const QString& dir)
     return store::connection().open(o);
 }
 
-// Builds tax.db in `dir` with the track, range and clerk tables, and opens it.
+// Builds tax.db in `dir` with the track, range, clerk and serial counter tables, and opens it.
 inline bool buildRangeSite(const QString& dir, QString* error)
 {
     installInvoiceSchema();
     std::vector<const store::TableDef*> tables;
-    for (const char* t : {"rphead", "rphitem", "recpseq", "recpitem"})
+    for (const char* t : {"rphead", "rphitem", "recpseq", "recpitem", "seqno", "oseqno"})
         tables.push_back(schema::findTable(QLatin1String(t)));
     return store::buildDatabase(dir + QStringLiteral("/tax.db"), tables, {}, {}, error) && openRangeSite(dir);
 }
