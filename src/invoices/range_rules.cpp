@@ -3,8 +3,6 @@
 #include "core/counters.h"
 #include "core/params.h"
 
-#include "platform/store/database.h"
-#include "platform/store/transaction.h"
 #include "platform/ui/msgbox.h"
 
 namespace tav::invoices {
@@ -99,18 +97,6 @@ QString rangeSerial(const QString& mode, const QString& prefix, const QDate& cre
     const QString key = QStringLiteral("%1").arg(year % 100, 2, 10, QLatin1Char('0')) + month;
     return core::getbotn(QStringLiteral("oseqno"), QStringLiteral("seqno"), QStringLiteral("A"), how, QString(), key, 4,
                          QStringLiteral("1"));
-}
-
-bool deleteRangeWithSubRanges(const QString& tradeno, QString* error)
-{
-    store::Connection& db = store::connection();
-    const QString tax = store::Connection::schemaOf(QStringLiteral("tax"));
-    store::Transaction t({QStringLiteral("tax")});
-    const bool ok = t.ok() && db.exec(QStringLiteral("DELETE FROM %1.recpitem WHERE tradeno = ?").arg(tax), {tradeno})
-        && db.exec(QStringLiteral("DELETE FROM %1.recpseq WHERE tradeno = ?").arg(tax), {tradeno}) && t.commit();
-    if (!ok && error)
-        *error = t.lastError().isEmpty() ? db.lastError() : t.lastError();
-    return ok;
 }
 
 QString subRangeSaveRefusal(const QList<SubRange>& rows, const RangeNumbers& range)

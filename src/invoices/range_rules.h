@@ -1,7 +1,7 @@
 #pragma once
 // The rules of bought number ranges (`recpseq`) and of their clerk sub-ranges (`recpitem`):
 // the tests a save makes, the end month and the default last-issue dates a range is given,
-// its serial, and the delete that takes the sub-ranges with it.
+// and its serial.
 
 #include <QDate>
 #include <QList>
@@ -43,10 +43,6 @@ QDate firstDayOfBeginMonth(const QString& begin);
 // and no message. Under modes 2 and 3 an empty creation date is refused with
 // "W建檔日期未輸入" (empty text).
 QString rangeSerial(const QString& mode, const QString& prefix, const QDate& created, bool take);
-
-// Deletes the range `tradeno` and its clerk sub-ranges in one transaction; false, with
-// the store's error, when it fails (nothing is deleted then).
-bool deleteRangeWithSubRanges(const QString& tradeno, QString* error = nullptr);
 
 // One clerk sub-range as the save tests it.
 struct SubRange {

@@ -144,17 +144,3 @@ TEST_F(RangeStore, SerialModes)
     EXPECT_EQ(invoices::rangeSerial(S("3"), S(""), QDate(), true), QString());
     EXPECT_EQ(count("oseqno"), 3);   // nothing taken for the refused ones
 }
-
-TEST_F(RangeStore, DeletingARangeDeletesItsSubRanges)
-{
-    ASSERT_TRUE(test::addRange(S("R1"), S("AB"), S("12345600"), S("12345649"), S("12345599")));
-    ASSERT_TRUE(test::addRange(S("R2"), S("AB"), S("12345650"), S("12345699"), S("12345649")));
-    for (const char* serial : {"R1", "R1", "R2"})
-        ASSERT_TRUE(store::connection().exec(S("INSERT INTO recpitem (tradeno, taxno, wakerno) VALUES (?, '3', 'W1')"),
-                                             {S(serial)}));
-    QString error;
-    ASSERT_TRUE(invoices::deleteRangeWithSubRanges(S("R1"), &error)) << error.toStdString();
-    EXPECT_EQ(count("recpseq"), 1);
-    EXPECT_EQ(count("recpitem"), 1);
-    EXPECT_EQ(store::connection().scalar(S("SELECT tradeno FROM recpitem")).toString(), S("R2"));
-}

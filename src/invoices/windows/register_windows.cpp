@@ -2,12 +2,14 @@
 
 #include "core/window_registry.h"
 #include "invoices/windows/recphead.h"
+#include "invoices/windows/recpseq.h"
 
 namespace tav::invoices::windows {
 
 void registerWindows(core::WindowRegistry& registry)
 {
     registry.addForm<Recphead>(QStringLiteral("recphead"), core::WindowMode::Modeless);
+    registry.addForm<Recpseq>(QStringLiteral("recpseq"), core::WindowMode::Modeless);
 }
 
 }  // namespace tav::invoices::windows
