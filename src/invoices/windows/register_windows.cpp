@@ -2,6 +2,7 @@
 
 #include "core/window_registry.h"
 #include "invoices/windows/recphead.h"
+#include "invoices/windows/recpitem.h"
 #include "invoices/windows/recpseq.h"
 
 namespace tav::invoices::windows {
@@ -9,6 +10,7 @@ namespace tav::invoices::windows {
 void registerWindows(core::WindowRegistry& registry)
 {
     registry.addForm<Recphead>(QStringLiteral("recphead"), core::WindowMode::Modeless);
+    registry.addForm<Recpitem>(QStringLiteral("recpitem"), core::WindowMode::Modeless);
     registry.addForm<Recpseq>(QStringLiteral("recpseq"), core::WindowMode::Modeless);
 }
 
