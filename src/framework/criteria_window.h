@@ -10,6 +10,8 @@
 
 #include <QSize>
 
+#include <functional>
+
 class QLabel;
 
 namespace tav::core {
@@ -27,6 +29,9 @@ struct CriteriaDeclaration {
     QString answerControl;   // the box whose text is answered
     int answerWidth = 10;    // positions of the answer
     QString handBack;        // the caller's hand-back variable ("cTradeno"); empty: none
+    // OK's answer made of several boxes by the window itself; empty text keeps the window
+    // open (the window has said why). Unset: the answer box's text.
+    std::function<QString(class CriteriaWindow&)> composeAnswer;
     QSize size{360, 160};
 };
 

@@ -2,7 +2,7 @@
 
 #include "core/dates.h"
 #include "core/init.h"
-#include "core/params.h"
+#include "core/param_catalogue.h"
 
 #include "platform/store/database.h"
 #include "platform/ui/msgbox.h"
@@ -35,7 +35,7 @@ void periodMonths(const QDate& date, const QString& busitypeno, QString& begin, 
 
 bool numbersByClerk()
 {
-    return core::getmark(217, 1) == QLatin1String("1") && core::getmark(30, 1) == QLatin1String("1");
+    return core::markIs(core::param::mark217_byclerk, "1") && core::markIs(core::param::mark30_clerkset, "1");
 }
 
 QString chooseRange(const QString& titleno, const QString& begin, const QString& end, const QString& copyType,

@@ -3,6 +3,8 @@
 #include "core/counters.h"
 #include "core/params.h"
 
+#include "platform/store/database.h"
+
 #include "platform/ui/msgbox.h"
 
 namespace tav::invoices {
@@ -65,6 +67,19 @@ QString endMonthFor(const QString& begin, bool companyFound, const QString& busi
     if (month % 2 == 0)   // an even month ends a two-month period: it begins none
         return QString();
     return k.left(k.size() - 2) + QStringLiteral("%1").arg(month + 1, 2, 10, QLatin1Char('0'));
+}
+
+bool findCompany(const QString& titleno, QString& busitypeno, QString* titlename)
+{
+    const QVariant row = store::connection().scalar(
+        QStringLiteral("SELECT busitypeno || char(9) || titlename FROM %1.company WHERE titleno = ? LIMIT 1")
+            .arg(store::Connection::schemaOf(QStringLiteral("ga"))),
+        {titleno.trimmed()});
+    const QStringList parts = row.toString().split(QLatin1Char('\t'));
+    busitypeno = parts.value(0).trimmed();
+    if (titlename)
+        *titlename = parts.value(1).trimmed();
+    return row.isValid();
 }
 
 QDate firstDayOfBeginMonth(const QString& begin)

@@ -33,6 +33,10 @@ QString rangeSaveRefusal(const RangeNumbers& range);
 // (a begin month 12; an even begin month of a two-monthly filer).
 QString endMonthFor(const QString& begin, bool companyFound, const QString& busitypeno);
 
+// The filing kind (`busitypeno`, "1" two-monthly) and the name of the company `titleno`;
+// false when no company has the code.
+bool findCompany(const QString& titleno, QString& busitypeno, QString* titlename = nullptr);
+
 // The default last-issue date of a range: the first day of its begin month (9010:
 // 1 October 2001). The empty date when the begin key holds no year and month.
 QDate firstDayOfBeginMonth(const QString& begin);

@@ -3,11 +3,9 @@
 #include "core/param_catalogue.h"
 #include "framework/cmdmenu.h"
 #include "framework/field_binding.h"
-#include "framework/fixed_width.h"
 #include "framework/fpointer.h"
 #include "invoices/range_rules.h"
 #include "platform/store/cursor.h"
-#include "platform/store/database.h"
 #include "platform/ui/msgbox.h"
 
 #include <QLineEdit>
@@ -87,11 +85,9 @@ bool Recpseq::fillEndMonth()
     const QString begin = text(QStringLiteral("brecpmoth")).trimmed();
     if (begin.isEmpty() || !text(QStringLiteral("erecpmoth")).trimmed().isEmpty())
         return true;
-    const QVariant kind = store::connection().scalar(
-        QStringLiteral("SELECT busitypeno FROM %1.company WHERE titleno = ? LIMIT 1")
-            .arg(store::Connection::schemaOf(QStringLiteral("ga"))),
-        {text(QStringLiteral("titleno")).trimmed()});
-    setText(QStringLiteral("erecpmoth"), endMonthFor(begin, kind.isValid(), framework::rightTrimmed(kind.toString())));
+    QString kind;
+    const bool found = findCompany(text(QStringLiteral("titleno")), kind);
+    setText(QStringLiteral("erecpmoth"), endMonthFor(begin, found, kind));
     return true;
 }
 
