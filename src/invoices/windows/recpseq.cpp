@@ -1,8 +1,11 @@
 #include "invoices/windows/recpseq.h"
 
+#include "core/init.h"
 #include "core/param_catalogue.h"
 #include "framework/cmdmenu.h"
 #include "framework/field_binding.h"
+#include "framework/focus_controller.h"
+#include "framework/simple_controls.h"
 #include "framework/fpointer.h"
 #include "invoices/range_rules.h"
 #include "platform/store/cursor.h"
@@ -23,7 +26,14 @@ framework::ControlDecl box(const char* field, const char* label, int row, int co
             .field = QString::fromLatin1(field), .place = {.row = row, .column = column}};
 }
 
-framework::RecordDecl declaration(const framework::LeaveRule& beginLeft)
+const char* const kTwoCopyRow[] = {"rphead2", "init2", "final2", "nowcount2", "rpdate2"};
+
+QString numberingMode() { return core::mark(core::param::mark300_setnomode); }
+
+// Modes 2 and higher make the serial from the creation date.
+bool serialByDate(const QString& mode) { return !mode.isEmpty() && mode.at(0).isDigit() && mode.at(0) >= QLatin1Char('2'); }
+
+framework::RecordDecl declaration(const framework::LeaveRule& beginLeft, const framework::LeaveRule& dateLeft)
 {
     return {
         .name = "recpseq",
@@ -39,7 +49,8 @@ framework::RecordDecl declaration(const framework::LeaveRule& beginLeft)
             {.kind = ControlKind::fgetkey, .name = "titleno", .label = "公司代號", .field = "titleno",
              .lookup = {.picker = "seekcompany", .table = "company", .key = "titleno", .exitcond = true},
              .place = {.row = 1, .column = 0}},
-            box("datadate", "建檔日期", 1, 1),
+            {.kind = ControlKind::getkey, .name = "datadate", .label = "建檔日期", .field = "datadate",
+             .leave = dateLeft, .place = {.row = 1, .column = 1}},
             {.kind = ControlKind::getkey, .name = "brecpmoth", .label = "始迄年月", .field = "brecpmoth",
              .leave = beginLeft, .place = {.row = 2, .column = 0}},
             box("erecpmoth", "~", 2, 1),
@@ -62,10 +73,61 @@ framework::RecordDecl declaration(const framework::LeaveRule& beginLeft)
 
 }  // namespace
 
-Recpseq::Recpseq() : RecordWindow(declaration([this](QWidget*) { return fillEndMonth(); }))
+Recpseq::Recpseq()
+    : RecordWindow(declaration([this](QWidget*) { return fillEndMonth(); }, [this](QWidget*) { return creationDateLeft(); }))
 {
     framework::stdforms::hideForGood(toolbar()->prnbtn);
+    // The serial is typed only under numbering mode 1; the others make it at save.
+    framework::focusController().join(controls()->entryWidget(QStringLiteral("fgetkey1")), [](int condflag) {
+        return condflag == framework::COND_NEW && numberingMode() == QLatin1String("1");
+    });
+    toolbar()->setClick(framework::cmdmenu::New, [this] { newRange(); });
     toolbar()->setClick(framework::cmdmenu::Save, [this] { saveRange(); });
+    // With two-copy invoices drawn on the three-copy row the two-copy row is not shown.
+    auto* fixed = controls()->control<framework::chkbox>(QStringLiteral("rfixmark"));
+    connect(fixed, &QCheckBox::toggled, this, [this](bool on) { showTwoCopyRow(!on); });
+    connect(this, &framework::stdforms::refreshed, this, [this, fixed] { showTwoCopyRow(!fixed->isChecked()); });
+    showTwoCopyRow(!fixed->isChecked());
+}
+
+void Recpseq::showTwoCopyRow(bool shown)
+{
+    for (const char* field : kTwoCopyRow)
+        if (QWidget* c = controls()->control(QLatin1String(field)))
+            c->setVisible(shown);
+}
+
+void Recpseq::newRange()
+{
+    toolbar()->step(framework::cmdmenu::New);
+    setText(QStringLiteral("datadate"), core::dateText(QDate::currentDate()));
+    showSerial();
+    if (serialByDate(numberingMode()))
+        framework::focusController().moveFocusTo(controls()->entryWidget(QStringLiteral("datadate")));
+}
+
+// The serial a save would take now, shown in the key box of a new range.
+void Recpseq::showSerial()
+{
+    const QString mode = numberingMode();
+    if (mode == QLatin1String("1"))
+        return;
+    const QDate created = core::textDate(text(QStringLiteral("datadate")));
+    if (serialByDate(mode) && !created.isValid())
+        return;
+    setText(QStringLiteral("fgetkey1"),
+            rangeSerial(mode, core::mark(core::param::mark301_setnoprefix), created, false));
+}
+
+bool Recpseq::creationDateLeft()
+{
+    if (pcondflag != framework::COND_NEW || !serialByDate(numberingMode()))
+        return true;
+    if (text(QStringLiteral("datadate")).trimmed().isEmpty()
+        || !core::textDate(text(QStringLiteral("datadate"))).isValid())
+        return ui::msgbox(QStringLiteral("X建檔日期未輸入")) != ui::IDOK;   // OK stays in the box
+    showSerial();
+    return true;
 }
 
 QString Recpseq::text(const QString& field) const

@@ -15,8 +15,12 @@ public:
     void setText(const QString& field, const QString& value);
 
 private:
+    void newRange();
     void saveRange();
     bool fillEndMonth();
+    bool creationDateLeft();
+    void showSerial();
+    void showTwoCopyRow(bool shown);
 };
 
 }  // namespace tav::invoices::windows

@@ -2,7 +2,10 @@
 // dates of a new range, and a delete that takes the range's clerk sub-ranges with it.
 
 #include "../../core/windows/usermark_site.h"
+#include "core/init.h"
+#include "core/param_catalogue.h"
 #include "framework/cmdmenu.h"
+#include "framework/fpointer.h"
 #include "framework/fgetkey.h"
 #include "invoices/windows/recpseq.h"
 #include "invoices/windows/register_windows.h"
@@ -79,5 +82,38 @@ TEST(Recpseq, DeletingARangeDeletesItsClerkSubRanges)
     EXPECT_EQ(stored("SELECT count(*) FROM recpseq WHERE tradeno = 'R1'").toInt(), 0);
     EXPECT_EQ(stored("SELECT count(*) FROM recpitem WHERE tradeno = 'R1'").toInt(), 0);
     EXPECT_EQ(stored("SELECT count(*) FROM recpitem WHERE tradeno = 'R2'").toInt(), 1);
+    w->close();
+}
+
+TEST(Recpseq, TheTwoCopyRowIsHiddenWhileTwoCopyInvoicesDrawOnTheThreeCopyRow)
+{
+    test::AdminSite site;
+    ASSERT_TRUE(store::connection().exec(S("INSERT INTO recpseq (tradeno, rfixmark) VALUES ('R1', 1), ('R2', 0)")));
+    Recpseq* w = openRecpseq();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    auto twoCopyShown = [w] { return w->controls()->control(S("init2"))->isVisible(); };
+    EXPECT_FALSE(twoCopyShown());
+    w->navigator()->next();
+    EXPECT_TRUE(twoCopyShown());
+    w->close();
+}
+
+TEST(Recpseq, SerialsByDateRefuseAnEmptyCreationDate)
+{
+    test::AdminSite site;
+    core::setMark(core::param::mark300_setnomode, S("2"));
+    Recpseq* w = openRecpseq();
+    ASSERT_NE(w, nullptr);
+    test::Boxes boxes;
+    typeRange(w, "12345600", "12345649");
+    w->setText(S("datadate"), QString());
+    boxes.expect(S("建檔日期未輸入"));
+    w->toolbar()->click(cmdmenu::Save);
+    EXPECT_EQ(stored("SELECT count(*) FROM recpseq").toInt(), 0);
+    w->setText(S("datadate"), core::dateText(QDate(2007, 2, 28)));
+    boxes.expect(S("存檔完畢!是否繼續"), ui::IDNO);
+    w->toolbar()->click(cmdmenu::Save);
+    EXPECT_TRUE(stored("SELECT tradeno FROM recpseq").toString().endsWith(S("022801"))) << stored("SELECT tradeno FROM recpseq").toString().toStdString();
     w->close();
 }
