@@ -174,6 +174,7 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheScreenAndTheMainWindow)
         {S("recphead"), {6, 8, {}}},
         {S("recpseq"), {1, 3, {}}},
         {S("recpitem"), {6, 9, {}}},
+        {S("recpheadtran"), {10, 8, {}}},
         {S("recpseqform"), {0, 0, {}}},
         {S("pusermark"), {0, 0, {S("")}}},
         {S("seekphra"), {0, 0, {S("")}}},

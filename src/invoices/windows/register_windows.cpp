@@ -2,6 +2,7 @@
 
 #include "core/window_registry.h"
 #include "invoices/windows/recphead.h"
+#include "invoices/windows/recpheadtran.h"
 #include "invoices/windows/recpitem.h"
 #include "invoices/windows/recpseq.h"
 #include "invoices/windows/recpseqform.h"
@@ -11,6 +12,7 @@ namespace tav::invoices::windows {
 void registerWindows(core::WindowRegistry& registry)
 {
     registry.addForm<Recphead>(QStringLiteral("recphead"), core::WindowMode::Modeless);
+    registry.addForm<Recpheadtran>(QStringLiteral("recpheadtran"), core::WindowMode::Modeless);
     registry.addForm<Recpitem>(QStringLiteral("recpitem"), core::WindowMode::Modeless);
     registry.addForm<Recpseq>(QStringLiteral("recpseq"), core::WindowMode::Modeless);
     // Opened by the sales invoice window at New, over its own tables.
