@@ -114,6 +114,7 @@ TEST(Recpseq, SerialsByDateRefuseAnEmptyCreationDate)
     w->setText(S("datadate"), core::dateText(QDate(2007, 2, 28)));
     boxes.expect(S("存檔完畢!是否繼續"), ui::IDNO);
     w->toolbar()->click(cmdmenu::Save);
-    EXPECT_TRUE(stored("SELECT tradeno FROM recpseq").toString().endsWith(S("022801"))) << stored("SELECT tradeno FROM recpseq").toString().toStdString();
+    const QString serial = stored("SELECT tradeno FROM recpseq").toString();
+    EXPECT_TRUE(serial.endsWith(S("022801"))) << serial.toStdString();   // year, 0228 and serial 01
     w->close();
 }
