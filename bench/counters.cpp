@@ -1,11 +1,13 @@
-// Document numbers taken per second from one counter by 1, 2 and 8 workstations (real
-// processes, each taking its share under the counter table's file lock), beside the
+// Document numbers taken per second from one counter, and invoice numbers from one bought
+// range, by 1, 2 and 8 workstations (real processes, each taking its share under the
+// table's file lock), beside the
 // baseline: as many processes running a plain BEGIN IMMEDIATE, UPDATE, COMMIT loop on a
 // single unattached file with the same journal, syncs and busy timeout. Each run also shows
 // the longest wait of any one number (or loop turn) and the retry boxes shown ("S目前檔案被
 // 鎖定,請重試", answered at once here; the goal is none).
 
 #include "core/counters.h"
+#include "invoices/number_taking.h"
 #include "platform/store/builder.h"
 #include "platform/store/catalogue.h"
 #include "platform/store/database.h"
@@ -59,8 +61,22 @@ void awaitStart(const QString& readyFile, const QString& goFile)
         QThread::usleep(200);
 }
 
-// A workstation taking numbers through the counter routine.
-int takeNumbers(const QString& dir, int count, const QString& readyFile, const QString& goFile)
+QString takeCounterNumber()
+{
+    return tav::core::getbotno(QStringLiteral("seqno"), QStringLiteral("recpseqno"), QStringLiteral("B"),
+                               QStringLiteral("1"));
+}
+
+QString takeRangeNumber()
+{
+    const QString n = tav::invoices::getrecp(QStringLiteral("recpseq"), QStringLiteral("nowcount3"),
+                                             QStringLiteral("rphead3"), QStringLiteral("1"), QString(), 1,
+                                             QStringLiteral("R"));
+    return n == tav::invoices::kNoData ? QString() : n;
+}
+
+// A workstation taking numbers through a number routine.
+int takeNumbers(QString (*take)(), const QString& dir, int count, const QString& readyFile, const QString& goFile)
 {
     installSchema();
     tav::store::ConnectOptions o;
@@ -74,8 +90,7 @@ int takeNumbers(const QString& dir, int count, const QString& readyFile, const Q
     QElapsedTimer clock;
     for (int i = 0; i < count; ++i) {
         clock.start();
-        if (tav::core::getbotno(QStringLiteral("seqno"), QStringLiteral("recpseqno"), QStringLiteral("B"),
-                                QStringLiteral("1")).isEmpty())
+        if (take().isEmpty())
             return 4;
         r.longestWaitUs = std::max(r.longestWaitUs, clock.nsecsElapsed() / 1000);
     }
@@ -109,7 +124,17 @@ int plainLoop(const QString& file, int count, const QString& readyFile, const QS
     return 0;
 }
 
-enum class Kind { Take, Plain };
+enum class Kind { Take, Range, Plain };
+
+QString option(Kind kind)
+{
+    switch (kind) {
+    case Kind::Take: return QStringLiteral("--take");
+    case Kind::Range: return QStringLiteral("--range");
+    case Kind::Plain: break;
+    }
+    return QStringLiteral("--plain");
+}
 
 // Runs `processes` children of `kind` over `target` each iteration; the clock runs from the
 // moment all are ready until the last has finished.
@@ -126,7 +151,7 @@ void run(benchmark::State& state, Kind kind, const QString& target, QTemporaryDi
             auto child = std::make_unique<QProcess>();
             child->setProcessChannelMode(QProcess::SeparateChannels);
             child->start(QCoreApplication::applicationFilePath(),
-                         {kind == Kind::Take ? QStringLiteral("--take") : QStringLiteral("--plain"), target,
+                         {option(kind), target,
                           QString::number(kNumbersPerProcess), dir.filePath(QStringLiteral("ready%1_%2").arg(round).arg(p)), go});
             children.push_back(std::move(child));
         }
@@ -171,6 +196,29 @@ void BM_TakeNumbers(benchmark::State& state)
     run(state, Kind::Take, dir.path(), dir);
 }
 
+void BM_TakeRangeNumbers(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    installSchema();
+    QString error;
+    if (!tav::store::buildDatabase(dir.filePath(QStringLiteral("tax.db")), {tav::schema::findTable(QStringLiteral("recpseq"))},
+                                   {}, {}, &error)) {
+        state.SkipWithError(error.toStdString().c_str());
+        return;
+    }
+    tav::store::ConnectOptions o;
+    o.dataDir = dir.path();
+    const bool made = tav::store::connection().open(o)
+        && tav::store::connection().exec(QStringLiteral("INSERT INTO recpseq (tradeno, rphead3, init3, final3, nowcount3) "
+                                                        "VALUES ('R', 'AB', '10000000', '19999999', '')"));
+    tav::store::connection().close();
+    if (!made) {
+        state.SkipWithError("the range could not be made");
+        return;
+    }
+    run(state, Kind::Range, dir.path(), dir);
+}
+
 void BM_PlainImmediateLoop(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -186,11 +234,12 @@ void BM_PlainImmediateLoop(benchmark::State& state)
     run(state, Kind::Plain, file, dir);
 }
 
-// The counter routine beside its baseline, for 1, 2 and 8 processes.
+// The counter and range routines beside their baseline, for 1, 2 and 8 processes.
 void registerPairs()
 {
     for (int processes : {1, 2, 8})
         for (const auto& [name, fn] : {std::pair{"BM_TakeNumbers", &BM_TakeNumbers},
+                                       std::pair{"BM_TakeRangeNumbers", &BM_TakeRangeNumbers},
                                        std::pair{"BM_PlainImmediateLoop", &BM_PlainImmediateLoop}})
             benchmark::RegisterBenchmark(name, fn)
                 ->Arg(processes)
@@ -208,7 +257,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 6 && args.at(1) == QLatin1String("--take"))
-        return takeNumbers(args.at(2), args.at(3).toInt(), args.at(4), args.at(5));
+        return takeNumbers(&takeCounterNumber, args.at(2), args.at(3).toInt(), args.at(4), args.at(5));
+    if (args.size() == 6 && args.at(1) == QLatin1String("--range"))
+        return takeNumbers(&takeRangeNumber, args.at(2), args.at(3).toInt(), args.at(4), args.at(5));
     if (args.size() == 6 && args.at(1) == QLatin1String("--plain"))
         return plainLoop(args.at(2), args.at(3).toInt(), args.at(4), args.at(5));
     registerPairs();

@@ -45,11 +45,12 @@ struct Counter {
     QString folder;     // of the table's database file: where its lock file lies
 };
 
+// An empty `field` resolves the table alone.
 bool resolve(const QString& table, const QString& field, Counter& out)
 {
     const store::TableDef* def = store::findTable(table);
-    const store::FieldDef* f = def ? store::findField(def->fields, field) : nullptr;
-    if (!def || !f || !store::isSqlName(def->name) || !store::isSqlName(f->name)) {
+    const store::FieldDef* f = def && !field.isEmpty() ? store::findField(def->fields, field) : nullptr;
+    if (!def || (!field.isEmpty() && !f) || !store::isSqlName(def->name) || (f && !store::isSqlName(f->name))) {
         fail(QStringLiteral("W編號檔案或欄位不存在: ") + table + QLatin1Char('.') + field);
         return false;
     }
@@ -60,7 +61,7 @@ bool resolve(const QString& table, const QString& field, Counter& out)
         return false;
     }
     out.sqlTable = store::Connection::schemaOf(def->database) + QLatin1Char('.') + def->name;
-    out.field = f->name;
+    out.field = f ? f->name : QString();
     out.table = def->name;
     out.database = def->database;
     out.folder = QFileInfo(file).absolutePath();
@@ -126,6 +127,20 @@ int rowCount(const QString& sqlTable)
 }  // namespace
 
 QString countersLastError() { return lastError(); }
+
+bool underTableLock(const QString& table, const std::function<bool()>& work)
+{
+    lastError().clear();
+    Counter c;
+    if (!resolve(table, QString(), c))
+        return false;
+    store::LockHandle handle = openShared(c);
+    if (!handle.isOpen()) {
+        fail(QStringLiteral("W") + store::locks().lastError());
+        return false;
+    }
+    return underFileLock(c, handle, work);
+}
 
 QString getbotno(const QString& table, const QString& field, const QString& prefix, const QString& mode,
                  const QString&)

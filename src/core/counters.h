@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace tav::core {
 
 // One-row counters (`seqno`, `tseqno`): `field` holds a prefix letter and a five-digit
@@ -23,6 +25,12 @@ QString getbotno(const QString& table, const QString& field, const QString& pref
 // never carried into the key) or the table cannot be used.
 QString getbotn(const QString& table, const QString& field, const QString& leading, const QString& mode,
                 const QString& currentNumber, const QString& key, int serialDigits, const QString& style);
+
+// Runs `work` the way every take of a number runs: `table` (of the catalogue) opened shared
+// for the call, its file lock held (waited for behind "S目前檔案被鎖定,請重試"), and one
+// transaction of the table's database alone around `work`, committed when it returns true.
+// False, after a message (countersLastError()), when the lock, the work or the commit fails.
+bool underTableLock(const QString& table, const std::function<bool()>& work);
 
 // Why the last counter call gave empty text.
 QString countersLastError();

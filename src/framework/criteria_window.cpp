@@ -27,6 +27,11 @@ void CriteriaWindow::confirm()
     // The box is left first: its own check (a key box's look-up) may keep the focus.
     if (!focusController().checkFocusedLeave())
         return;
+    if (m_decl.composeAnswer) {
+        if (const QString composed = m_decl.composeAnswer(*this); !composed.isEmpty())
+            answer(composed);
+        return;
+    }
     const QString typed = m_controls->value(m_decl.answerControl).toString();
     answer(text::big5Pad(text::big5Left(typed, m_decl.answerWidth), m_decl.answerWidth));
 }

@@ -7,6 +7,8 @@
 
 #include "framework/boxes_form.h"
 
+#include <functional>
+
 namespace tav::framework {
 
 struct CriteriaDeclaration {
@@ -16,6 +18,9 @@ struct CriteriaDeclaration {
     QString answerControl;   // the box whose text is answered
     int answerWidth = 10;    // positions of the answer
     QString handBack;        // the caller's hand-back variable ("cTradeno"); empty: none
+    // OK's answer made of several boxes by the window itself; empty text keeps the window
+    // open (the window has said why). Unset: the answer box's text.
+    std::function<QString(class CriteriaWindow&)> composeAnswer;
     QSize size{360, 160};
 };
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tav::store {
 class DataSession;
 }
@@ -18,6 +20,10 @@ struct RecordSettings {
     QString pitemtable = QStringLiteral("opitem_v");
     QString pitemtable2, pitemtable3, pitemtable4, pitemtable5, pitemtable6, pitemtable7, pitemtable8,
         pitemtable9, pitemtablea;
+
+    // Run by a save inside its transaction before anything is written (a key re-tested
+    // there holds until the commit): a non-empty text refuses the save, which rolls back.
+    std::function<QString()> checkInsideSave;
 
     // The ten slots in list order, blanks included (the save code has a position for each).
     QStringList itemSlots() const;

@@ -54,6 +54,12 @@ WriteOutcome writeRecord(store::DataSession& session, const RecordSettings& sett
         fail(0, tx.lastError());
         return out;
     }
+    if (mode == WriteMode::Save && settings.checkInsideSave) {
+        if (const QString why = settings.checkInsideSave(); !why.isEmpty()) {
+            fail(0, why);
+            return out;
+        }
+    }
     if (!header) {
         fail(0, session.lastError());
     } else {

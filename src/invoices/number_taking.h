@@ -1,0 +1,28 @@
+#pragma once
+// Taking invoice numbers from a bought range (`recpseq`): the next number of a range's
+// current-number field, peeked without a lock or taken under the range table's file lock.
+
+#include <QString>
+
+namespace tav::invoices {
+
+// The answer of a take from a range whose current number has reached its end.
+inline const QString kNoData = QStringLiteral("NODATA");
+
+// `lctablename` the range table, `lcseqfield` its current-number field (`nowcount3` or
+// `nowcount2`), `lcinit` the track field put in front (`rphead3` or `rphead2`), `lctype` "1"
+// take or "0" peek, `lcpseqno` unread, `lntmark` 1 (end `final3`) or 2 (end `final2`),
+// `crptemp` the range serial. Returns the track followed by the current number plus one in
+// the current-number field's width ("AB12345649"). A take writes that number back as the
+// current number under the table's file lock, in a transaction of its own, and returns
+// kNoData (writing nothing) when the current number has reached the end or no range has the
+// serial. A blank current number counts as the range's first number less one. Empty text,
+// after a message (numberTakingLastError()), when the table or fields are unknown or the
+// table cannot be used.
+QString getrecp(const QString& lctablename, const QString& lcseqfield, const QString& lcinit,
+                const QString& lctype, const QString& lcpseqno, int lntmark, const QString& crptemp);
+
+// Why the last getrecp gave empty text.
+QString numberTakingLastError();
+
+}  // namespace tav::invoices

@@ -1,0 +1,139 @@
+#include "invoices/windows/recpitem.h"
+
+#include "framework/cmdmenu.h"
+#include "framework/field_binding.h"
+#include "framework/fixed_width.h"
+#include "framework/focus_controller.h"
+#include "framework/fpointer.h"
+#include "invoices/range_rules.h"
+#include "platform/store/cursor.h"
+#include "platform/store/transaction.h"
+#include "platform/ui/msgbox.h"
+
+#include <QPushButton>
+
+namespace tav::invoices::windows {
+
+namespace {
+
+using framework::ControlKind;
+
+const QString kSubRanges = QStringLiteral("recpitem_v");
+
+framework::ControlDecl shown(const char* field, const char* label, int row, int column,
+                             ControlKind kind = ControlKind::getkey)
+{
+    return {.kind = kind, .name = QString::fromLatin1(field), .label = QString::fromUtf8(label),
+            .field = QString::fromLatin1(field), .place = {.row = row, .column = column}};
+}
+
+const framework::RecordDecl& declaration()
+{
+    static const framework::RecordDecl d{
+        .name = "recpitem",
+        .caption = "發票購買設定管理系統",
+        .header = "recpseq_v",
+        .mainkey = "tradeno",
+        .items = {{.view = kSubRanges,
+                   .columns = {{"line_no", "項次"}, {"taxno", "稅 別"}, {"brecpno", "起始發票號碼"},
+                               {"erecpno", "終止發票號碼"}, {"wakerno", "經辦人代號"}, {"mnote", "說   明"},
+                               {"typeno", "銷貨型態"}}}},
+        .controls = {
+            shown("tradeno", "序        號", 0, 0),
+            shown("titleno", "公司代號", 0, 1),
+            shown("datadate", "建檔日期", 1, 0),
+            shown("brecpmoth", "始迄月份", 2, 0),
+            shown("erecpmoth", "~", 2, 1),
+            shown("rfixmark", "三聯合併二聯序號", 3, 0, ControlKind::chkbox),
+            shown("rphead3", "三聯 啟始字母", 4, 0),
+            shown("init3", "啟始號碼", 4, 1),
+            shown("final3", "終止號碼", 5, 0),
+            shown("nowcount3", "目前號碼", 5, 1),
+            shown("rphead2", "二聯 啟始字母", 6, 0),
+            shown("init2", "啟始號碼", 6, 1),
+            shown("final2", "終止號碼", 7, 0),
+            shown("nowcount2", "目前號碼", 7, 1),
+        },
+    };
+    return d;
+}
+
+}  // namespace
+
+Recpitem::Recpitem() : RecordWindow(declaration())
+{
+    // The bought range is shown only: its boxes never take input here.
+    for (const framework::ControlDecl& c : decl().controls)
+        if (QWidget* e = controls()->entryWidget(c.name))
+            framework::focusController().join(e, [](int) { return false; });
+    framework::stdforms::hideForGood(toolbar()->newbtn);
+    framework::stdforms::hideForGood(toolbar()->prnbtn);
+    framework::stdforms::hideForGood(navigator()->browbtn);
+    toolbar()->setClick(framework::cmdmenu::Save, [this] { saveSubRanges(); });
+    toolbar()->setClick(framework::cmdmenu::Delete, [this] { deleteSubRanges(); });
+}
+
+void Recpitem::saveSubRanges()
+{
+    store::Cursor* h = header();
+    store::Cursor* rows = session().cursor(kSubRanges);
+    if (!h || !rows || h->eof() || h->bof())
+        return;
+    auto value = [h](const char* field) { return h->value(QLatin1String(field)); };
+    RangeNumbers range;
+    range.three = {value("init3").toString(), value("final3").toString(), value("nowcount3").toString()};
+    range.two = {value("init2").toString(), value("final2").toString(), value("nowcount2").toString()};
+    QList<SubRange> subRanges;
+    for (bool more = rows->goTop(); more && !rows->eof(); more = rows->skip(1))
+        subRanges.push_back({framework::rightTrimmed(rows->value(QStringLiteral("taxno")).toString()),
+                             rows->value(QStringLiteral("brecpno")).toString(),
+                             rows->value(QStringLiteral("erecpno")).toString()});
+    if (const QString refusal = subRangeSaveRefusal(subRanges, range); !refusal.isEmpty()) {
+        rows->goTop();
+        ui::msgbox(refusal);
+        return;
+    }
+    // Rows without a line number or a class are dropped; the others carry their range's
+    // serial, company and months.
+    auto dropped = [](const store::Cursor& c) {
+        return c.value(QStringLiteral("line_no")).toDouble() == 0
+            || c.value(QStringLiteral("taxno")).toString().trimmed().isEmpty();
+    };
+    while (rows->locate(dropped) && rows->remove()) {
+    }
+    for (bool more = rows->goTop(); more && !rows->eof(); more = rows->skip(1)) {
+        rows->replace(QStringLiteral("tradeno"), value("tradeno"));
+        rows->replace(QStringLiteral("titleno"), value("titleno"));
+        rows->replace(QStringLiteral("brecpmonth"), value("brecpmoth").toString().left(6));
+        rows->replace(QStringLiteral("erecpmonth"), value("erecpmoth").toString().left(6));
+    }
+    rows->goTop();
+    toolbar()->step(framework::cmdmenu::Save);
+}
+
+void Recpitem::deleteSubRanges()
+{
+    if (ui::msgbox(QStringLiteral("Y確定刪除本筆資料")) != ui::IDYES)
+        return;
+    store::Cursor* rows = session().cursor(kSubRanges);
+    if (!rows)
+        return;
+    bool ok = false;
+    {
+        store::Transaction t({QStringLiteral("tax")});
+        ok = t.ok();
+        for (bool more = rows->goTop(); ok && more && !rows->eof(); more = rows->goTop())
+            ok = rows->remove();
+        ok = ok && rows->update(true) && t.commit();
+    }
+    if (!ok) {
+        rows->revert();
+        ui::msgbox(QStringLiteral("S存檔不成功,請重存!"));
+        navigator()->last();
+    }
+    settings().requeryItems(session(), true);
+    toolbar()->idleSet();
+    refreshForm();
+}
+
+}  // namespace tav::invoices::windows

@@ -1,0 +1,188 @@
+#include "invoices/windows/recpseq.h"
+
+#include "core/init.h"
+#include "core/param_catalogue.h"
+#include "framework/cmdmenu.h"
+#include "framework/field_binding.h"
+#include "framework/focus_controller.h"
+#include "framework/simple_controls.h"
+#include "framework/fpointer.h"
+#include "invoices/range_rules.h"
+#include "platform/store/cursor.h"
+#include "platform/ui/msgbox.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tav::invoices::windows {
+
+namespace {
+
+using framework::ControlKind;
+
+framework::ControlDecl box(const char* field, const char* label, int row, int column)
+{
+    return {.kind = ControlKind::getkey, .name = QString::fromLatin1(field), .label = QString::fromUtf8(label),
+            .field = QString::fromLatin1(field), .place = {.row = row, .column = column}};
+}
+
+const char* const kTwoCopyRow[] = {"rphead2", "init2", "final2", "nowcount2", "rpdate2"};
+
+QString numberingMode() { return core::mark(core::param::mark300_setnomode); }
+
+// Modes 2 and higher make the serial from the creation date.
+bool serialByDate(const QString& mode) { return !mode.isEmpty() && mode.at(0).isDigit() && mode.at(0) >= QLatin1Char('2'); }
+
+framework::RecordDecl declaration(const framework::LeaveRule& beginLeft, const framework::LeaveRule& dateLeft)
+{
+    return {
+        .name = "recpseq",
+        .caption = "發票購買設定管理系統",
+        .header = "recpseq_v",
+        .mainkey = "tradeno",
+        // The clerk sub-ranges, without a grid: a delete takes them in its transaction.
+        .items = {{.view = "recpitem_v"}},
+        .controls = {
+            {.kind = ControlKind::fgetkey, .name = "fgetkey1", .label = "序        號", .field = "tradeno",
+             .lookup = {.picker = "seekrecpseq", .table = "recpseq", .order = "recpseqn", .key = "tradeno", .mainkey = true},
+             .place = {.row = 0, .column = 0}},
+            {.kind = ControlKind::fgetkey, .name = "titleno", .label = "公司代號", .field = "titleno",
+             .lookup = {.picker = "seekcompany", .table = "company", .key = "titleno", .exitcond = true},
+             .place = {.row = 1, .column = 0}},
+            {.kind = ControlKind::getkey, .name = "datadate", .label = "建檔日期", .field = "datadate",
+             .leave = dateLeft, .place = {.row = 1, .column = 1}},
+            {.kind = ControlKind::getkey, .name = "brecpmoth", .label = "始迄年月", .field = "brecpmoth",
+             .leave = beginLeft, .place = {.row = 2, .column = 0}},
+            box("erecpmoth", "~", 2, 1),
+            {.kind = ControlKind::chkbox, .name = "rfixmark", .label = "三聯合併二聯序號", .field = "rfixmark",
+             .place = {.row = 3, .column = 0}},
+            box("rphead3", "三聯 啟始字母", 4, 0),
+            box("init3", "啟始號碼", 4, 1),
+            box("final3", "終止號碼", 5, 0),
+            box("nowcount3", "目前號碼", 5, 1),
+            box("rpdate3", "目前日期", 6, 0),
+            box("rphead2", "二聯 啟始字母", 7, 0),
+            box("init2", "啟始號碼", 7, 1),
+            box("final2", "終止號碼", 8, 0),
+            box("nowcount2", "目前號碼", 8, 1),
+            box("rpdate2", "目前日期", 9, 0),
+        },
+        .gridStretch = 0,
+    };
+}
+
+}  // namespace
+
+Recpseq::Recpseq()
+    : RecordWindow(declaration([this](QWidget*) { return fillEndMonth(); }, [this](QWidget*) { return creationDateLeft(); }))
+{
+    framework::stdforms::hideForGood(toolbar()->prnbtn);
+    // The serial is typed only under numbering mode 1; the others make it at save.
+    framework::focusController().join(controls()->entryWidget(QStringLiteral("fgetkey1")), [](int condflag) {
+        return condflag == framework::COND_NEW && numberingMode() == QLatin1String("1");
+    });
+    toolbar()->setClick(framework::cmdmenu::New, [this] { newRange(); });
+    toolbar()->setClick(framework::cmdmenu::Save, [this] { saveRange(); });
+    // With two-copy invoices drawn on the three-copy row the two-copy row is not shown.
+    auto* fixed = controls()->control<framework::chkbox>(QStringLiteral("rfixmark"));
+    connect(fixed, &QCheckBox::toggled, this, [this](bool on) { showTwoCopyRow(!on); });
+    connect(this, &framework::stdforms::refreshed, this, [this, fixed] { showTwoCopyRow(!fixed->isChecked()); });
+    showTwoCopyRow(!fixed->isChecked());
+}
+
+void Recpseq::showTwoCopyRow(bool shown)
+{
+    for (const char* field : kTwoCopyRow)
+        if (QWidget* c = controls()->control(QLatin1String(field)))
+            c->setVisible(shown);
+}
+
+void Recpseq::newRange()
+{
+    toolbar()->step(framework::cmdmenu::New);
+    setText(QStringLiteral("datadate"), core::dateText(QDate::currentDate()));
+    showSerial();
+    if (serialByDate(numberingMode()))
+        framework::focusController().moveFocusTo(controls()->entryWidget(QStringLiteral("datadate")));
+}
+
+// The serial a save would take now, shown in the key box of a new range.
+void Recpseq::showSerial()
+{
+    const QString mode = numberingMode();
+    if (mode == QLatin1String("1"))
+        return;
+    const QDate created = core::textDate(text(QStringLiteral("datadate")));
+    if (serialByDate(mode) && !created.isValid())
+        return;
+    setText(QStringLiteral("fgetkey1"),
+            rangeSerial(mode, core::mark(core::param::mark301_setnoprefix), created, false));
+}
+
+bool Recpseq::creationDateLeft()
+{
+    if (pcondflag != framework::COND_NEW || !serialByDate(numberingMode()))
+        return true;
+    if (text(QStringLiteral("datadate")).trimmed().isEmpty()
+        || !core::textDate(text(QStringLiteral("datadate"))).isValid())
+        return ui::msgbox(QStringLiteral("X建檔日期未輸入")) != ui::IDOK;   // OK stays in the box
+    showSerial();
+    return true;
+}
+
+QString Recpseq::text(const QString& field) const
+{
+    const auto* e = qobject_cast<QLineEdit*>(controls()->entryWidget(field));
+    return e ? e->text() : QString();
+}
+
+void Recpseq::setText(const QString& field, const QString& value)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(controls()->entryWidget(field)))
+        e->setText(value);
+}
+
+bool Recpseq::fillEndMonth()
+{
+    const QString begin = text(QStringLiteral("brecpmoth")).trimmed();
+    if (begin.isEmpty() || !text(QStringLiteral("erecpmoth")).trimmed().isEmpty())
+        return true;
+    QString kind;
+    const bool found = findCompany(text(QStringLiteral("titleno")), kind);
+    setText(QStringLiteral("erecpmoth"), endMonthFor(begin, found, kind));
+    return true;
+}
+
+void Recpseq::saveRange()
+{
+    if (!binding()->flush())
+        return;
+    store::Cursor* h = header();
+    if (!h || h->eof() || h->bof())
+        return;
+    auto value = [h](const char* field) { return h->value(QLatin1String(field)).toString(); };
+    RangeNumbers r;
+    r.three = {value("init3"), value("final3"), value("nowcount3")};
+    r.two = {value("init2"), value("final2"), value("nowcount2")};
+    r.fixed = h->value(QStringLiteral("rfixmark")).toInt() == 1;
+    if (const QString refusal = rangeSaveRefusal(r); !refusal.isEmpty()) {
+        ui::msgbox(refusal);
+        return;
+    }
+    const QString mode = core::mark(core::param::mark300_setnomode);
+    if (pcondflag == framework::COND_NEW && mode != QLatin1String("1")) {
+        const QString serial = rangeSerial(mode, core::mark(core::param::mark301_setnoprefix),
+                                           h->value(QStringLiteral("datadate")).toDate(), true);
+        if (serial.isEmpty())
+            return;   // the reason was shown
+        h->replace(QStringLiteral("tradeno"), serial);
+    }
+    const QDate first = firstDayOfBeginMonth(value("brecpmoth"));
+    for (const char* field : {"rpdate3", "rpdate2"})
+        if (!h->value(QLatin1String(field)).toDate().isValid() && first.isValid())
+            h->replace(QLatin1String(field), first);
+    binding()->show();
+    toolbar()->step(framework::cmdmenu::Save);
+}
+
+}  // namespace tav::invoices::windows

@@ -1,0 +1,26 @@
+#pragma once
+// The window of bought number ranges: a range's company, period and its three-copy and
+// two-copy numbers; deleting a range deletes its clerk sub-ranges with it.
+
+#include "framework/record_pattern.h"
+
+namespace tav::invoices::windows {
+
+class Recpseq : public framework::RecordWindow {
+    Q_OBJECT
+public:
+    Recpseq();
+
+    QString text(const QString& field) const;
+    void setText(const QString& field, const QString& value);
+
+private:
+    void newRange();
+    void saveRange();
+    bool fillEndMonth();
+    bool creationDateLeft();
+    void showSerial();
+    void showTwoCopyRow(bool shown);
+};
+
+}  // namespace tav::invoices::windows

@@ -1,0 +1,77 @@
+// The clerk sub-range window: sub-ranges outside their row are refused, the saved ones
+// carry their range's serial, company and months, and delete removes the sub-ranges only.
+
+#include "../../core/windows/usermark_site.h"
+#include "framework/cmdmenu.h"
+#include "invoices/windows/recpitem.h"
+#include "invoices/windows/register_windows.h"
+#include "platform/store/cursor.h"
+#include "platform/ui/msgbox.h"
+#include "support/boxes.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace tav;
+using framework::cmdmenu;
+using invoices::windows::Recpitem;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+QVariant stored(const char* sql) { return store::connection().scalar(S(sql)); }
+
+Recpitem* openRecpitem()
+{
+    EXPECT_TRUE(store::connection().exec(
+        S("INSERT INTO recpseq (tradeno, titleno, brecpmoth, erecpmoth, rphead3, init3, final3, nowcount3) "
+          "VALUES ('R1', 'T1', '9601', '9602', 'AB', '12345600', '12345699', '12345599')")));
+    invoices::windows::registerWindows(core::windowRegistry());
+    return test::AdminSite::openWindow<Recpitem>(S("recpitem"), 6, 9);
+}
+
+void addSubRange(Recpitem* w, int line, const char* taxno, const char* first, const char* last)
+{
+    store::Cursor* rows = w->session().cursor(S("recpitem_v"));
+    rows->append();
+    rows->replace(S("line_no"), line);
+    rows->replace(S("taxno"), S(taxno));
+    rows->replace(S("brecpno"), S(first));
+    rows->replace(S("erecpno"), S(last));
+    rows->replace(S("wakerno"), S("W1"));
+}
+
+}  // namespace
+
+TEST(Recpitem, SubRangesAreTestedAgainstTheirRowAndCarryTheirRange)
+{
+    test::AdminSite site;
+    Recpitem* w = openRecpitem();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(framework::stdforms::rightHidden(w->toolbar()->newbtn));
+    test::Boxes boxes;
+    w->toolbar()->click(cmdmenu::Edit);
+    addSubRange(w, 1, "3", "12345600", "12345649");
+    addSubRange(w, 2, "3", "12345650", "12345700");
+    boxes.expect(S("範圍超過"));
+    w->toolbar()->click(cmdmenu::Save);
+    EXPECT_EQ(stored("SELECT count(*) FROM recpitem").toInt(), 0);
+
+    store::Cursor* rows = w->session().cursor(S("recpitem_v"));
+    ASSERT_TRUE(rows->locate([](const store::Cursor& c) { return c.value(S("line_no")).toInt() == 2; }));
+    rows->replace(S("erecpno"), S("12345699"));
+    addSubRange(w, 3, "", "1", "2");   // no class: dropped untested
+    boxes.expect(S("存檔完畢!是否繼續"), ui::IDNO);
+    w->toolbar()->click(cmdmenu::Save);
+    EXPECT_EQ(stored("SELECT count(*) FROM recpitem WHERE tradeno = 'R1' AND titleno = 'T1' AND brecpmonth = '9601' "
+                     "AND erecpmonth = '9602'").toInt(),
+              2);
+    EXPECT_EQ(stored("SELECT count(*) FROM recpitem").toInt(), 2);
+
+    boxes.expect(S("確定刪除本筆資料"), ui::IDYES);
+    w->toolbar()->click(cmdmenu::Delete);
+    EXPECT_EQ(stored("SELECT count(*) FROM recpitem").toInt(), 0);
+    EXPECT_EQ(stored("SELECT count(*) FROM recpseq").toInt(), 1);
+    w->close();
+}

@@ -1,0 +1,120 @@
+// The bought-range window: the save's number tests, the serial and default last-issue
+// dates of a new range, and a delete that takes the range's clerk sub-ranges with it.
+
+#include "../../core/windows/usermark_site.h"
+#include "core/init.h"
+#include "core/param_catalogue.h"
+#include "framework/cmdmenu.h"
+#include "framework/fpointer.h"
+#include "framework/fgetkey.h"
+#include "invoices/windows/recpseq.h"
+#include "invoices/windows/register_windows.h"
+#include "platform/ui/msgbox.h"
+#include "support/boxes.h"
+
+#include <gtest/gtest.h>
+
+using namespace tav;
+using framework::cmdmenu;
+using invoices::windows::Recpseq;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+QVariant stored(const char* sql) { return store::connection().scalar(S(sql)); }
+
+Recpseq* openRecpseq()
+{
+    invoices::windows::registerWindows(core::windowRegistry());
+    return test::AdminSite::openWindow<Recpseq>(S("recpseq"), 1, 3);
+}
+
+void typeRange(Recpseq* w, const char* init3, const char* final3)
+{
+    w->toolbar()->click(cmdmenu::New);
+    for (const auto& [field, value] : {std::pair{"titleno", "T1"}, std::pair{"brecpmoth", "9010"},
+                                       std::pair{"erecpmoth", "9010"}, std::pair{"rphead3", "AB"},
+                                       std::pair{"init3", init3}, std::pair{"final3", final3},
+                                       std::pair{"nowcount3", "12345599"}, std::pair{"nowcount2", "0"}})
+        w->setText(S(field), S(value));
+}
+
+}  // namespace
+
+TEST(Recpseq, SaveTestsTheNumbersThenTakesTheSerialAndDefaultDates)
+{
+    test::AdminSite site;
+    Recpseq* w = openRecpseq();
+    ASSERT_NE(w, nullptr);
+    test::Boxes boxes;
+    typeRange(w, "12345651", "12345699");
+    boxes.expect(S("三聯式發票啟始號碼不對"));
+    w->toolbar()->click(cmdmenu::Save);
+    EXPECT_EQ(stored("SELECT count(*) FROM recpseq").toInt(), 0);
+    EXPECT_EQ(w->pcondflag, framework::COND_NEW);
+
+    w->setText(S("init3"), S("12345600"));
+    boxes.expect(S("存檔完畢!是否繼續"), ui::IDNO);
+    w->toolbar()->click(cmdmenu::Save);
+    EXPECT_EQ(stored("SELECT count(*) FROM recpseq WHERE rpdate3 = '2001-10-01' AND rpdate2 = '2001-10-01' "
+                     "AND init3 = '12345600'").toInt(),
+              1);
+    EXPECT_EQ(stored("SELECT tradeno FROM recpseq").toString(), S("000001"));   // counter serial, prefix "0"
+    w->close();
+}
+
+TEST(Recpseq, DeletingARangeDeletesItsClerkSubRanges)
+{
+    test::AdminSite site;
+    for (const char* sql : {"INSERT INTO recpseq (tradeno, titleno) VALUES ('R1', 'T1')",
+                            "INSERT INTO recpseq (tradeno, titleno) VALUES ('R2', 'T1')",
+                            "INSERT INTO recpitem (tradeno, line_no, taxno, wakerno) VALUES ('R1', 1, '3', 'W1')",
+                            "INSERT INTO recpitem (tradeno, line_no, taxno, wakerno) VALUES ('R1', 2, '3', 'W2')",
+                            "INSERT INTO recpitem (tradeno, line_no, taxno, wakerno) VALUES ('R2', 1, '3', 'W1')"})
+        ASSERT_TRUE(store::connection().exec(S(sql))) << sql;
+    Recpseq* w = openRecpseq();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->text(S("fgetkey1")).trimmed(), S("R1"));
+    test::Boxes boxes;
+    boxes.expect(S("是否確定刪除?"), ui::IDYES);
+    w->toolbar()->click(cmdmenu::Delete);
+    EXPECT_EQ(stored("SELECT count(*) FROM recpseq WHERE tradeno = 'R1'").toInt(), 0);
+    EXPECT_EQ(stored("SELECT count(*) FROM recpitem WHERE tradeno = 'R1'").toInt(), 0);
+    EXPECT_EQ(stored("SELECT count(*) FROM recpitem WHERE tradeno = 'R2'").toInt(), 1);
+    w->close();
+}
+
+TEST(Recpseq, TheTwoCopyRowIsHiddenWhileTwoCopyInvoicesDrawOnTheThreeCopyRow)
+{
+    test::AdminSite site;
+    ASSERT_TRUE(store::connection().exec(S("INSERT INTO recpseq (tradeno, rfixmark) VALUES ('R1', 1), ('R2', 0)")));
+    Recpseq* w = openRecpseq();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    auto twoCopyShown = [w] { return w->controls()->control(S("init2"))->isVisible(); };
+    EXPECT_FALSE(twoCopyShown());
+    w->navigator()->next();
+    EXPECT_TRUE(twoCopyShown());
+    w->close();
+}
+
+TEST(Recpseq, SerialsByDateRefuseAnEmptyCreationDate)
+{
+    test::AdminSite site;
+    core::setMark(core::param::mark300_setnomode, S("2"));
+    Recpseq* w = openRecpseq();
+    ASSERT_NE(w, nullptr);
+    test::Boxes boxes;
+    typeRange(w, "12345600", "12345649");
+    w->setText(S("datadate"), QString());
+    boxes.expect(S("建檔日期未輸入"));
+    w->toolbar()->click(cmdmenu::Save);
+    EXPECT_EQ(stored("SELECT count(*) FROM recpseq").toInt(), 0);
+    w->setText(S("datadate"), core::dateText(QDate(2007, 2, 28)));
+    boxes.expect(S("存檔完畢!是否繼續"), ui::IDNO);
+    w->toolbar()->click(cmdmenu::Save);
+    const QString serial = stored("SELECT tradeno FROM recpseq").toString();
+    EXPECT_TRUE(serial.endsWith(S("022801"))) << serial.toStdString();   // year, 0228 and serial 01
+    w->close();
+}
