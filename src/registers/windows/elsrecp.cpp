@@ -38,19 +38,7 @@ const framework::RecordDecl& declaration()
         .header = "elsrecp_v",
         .mainkey = "billno",
         .items = {{.view = "elsritem_v", .columns = lineColumns(), .browmark = "11111111111011111"}},
-        .controls = {
-            {.kind = ControlKind::fgetkey, .name = "fgetkey1", .label = "序        號", .field = "billno",
-             .lookup = {.picker = "seekelsrecp", .table = "elsrecp", .key = "billno", .mainkey = true},
-             .place = {.row = 0, .column = 0}},
-            {.kind = ControlKind::fgetkey, .name = "fgetkey2", .label = "公司代號", .field = "titleno",
-             .leave = [](QWidget* c) { return !RegisterWindow::of(c) || RegisterWindow::of(c)->companyLeft(); },
-             .lookup = {.picker = "seekcompany", .table = "company", .key = "titleno"},
-             .place = {.row = 0, .column = 1}},
-            {.kind = ControlKind::getkey, .name = "datadate", .label = "登錄日期", .field = "datadate",
-             .place = {.row = 1, .column = 0}},
-            {.kind = ControlKind::getkey, .name = "monthno", .label = "申報年月", .field = "monthno",
-             .leave = [](QWidget* c) { return !RegisterWindow::of(c) || RegisterWindow::of(c)->periodLeft(); },
-             .place = {.row = 1, .column = 1}},
+        .controls = RegisterWindow::entryControls("序        號", "seekelsrecp", "elsrecp", {
             {.kind = ControlKind::fgetkey, .name = "fgetkey3", .label = "經辦人", .field = "wakerno",
              .lookup = {.picker = "seekwaker", .table = "waker", .key = "wakerno"},
              .place = {.row = 2, .column = 0}},
@@ -58,7 +46,7 @@ const framework::RecordDecl& declaration()
              .place = {.row = 3, .column = 0}},
             {.kind = ControlKind::getkey, .name = "taxamt", .label = "稅金總計", .field = "taxamt",
              .place = {.row = 3, .column = 1}},
-        },
+        }),
     };
     return d;
 }

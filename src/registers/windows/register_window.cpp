@@ -85,6 +85,28 @@ bool RegisterWindow::closedWith(const QString& message)
     return true;
 }
 
+framework::ControlTable RegisterWindow::entryControls(const QString& serialLabel, const QString& picker,
+                                                      const QString& table, framework::ControlTable rest)
+{
+    using framework::ControlKind;
+    framework::ControlTable head{
+        {.kind = ControlKind::fgetkey, .name = "fgetkey1", .label = serialLabel, .field = "billno",
+         .lookup = {.picker = picker, .table = table, .key = "billno", .mainkey = true},
+         .place = {.row = 0, .column = 0}},
+        {.kind = ControlKind::fgetkey, .name = "fgetkey2", .label = "公司代號", .field = "titleno",
+         .leave = [](QWidget* c) { return !RegisterWindow::of(c) || RegisterWindow::of(c)->companyLeft(); },
+         .lookup = {.picker = "seekcompany", .table = "company", .key = "titleno"},
+         .place = {.row = 0, .column = 1}},
+        {.kind = ControlKind::getkey, .name = "datadate", .label = "登錄日期", .field = "datadate",
+         .place = {.row = 1, .column = 0}},
+        {.kind = ControlKind::getkey, .name = "monthno", .label = "申報年月", .field = "monthno",
+         .leave = [](QWidget* c) { return !RegisterWindow::of(c) || RegisterWindow::of(c)->periodLeft(); },
+         .place = {.row = 1, .column = 1}},
+    };
+    head.insert(head.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+    return head;
+}
+
 bool RegisterWindow::periodLeft()
 {
     const QString monthno = controls()->value(QStringLiteral("monthno")).toString().trimmed();

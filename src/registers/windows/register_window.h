@@ -25,6 +25,11 @@ public:
     // The register window that holds a control (for the declarations' leave rules).
     static RegisterWindow* of(QWidget* control);
 
+    // A register's control table: the serial, company, entry date and period boxes that both
+    // registers declare alike, on the first two rows, then `rest`.
+    static framework::ControlTable entryControls(const QString& serialLabel, const QString& picker, const QString& table,
+                                                 framework::ControlTable rest);
+
 protected:
     bool editing() const;
     store::Cursor* lines() const;

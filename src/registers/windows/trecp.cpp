@@ -66,24 +66,12 @@ const framework::RecordDecl& declaration()
         .header = kHeader,
         .mainkey = "billno",
         .items = {{.view = kLines, .columns = lineColumns(), .browmark = "111111111101111111111110"}},
-        .controls = {
-            {.kind = ControlKind::fgetkey, .name = "fgetkey1", .label = "序號", .field = "billno",
-             .lookup = {.picker = "seektrecp", .table = "trecp", .key = "billno", .mainkey = true},
-             .place = {.row = 0, .column = 0}},
-            {.kind = ControlKind::fgetkey, .name = "fgetkey2", .label = "公司代號", .field = "titleno",
-             .leave = [](QWidget* c) { return !RegisterWindow::of(c) || RegisterWindow::of(c)->companyLeft(); },
-             .lookup = {.picker = "seekcompany", .table = "company", .key = "titleno"},
-             .place = {.row = 0, .column = 1}},
-            {.kind = ControlKind::getkey, .name = "datadate", .label = "登錄日期", .field = "datadate",
-             .place = {.row = 1, .column = 0}},
-            {.kind = ControlKind::getkey, .name = "monthno", .label = "申報年月", .field = "monthno",
-             .leave = [](QWidget* c) { return !RegisterWindow::of(c) || RegisterWindow::of(c)->periodLeft(); },
-             .place = {.row = 1, .column = 1}},
+        .controls = RegisterWindow::entryControls("序號", "seektrecp", "trecp", {
             {.kind = ControlKind::chkbox, .name = "chktran", .label = "2聯轉3聯", .field = "chktran",
              .place = {.row = 2, .column = 0}},
             {.kind = ControlKind::chkbox, .name = "chktax", .label = "稅分離", .field = "chktax",
              .place = {.row = 2, .column = 1}},
-        },
+        }),
     };
     return d;
 }
