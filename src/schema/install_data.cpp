@@ -101,10 +101,8 @@ QString installFile(const store::TableDef& table)
            QStringLiteral(".csv");
 }
 
-bool readInstallRows(const store::TableDef& table, const QString& file, std::vector<QVariantList>& rows,
-                     QString& error)
+bool readInstallCsv(const QString& file, std::vector<CsvRecord>& records, QString& error)
 {
-    rows.clear();
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("無法讀取安裝資料 %1").arg(file);
@@ -113,12 +111,21 @@ bool readInstallRows(const store::TableDef& table, const QString& file, std::vec
     QString text = QString::fromUtf8(f.readAll());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    std::vector<CsvRecord> records;
     int badLine = 0;
     if (!parseCsv(text, records, badLine)) {
         error = QStringLiteral("安裝資料 %1 第 %2 行:引號未結束").arg(file).arg(badLine);
         return false;
     }
+    return true;
+}
+
+bool readInstallRows(const store::TableDef& table, const QString& file, std::vector<QVariantList>& rows,
+                     QString& error)
+{
+    rows.clear();
+    std::vector<CsvRecord> records;
+    if (!readInstallCsv(file, records, error))
+        return false;
     if (records.empty()) {
         error = QStringLiteral("安裝資料 %1 沒有欄位名稱列").arg(file);
         return false;

@@ -5,6 +5,7 @@
 // written YYYY-MM-DD, logicals T or F, numbers with a point.
 
 #include "platform/store/schema_def.h"
+#include "schema/csv_reader.h"
 
 #include <QString>
 #include <QVariant>
@@ -21,6 +22,10 @@ QString installFile(const store::TableDef& table);
 // order, typed by the field (QString, double, QDate, int, bool). A value that does not
 // fit its field (too wide, not a number, not a date) fails with a message naming the file,
 // line and field, and no row is returned.
+// The records of an installation file in UTF-8 CSV (a byte-order mark allowed); false with a
+// message naming the file when it cannot be read or a quote is left open.
+bool readInstallCsv(const QString& file, std::vector<CsvRecord>& records, QString& error);
+
 bool readInstallRows(const store::TableDef& table, const QString& file, std::vector<QVariantList>& rows,
                      QString& error);
 

@@ -3,6 +3,7 @@
 #include "core/site.h"
 #include "platform/text/big5.h"
 #include "schema/csv_reader.h"
+#include "schema/install_data.h"
 
 #include <QFile>
 #include <QHash>
@@ -21,20 +22,9 @@ bool readDistrictRows(const store::TableDef& addr, const QString& file, std::vec
                       QString& error)
 {
     rows.clear();
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("無法讀取安裝資料 %1").arg(file);
-        return false;
-    }
-    QString text = QString::fromUtf8(f.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
     std::vector<CsvRecord> records;
-    int badLine = 0;
-    if (!parseCsv(text, records, badLine)) {
-        error = QStringLiteral("安裝資料 %1 第 %2 行:引號未結束").arg(file).arg(badLine);
+    if (!readInstallCsv(file, records, error))
         return false;
-    }
 
     auto fieldIndex = [&](const char* name) {
         for (size_t i = 0; i < addr.fields.size(); ++i)
