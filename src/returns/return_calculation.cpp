@@ -29,6 +29,27 @@ void settle(ReturnBoxes& b, qint64 due)
 
 }  // namespace
 
+bool nonDeductibleRatio(const ReturnBoxes& b, qint64& ratio)
+{
+    // In whole numbers: the percentage truncated toward zero, exactly (integer division
+    // truncates toward zero), so that an exact 29 % never comes out as 28.
+    const qint64 share = b["on24"] + b["os65"] - b["ot26"];
+    const qint64 whole = b["ot25"] - b["ot26"];
+    qint64 r = 0;
+    if (whole != 0) {
+        r = share * 100 / whole;
+        if (share != 0 && (share < 0) != (whole < 0))
+            ui::msgbox(QStringLiteral("W計算時不得扣抵比率時為負數，請查證 (4+5-8) / 7-8"));
+    }
+    if (r < kRatioMin || r > kRatioMax) {
+        ui::msgbox(QStringLiteral("W不得扣抵比率(欄50)計得 %1%，超出欄位可容納之範圍(%2 至 %3)，請查證內含銷售土地(欄26)")
+                       .arg(r).arg(kRatioMin).arg(kRatioMax));
+        return false;
+    }
+    ratio = r;
+    return true;
+}
+
 void computeTotals(ReturnForm form, ReturnBoxes& b)
 {
     b.setWhole("on21", b["on1"] + b["on5"] + b["on9"] + b["on13"] - b["on17"]);
@@ -58,21 +79,9 @@ bool calculate(ReturnForm form, ReturnBoxes& b)
     }
 
     b.setWhole("ot25", b["on21"] + b["on23"] + b["on24"] + b["os65"]);
-    // The ratio in whole numbers: the percentage truncated toward zero, exactly (integer
-    // division truncates toward zero), so that an exact 29 % never comes out as 28.
-    const qint64 share = b["on24"] + b["os65"] - b["ot26"];
-    const qint64 whole = b["ot25"] - b["ot26"];
     qint64 ratio = 0;
-    if (whole != 0) {
-        ratio = share * 100 / whole;
-        if (share != 0 && (share < 0) != (whole < 0))
-            ui::msgbox(QStringLiteral("W計算時不得扣抵比率時為負數，請查證 (4+5-8) / 7-8"));
-    }
-    if (ratio < kRatioMin || ratio > kRatioMax) {
-        ui::msgbox(QStringLiteral("W不得扣抵比率(欄50)計得 %1%，超出欄位可容納之範圍(%2 至 %3)，請查證內含銷售土地(欄26)")
-                       .arg(ratio).arg(kRatioMin).arg(kRatioMax));
+    if (!nonDeductibleRatio(b, ratio))
         return false;
-    }
     b.setWhole("irat50", ratio);
     b.set("iptax51", (b["ip45"] + b["ip47"]) * (100 - ratio) / 100.0);
     b.set("fo75", b["fo74"] * 0.05);

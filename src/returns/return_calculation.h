@@ -17,6 +17,11 @@ bool calculate(ReturnForm form, ReturnBoxes& boxes);
 // carried forward.
 void splitRefund(ReturnBoxes& boxes);
 
+// The non-deductible ratio of the 403 from the boxes: the percentage truncated toward zero,
+// with the warning of a negative one. A ratio that does not fit its box is told naming the
+// box and gives false.
+bool nonDeductibleRatio(const ReturnBoxes& boxes, qint64& ratio);
+
 // The output totals, the special-rate totals (403) and the input totals of the boxes.
 void computeTotals(ReturnForm form, ReturnBoxes& boxes);
 
