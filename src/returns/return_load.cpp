@@ -20,6 +20,7 @@ struct NetAndTax {
     qint64 tax;
 };
 
+
 NetAndTax fromTaxIncluded(qint64 total)
 {
     const auto net = static_cast<qint64>(store::round(total / 1.05, 0));
@@ -41,22 +42,46 @@ bool eachGroup(const QString& sql, const QVariantList& params, const std::functi
     return ran;
 }
 
-// The output register's lines of the company and period, gathered by what decides their box.
-// A blank buyer ID is an ID of blanks on a line that is no summary line. The 401 turns each
-// blank-ID taxable format-36 line into net and tax by itself, so those lines are gathered by
-// their amount as well.
-const QString kOutputGroups = QStringLiteral(
-    "SELECT i.recpfmt, i.taxno, (trim(i.idno) = '' AND i.tmark <> 1) AS blankid, (i.outtype = 1) AS customs, "
-    "i.staxno, CASE WHEN ? AND i.recpfmt = '36' AND i.taxno = '1' AND trim(i.idno) = '' AND i.tmark <> 1 "
-    "THEN i.amount END AS lone, SUM(i.amount), SUM(i.tax), COUNT(*) "
-    "FROM main.trecp h JOIN main.trecitem i ON i.billno = h.billno "
-    "WHERE h.titleno = ? AND h.monthno = ? GROUP BY 1, 2, 3, 4, 5, 6");
+// An integer expression x * num / den rounded half away from zero: (|x| * 2num + den) / 2den
+// with x's sign, in SQLite's integer division.
+QString halfAwayRatio(const QString& x, int num, int den)
+{
+    return QStringLiteral("(CASE WHEN (%1) < 0 THEN -((-(%1) * %2 + %3) / %4) ELSE ((%1) * %2 + %3) / %4 END)")
+        .arg(x).arg(2 * num).arg(den).arg(2 * den);
+}
 
+// The output register's lines of the company and period summed by format, tax type and
+// special-rate code, in one pass: beside the whole sums, the part of the lines with a blank
+// buyer ID (an ID of blanks on a line that is no summary line), the part exported through
+// customs, and for format 36 the net and tax of each blank-ID line turned by itself (the
+// 401's rule), rounded half away from zero in exact integer arithmetic.
+QString outputGroupsSql()
+{
+    const QString blankId = QStringLiteral("trim(i.idno) = '' AND i.tmark <> 1");
+    const QString lineNet = halfAwayRatio(QStringLiteral("CAST(i.amount AS INTEGER)"), 100, 105);
+    const QString lineTax = halfAwayRatio(lineNet, 5, 100);
+    return QStringLiteral(
+               "SELECT i.recpfmt, i.taxno, i.staxno, SUM(i.amount), SUM(i.tax), "
+               "SUM(CASE WHEN %1 THEN i.amount ELSE 0 END), SUM(CASE WHEN %1 THEN i.tax ELSE 0 END), "
+               "SUM(CASE WHEN i.outtype = 1 THEN i.amount ELSE 0 END), "
+               "SUM(CASE WHEN i.recpfmt = '36' AND %1 THEN %2 ELSE 0 END), "
+               "SUM(CASE WHEN i.recpfmt = '36' AND %1 THEN %3 ELSE 0 END) "
+               "FROM main.trecp h JOIN main.trecitem i ON i.billno = h.billno "
+               "WHERE h.titleno = ? AND h.monthno = ? GROUP BY 1, 2, 3")
+        .arg(blankId, lineNet, lineTax);
+}
+
+// The input register's lines of the company and period summed by format and deduction
+// code, with the part that goes into the pools of tax-included amounts: format 22 without
+// another voucher or without tax, format 27 without tax.
 const QString kInputGroups = QStringLiteral(
-    "SELECT i.recpfmt, i.datatype, (trim(i.erecpno) <> '') AS voucher, (i.tax <> 0) AS taxed, "
-    "SUM(i.amount), SUM(i.tax) "
+    "SELECT i.recpfmt, i.datatype, SUM(i.amount), SUM(i.tax), "
+    "SUM(CASE WHEN (i.recpfmt = '22' AND (trim(i.erecpno) = '' OR i.tax = 0)) OR (i.recpfmt = '27' AND i.tax = 0) "
+    "THEN i.amount ELSE 0 END), "
+    "SUM(CASE WHEN (i.recpfmt = '22' AND (trim(i.erecpno) = '' OR i.tax = 0)) OR (i.recpfmt = '27' AND i.tax = 0) "
+    "THEN i.tax ELSE 0 END) "
     "FROM main.elsrecp h JOIN main.elsritem i ON i.billno = h.billno "
-    "WHERE h.titleno = ? AND h.monthno = ? GROUP BY 1, 2, 3, 4");
+    "WHERE h.titleno = ? AND h.monthno = ? GROUP BY 1, 2");
 
 struct OutputSums {
     ReturnBoxes boxes;
@@ -68,11 +93,12 @@ void addOutput(ReturnForm form, const QSqlQuery& q, OutputSums& s)
 {
     const QString fmt = text::rightTrimmed(q.value(0).toString());
     const QString taxno = text::rightTrimmed(q.value(1).toString());
-    const bool blankId = q.value(2).toBool();
-    const bool customs = q.value(3).toBool();
-    const QString staxno = text::rightTrimmed(q.value(4).toString());
-    const qint64 amount = q.value(6).toLongLong();
-    const qint64 tax = q.value(7).toLongLong();
+    const QString staxno = text::rightTrimmed(q.value(2).toString());
+    const qint64 amount = q.value(3).toLongLong();
+    const qint64 tax = q.value(4).toLongLong();
+    const qint64 blankAmount = q.value(5).toLongLong();
+    const qint64 blankTax = q.value(6).toLongLong();
+    const qint64 customsAmount = q.value(7).toLongLong();
     ReturnBoxes& b = s.boxes;
     const bool f401 = form == ReturnForm::f401;
     if (f401 && taxno == QLatin1String("3")) {
@@ -87,29 +113,29 @@ void addOutput(ReturnForm form, const QSqlQuery& q, OutputSums& s)
         return;
     }
     const bool returned = fmt == QLatin1String("33") || fmt == QLatin1String("34");
+    // The lines with a buyer ID (or summary lines) as they stand; the blank-ID part apart.
+    auto withId = [&](const char* box, const char* taxBox) {
+        b.add(box, amount - blankAmount);
+        b.add(taxBox, tax - blankTax);
+    };
     if (taxno == QLatin1String("1")) {
         if (fmt == QLatin1String("31")) {
-            if (blankId)
-                s.pool31 += amount;
-            else
-                b.add("on1", amount), b.add("on2", tax);
+            s.pool31 += blankAmount;
+            withId("on1", "on2");
         } else if (fmt == QLatin1String("32")) {
             s.pool32 += amount;
         } else if (returned) {
             b.add("on17", amount), b.add("on18", tax);
         } else if (fmt == QLatin1String("35")) {
-            if (f401 && blankId)
-                s.pool35 += amount;
+            if (f401)
+                s.pool35 += blankAmount, withId("on5", "on6");
             else
                 b.add("on5", amount), b.add("on6", tax);
         } else if (fmt == QLatin1String("36")) {
-            if (f401 && blankId) {
-                const NetAndTax one = fromTaxIncluded(q.value(5).toLongLong());
-                const qint64 lines = q.value(8).toLongLong();
-                b.add("on13", one.net * lines), b.add("on14", one.tax * lines);
-            } else {
+            if (f401)
+                withId("on13", "on14"), b.add("on13", q.value(8).toLongLong()), b.add("on14", q.value(9).toLongLong());
+            else
                 b.add("on13", amount), b.add("on14", tax);
-            }
         } else if (fmt == QLatin1String("37")) {
             static const QHash<QString, QString> kSpecial{{"1", "os52"}, {"2", "os54"}, {"3", "os56"}, {"4", "os60"}};
             const QString box = kSpecial.value(staxno);
@@ -117,11 +143,13 @@ void addOutput(ReturnForm form, const QSqlQuery& q, OutputSums& s)
                 b.add(box, amount);
         }
     } else if (taxno == QLatin1String("2")) {
-        if (returned)
+        if (returned) {
             b.add("on19", amount);
-        else if (fmt == QLatin1String("31") || fmt == QLatin1String("32") || fmt == QLatin1String("35")
-                 || fmt == QLatin1String("36"))
-            b.add(customs ? "on15" : "on7", amount);
+        } else if (fmt == QLatin1String("31") || fmt == QLatin1String("32") || fmt == QLatin1String("35")
+                   || fmt == QLatin1String("36")) {
+            b.add("on15", customsAmount);
+            b.add("on7", amount - customsAmount);
+        }
     } else if (taxno == QLatin1String("3")) {
         static const QHash<QString, QString> kExempt{{"31", "on4"}, {"32", "on12"}, {"33", "on20"}, {"34", "on20"},
                                                      {"35", "on8"},  {"36", "on16"}, {"37", "os62"}};
@@ -135,10 +163,9 @@ void addInput(const QSqlQuery& q, ReturnBoxes& b, qint64& poolA, qint64& poolB)
 {
     const QString fmt = text::rightTrimmed(q.value(0).toString());
     const QString code = text::rightTrimmed(q.value(1).toString());
-    const bool voucher = q.value(2).toBool();
-    const bool taxed = q.value(3).toBool();
-    const qint64 amount = q.value(4).toLongLong();
-    const qint64 tax = q.value(5).toLongLong();
+    const qint64 pooledAmount = q.value(4).toLongLong();
+    const qint64 amount = q.value(2).toLongLong() - pooledAmount;
+    const qint64 tax = q.value(3).toLongLong() - q.value(5).toLongLong();
     if (code != QLatin1String("1") && code != QLatin1String("2"))
         return;
     const bool assets = code == QLatin1String("2");
@@ -154,10 +181,10 @@ void addInput(const QSqlQuery& q, ReturnBoxes& b, qint64& poolA, qint64& poolB)
         to("ip40", "ip41", "ip42", "ip43");
     else if (fmt == QLatin1String("28"))
         to("ip78", "ip79", "ip80", "ip81");
-    else if ((fmt == QLatin1String("22") && voucher && taxed) || (fmt == QLatin1String("27") && taxed))
+    else if (fmt == QLatin1String("22") || fmt == QLatin1String("27")) {
         to("ip36", "ip37", "ip38", "ip39");
-    else if (fmt == QLatin1String("22") || fmt == QLatin1String("27"))
-        (assets ? poolB : poolA) += amount;
+        (assets ? poolB : poolA) += pooledAmount;
+    }
 }
 
 // The boxes that the load writes on each form's output side.
@@ -204,7 +231,7 @@ LoadOutcome loadReturn(ReturnForm form, const LoadRequest& r, ReturnBoxes& boxes
     ReturnBoxes in;
     qint64 poolA = 0, poolB = 0;
     if (selects) {
-        const bool read = eachGroup(kOutputGroups, {form == ReturnForm::f401 ? 1 : 0, company, period},
+        const bool read = eachGroup(outputGroupsSql(), {company, period},
                                     [&](const QSqlQuery& q) { addOutput(form, q, out); })
                           && (out.exempt
                               || eachGroup(kInputGroups, {company, period},
