@@ -27,8 +27,13 @@ void CriteriaWindow::confirm()
     // The box is left first: its own check (a key box's look-up) may keep the focus.
     if (!focusController().checkFocusedLeave())
         return;
-    const QString typed = m_controls->value(m_decl.answerControl).toString();
-    answer(text::big5Pad(text::big5Left(typed, m_decl.answerWidth), m_decl.answerWidth));
+    auto fixed = [](const QString& typed, int width) { return text::big5Pad(text::big5Left(typed, width), width); };
+    if (m_decl.answerParts.empty())
+        return answer(fixed(m_controls->value(m_decl.answerControl).toString(), m_decl.answerWidth));
+    QString parts;
+    for (const auto& [control, width] : m_decl.answerParts)
+        parts += fixed(m_controls->value(control).toString().trimmed(), width);
+    answer(parts);
 }
 
 void CriteriaWindow::cancel() { answer(QStringLiteral("NOSHOW")); }

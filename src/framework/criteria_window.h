@@ -15,6 +15,9 @@ struct CriteriaDeclaration {
     ControlTable controls;
     QString answerControl;   // the box whose text is answered
     int answerWidth = 10;    // positions of the answer
+    // When given, the answer instead: each box's text trimmed and filled with blanks (or cut)
+    // to its width, one after the other (a year and a month answered as "115 02").
+    std::vector<std::pair<QString, int>> answerParts;
     QString handBack;        // the caller's hand-back variable ("cTradeno"); empty: none
     QSize size{360, 160};
 };

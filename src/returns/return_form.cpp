@@ -11,14 +11,13 @@ QString returnTable(ReturnForm form)
 
 const QStringList& returnNumberFields()
 {
-    static const QStringList fields = [] {
-        QStringList out;
+    // Read from the catalogue once it is there (an empty list is not kept).
+    static QStringList fields;
+    if (fields.isEmpty())
         if (const store::TableDef* t = store::findTable(QStringLiteral("business")))
             for (const store::FieldDef& f : t->fields)
                 if (f.type == store::FieldType::Numeric)
-                    out << f.name;
-        return out;
-    }();
+                    fields << f.name;
     return fields;
 }
 

@@ -193,6 +193,7 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheScreenAndTheMainWindow)
         {S("getppage"), {}},
         {S("allrptset"), {10, 3, {}}},
         {S("autondx"), {10, 3, {}}},
+        {S("busiform"), {}},
     };
     for (const QString& name : registry.names()) {
         const auto it = openings.find(name);

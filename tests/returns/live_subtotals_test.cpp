@@ -72,8 +72,9 @@ TEST(LiveSubtotals, EnterAndLeaveRules)
         EXPECT_EQ(runLiveAction(c.form, c.event, c.box, b), c.written) << c.name;
         for (const auto& [box, v] : c.after)
             EXPECT_EQ(b[box], v) << c.name << ": " << box.toStdString();
-        if (c.event == Enter)
+        if (c.event == Enter) {
             EXPECT_EQ(recomputesOnEntry(c.form, c.box), !c.written.isEmpty()) << c.name;
+        }
     }
 }
 

@@ -61,8 +61,9 @@ TEST(ReturnCalculation, TheCasesOfTheForms)
         for (const auto& [box, v] : c.expected)
             EXPECT_EQ(b[box], v) << c.name << ": " << box.toStdString();
         if (c.calculated) {
-            if (c.form == ReturnForm::f403)
+            if (c.form == ReturnForm::f403) {
                 EXPECT_EQ(b["ta106"], b["ta101"] + b["ta103"] + b["ta104"] + b["ta105"]) << c.name;
+            }
             const bool payable = b["ta111"] > 0;
             EXPECT_TRUE(payable ? b["ta112"] == 0 && b["ta115"] == 0 : b["ta115"] == b["ta112"] - b["ta114"]) << c.name;
         }

@@ -74,8 +74,9 @@ TEST(ReturnSaveChild, SaveOneSerial)
     ASSERT_TRUE(tav::test::FileBarrier(args->at(1), QStringLiteral("save"), 2).arriveAndWait(args->at(2)));
     const SaveOutcome outcome = saveReturn(ReturnForm::f403, *row);
     ASSERT_NE(outcome, SaveOutcome::Failed);
-    if (outcome == SaveOutcome::SerialTaken)
+    if (outcome == SaveOutcome::SerialTaken) {
         ASSERT_EQ(answers.shown().size(), 1);
+    }
     tav::test::childSay(outcome == SaveOutcome::Saved ? QStringLiteral("saved") : QStringLiteral("refused"));
 }
 
