@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -65,14 +66,17 @@ void BM_Load401(benchmark::State& state)
 
 // The same sums written by hand: the output and input lines of the company and period
 // gathered by format and tax type (input: by format and deduction code).
+const QString kOutputByHand = QStringLiteral(
+    "SELECT i.recpfmt, i.taxno, SUM(i.amount), SUM(i.tax) FROM trecp h JOIN trecitem i ON i.billno = h.billno "
+    "WHERE h.titleno = 'C01' AND h.monthno = '11502' GROUP BY i.recpfmt, i.taxno");
+const QString kInputByHand = QStringLiteral(
+    "SELECT i.recpfmt, i.datatype, SUM(i.amount), SUM(i.tax) FROM elsrecp h JOIN elsritem i ON i.billno = h.billno "
+    "WHERE h.titleno = 'C01' AND h.monthno = '11502' GROUP BY i.recpfmt, i.datatype");
+
 void BM_ShellGroupBy(benchmark::State& state)
 {
     const QString db = folder() + QStringLiteral("/tax.db");
-    const QString sql = QStringLiteral(
-        "SELECT i.recpfmt, i.taxno, SUM(i.amount), SUM(i.tax) FROM trecp h JOIN trecitem i ON i.billno = h.billno "
-        "WHERE h.titleno = 'C01' AND h.monthno = '11502' GROUP BY i.recpfmt, i.taxno;"
-        "SELECT i.recpfmt, i.datatype, SUM(i.amount), SUM(i.tax) FROM elsrecp h JOIN elsritem i ON i.billno = h.billno "
-        "WHERE h.titleno = 'C01' AND h.monthno = '11502' GROUP BY i.recpfmt, i.datatype;");
+    const QString sql = kOutputByHand + QLatin1Char(';') + kInputByHand + QLatin1Char(';');
     for (auto _ : state) {
         QProcess p;
         p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), db, sql});
@@ -81,7 +85,22 @@ void BM_ShellGroupBy(benchmark::State& state)
     }
 }
 
+// The same hand-written statements on the program's own connection, beside the shell.
+void BM_ConnectionGroupBy(benchmark::State& state)
+{
+    folder();
+    for (auto _ : state)
+        for (const QString& sql : {kOutputByHand, kInputByHand}) {
+            QSqlQuery q(store::connection().db());
+            if (!q.exec(sql))
+                state.SkipWithError("query failed");
+            while (q.next())
+                benchmark::DoNotOptimize(q.value(2));
+        }
+}
+
 BENCHMARK(BM_Load401)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_ConnectionGroupBy)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_ShellGroupBy)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace
