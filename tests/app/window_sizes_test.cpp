@@ -248,6 +248,7 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheScreenAndTheMainWindow)
         {S("pgoods"), {}},
         {S("phelpkv"), {}},
         {S("helpkv"), {10, 2, {}}},
+        {S("busiform"), {}},
     };
     for (const QString& name : registry.names()) {
         const auto it = openings.find(name);

@@ -1,0 +1,35 @@
+#include "returns/return_boxes.h"
+
+#include "platform/store/cursor.h"
+#include "platform/store/round.h"
+#include "returns/return_form.h"
+
+namespace tav::returns {
+
+void ReturnBoxes::set(const QString& box, double value)
+{
+    m_values.insert(box, static_cast<qint64>(store::round(value, 0)));
+}
+
+ReturnBoxes ReturnBoxes::fromRow(const store::Cursor& row)
+{
+    ReturnBoxes boxes;
+    for (const QString& f : returnNumberFields())
+        boxes.setWhole(f, static_cast<qint64>(store::round(row.value(f).toDouble(), 0)));
+    return boxes;
+}
+
+bool ReturnBoxes::writeTo(store::Cursor& row) const
+{
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
+        if (row.fieldIndex(it.key()) < 0)
+            continue;
+        if (static_cast<qint64>(row.value(it.key()).toDouble()) == it.value())
+            continue;
+        if (!row.replace(it.key(), QVariant::fromValue<qlonglong>(it.value())))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace tav::returns
