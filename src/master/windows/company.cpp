@@ -14,10 +14,10 @@
 #include "framework/simple_controls.h"
 #include "framework/text_control.h"
 #include "framework/window_access.h"
+#include "master/windows/code_name_list.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
-#include "master/windows/code_name_list.h"
 #include "platform/ui/msgbox.h"
 
 #include <QComboBox>
@@ -60,11 +60,6 @@ ControlDecl list(const char* field, const char* label, QStringList items, int ro
     return d;
 }
 
-ControlDecl codeList(const char* field, const char* label, int row, int column)
-{
-    return box(ControlKind::combo, field, label, row, column);
-}
-
 const QStringList kCheckCodes{
     "1.由左最高起依* 1 3 7 9 之數 2.累加 3.以9-累加值之個位數", "A=數字8碼 B=A/13取商 A-B*13取個位",
     "檢查碼使用方式請參考使用說明", "3x6+4x5+7x10+8x9/100餘", "自訂函數udfchkrecno"};
@@ -91,13 +86,13 @@ framework::RecordDecl declaration()
             box(ControlKind::getkey, "president", "負  責  人", 4, 0),
             box(ControlKind::getkey, "taxno", "稅籍編號", 4, 1),
             box(ControlKind::getkey, "idno", "統一編號", 5, 0),
-            codeList("areano", "區域代號", 6, 0),
+            box(ControlKind::combo, "areano", "區域代號", 6, 0),
             box(ControlKind::stextbox, "areaname", "區域名稱", 6, 1),
             box(ControlKind::stextbox, "clsdate", "進項關帳日期", 7, 0),
             box(ControlKind::stextbox, "clsdate1", "銷項關帳日期", 7, 1),
-            codeList("busitypeno", "申報種類", 8, 0),
+            box(ControlKind::combo, "busitypeno", "申報種類", 8, 0),
             box(ControlKind::stextbox, "busitypena", "申報名稱", 8, 1),
-            codeList("tpayno", "總繳代號", 9, 0),
+            box(ControlKind::combo, "tpayno", "總繳代號", 9, 0),
             box(ControlKind::stextbox, "tpayname", "總繳名稱", 9, 1),
             list("chkrpno", "發票檢查碼", kCheckCodes, 10, 0),
             list("recpform", "發 票 格 式", kLayouts, 11, 0),
