@@ -66,10 +66,8 @@ void startCalculator()
         ui::msgbox(QStringLiteral("W找不到計算機程式,請先安裝計算機程式"));
 }
 
-QDialog* makeCalendarWindow(QWidget* caller)
+QCalendarWidget* dressCalendarWindow(QDialog* w, QWidget* caller)
 {
-    auto* w = new QDialog(caller ? caller->window() : nullptr);
-    w->setObjectName(QStringLiteral("kvcalendar"));
     w->setWindowTitle(QStringLiteral("萬年曆"));
     w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                       | Qt::WindowMaximizeButtonHint);
@@ -87,6 +85,14 @@ QDialog* makeCalendarWindow(QWidget* caller)
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(calendar);
     lay->setSizeConstraint(QLayout::SetFixedSize);   // the window takes the control's size
+    return calendar;
+}
+
+QDialog* makeCalendarWindow(QWidget* caller)
+{
+    auto* w = new QDialog(caller ? caller->window() : nullptr);
+    w->setObjectName(QStringLiteral("kvcalendar"));
+    dressCalendarWindow(w, caller);
     return w;
 }
 

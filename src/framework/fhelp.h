@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 
+class QCalendarWidget;
 class QDialog;
 
 namespace tav::framework {
@@ -32,8 +33,11 @@ protected:
 // with none, a warning says so.
 void startCalculator();
 
-// The calendar window "萬年曆": a calendar control 300 by 192 in the caller's back colour,
-// for looking only.
+// Dresses `window` as the calendar window "萬年曆" (caption, border, icon) around a calendar
+// control 300 by 192 in the caller's back colour, laid out in a column that the window's own
+// buttons may join; the window takes the control's size.
+QCalendarWidget* dressCalendarWindow(QDialog* window, QWidget* caller);
+// The calendar window for looking only.
 QDialog* makeCalendarWindow(QWidget* caller);
 // Opens it modally through the prompt layer (kind Other, titled "萬年曆").
 void showCalendar(QWidget* caller);

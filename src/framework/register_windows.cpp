@@ -1,6 +1,7 @@
 #include "framework/register_windows.h"
 
 #include "core/window_registry.h"
+#include "framework/kvcalendar.h"
 #include "framework/seekphra.h"
 
 namespace tav::framework {
@@ -9,6 +10,8 @@ void registerWindows(core::WindowRegistry& registry)
 {
     registry.addForm<seekphra>(QStringLiteral("seekphra"), core::WindowMode::Modal,
                                [](const core::WindowArgs& a) { return new seekphra(a.extra); });
+    registry.addForm<kvcalendar>(QStringLiteral("kvcalendar"), core::WindowMode::Modal,
+                                 [](const core::WindowArgs& a) { return new kvcalendar(a.extra); });
 }
 
 }  // namespace tav::framework

@@ -1,5 +1,6 @@
 #pragma once
-// The windows of the framework, registered by name: the phrase picker `seekphra`.
+// The windows of the framework, registered by name: the phrase picker `seekphra` and the
+// calendar window `kvcalendar`.
 
 namespace tav::core {
 class WindowRegistry;

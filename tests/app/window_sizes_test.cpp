@@ -177,6 +177,7 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheScreenAndTheMainWindow)
         {S("recpheadtran"), {10, 8, {}}},
         {S("recpseqform"), {0, 0, {}}},
         {S("pusermark"), {0, 0, {S("")}}},
+        {S("kvcalendar"), {0, 0, {S("")}}},
         {S("seekphra"), {0, 0, {S("")}}},
         {S("seeksales"), {0, 0, {S("")}}},
         {S("seekuser"), {0, 0, {S("")}}},

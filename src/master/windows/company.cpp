@@ -4,13 +4,17 @@
 #include "core/window_registry.h"
 #include "core/init.h"
 #include "core/tempfile.h"
+#include "framework/bar_button.h"
 #include "framework/cmdmenu.h"
-#include <QPushButton>
 #include "framework/entry_rule.h"
 #include "framework/fixed_width.h"
+#include "framework/focus_controller.h"
 #include "framework/fpointer.h"
 #include "framework/pick_call.h"
+#include "framework/simple_controls.h"
+#include "framework/text_control.h"
 #include "framework/window_access.h"
+#include "master/windows/code_name_list.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
@@ -18,7 +22,8 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QSqlQuery>
+#include <QLayout>
+#include <QPushButton>
 
 namespace tav::master::windows {
 
@@ -30,37 +35,17 @@ using framework::ControlKind;
 // A drop-down over a code table and the name box below it.
 struct CodeList {
     const char* field;
-    const char* table;
-    const char* name;
+    CodeTable table;
     const char* nameBox;
 };
 const CodeList kCodeLists[] = {
-    {"areano", "taxarea", "areaname", "areaname"},
-    {"busitypeno", "busitype", "busitypena", "busitypena"},
-    {"tpayno", "tpay", "tpayname", "tpayname"},
+    {"areano", {"taxarea", "areano", "areaname"}, "areaname"},
+    {"busitypeno", {"busitype", "busitypeno", "busitypena"}, "busitypena"},
+    {"tpayno", {"tpay", "tpayno", "tpayname"}, "tpayname"},
 };
 
-// The codes of a code table in code order.
-QStringList codesOf(const CodeList& list)
-{
-    QStringList codes;
-    QSqlQuery& q = store::connection().prepared(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1")
-                                                    .arg(QString::fromLatin1(list.field), QString::fromLatin1(list.table)));
-    if (q.exec())
-        while (q.next())
-            codes << q.value(0).toString();
-    q.finish();
-    return codes;
-}
-
-QString nameOf(const CodeList& list, const QString& code)
-{
-    const QVariant v = store::connection().scalar(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
-            .arg(QString::fromLatin1(list.name), QString::fromLatin1(list.table), QString::fromLatin1(list.field)),
-        {QStringLiteral("") + code});
-    return v.isValid() ? v.toString() : QString();
-}
+// The date boxes with a calendar button beside them.
+const char* const kCalendarDates[] = {"datadate", "clsdate", "clsdate1"};
 
 ControlDecl box(ControlKind kind, const char* field, const char* label, int row, int column)
 {
@@ -101,13 +86,13 @@ framework::RecordDecl declaration()
             box(ControlKind::getkey, "president", "負  責  人", 4, 0),
             box(ControlKind::getkey, "taxno", "稅籍編號", 4, 1),
             box(ControlKind::getkey, "idno", "統一編號", 5, 0),
-            list("areano", "區域代號", codesOf(kCodeLists[0]), 6, 0),
+            box(ControlKind::combo, "areano", "區域代號", 6, 0),
             box(ControlKind::stextbox, "areaname", "區域名稱", 6, 1),
             box(ControlKind::stextbox, "clsdate", "進項關帳日期", 7, 0),
             box(ControlKind::stextbox, "clsdate1", "銷項關帳日期", 7, 1),
-            list("busitypeno", "申報種類", codesOf(kCodeLists[1]), 8, 0),
+            box(ControlKind::combo, "busitypeno", "申報種類", 8, 0),
             box(ControlKind::stextbox, "busitypena", "申報名稱", 8, 1),
-            list("tpayno", "總繳代號", codesOf(kCodeLists[2]), 9, 0),
+            box(ControlKind::combo, "tpayno", "總繳代號", 9, 0),
             box(ControlKind::stextbox, "tpayname", "總繳名稱", 9, 1),
             list("chkrpno", "發票檢查碼", kCheckCodes, 10, 0),
             list("recpform", "發 票 格 式", kLayouts, 11, 0),
@@ -129,9 +114,13 @@ company::company() : RecordWindow(declaration())
     framework::stdforms::hideForGood(toolbar()->prnbtn);
     for (const CodeList& l : kCodeLists) {
         controls()->entryWidget(QString::fromLatin1(l.nameBox))->setEnabled(false);
-        if (auto* c = controls()->control<QComboBox>(QString::fromLatin1(l.field)))
-            connect(c, &QComboBox::currentIndexChanged, this, [this] { showNames(); });
+        if (auto* c = controls()->control<QComboBox>(QString::fromLatin1(l.field))) {
+            fillCodeNameList(c, l.table);
+            connect(c, &QComboBox::currentTextChanged, this, [this] { showNames(); });
+        }
     }
+    for (const char* date : kCalendarDates)
+        addCalendarButton(QString::fromLatin1(date));
     controls()->entryWidget(QStringLiteral("datadate"))->installEventFilter(this);
     connect(this, &framework::stdforms::refreshed, this, [this] { showNames(); });
     toolbar()->setClick(framework::cmdmenu::Save, [this] { save(); });
@@ -153,7 +142,36 @@ void company::showNames()
 {
     for (const CodeList& l : kCodeLists)
         controls()->setValue(QString::fromLatin1(l.nameBox),
-                             nameOf(l, controls()->value(QString::fromLatin1(l.field)).toString().trimmed()));
+                             codeName(l.table, controls()->value(QString::fromLatin1(l.field)).toString().trimmed()));
+}
+
+QPushButton* company::calendarButton(const QString& date) const
+{
+    return findChild<QPushButton*>(QStringLiteral("cale_") + date);
+}
+
+void company::addCalendarButton(const QString& date)
+{
+    auto* b = new framework::scmdbtn(this);
+    framework::dressBarButton(b, {"", "", "", "萬年曆", "kvcala.bmp", 0}, false);
+    b->setObjectName(QStringLiteral("cale_") + date);
+    QWidget* box = controls()->control(date);
+    for (int i = 0; i < controlGrid()->count(); ++i)
+        if (QLayout* cell = controlGrid()->itemAt(i)->layout(); cell && cell->indexOf(box) >= 0)
+            cell->addWidget(b);
+    connect(b, &QPushButton::clicked, this, [this, date] { pickDate(date); });
+}
+
+void company::pickDate(const QString& date)
+{
+    if (pcondflag != framework::COND_NEW && pcondflag != framework::COND_EDIT)
+        return;
+    QWidget* box = controls()->entryWidget(date);
+    const framework::PickAnswer answer =
+        framework::callPicker(box, QStringLiteral("kvcalendar"), controls()->value(date), 0, 0, false);
+    if (answer.opened && !framework::emptyValue(answer.value.toString()))
+        controls()->setValue(date, answer.value);
+    framework::focusController().moveFocusTo(box);
 }
 
 void company::save()

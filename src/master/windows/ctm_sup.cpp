@@ -13,12 +13,14 @@
 #include "framework/pick_call.h"
 #include "framework/simple_controls.h"
 #include "framework/window_access.h"
+#include "master/windows/code_name_list.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
 #include "platform/text/big5.h"
 #include "platform/ui/msgbox.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -31,6 +33,7 @@ using framework::ControlDecl;
 using framework::ControlKind;
 
 const QString kPhrases = QStringLiteral("seekphra");
+const CodeTable kSales{"sales", "salesno", "salesname"};
 
 ControlDecl text(const char* field, const char* label, int row, int column, bool phrases = false)
 {
@@ -143,8 +146,9 @@ const PartnerDecl& customerDecl()
                     o.mask = QStringLiteral("9");
                     return o;
                 }(),
-                text("salesno", "業務代號", 16, 0),
-                {.kind = ControlKind::stextbox, .name = "salesname", .label = "業務名稱", .place = {.row = 16, .column = 2}},
+                {.kind = ControlKind::combo, .name = "salesno", .label = "業務代號", .field = "salesno",
+                 .place = {.row = 16, .column = 0}},
+                {.kind = ControlKind::stextbox, .name = "salesname", .place = {.row = 16, .column = 1}},
                 text("placeno", "區  域  別", 17, 0), text("taccount", "帳    號", 17, 2),
                 memo("tbkname", "往來銀行", 18, 0), memo("rem", "備        註", 19, 0),
             },
@@ -241,14 +245,14 @@ PartnerWindow::PartnerWindow(const PartnerDecl& decl) : RecordWindow(decl.record
     toolbar()->printprg = [this] { framework::openFrom(this, m_partner.list); };
     navigator()->setBrowseAction([this] { browse(); });
 
-    if (decl.record.name == QLatin1String("ctm"))
-        connect(this, &framework::stdforms::refreshed, this, [this] {
-            const store::Cursor* h = header();
-            const QString code = h && !h->eof() && !h->bof() ? h->value(QStringLiteral("salesno")).toString() : QString();
-            const QVariant name = store::connection().scalar(
-                QStringLiteral("SELECT salesname FROM sales WHERE salesno = ? LIMIT 1"), {QStringLiteral("") + code});
-            controls()->setValue(QStringLiteral("salesname"), name.isValid() ? name.toString() : QString());
-        });
+    if (auto* sales = controls()->control<QComboBox>(QStringLiteral("salesno"))) {
+        fillCodeNameList(sales, kSales);
+        auto showName = [this, sales] {
+            controls()->setValue(QStringLiteral("salesname"), codeName(kSales, sales->currentText().trimmed()));
+        };
+        connect(sales, &QComboBox::currentTextChanged, this, showName);
+        connect(this, &framework::stdforms::refreshed, this, showName);
+    }
     refreshForm();
 }
 

@@ -7,12 +7,19 @@
 #include "core/init.h"
 #include "framework/control_table.h"
 #include "framework/entry_rule.h"
+#include "framework/kvcalendar.h"
+#include "framework/register_windows.h"
 #include "master/windows/company.h"
 #include "master_site.h"
 #include "platform/ui/msgbox.h"
 #include "support/boxes.h"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 
 using namespace tav;
 using framework::cmdmenu;
@@ -24,6 +31,7 @@ struct CompanyTest : test::MasterSite {
     void SetUp() override
     {
         test::MasterSite::SetUp();
+        framework::registerWindows(core::windowRegistry());
         w = show<master::windows::company>();
     }
     QWidget* box(const char* name) const { return w->controls()->entryWidget(QString::fromLatin1(name)); }
@@ -111,6 +119,101 @@ TEST_F(CompanyTest, ACancelledSearchStaysOnItsRecord)
         again->toolbar()->click(cmdmenu::Search);
         EXPECT_EQ(again->controls()->value("fgetkey1").toString().trimmed(), QString::fromLatin1(c.lands)) << c.answer;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CompanyTest, TheCalendarButtonsSetTheirDateOnlyWhileEnteringAndACancelKeepsIt)
+{
+    for (const char* date : {"datadate", "clsdate", "clsdate1"})
+        ASSERT_NE(w->calendarButton(QString::fromLatin1(date)), nullptr) << date;
+
+    // Browsing: the button does nothing, no calendar comes up.
+    bool opened = false;
+    QTimer::singleShot(50, [&] { opened = QApplication::activeModalWidget() != nullptr; });
+    w->calendarButton("clsdate")->click();
+    QTest::qWait(80);
+    EXPECT_FALSE(opened);
+
+    w->toolbar()->click(cmdmenu::New);
+    type(box("clsdate"), core::dateText(QDate(2026, 3, 31)));
+    struct Case {
+        bool choose;
+        QDate pick;
+        QDate after;
+    };
+    for (const Case& c : {Case{true, QDate(2026, 6, 30), QDate(2026, 6, 30)}, Case{false, QDate(2026, 1, 5), QDate(2026, 6, 30)}}) {
+        QDate shownThere;
+        whileModal<framework::kvcalendar>([&] { w->calendarButton("clsdate")->click(); },
+                                          [&](framework::kvcalendar* cal) {
+                                              shownThere = cal->Calendar1->selectedDate();
+                                              cal->Calendar1->setSelectedDate(c.pick);
+                                              (c.choose ? cal->Command1 : cal->Command2)->click();
+                                          });
+        EXPECT_EQ(w->controls()->value("clsdate").toString(), core::dateText(c.after)) << c.choose;
+        EXPECT_EQ(shownThere, c.choose ? QDate(2026, 3, 31) : QDate(2026, 6, 30));   // opened on the box's date
+    }
+    test::Boxes boxes;
+    w->toolbar()->click(cmdmenu::Abort);
+}
+
+TEST_F(CompanyTest, TheCodeListsShowEachCodeWithItsNameInCodeOrder)
+{
+    struct Case {
+        const char* field;
+        const char* table;
+        const char* code;
+        const char* name;
+    };
+    for (const Case& c : {Case{"areano", "taxarea", "areano", "areaname"}, Case{"busitypeno", "busitype", "busitypeno", "busitypena"},
+                          Case{"tpayno", "tpay", "tpayno", "tpayname"}}) {
+        SCOPED_TRACE(c.field);
+        QComboBox* l = list(c.field);
+        ASSERT_NE(l, nullptr);
+        const QString rows =
+            store::connection()
+                .scalar(QStringLiteral("SELECT group_concat(r, ';') FROM (SELECT rtrim(%1) || '=' || rtrim(%2) AS r FROM %3 ORDER BY %1)")
+                            .arg(QString::fromLatin1(c.code), QString::fromLatin1(c.name), QString::fromLatin1(c.table)))
+                .toString();
+        ASSERT_FALSE(rows.isEmpty());
+        QStringList shown;
+        for (int i = 0; i < l->count(); ++i)
+            shown << l->model()->index(i, 0).data().toString() + "=" + l->model()->index(i, 1).data().toString();
+        EXPECT_EQ(shown.join(';'), rows);
+        auto* view = qobject_cast<QTableView*>(l->view());
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(view->isColumnHidden(1));   // the dropped list shows the names too
+    }
+    // The value is the code alone; the name box below follows it.
+    choose("busitypeno", "1");
+    EXPECT_EQ(w->controls()->value("busitypeno").toString(), QStringLiteral("1"));
+    EXPECT_EQ(w->controls()->value("busitypena").toString().trimmed(),
+              stored("SELECT rtrim(busitypena) FROM busitype WHERE busitypeno = '1'").toString());
+}
+
+TEST_F(CompanyTest, ACodeMissingFromItsTableShowsAnEmptyNameAndIsKeptBySaving)
+{
+    ASSERT_TRUE(exec("INSERT INTO company (titleno, titlename, areano, busitypeno, tpayno, chkrpno, recpform) "
+                     "VALUES ('M', '舊', 'ZZ9', '9', 'Q', 1, 1)"));
+    auto again = show<master::windows::company>();
+    auto value = [&](const char* name) { return again->controls()->value(QString::fromLatin1(name)).toString().trimmed(); };
+    for (const char* code : {"areano", "busitypeno", "tpayno"})
+        EXPECT_FALSE(value(code).isEmpty()) << code;
+    EXPECT_EQ(value("areano"), QStringLiteral("ZZ9"));
+    for (const char* name : {"areaname", "busitypena", "tpayname"})
+        EXPECT_EQ(value(name), QString()) << name;
+
+    again->toolbar()->click(cmdmenu::Edit);
+    type(again->controls()->entryWidget("titlename"), "新");
+    {
+        test::Boxes boxes;
+        boxes.expect("存檔完畢!是否繼續", ui::IDNO);
+        again->toolbar()->click(cmdmenu::Save);
+    }
+    EXPECT_EQ(stored("SELECT titlename || '|' || areano || '|' || busitypeno || '|' || tpayno FROM company WHERE titleno = 'M'").toString(),
+              QStringLiteral("新|ZZ9|9|Q"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "framework/cmdmenu.h"
 #include "framework/control_table.h"
+#include "framework/fpointer.h"
 #include "framework/stextbox.h"
 #include "master/windows/ctm_sup.h"
 #include "master/windows/getaddr.h"
@@ -14,6 +15,8 @@
 #include "support/boxes.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTableView>
 #include <QPushButton>
 
 using namespace tav;
@@ -161,6 +164,48 @@ TEST_F(PartnerWindowTest, ASearchGoesToTheCodeHandedBackAndElseToTheFirstRecord)
         w->toolbar()->click(cmdmenu::Search);
         EXPECT_EQ(w->controls()->value("fgetkey1").toString().trimmed(), QString::fromLatin1(c.lands)) << c.answer;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PartnerWindowTest, TheSalespersonIsChosenFromTheSalesListAndAMissingOneShowsAnEmptyName)
+{
+    ASSERT_TRUE(exec("INSERT INTO sales (salesno, salesname) VALUES ('S02', '張'), ('S01', '王')"));
+    ASSERT_TRUE(exec("INSERT INTO ctm (ctmno, ctmname, salesno) VALUES ('A', '甲', 'S01'), ('B', '乙', 'S99')"));
+    auto w = show<master::windows::ctm>();
+    auto value = [&](const char* name) { return w->controls()->value(QString::fromLatin1(name)).toString().trimmed(); };
+    auto* sales = w->controls()->control<QComboBox>("salesno");
+    ASSERT_NE(sales, nullptr);
+    QStringList rows;
+    for (int i = 0; i < sales->count(); ++i)
+        rows << sales->model()->index(i, 0).data().toString() + "=" + sales->model()->index(i, 1).data().toString();
+    EXPECT_EQ(rows, (QStringList{"S01=王", "S02=張"}));   // code and name, in code order
+    ASSERT_NE(qobject_cast<QTableView*>(sales->view()), nullptr);
+
+    struct Case {
+        const char* customer;
+        const char* code;
+        const char* name;
+    };
+    for (const Case& c : {Case{"A", "S01", "王"}, Case{"B", "S99", ""}}) {
+        (c.customer == std::string_view("A") ? w->navigator()->topbtn : w->navigator()->endbtn)->click();
+        EXPECT_EQ(value("fgetkey1"), QString::fromLatin1(c.customer));
+        EXPECT_EQ(value("salesno"), QString::fromLatin1(c.code));
+        EXPECT_EQ(value("salesname"), QString::fromUtf8(c.name));
+    }
+
+    // Customer B keeps its missing salesperson through a save of another field; then S02 is chosen.
+    w->toolbar()->click(cmdmenu::Edit);
+    type(box(w.get(), "shortname"), "乙簡");
+    saveWithoutGoingOn(w.get());
+    EXPECT_EQ(stored("SELECT salesno FROM ctm WHERE ctmno = 'B'").toString().trimmed(), QStringLiteral("S99"));
+    w->toolbar()->click(cmdmenu::Edit);
+    sales->setCurrentIndex(sales->findText("S02"));
+    EXPECT_EQ(value("salesname"), QStringLiteral("張"));
+    saveWithoutGoingOn(w.get());
+    EXPECT_EQ(stored("SELECT salesno FROM ctm WHERE ctmno = 'B'").toString().trimmed(), QStringLiteral("S02"));
 }
 
 }  // namespace
