@@ -24,11 +24,22 @@ bool refuse(const QString& text)
 }
 
 // The linked folder that supplies `database` once the local copy is gone.
-QString linkedFolderOf(const QString& database)
+// The linked folders, as the search path takes them: a relative folder is in the site folder.
+QStringList linkedFolders()
 {
-    if (database == QLatin1String("st"))
-        return core::linkedStockFolder();
-    return core::markIs(core::param::mark333_erpgl, "1") ? core::linkedLedgerFolder() : core::linkedStockFolder();
+    QStringList folders;
+    for (const QString& f : {core::linkedStockFolder(), core::linkedLedgerFolder()})
+        if (!f.isEmpty())
+            folders << (QDir::isAbsolutePath(f) ? f : core::site().path(f));
+    return folders;
+}
+
+bool linkedFolderHolds(const QString& database)
+{
+    for (const QString& folder : linkedFolders())
+        if (QFileInfo::exists(schema::databaseFile(folder, database)))
+            return true;
+    return false;
 }
 
 // Copies the data folder into `bak`, replacing files of the same names and leaving the others.
@@ -70,12 +81,10 @@ bool switchDataLink()
     ui::msgbox(QStringLiteral("C資料整理中,請稍後!"));
     const QString data = core::site().dataDir();
     const QStringList linked = linkedDatabases();
-    for (const QString& d : linked) {
-        const QString folder = linkedFolderOf(d);
-        if (folder.isEmpty() || !QFileInfo::exists(schema::databaseFile(folder, d)))
+    for (const QString& d : linked)
+        if (!linkedFolderHolds(d))
             return refuse(QStringLiteral("W連結目錄%1中沒有資料庫%2,請先於系統參數設定連結路徑,本地資料未刪除")
-                              .arg(QDir::toNativeSeparators(folder), d.toUpper()));
-    }
+                              .arg(linkedFolders().join(QLatin1Char(',')), d.toUpper()));
 
     schema::ConnectionPause pause;
     schema::ExclusiveUse use;

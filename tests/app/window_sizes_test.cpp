@@ -193,6 +193,10 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheScreenAndTheMainWindow)
         {S("getppage"), {}},
         {S("allrptset"), {10, 3, {}}},
         {S("autondx"), {10, 3, {}}},
+        {S("pbackup"), {10, 9, {}}},
+        {S("preduce"), {10, 10, {}}},
+        {S("delst"), {10, 11, {}}},
+        {S("versview"), {10, 12, {}}},
     };
     for (const QString& name : registry.names()) {
         const auto it = openings.find(name);

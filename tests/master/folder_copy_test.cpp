@@ -5,7 +5,7 @@
 #include "master/folder_copy.h"
 #include "platform/store/database.h"
 #include "schema/rebuild.h"
-#include "site_files.h"
+#include "support/site_files.h"
 #include "support/boxes.h"
 #include "support/child_process.h"
 #include "support/files.h"
@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 
 namespace tav::master::test {
+using tav::test::fingerprint;
+using tav::test::marks;
+using tav::test::writeMarks;
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }

@@ -5,7 +5,7 @@
 #include <QMap>
 #include <QString>
 
-namespace tav::master::test {
+namespace tav::test {
 
 // Writes `mark` as the only row of phrase (tax), ctm (st) and dept (ga) of the folder's
 // databases that exist.
@@ -15,4 +15,4 @@ QString marks(const QString& dir);
 // Every file under `dir` (subfolders included, lock files left out) with its bytes' hash.
 QMap<QString, QByteArray> fingerprint(const QString& dir);
 
-}  // namespace tav::master::test
+}  // namespace tav::test

@@ -1,4 +1,4 @@
-#include "site_files.h"
+#include "support/site_files.h"
 
 #include "schema/builders.h"
 #include "schema/sqlite_file.h"
@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-namespace tav::master::test {
+namespace tav::test {
 
 namespace {
 
@@ -67,4 +67,4 @@ QMap<QString, QByteArray> fingerprint(const QString& dir)
     return files;
 }
 
-}  // namespace tav::master::test
+}  // namespace tav::test
