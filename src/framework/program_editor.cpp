@@ -18,12 +18,13 @@ namespace tav::framework {
 namespace {
 
 const QString kEditorTitle = QStringLiteral("程式編輯");
+const QString kDesignerTitle = QStringLiteral("報表設計");
 
 // The editor on screen; true when the user saved a changed text into `text`.
-bool runEditor(const QString& path, QString& text)
+bool runEditor(const QString& title, const QString& path, QString& text)
 {
     QDialog dialog(ui::dialogParent());
-    dialog.setWindowTitle(kEditorTitle + QStringLiteral(" - ") + QDir::toNativeSeparators(path));
+    dialog.setWindowTitle(title + QStringLiteral(" - ") + QDir::toNativeSeparators(path));
     auto* edit = new QPlainTextEdit(&dialog);
     edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     edit->setPlainText(text);
@@ -40,31 +41,38 @@ bool runEditor(const QString& path, QString& text)
     return true;
 }
 
-}  // namespace
-
-bool editProgram(const QString& path)
+// Edits a text file through the prompt layer: the answer of a test is the new text, or an
+// invalid value for a close without saving.
+bool editTextFile(const QString& title, const QString& path, bool missingIsEmpty)
 {
+    QString before;
     QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-        ui::msgbox(QStringLiteral("W程式檔%1無法讀取").arg(QDir::toNativeSeparators(path)));
+    if (in.open(QIODevice::ReadOnly)) {
+        before = QString::fromUtf8(in.readAll());
+        in.close();
+    } else if (!missingIsEmpty || in.exists()) {
+        ui::msgbox(QStringLiteral("W檔案%1無法讀取").arg(QDir::toNativeSeparators(path)));
         return false;
     }
-    const QString before = QString::fromUtf8(in.readAll());
-    in.close();
-    // The answer of a test is the new text, or an invalid value for a close without saving.
-    const QVariant answer = ui::ask(ui::Prompt{ui::PromptKind::Other, QChar(), kEditorTitle, path, QVariant()}, [&] {
+    const QVariant answer = ui::ask(ui::Prompt{ui::PromptKind::Other, QChar(), title, path, QVariant()}, [&] {
         QString text = before;
-        return runEditor(path, text) ? QVariant(text) : QVariant();
+        return runEditor(title, path, text) ? QVariant(text) : QVariant();
     });
     if (!answer.isValid() || answer.toString() == before)
         return true;
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(answer.toString().toUtf8()) < 0 || !out.commit()) {
-        ui::msgbox(QStringLiteral("W程式檔%1無法寫入,內容未變更").arg(QDir::toNativeSeparators(path)));
+        ui::msgbox(QStringLiteral("W檔案%1無法寫入,內容未變更").arg(QDir::toNativeSeparators(path)));
         return false;
     }
     return true;
 }
+
+}  // namespace
+
+bool editProgram(const QString& path) { return editTextFile(kEditorTitle, path, false); }
+
+bool editLayout(const QString& path) { return editTextFile(kDesignerTitle, path, true); }
 
 bool compileProgramReported(const QString& path)
 {
