@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 namespace tav::schema {
 
@@ -91,17 +92,38 @@ bool renameFile(const QString& from, const QString& to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-// Moves an old file out of the way: into `aside` when given, else removes it. A database's
-// leftover journal is played back into it first and never follows another file.
-bool clearTarget(const QString& target, const QString& aside)
+// Readies an old file for its replacement or removal: a database's leftover journal is
+// played back into it first and never follows another file.
+void settleOld(const QString& target)
 {
-    if (!QFileInfo::exists(target))
-        return true;
-    const bool database = target.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive);
-    if (database) {
+    if (target.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive)) {
         settleDatabase(target, nullptr);
         QFile::remove(target + QStringLiteral("-journal"));
     }
+}
+
+// A copy of an old file that is about to be replaced, kept in `aside` under its own name: a
+// second name of the same file where the file system allows it, else a copy. The old file
+// stays where it is, so the new one replaces it in one rename and the name is never missing.
+bool keepAside(const QString& target, const QString& aside)
+{
+    if (aside.isEmpty() || !QFileInfo::exists(target))
+        return true;
+    const QString kept = QDir(aside).filePath(QFileInfo(target).fileName());
+    QFile::remove(kept);
+    if (!QDir().mkpath(aside))
+        return false;
+    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(kept).constData()) == 0)
+        return true;
+    return QFile::copy(target, kept) && syncFile(kept);
+}
+
+// A file that the new set no longer holds: moved into `aside`, else removed.
+bool dropTarget(const QString& target, const QString& aside)
+{
+    if (!QFileInfo::exists(target))
+        return true;
+    settleOld(target);
     if (aside.isEmpty())
         return QFile::remove(target);
     return QDir().mkpath(aside) && renameFile(target, QDir(aside).filePath(QFileInfo(target).fileName()));
@@ -130,12 +152,13 @@ bool replaceFromNote(const QString& folder, QString* error)
             if (!QFileInfo::exists(fresh))
                 continue;   // already in place
             const QString target = QDir(folder).absoluteFilePath(f[2]);
-            if (!clearTarget(target, aside) || !renameFile(fresh, target))
+            settleOld(target);
+            if (!keepAside(target, aside) || !renameFile(fresh, target))
                 return fail(error, QStringLiteral("無法放入新的檔案 %1").arg(target));
             syncFolder(QFileInfo(target).absolutePath());
         } else if (f[0] == QLatin1String("drop") && f.size() == 2) {
             const QString target = QDir(folder).absoluteFilePath(f[1]);
-            if (!clearTarget(target, aside) || QFileInfo::exists(target))
+            if (!dropTarget(target, aside) || QFileInfo::exists(target))
                 return fail(error, QStringLiteral("無法移除檔案 %1").arg(target));
         } else {
             return fail(error, QStringLiteral("無法讀取 %1").arg(note.fileName()));
