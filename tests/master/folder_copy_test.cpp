@@ -213,11 +213,33 @@ TEST_F(FolderCopyTest, ARestoreKilledHalfWayLeavesTheOldSetOrTheNewSetWhole)
         QString error;
         ASSERT_TRUE(schema::settleRebuildAtStart(data(), &error)) << error.toStdString();
         EXPECT_EQ(marks(data()), S(c.expected));
+        EXPECT_TRUE(QFileInfo::exists(site.path(S("sysinit.ovl"))));
         EXPECT_FALSE(QFileInfo::exists(schema::rebuildFolder(data())));
         const bool restored = std::string(c.step) == "noted";
         EXPECT_EQ(tav::test::readFile(site.path(S("sysinit.ovl"))),
                   restored ? tav::test::readFile(bak() + S("/sysinit.ovl")) : oldSettings);
     }
+}
+
+// Killed with the first new database already in place: the start finishes the rest.
+TEST_F(FolderCopyTest, ARestoreKilledAfterItsFirstFileIsFinishedAtTheStart)
+{
+    makeBackupMarked();
+    store::connection().close();
+    tav::test::ChildProcess restorer(S("FolderCopyChild.RestoreUntil"), {site.root(), S("noted")});
+    ASSERT_TRUE(restorer.start());
+    ASSERT_TRUE(restorer.waitForLine(S("noted"))) << restorer.output().toStdString();
+    restorer.kill();
+    ASSERT_TRUE(restorer.waitForFinished());
+    const QString staged = schema::rebuildFolder(data());
+    ASSERT_TRUE(QFile::remove(data() + S("/ga.db")));
+    ASSERT_TRUE(QFile::rename(staged + S("/ga.db"), data() + S("/ga.db")));
+    EXPECT_EQ(marks(data()), S("tax=L,st=L,ga=B"));
+
+    QString error;
+    ASSERT_TRUE(schema::settleRebuildAtStart(data(), &error)) << error.toStdString();
+    EXPECT_EQ(marks(data()), S("tax=B,st=B,ga=B"));
+    EXPECT_FALSE(QFileInfo::exists(staged));
 }
 
 TEST(FolderCopyChild, UseTheData)
