@@ -1,6 +1,7 @@
 #include "framework/adjust_window.h"
 
 #include "core/globals.h"
+#include "core/param_catalogue.h"
 #include "core/window_registry.h"
 #include "framework/stdforms.h"
 
@@ -14,6 +15,11 @@ QString adjustWindowName(const stdforms& window)
 
 bool openAdjustWindow(const stdforms& window, const QVariantList& params, bool fallback)
 {
+    // Whatever reaches the opener, a hidden button's click included, the switch and the
+    // adjust right hold.
+    constexpr int kAdjustRight = 7;
+    if (core::markIs(core::param::mark111_noadjust, "1") || window.rightDenied(kAdjustRight))
+        return false;
     const QString name = adjustWindowName(window);
     core::WindowArgs args;
     args.extra = params;

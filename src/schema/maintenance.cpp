@@ -25,30 +25,6 @@ void passing(const QString& text) { ui::msgbox(QStringLiteral("C") + text); }
 
 QString bakDir() { return core::site().path(QStringLiteral("bak")); }
 
-// The process's connection is closed while maintenance works (it holds the databases
-// shared) and opened again as it was afterwards.
-class ConnectionPause {
-public:
-    ConnectionPause()
-    {
-        store::Connection& c = store::connection();
-        m_wasOpen = c.isOpen();
-        if (m_wasOpen) {
-            m_options = c.options();
-            c.close();
-        }
-    }
-    ~ConnectionPause()
-    {
-        if (m_wasOpen && !store::connection().open(m_options))
-            say(QStringLiteral("W資料庫無法開啟:%1").arg(store::connection().lastError()));
-    }
-
-private:
-    bool m_wasOpen = false;
-    store::ConnectOptions m_options;
-};
-
 // What every step that changes the databases first does: the connection closed, a rebuild
 // that the program left half-way finished, every processed database taken exclusively.
 class Session {

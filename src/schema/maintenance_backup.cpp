@@ -1,5 +1,6 @@
 #include "schema/maintenance_backup.h"
 
+#include "platform/ui/msgbox.h"
 #include "schema/sqlite_file.h"
 
 #include <QDir>
@@ -37,6 +38,22 @@ bool copyPlainFile(const QString& from, const QString& to, QString* error)
 QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
 }  // namespace
+
+ConnectionPause::ConnectionPause()
+{
+    store::Connection& c = store::connection();
+    m_wasOpen = c.isOpen();
+    if (m_wasOpen) {
+        m_options = c.options();
+        c.close();
+    }
+}
+
+ConnectionPause::~ConnectionPause()
+{
+    if (m_wasOpen && !store::connection().open(m_options))
+        ui::msgbox(QStringLiteral("W資料庫無法開啟:%1").arg(store::connection().lastError()));
+}
 
 bool ExclusiveUse::take(const QString& dataDir, const std::vector<const MaintenanceDatabase*>& databases,
                         QString* busy, QString* error)

@@ -2,6 +2,7 @@
 // What maintenance does before it changes anything: the in-use test, which takes and keeps
 // exclusive use of every database it will work on, and the backups of the data folder.
 
+#include "platform/store/database.h"
 #include "platform/store/locks.h"
 #include "schema/maintenance_list.h"
 
@@ -10,6 +11,21 @@
 #include <vector>
 
 namespace tav::schema {
+
+// The process's connection closed while maintenance works (it holds the databases shared)
+// and opened again as it was afterwards, unless the program is to end.
+class ConnectionPause {
+public:
+    ConnectionPause();
+    ~ConnectionPause();
+    ConnectionPause(const ConnectionPause&) = delete;
+    ConnectionPause& operator=(const ConnectionPause&) = delete;
+    void keepClosed() { m_wasOpen = false; }
+
+private:
+    bool m_wasOpen = false;
+    store::ConnectOptions m_options;
+};
 
 // Exclusive use of databases of the data folder, held until release() or destruction. The
 // process's own connection must be closed first (it holds them shared).

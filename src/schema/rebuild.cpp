@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 namespace tav::schema {
 
@@ -70,39 +71,119 @@ bool refillDatabase(const RebuildPlan& plan, const MaintenanceDatabase& d, const
     return checkDatabase(file, error) && syncFile(file);
 }
 
-bool writeNote(const QString& dir, const QStringList& databases, QString* error)
+// The note, one step a line, fields split by tabs: "aside" and the folder of the old files,
+// "put", the staged name and the target, "drop" and the target. A bare name is a database
+// put in place of its own file.
+QString noteText(const FileReplacement& r)
 {
-    QSaveFile note(QDir(dir).filePath(kReplaceNote));
-    if (!note.open(QIODevice::WriteOnly) || note.write(databases.join(QLatin1Char('\n')).toUtf8()) < 0 || !note.commit())
-        return fail(error, QStringLiteral("無法寫入 %1").arg(note.fileName()));
-    return syncFolder(dir) || fail(error, QStringLiteral("無法寫入目錄 %1").arg(dir));
+    QStringList lines;
+    if (!r.aside.isEmpty())
+        lines << QStringLiteral("aside\t") + r.aside;
+    // Drops first: an old file put aside under the name of a new one's old file yields to it.
+    for (const QString& target : r.drop)
+        lines << QStringLiteral("drop\t") + target;
+    for (const auto& [staged, target] : r.put)
+        lines << QStringLiteral("put\t%1\t%2").arg(staged, target);
+    return lines.join(QLatin1Char('\n'));
 }
 
-// Puts each new database named in the note in the place of the old one.
-bool replaceFromNote(const QString& dataDir, QString* error)
+bool renameFile(const QString& from, const QString& to)
 {
-    const QString dir = rebuildFolder(dataDir);
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Readies an old file for its replacement or removal: a database's leftover journal is
+// played back into it first and never follows another file.
+void settleOld(const QString& target)
+{
+    if (target.endsWith(QStringLiteral(".db"), Qt::CaseInsensitive)) {
+        settleDatabase(target, nullptr);
+        QFile::remove(target + QStringLiteral("-journal"));
+    }
+}
+
+// A copy of an old file that is about to be replaced, kept in `aside` under its own name: a
+// second name of the same file where the file system allows it, else a copy. The old file
+// stays where it is, so the new one replaces it in one rename and the name is never missing.
+bool keepAside(const QString& target, const QString& aside)
+{
+    if (aside.isEmpty() || !QFileInfo::exists(target))
+        return true;
+    const QString kept = QDir(aside).filePath(QFileInfo(target).fileName());
+    QFile::remove(kept);
+    if (!QDir().mkpath(aside))
+        return false;
+    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(kept).constData()) == 0)
+        return true;
+    return QFile::copy(target, kept) && syncFile(kept);
+}
+
+// A file that the new set no longer holds: moved into `aside`, else removed.
+bool dropTarget(const QString& target, const QString& aside)
+{
+    if (!QFileInfo::exists(target))
+        return true;
+    settleOld(target);
+    if (aside.isEmpty())
+        return QFile::remove(target);
+    return QDir().mkpath(aside) && renameFile(target, QDir(aside).filePath(QFileInfo(target).fileName()));
+}
+
+// Carries out the note's steps; each is skipped when already done, so a replacement cut off
+// half-way is finished by running them again.
+bool replaceFromNote(const QString& folder, QString* error)
+{
+    const QString dir = rebuildFolder(folder);
     QFile note(QDir(dir).filePath(kReplaceNote));
     if (!note.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("無法讀取 %1").arg(note.fileName()));
-    const QStringList databases = QString::fromUtf8(note.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(note.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     note.close();
-    for (const QString& d : databases) {
-        const QString fresh = databaseFile(dir, d);
-        if (!QFileInfo::exists(fresh))
-            continue;   // already in place
-        const QString old = databaseFile(dataDir, d);
-        // A journal of the old file must never be played into the new one.
-        settleDatabase(old, nullptr);
-        QFile::remove(old + QStringLiteral("-journal"));
-        if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(old).constData()) != 0)
-            return fail(error, QStringLiteral("無法放入新的資料庫 %1").arg(old));
+    QString aside;
+    for (const QString& line : lines) {
+        QStringList f = line.split(QLatin1Char('\t'));
+        if (f.size() == 1)
+            f = {QStringLiteral("put"), QFileInfo(databaseFile(dir, f[0])).fileName(),
+                 QFileInfo(databaseFile(dir, f[0])).fileName()};
+        if (f[0] == QLatin1String("aside") && f.size() == 2) {
+            aside = QDir(folder).absoluteFilePath(f[1]);
+        } else if (f[0] == QLatin1String("put") && f.size() == 3) {
+            const QString fresh = QDir(dir).filePath(f[1]);
+            if (!QFileInfo::exists(fresh))
+                continue;   // already in place
+            const QString target = QDir(folder).absoluteFilePath(f[2]);
+            settleOld(target);
+            if (!keepAside(target, aside) || !renameFile(fresh, target))
+                return fail(error, QStringLiteral("無法放入新的檔案 %1").arg(target));
+            syncFolder(QFileInfo(target).absolutePath());
+        } else if (f[0] == QLatin1String("drop") && f.size() == 2) {
+            const QString target = QDir(folder).absoluteFilePath(f[1]);
+            if (!dropTarget(target, aside) || QFileInfo::exists(target))
+                return fail(error, QStringLiteral("無法移除檔案 %1").arg(target));
+        } else {
+            return fail(error, QStringLiteral("無法讀取 %1").arg(note.fileName()));
+        }
     }
-    syncFolder(dataDir);
+    if (!aside.isEmpty())
+        syncFolder(aside);
+    syncFolder(folder);
     return true;
 }
 
 }  // namespace
+
+bool noteReplacement(const QString& folder, const FileReplacement& replacement, QString* error)
+{
+    const QString dir = rebuildFolder(folder);
+    if (!replacement.aside.isEmpty() && !QDir().mkpath(QDir(folder).absoluteFilePath(replacement.aside)))
+        return fail(error, QStringLiteral("無法建立目錄 %1").arg(replacement.aside));
+    if (!QDir().mkpath(dir))
+        return fail(error, QStringLiteral("無法建立目錄 %1").arg(dir));
+    QSaveFile note(QDir(dir).filePath(kReplaceNote));
+    if (!note.open(QIODevice::WriteOnly) || note.write(noteText(replacement).toUtf8()) < 0 || !note.commit())
+        return fail(error, QStringLiteral("無法寫入 %1").arg(note.fileName()));
+    return syncFolder(dir) || fail(error, QStringLiteral("無法寫入目錄 %1").arg(dir));
+}
 
 QString rebuildFolder(const QString& dataDir) { return QDir(dataDir).filePath(QStringLiteral(".rebuild")); }
 
@@ -184,7 +265,12 @@ bool rebuildDatabases(const RebuildPlan& plan, QString* failedTable, QString* er
     }
 
     // The new set is complete and checked: from here on it replaces the old one.
-    if (!writeNote(dir, built, error))
+    FileReplacement replacement;
+    for (const QString& d : built) {
+        const QString name = QFileInfo(databaseFile(dir, d)).fileName();
+        replacement.put.emplace_back(name, name);
+    }
+    if (!noteReplacement(plan.dataDir, replacement, error))
         return abandon();
     return settleRebuild(plan.dataDir, error);
 }

@@ -9,7 +9,9 @@
 #include "schema/refill.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace tav::schema {
@@ -32,6 +34,19 @@ QString rebuildFolder(const QString& dataDir);
 // holds the old databases, untouched, and `failedTable` names the table (empty when the
 // failure was not a table's).
 bool rebuildDatabases(const RebuildPlan& plan, QString* failedTable, QString* error);
+
+// A replacement of files of a folder by files made whole and checked in its rebuild folder
+// (the rebuild's own, and the restore's and the backup's).
+struct FileReplacement {
+    QString aside;                                 // folder receiving the old files; empty: removed
+    std::vector<std::pair<QString, QString>> put;  // staged file name, target relative to the folder
+    QStringList drop;                              // targets relative to the folder, put aside
+};
+
+// Writes the note that makes the staged set final: from then on settleRebuild(folder), now
+// or at the next start, finishes the replacement; before it, settleRebuild throws the staged
+// files away and the folder stays as it was.
+bool noteReplacement(const QString& folder, const FileReplacement& replacement, QString* error);
 
 // Finishes a replacement that was under way when the program ended, or removes the new
 // databases of a rebuild that had not yet finished. Run before the databases are opened.

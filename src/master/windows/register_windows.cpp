@@ -5,6 +5,7 @@
 #include "master/windows/goods.h"
 #include "master/windows/helpkv.h"
 #include "master/windows/master_lists.h"
+#include "master/windows/utility_windows.h"
 
 namespace tav::master::windows {
 
@@ -15,6 +16,7 @@ void registerWindows(core::WindowRegistry& registry)
     registerGoods(registry);
     registerHelpkv(registry);
     registerMasterLists(registry);
+    registerUtilityWindows(registry);
 }
 
 }  // namespace tav::master::windows

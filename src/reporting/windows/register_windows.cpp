@@ -5,6 +5,7 @@
 #include "reporting/windows/allrptset.h"
 #include "reporting/windows/getppage.h"
 #include "reporting/windows/kvpreview.h"
+#include "reporting/windows/scr_adjust.h"
 
 namespace tav::reporting::windows {
 
@@ -16,6 +17,13 @@ void registerWindows(core::WindowRegistry& registry)
     });
     registry.addForm<getppage>(QStringLiteral("getppage"), core::WindowMode::Modal);
     registry.addForm<allrptset>(QStringLiteral("allrptset"), core::WindowMode::Modal);
+    // The print frame passes the print window's name (kept in pfuture2); entry windows nothing.
+    for (const AdjustMember& m : adjustMembers())
+        registry.addForm<scr_adjust>(m.name, core::WindowMode::Modal, [&m](const core::WindowArgs& args) {
+            auto* w = new scr_adjust(m);
+            w->pfuture2 = args.extra.value(0).toString();
+            return w;
+        });
 }
 
 }  // namespace tav::reporting::windows

@@ -1,0 +1,274 @@
+// The backup and the restore of the data folder on a filled site: round trips, the
+// refusals (every file as it was), and a restore cut off by SIGKILL.
+
+#include "core/site.h"
+#include "master/folder_copy.h"
+#include "platform/store/database.h"
+#include "schema/rebuild.h"
+#include "support/site_files.h"
+#include "support/boxes.h"
+#include "support/child_process.h"
+#include "support/files.h"
+#include "support/temp_site.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace tav::master::test {
+using tav::test::fingerprint;
+using tav::test::marks;
+using tav::test::writeMarks;
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+const QString kBackupDone = S("資料庫備份完成，請重新進入系統");
+const QString kRestoreDone = S("資料庫還原成功，請重新進入系統");
+
+class FolderCopyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(site.openData());
+        writeMarks(data(), S("L"));
+    }
+    QString data() const { return core::site().dataDir(); }
+    QString bak() const { return core::site().path(S("bak")); }
+
+    static FolderCopyOutcome run(FolderCopyKind kind, const QString& source, const QString& target)
+    {
+        return copyFolder({kind, source, target, {}});
+    }
+    // A backup of the data folder into bak with the marks "B", the data then marked "L" again.
+    void makeBackupMarked()
+    {
+        writeMarks(data(), S("B"));
+        {
+            tav::test::Boxes boxes;
+            boxes.expect(kBackupDone);
+            ASSERT_EQ(run(FolderCopyKind::Backup, data(), bak()), FolderCopyOutcome::Done);
+        }
+        writeMarks(data(), S("L"));
+    }
+    QStringList datedIn(const QString& dir) const
+    {
+        return QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter(QRegularExpression(S(R"(^\d{8}_\d{6})")));
+    }
+
+    tav::test::TempSite site;
+};
+
+TEST_F(FolderCopyTest, BackupCopiesTheDataAndSettingsAndKeepsTheOldCopyDated)
+{
+    tav::test::writeFile(bak() + S("/old.txt"), "older file");
+    ASSERT_TRUE(QDir().mkpath(bak() + S("/sub")));
+    tav::test::writeFile(bak() + S("/sub/kept.txt"), "in a subfolder");
+    {
+        tav::test::Boxes boxes;
+        boxes.expect(kBackupDone);
+        // Without the final separator, as with it.
+        EXPECT_EQ(run(FolderCopyKind::Backup, S("  ") + data(), bak() + S("  ")), FolderCopyOutcome::Done);
+    }
+    EXPECT_EQ(marks(bak()), S("tax=L,st=L,ga=L"));
+    EXPECT_EQ(tav::test::readFile(bak() + S("/sysinit.ovl")), tav::test::readFile(site.path(S("sysinit.ovl"))));
+    EXPECT_FALSE(QFileInfo::exists(bak() + S("/old.txt")));
+    EXPECT_TRUE(QFileInfo::exists(bak() + S("/sub/kept.txt")));
+    const QStringList dated = datedIn(bak());
+    ASSERT_EQ(dated.size(), 1);
+    EXPECT_EQ(tav::test::readFile(bak() + S("/") + dated[0] + S("/old.txt")), "older file");
+    EXPECT_FALSE(QFileInfo::exists(schema::rebuildFolder(bak())));
+    // The program goes on with its connection.
+    EXPECT_TRUE(store::connection().isOpen());
+}
+
+TEST_F(FolderCopyTest, RestoreBringsTheBackupBackAndTheSettingsIntoTheSiteFolder)
+{
+    makeBackupMarked();
+    tav::test::writeFile(bak() + S("/sysinit.ovl"), R"({"format": "tavonel-settings", "version": 1, "vars": {}})");
+    tav::test::writeFile(data() + S("/extra.txt"), "not in the backup");
+    const QByteArray oldSettings = tav::test::readFile(site.path(S("sysinit.ovl")));
+    {
+        tav::test::Boxes boxes;
+        boxes.expect(kRestoreDone);
+        EXPECT_EQ(run(FolderCopyKind::Restore, QDir::toNativeSeparators(bak()) + S("\\"), data()),
+                  FolderCopyOutcome::Done);
+    }
+    EXPECT_EQ(marks(data()), S("tax=B,st=B,ga=B"));
+    EXPECT_FALSE(QFileInfo::exists(data() + S("/extra.txt")));
+    EXPECT_FALSE(QFileInfo::exists(data() + S("/sysinit.ovl")));
+    EXPECT_EQ(tav::test::readFile(site.path(S("sysinit.ovl"))), tav::test::readFile(bak() + S("/sysinit.ovl")));
+    // The old set and the old settings lie in a dated folder under bak.
+    const QStringList dated = datedIn(bak());
+    ASSERT_EQ(dated.size(), 1);
+    const QString aside = bak() + S("/") + dated[0];
+    EXPECT_EQ(marks(aside), S("tax=L,st=L,ga=L"));
+    EXPECT_EQ(tav::test::readFile(aside + S("/extra.txt")), "not in the backup");
+    EXPECT_EQ(tav::test::readFile(aside + S("/sysinit.ovl")), oldSettings);
+    // The program is to end: its connection stays closed.
+    EXPECT_FALSE(store::connection().isOpen());
+}
+
+TEST_F(FolderCopyTest, ARestoreWithoutSettingsLeavesTheSiteSettingsAsTheyWere)
+{
+    makeBackupMarked();
+    ASSERT_TRUE(QFile::remove(bak() + S("/sysinit.ovl")));
+    const QByteArray settings = tav::test::readFile(site.path(S("sysinit.ovl")));
+    tav::test::Boxes boxes;
+    boxes.expect(kRestoreDone);
+    EXPECT_EQ(run(FolderCopyKind::Restore, bak(), data()), FolderCopyOutcome::Done);
+    EXPECT_EQ(tav::test::readFile(site.path(S("sysinit.ovl"))), settings);
+    EXPECT_EQ(marks(data()), S("tax=B,st=B,ga=B"));
+}
+
+// Each refusal shows its message and leaves every file of the site as it was.
+TEST_F(FolderCopyTest, RefusalsLeaveEveryFileAsItWas)
+{
+    makeBackupMarked();
+    ASSERT_TRUE(QDir().mkpath(site.path(S("empty"))));
+    ASSERT_TRUE(QDir().mkpath(data() + S("/inner")));
+    struct Case {
+        FolderCopyKind kind;
+        QString source, target, message;
+    };
+    const QString missing = site.path(S("nosuch"));
+    const Case cases[] = {
+        {FolderCopyKind::Backup, S("   "), bak(), S("目錄不可為空白，請輸入")},
+        {FolderCopyKind::Restore, bak(), S(""), S("目錄不可為空白，請輸入")},
+        {FolderCopyKind::Backup, missing, bak(), S("資料庫來源目錄不存在，請先建立")},
+        {FolderCopyKind::Backup, data(), missing, S("資料庫存放目錄不存在，請先建立")},
+        {FolderCopyKind::Restore, missing, data(), S("資料庫存放目錄不存在，請先建立")},
+        {FolderCopyKind::Restore, bak(), missing, S("資料庫還原目錄不存在，請先建立")},
+        {FolderCopyKind::Backup, data(), data() + S("/"), S("不可相同")},
+        {FolderCopyKind::Backup, data(), data() + S("/inner"), S("不可相同")},
+        {FolderCopyKind::Backup, data(), site.root(), S("不可相同")},
+        {FolderCopyKind::Restore, bak(), site.root(), S("不可相同")},
+        {FolderCopyKind::Restore, site.path(S("empty")), data(), S("沒有資料庫")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source.toStdString() + " -> " + c.target.toStdString());
+        const auto before = fingerprint(site.root());
+        {
+            tav::test::Boxes boxes;
+            boxes.expect(c.message);
+            EXPECT_EQ(run(c.kind, c.source, c.target), FolderCopyOutcome::Refused);
+        }
+        EXPECT_EQ(fingerprint(site.root()), before);
+    }
+}
+
+TEST_F(FolderCopyTest, ADamagedDatabaseInTheBackupIsNotRestored)
+{
+    makeBackupMarked();
+    tav::test::writeFile(bak() + S("/st.db"), "");
+    const auto before = fingerprint(site.root());
+    tav::test::Boxes boxes;
+    boxes.expect(S("已損壞"));
+    EXPECT_EQ(run(FolderCopyKind::Restore, bak(), data()), FolderCopyOutcome::Refused);
+    EXPECT_EQ(fingerprint(site.root()), before);
+}
+
+// Another workstation in the system: nothing is copied, every file stays.
+TEST_F(FolderCopyTest, ADatabaseInUseElsewhereStopsTheRestoreWithNothingChanged)
+{
+    makeBackupMarked();
+    const QString release = site.path(S("release"));
+    tav::test::ChildProcess other(S("FolderCopyChild.UseTheData"), {site.root(), release});
+    ASSERT_TRUE(other.start());
+    ASSERT_TRUE(other.waitForLine(S("open"))) << other.output().toStdString();
+    const auto before = fingerprint(site.root());
+    {
+        tav::test::Boxes boxes;
+        boxes.expect(bak() + S("資料被暫用，請確定其他人都退出系統"));
+        EXPECT_EQ(run(FolderCopyKind::Restore, bak(), data()), FolderCopyOutcome::Failed);
+    }
+    EXPECT_EQ(fingerprint(site.root()), before);
+    EXPECT_EQ(marks(data()), S("tax=L,st=L,ga=L"));
+    tav::test::writeFile(release, "go");
+    ASSERT_TRUE(other.waitForFinished());
+}
+
+// A restore ended by SIGKILL at each step: after the next start's settling the data folder
+// holds the old set or the new set, whole, and the settings file goes with it.
+TEST_F(FolderCopyTest, ARestoreKilledHalfWayLeavesTheOldSetOrTheNewSetWhole)
+{
+    makeBackupMarked();
+    tav::test::writeFile(bak() + S("/sysinit.ovl"), R"({"format": "tavonel-settings", "version": 1, "vars": {}})");
+    const QByteArray oldSettings = tav::test::readFile(site.path(S("sysinit.ovl")));
+    store::connection().close();
+    struct Case {
+        const char* step;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"staged", "tax=L,st=L,ga=L"}, Case{"noted", "tax=B,st=B,ga=B"}}) {
+        SCOPED_TRACE(c.step);
+        tav::test::ChildProcess restorer(S("FolderCopyChild.RestoreUntil"), {site.root(), S(c.step)});
+        ASSERT_TRUE(restorer.start());
+        ASSERT_TRUE(restorer.waitForLine(S(c.step))) << restorer.output().toStdString();
+        restorer.kill();
+        ASSERT_TRUE(restorer.waitForFinished());
+
+        QString error;
+        ASSERT_TRUE(schema::settleRebuildAtStart(data(), &error)) << error.toStdString();
+        EXPECT_EQ(marks(data()), S(c.expected));
+        EXPECT_TRUE(QFileInfo::exists(site.path(S("sysinit.ovl"))));
+        EXPECT_FALSE(QFileInfo::exists(schema::rebuildFolder(data())));
+        const bool restored = std::string(c.step) == "noted";
+        EXPECT_EQ(tav::test::readFile(site.path(S("sysinit.ovl"))),
+                  restored ? tav::test::readFile(bak() + S("/sysinit.ovl")) : oldSettings);
+    }
+}
+
+// Killed with the first new database already in place: the start finishes the rest.
+TEST_F(FolderCopyTest, ARestoreKilledAfterItsFirstFileIsFinishedAtTheStart)
+{
+    makeBackupMarked();
+    store::connection().close();
+    tav::test::ChildProcess restorer(S("FolderCopyChild.RestoreUntil"), {site.root(), S("noted")});
+    ASSERT_TRUE(restorer.start());
+    ASSERT_TRUE(restorer.waitForLine(S("noted"))) << restorer.output().toStdString();
+    restorer.kill();
+    ASSERT_TRUE(restorer.waitForFinished());
+    const QString staged = schema::rebuildFolder(data());
+    ASSERT_TRUE(QFile::remove(data() + S("/ga.db")));
+    ASSERT_TRUE(QFile::rename(staged + S("/ga.db"), data() + S("/ga.db")));
+    EXPECT_EQ(marks(data()), S("tax=L,st=L,ga=B"));
+
+    QString error;
+    ASSERT_TRUE(schema::settleRebuildAtStart(data(), &error)) << error.toStdString();
+    EXPECT_EQ(marks(data()), S("tax=B,st=B,ga=B"));
+    EXPECT_FALSE(QFileInfo::exists(staged));
+}
+
+TEST(FolderCopyChild, UseTheData)
+{
+    const auto args = tav::test::childArgs();
+    if (!args)
+        return;
+    ASSERT_TRUE(tav::test::openSite(args->at(0)));
+    tav::test::childSay(S("open"));
+    while (!QFileInfo::exists(args->at(1)))
+        QThread::msleep(5);
+}
+
+TEST(FolderCopyChild, RestoreUntil)
+{
+    const auto args = tav::test::childArgs();
+    if (!args)
+        return;
+    ASSERT_TRUE(tav::test::openSite(args->at(0)));
+    ui::Answerer quiet;
+    const QString stop = args->at(1);
+    copyFolder({FolderCopyKind::Restore, core::site().path(S("bak")), core::site().dataDir(), [&](const QString& step) {
+                    if (step != stop)
+                        return;
+                    tav::test::childSay(step);
+                    for (;;)
+                        QThread::msleep(50);
+                }});
+}
+
+}  // namespace
+}  // namespace tav::master::test
