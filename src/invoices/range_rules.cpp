@@ -7,6 +7,8 @@
 
 #include "platform/ui/msgbox.h"
 
+#include <QSqlQuery>
+
 namespace tav::invoices {
 
 namespace {
@@ -67,6 +69,18 @@ QString endMonthFor(const QString& begin, bool companyFound, const QString& busi
     if (month % 2 == 0)   // an even month ends a two-month period: it begins none
         return QString();
     return k.left(k.size() - 2) + QStringLiteral("%1").arg(month + 1, 2, 10, QLatin1Char('0'));
+}
+
+QList<QStringList> companyRows()
+{
+    QList<QStringList> rows;
+    QSqlQuery q(store::connection().db());
+    if (!q.exec(QStringLiteral("SELECT titleno, titlename, prntype FROM %1.company ORDER BY titleno, _rid")
+                    .arg(store::Connection::schemaOf(QStringLiteral("ga")))))
+        return rows;
+    while (q.next())
+        rows.append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString()});
+    return rows;
 }
 
 bool findCompany(const QString& titleno, QString& busitypeno, QString* titlename)

@@ -8,7 +8,13 @@
 #include "invoices/range_rules.h"
 #include "platform/ui/msgbox.h"
 
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTableView>
 
 namespace tav::invoices::windows {
 
@@ -17,6 +23,7 @@ namespace {
 using framework::ControlKind;
 
 const QString kHandBack = QStringLiteral("cTradeno");
+const QString kRangeList = QStringLiteral("_rangelist");
 
 framework::ControlDecl box(const char* name, const char* label, int row, int column, const framework::LeaveRule& leave = {})
 {
@@ -31,8 +38,7 @@ framework::CriteriaDeclaration declaration(const std::function<bool(int)>& left)
     d.name = QStringLiteral("recpseqform");
     d.caption = QStringLiteral("發票號碼");
     d.controls = {
-        {.kind = ControlKind::fgetkey, .name = "titleno", .label = "公司代號", .width = 10, .leave = rule(0),
-         .lookup = {.picker = "seekcompany", .table = "company", .key = "titleno", .exitcond = true},
+        {.kind = ControlKind::combo, .name = "titleno", .label = "公司代號", .width = 10, .leave = rule(0),
          .place = {.row = 0, .column = 0}},
         box("titlename", "", 0, 1),
         {.kind = ControlKind::opkey, .name = "copytype", .label = "發票類別", .items = {"三聯式", "二聯式"},
@@ -42,7 +48,9 @@ framework::CriteriaDeclaration declaration(const std::function<bool(int)>& left)
         box("recpdate", "發票日期", 3, 0, rule(2)),
         {.kind = ControlKind::getkey, .name = "recpno", .label = "發票號碼", .width = 10, .mask = "AA99999999",
          .place = {.row = 4, .column = 0}},
-        box("tradeno", "發票設定序號", 5, 0, rule(3)),
+        {.kind = ControlKind::fgetkey, .name = "tradeno", .label = "發票設定序號", .width = 10, .leave = rule(3),
+         .lookup = {.picker = "lookrecpseq", .table = "recpseq", .key = "tradeno", .exitcond = true},
+         .place = {.row = 5, .column = 0}},
     };
     d.size = QSize(520, 260);
     d.composeAnswer = [](framework::CriteriaWindow& w) { return static_cast<Recpseqform&>(w).compose(); };
@@ -67,6 +75,40 @@ Recpseqform::Recpseqform()
         framework::focusController().join(controls()->entryWidget(QStringLiteral("recpdate")), [](int) { return false; });
     controls()->control(QStringLiteral("recpno"))->setVisible(core::markIs(core::param::mark350_manualno, "1"));
     setText(QStringLiteral("recpdate"), core::dateText(QDate::currentDate()));
+    fillCompanies();
+    // The range box's picker lists the candidate ranges, gathered just before it opens.
+    controls()->entryWidget(QStringLiteral("tradeno"))->installEventFilter(this);
+}
+
+void Recpseqform::fillCompanies()
+{
+    auto* list = controls()->control<QComboBox>(QStringLiteral("titleno"));
+    auto* model = new QStandardItemModel(0, 3, list);
+    for (const QStringList& row : companyRows()) {
+        QList<QStandardItem*> cells;
+        for (const QString& cell : row)
+            cells.append(new QStandardItem(cell));
+        model->appendRow(cells);
+    }
+    auto* view = new QTableView(list);
+    view->horizontalHeader()->hide();
+    view->verticalHeader()->hide();
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setModel(model);
+    list->setView(view);
+    view->resizeColumnsToContents();
+    view->setMinimumWidth(view->horizontalHeader()->length() + 4);
+    list->setCurrentIndex(-1);
+}
+
+bool Recpseqform::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool opensList = event->type() == QEvent::MouseButtonDblClick
+        || (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2);
+    if (opensList)
+        selectRangeList(session(), kRangeList, text(QStringLiteral("titleno")), text(QStringLiteral("brecpmoth")),
+                        text(QStringLiteral("erecpmoth")), copyType(), core::globals().text(kHandBack));
+    return CriteriaWindow::eventFilter(watched, event);
 }
 
 QString Recpseqform::text(const QString& box) const { return controls()->value(box).toString(); }
@@ -110,6 +152,7 @@ bool Recpseqform::dateLeft()
 
 bool Recpseqform::rangeLeft()
 {
+    session().close(kRangeList);
     const QDate d = date();
     return !d.isValid() || acceptsIssueDate(text(QStringLiteral("tradeno")).left(10), copyType(), d);
 }
