@@ -71,16 +71,38 @@ QString endMonthFor(const QString& begin, bool companyFound, const QString& busi
     return k.left(k.size() - 2) + QStringLiteral("%1").arg(month + 1, 2, 10, QLatin1Char('0'));
 }
 
-QList<QStringList> companyRows()
+namespace {
+
+// The rows of a query over the catalogue's tables, each as its columns' texts.
+QList<QStringList> textRows(const QString& sql, int columns)
 {
     QList<QStringList> rows;
     QSqlQuery q(store::connection().db());
-    if (!q.exec(QStringLiteral("SELECT titleno, titlename, prntype FROM %1.company ORDER BY titleno, _rid")
-                    .arg(store::Connection::schemaOf(QStringLiteral("ga")))))
+    if (!q.exec(sql))
         return rows;
-    while (q.next())
-        rows.append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString()});
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < columns; ++i)
+            row << q.value(i).toString().trimmed();
+        rows.append(row);
+    }
     return rows;
+}
+
+}  // namespace
+
+QList<QStringList> companyRows()
+{
+    return textRows(QStringLiteral("SELECT titleno, titlename, prntype FROM %1.company ORDER BY titleno, _rid")
+                        .arg(store::Connection::schemaOf(QStringLiteral("ga"))),
+                    3);
+}
+
+QList<QStringList> saleTypeRows()
+{
+    return textRows(QStringLiteral("SELECT typeno, tname FROM %1.saletype ORDER BY typeno, _rid")
+                        .arg(store::Connection::schemaOf(QStringLiteral("tax"))),
+                    2);
 }
 
 bool findCompany(const QString& titleno, QString& busitypeno, QString* titlename)

@@ -41,6 +41,9 @@ bool findCompany(const QString& titleno, QString& busitypeno, QString* titlename
 // Every company in code order, each as its code, name and `prntype`.
 QList<QStringList> companyRows();
 
+// Every sale type in code order, each as its code and name.
+QList<QStringList> saleTypeRows();
+
 // The default last-issue date of a range: the first day of its begin month (9010:
 // 1 October 2001). The empty date when the begin key holds no year and month.
 QDate firstDayOfBeginMonth(const QString& begin);

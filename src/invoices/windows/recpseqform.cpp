@@ -6,15 +6,13 @@
 #include "framework/focus_controller.h"
 #include "invoices/number_choice.h"
 #include "invoices/range_rules.h"
+#include "invoices/windows/code_lists.h"
 #include "platform/ui/msgbox.h"
 
 #include <QComboBox>
 #include <QEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QStandardItemModel>
-#include <QTableView>
 
 namespace tav::invoices::windows {
 
@@ -75,30 +73,9 @@ Recpseqform::Recpseqform()
         framework::focusController().join(controls()->entryWidget(QStringLiteral("recpdate")), [](int) { return false; });
     controls()->control(QStringLiteral("recpno"))->setVisible(core::markIs(core::param::mark350_manualno, "1"));
     setText(QStringLiteral("recpdate"), core::dateText(QDate::currentDate()));
-    fillCompanies();
+    showRowsInList(controls()->control<QComboBox>(QStringLiteral("titleno")), companyRows());
     // The range box's picker lists the candidate ranges, gathered just before it opens.
     controls()->entryWidget(QStringLiteral("tradeno"))->installEventFilter(this);
-}
-
-void Recpseqform::fillCompanies()
-{
-    auto* list = controls()->control<QComboBox>(QStringLiteral("titleno"));
-    auto* model = new QStandardItemModel(0, 3, list);
-    for (const QStringList& row : companyRows()) {
-        QList<QStandardItem*> cells;
-        for (const QString& cell : row)
-            cells.append(new QStandardItem(cell));
-        model->appendRow(cells);
-    }
-    auto* view = new QTableView(list);
-    view->horizontalHeader()->hide();
-    view->verticalHeader()->hide();
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setModel(model);
-    list->setView(view);
-    view->resizeColumnsToContents();
-    view->setMinimumWidth(view->horizontalHeader()->length() + 4);
-    list->setCurrentIndex(-1);
 }
 
 bool Recpseqform::eventFilter(QObject* watched, QEvent* event)

@@ -20,7 +20,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void fillCompanies();
     QString copyType() const;
     QDate date() const;
     bool companyLeft();
