@@ -98,6 +98,23 @@ QList<QStringList> companyRows()
                     3);
 }
 
+QStringList trackLetters(const QString& taxtype, const QString& periodKey)
+{
+    QStringList letters;
+    QSqlQuery q(store::connection().db());
+    q.prepare(QStringLiteral("SELECT recphead FROM %1.rphitem WHERE rtrim(taxtype) = ? AND (? = 0 OR rtrim(monthno) = ?) "
+                             "ORDER BY monthno, line_no, _rid")
+                  .arg(store::Connection::schemaOf(QStringLiteral("tax"))));
+    q.addBindValue(taxtype.trimmed());
+    q.addBindValue(periodKey.isNull() ? 0 : 1);
+    q.addBindValue(periodKey.trimmed());
+    if (!q.exec())
+        return letters;
+    while (q.next())
+        letters << q.value(0).toString().trimmed();
+    return letters;
+}
+
 QList<QStringList> saleTypeRows()
 {
     return textRows(QStringLiteral("SELECT typeno, tname FROM %1.saletype ORDER BY typeno, _rid")

@@ -41,6 +41,10 @@ bool findCompany(const QString& titleno, QString& busitypeno, QString* titlename
 // Every company in code order, each as its code, name and `prntype`.
 QList<QStringList> companyRows();
 
+// The track letters of class `taxtype` ("3" or "2") in `rphitem`, in period and line order;
+// with a `periodKey` only those of that period (its key compared blank-filled to ten).
+QStringList trackLetters(const QString& taxtype, const QString& periodKey = QString());
+
 // Every sale type in code order, each as its code and name.
 QList<QStringList> saleTypeRows();
 
