@@ -1,5 +1,7 @@
 #include "invoices/windows/code_lists.h"
 
+#include "framework/bgetkey.h"
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -39,6 +41,19 @@ framework::xbrowse::EditorFactory cellList(const QList<QStringList>& rows)
         list->setEditable(false);
         showRowsInList(list, rows);
         return list;
+    };
+}
+
+framework::xbrowse::EditorFactory clerkCell()
+{
+    return [](QWidget* parent) -> QWidget* {
+        auto* box = new framework::bgetkey(parent);
+        box->pshowform = QStringLiteral("seekwaker");
+        box->pshowselect = QStringLiteral("waker");
+        box->pshoworder = QStringLiteral("wakern");
+        box->pshowkey = QStringLiteral("wakerno");
+        box->pexitcond = false;
+        return box;
     };
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The drop-down lists of the number stock's windows: a list of fixed values for a grid
-// cell, and lists of code-table rows shown in columns whose value is the first column.
+// cell, lists of code-table rows shown in columns whose value is the first column, and the
+// clerk key box of a grid cell.
 
 #include "framework/xbrowse.h"
 
@@ -17,5 +18,9 @@ void showRowsInList(QComboBox* list, const QList<QStringList>& rows);
 
 // A grid cell control: a list of `rows` (no typing), its value the first column.
 framework::xbrowse::EditorFactory cellList(const QList<QStringList>& rows);
+
+// A grid cell control: the clerk key box, its picker `seekwaker` on F2 or a double click,
+// a non-blank code that `waker` does not hold refused on leaving.
+framework::xbrowse::EditorFactory clerkCell();
 
 }  // namespace tav::invoices::windows

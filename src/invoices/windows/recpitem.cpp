@@ -78,6 +78,7 @@ Recpitem::Recpitem() : RecordWindow(declaration())
     toolbar()->setClick(framework::cmdmenu::Save, [this] { saveSubRanges(); });
     toolbar()->setClick(framework::cmdmenu::Delete, [this] { deleteSubRanges(); });
     grid()->setColumnEditor(1, cellList({{QStringLiteral("2")}, {QStringLiteral("3")}}));
+    grid()->setColumnEditor(4, clerkCell());
     grid()->setColumnEditor(7, cellList(saleTypeRows()));
     numberLinesOnEntry(grid(), [this] { return pcondflag == framework::COND_EDIT; });
 }

@@ -2,6 +2,7 @@
 // carry their range's serial, company and months, and delete removes the sub-ranges only.
 
 #include "../../core/windows/usermark_site.h"
+#include "framework/bgetkey.h"
 #include "framework/cmdmenu.h"
 #include "framework/xbrowse.h"
 #include "invoices/windows/recpitem.h"
@@ -121,6 +122,18 @@ TEST(Recpitem, GridOffersClassAndSaleTypeListsAndShowsTheClerksName)
             EXPECT_EQ(list->model()->index(0, 1).data().toString(), k.secondColumn);
         }
     }
+
+    // The clerk cell is the clerk key box: a code not on file is refused, a clerk accepted.
+    std::unique_ptr<QWidget> clerk(grid->Grid1->itemDelegate()->createEditor(grid->Grid1->viewport(),
+                                                                             QStyleOptionViewItem(), model->index(0, 4)));
+    auto* box = qobject_cast<framework::bgetkey*>(clerk.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->pshowform, S("seekwaker"));
+    box->setText(S("W9"));
+    boxes.expect(S("此資料不在檔內"));
+    EXPECT_FALSE(box->keyBox().check());
+    box->setText(S("W1"));
+    EXPECT_TRUE(box->keyBox().check());
     w->toolbar()->click(cmdmenu::Abort);
     w->close();
 }
