@@ -4,7 +4,9 @@
 #include "core/init.h"
 #include "core/param_catalogue.h"
 
+#include "platform/store/data_session.h"
 #include "platform/store/database.h"
+#include "platform/store/schema_def.h"
 #include "platform/ui/msgbox.h"
 
 #include <QSqlQuery>
@@ -69,6 +71,37 @@ QString chooseRange(const QString& titleno, const QString& begin, const QString&
             return q.value(0).toString();
     }
     return QString();
+}
+
+store::Cursor* selectRangeList(store::DataSession& session, const QString& alias, const QString& titleno,
+                               const QString& begin, const QString& end, const QString& copyType,
+                               const QString& handedBack)
+{
+    const QString tax = store::Connection::schemaOf(QStringLiteral("tax"));
+    const bool fixed = store::connection()
+                           .scalar(QStringLiteral("SELECT rfixmark FROM %1.recpseq WHERE tradeno = ? ORDER BY _rid LIMIT 1").arg(tax),
+                                   {handedBack.trimmed()})
+                           .toInt()
+        == 1;
+    const QString c = copyType == QLatin1String("1") || fixed ? QStringLiteral("3") : QStringLiteral("2");
+    using store::FieldDef;
+    using store::FieldType;
+    const std::vector<FieldDef> fields = {{QStringLiteral("tradeno"), FieldType::Char, 10},
+                                          {QStringLiteral("datadate"), FieldType::Date},
+                                          {QStringLiteral("rphead"), FieldType::Char, 2},
+                                          {QStringLiteral("tinit"), FieldType::Char, 8},
+                                          {QStringLiteral("final"), FieldType::Char, 8},
+                                          {QStringLiteral("nowcount"), FieldType::Char, 8}};
+    session.close(alias);
+    store::Cursor* list = session.query(
+        QStringLiteral("SELECT tradeno, datadate, rphead%1 AS rphead, init%1 AS tinit, final%1 AS final, nowcount%1 AS nowcount "
+                       "FROM %2.recpseq WHERE rtrim(titleno) = ? AND rtrim(substr(brecpmoth, 1, 6)) = ? "
+                       "AND rtrim(substr(erecpmoth, 1, 6)) = ? ORDER BY tradeno, _rid")
+            .arg(c, tax),
+        {titleno.trimmed(), begin.trimmed().left(6), end.trimmed().left(6)}, alias, fields);
+    if (list)
+        session.select(alias);
+    return list;
 }
 
 QDate lastIssueDate(const QString& tradeno, const QString& copyType)

@@ -6,6 +6,11 @@
 #include <QDate>
 #include <QString>
 
+namespace tav::store {
+class Cursor;
+class DataSession;
+}  // namespace tav::store
+
 namespace tav::invoices {
 
 // The begin and end month of the filing period of `date`: a two-monthly filer
@@ -23,6 +28,16 @@ bool numbersByClerk();
 // a sub-range count, in the sub-ranges' serial order; an empty `user` matches every clerk.
 QString chooseRange(const QString& titleno, const QString& begin, const QString& end, const QString& copyType,
                     bool byClerk, const QString& user);
+
+// The range list of the number window, opened in `session` as `alias` and selected there:
+// every range of `titleno` with exactly the months `begin` and `end`, in serial order, with
+// serial `tradeno`, `datadate` and the columns `rphead`, `tinit`, `final`, `nowcount` of the
+// three-copy row when `copyType` is "1" or the range `handedBack` (the last range chosen) has
+// `rfixmark` 1, else of the two-copy row. Neither clerks nor used-up ranges are left out.
+// nullptr when the list cannot be read.
+store::Cursor* selectRangeList(store::DataSession& session, const QString& alias, const QString& titleno,
+                               const QString& begin, const QString& end, const QString& copyType,
+                               const QString& handedBack);
 
 // The last-issue date of the range `tradeno` for `copyType`; the empty date when the range
 // is unknown.

@@ -126,6 +126,34 @@ bool readCandidate(const RangeFields& f, const QString& serial, Candidate& out)
     return true;
 }
 
+// The first range of a company and period as getrecno reads it: its row, track and current
+// number, a current number of 0 read as the first number.
+bool readPeriodRange(const RangeFields& f, const QString& titleno, const QString& bmonth, const QString& emonth,
+                     qint64& rid, QString& digits)
+{
+    store::Connection& db = store::connection();
+    QSqlQuery& q = db.prepared(QStringLiteral("SELECT _rid, %1, %2 FROM %3 WHERE rtrim(titleno) = ? AND rtrim(brecpmoth) = ? "
+                                              "AND rtrim(erecpmoth) = ? ORDER BY _rid LIMIT 1")
+                                   .arg(f.current, f.first, f.sqlTable));
+    q.addBindValue(titleno.trimmed());
+    q.addBindValue(bmonth.trimmed());
+    q.addBindValue(emonth.trimmed());
+    const bool ran = q.exec();
+    rid = 0;
+    if (ran && q.next()) {
+        rid = q.value(0).toLongLong();
+        qint64 current = numericValue(q.value(1).toString());
+        if (current == 0)
+            current = numericValue(q.value(2).toString());
+        digits = QStringLiteral("%1").arg(current, f.width, 10, QLatin1Char('0'));
+    }
+    const QString error = q.lastError().text();
+    q.finish();
+    if (!ran)
+        db.setError(error);
+    return ran;
+}
+
 }  // namespace
 
 QString numberTakingLastError() { return lastError(); }
@@ -164,6 +192,52 @@ QString getrecp(const QString& lctablename, const QString& lcseqfield, const QSt
         return QString();
     }
     return c.usedUp ? kNoData : c.number;
+}
+
+bool getrecno(const QString& lctablename, const QString& lctype, const QString& lctitleno, const QString& lcbmonth,
+              const QString& lcemonth, const QString& lcrecptype)
+{
+    lastError().clear();
+    const bool three = lcrecptype.trimmed() == QLatin1String("3");
+    if (!three && lcrecptype.trimmed() != QLatin1String("2")) {
+        fail(QStringLiteral("W發票類別有誤: ") + lcrecptype);
+        return false;
+    }
+    RangeFields f;
+    const QString which = three ? QStringLiteral("3") : QStringLiteral("2");
+    if (!resolve(lctablename, QStringLiteral("nowcount") + which, QStringLiteral("rphead") + which, three ? 1 : 2, f))
+        return false;
+    qint64 rid = 0;
+    QString digits;
+    const auto readAndWrite = [&](bool write) {
+        if (!readPeriodRange(f, lctitleno, lcbmonth, lcemonth, rid, digits))
+            return false;
+        if (!write || rid == 0)
+            return true;
+        QSqlQuery& q = store::connection().prepared(
+            QStringLiteral("UPDATE %1 SET %2 = ? WHERE _rid = ?").arg(f.sqlTable, f.current));
+        q.addBindValue(digits);
+        q.addBindValue(rid);
+        const bool written = q.exec() && q.numRowsAffected() == 1;
+        if (!written)
+            store::connection().setError(q.lastError().text());
+        q.finish();
+        return written;
+    };
+    if (lctype == QLatin1String("0")) {
+        if (!readAndWrite(false)) {
+            fail(QStringLiteral("W發票號碼無法讀取: ") + store::connection().lastError());
+            return false;
+        }
+    } else if (!core::underTableLock(f.table, [&] { return readAndWrite(true); })) {
+        lastError() = core::countersLastError();
+        return false;
+    }
+    if (rid == 0) {
+        fail(QStringLiteral("W發票設定資料不存在"));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace tav::invoices

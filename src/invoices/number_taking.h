@@ -22,7 +22,16 @@ inline const QString kNoData = QStringLiteral("NODATA");
 QString getrecp(const QString& lctablename, const QString& lcseqfield, const QString& lcinit,
                 const QString& lctype, const QString& lcpseqno, int lntmark, const QString& crptemp);
 
-// Why the last getrecp gave empty text.
+// The older number routine, kept for numeric current-number fields though nothing calls it:
+// the first range of `lctitleno` whose begin and end months are `lcbmonth` and `lcemonth`,
+// its track and current number (the first number while the current one is 0) of copy type
+// `lcrecptype` ("3" or "2"); unless `lctype` is "0" that same number is written back as the
+// current number under the table's file lock. It hands out no number: false, after a
+// message, when the table, the fields or the range cannot be had.
+bool getrecno(const QString& lctablename, const QString& lctype, const QString& lctitleno, const QString& lcbmonth,
+              const QString& lcemonth, const QString& lcrecptype);
+
+// Why the last getrecp or getrecno failed.
 QString numberTakingLastError();
 
 }  // namespace tav::invoices

@@ -7,6 +7,8 @@
 
 #include "platform/ui/msgbox.h"
 
+#include <QSqlQuery>
+
 namespace tav::invoices {
 
 namespace {
@@ -67,6 +69,57 @@ QString endMonthFor(const QString& begin, bool companyFound, const QString& busi
     if (month % 2 == 0)   // an even month ends a two-month period: it begins none
         return QString();
     return k.left(k.size() - 2) + QStringLiteral("%1").arg(month + 1, 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+// The rows of a query over the catalogue's tables, each as its columns' texts.
+QList<QStringList> textRows(const QString& sql, int columns)
+{
+    QList<QStringList> rows;
+    QSqlQuery q(store::connection().db());
+    if (!q.exec(sql))
+        return rows;
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < columns; ++i)
+            row << q.value(i).toString().trimmed();
+        rows.append(row);
+    }
+    return rows;
+}
+
+}  // namespace
+
+QList<QStringList> companyRows()
+{
+    return textRows(QStringLiteral("SELECT titleno, titlename, prntype FROM %1.company ORDER BY titleno, _rid")
+                        .arg(store::Connection::schemaOf(QStringLiteral("ga"))),
+                    3);
+}
+
+QStringList trackLetters(const QString& taxtype, const QString& periodKey)
+{
+    QStringList letters;
+    QSqlQuery q(store::connection().db());
+    q.prepare(QStringLiteral("SELECT recphead FROM %1.rphitem WHERE rtrim(taxtype) = ? AND (? = 0 OR rtrim(monthno) = ?) "
+                             "ORDER BY monthno, line_no, _rid")
+                  .arg(store::Connection::schemaOf(QStringLiteral("tax"))));
+    q.addBindValue(taxtype.trimmed());
+    q.addBindValue(periodKey.isNull() ? 0 : 1);
+    q.addBindValue(periodKey.trimmed());
+    if (!q.exec())
+        return letters;
+    while (q.next())
+        letters << q.value(0).toString().trimmed();
+    return letters;
+}
+
+QList<QStringList> saleTypeRows()
+{
+    return textRows(QStringLiteral("SELECT typeno, tname FROM %1.saletype ORDER BY typeno, _rid")
+                        .arg(store::Connection::schemaOf(QStringLiteral("tax"))),
+                    2);
 }
 
 bool findCompany(const QString& titleno, QString& busitypeno, QString* titlename)

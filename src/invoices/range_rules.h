@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace tav::invoices {
 
@@ -36,6 +37,16 @@ QString endMonthFor(const QString& begin, bool companyFound, const QString& busi
 // The filing kind (`busitypeno`, "1" two-monthly) and the name of the company `titleno`;
 // false when no company has the code.
 bool findCompany(const QString& titleno, QString& busitypeno, QString* titlename = nullptr);
+
+// Every company in code order, each as its code, name and `prntype`.
+QList<QStringList> companyRows();
+
+// The track letters of class `taxtype` ("3" or "2") in `rphitem`, in period and line order;
+// with a `periodKey` only those of that period (its key compared blank-filled to ten).
+QStringList trackLetters(const QString& taxtype, const QString& periodKey = QString());
+
+// Every sale type in code order, each as its code and name.
+QList<QStringList> saleTypeRows();
 
 // The default last-issue date of a range: the first day of its begin month (9010:
 // 1 October 2001). The empty date when the begin key holds no year and month.

@@ -93,6 +93,47 @@ TEST_F(NumberTaking, UnknownFieldsAreRefused)
     EXPECT_EQ(invoices::getrecp(S("recpseq"), S("nowcount3"), S("rphead3"), S("1"), QString(), 3, S("R1")), QString());
 }
 
+// The older routine: the first range of the company and period, its current number (the
+// first one while the current is 0) written back as it was, nothing advanced.
+TEST_F(NumberTaking, GetrecnoWritesTheCurrentOrFirstNumberBackOfThePeriodsFirstRange)
+{
+    ASSERT_TRUE(test::addRange(S("R1"), S("AB"), S("12345600"), S("12345649"), S("00000000")));
+    ASSERT_TRUE(test::addRange(S("R2"), S("CD"), S("22345600"), S("22345649"), S("00000000")));
+    ASSERT_TRUE(test::addRange(S("R3"), S("EF"), S("32345600"), S("32345649"), S("32345610"), S("T1"), S("9603"), S("9604")));
+    ASSERT_TRUE(store::connection().exec(S("UPDATE recpseq SET init2 = '42345600', nowcount2 = '' WHERE tradeno = 'R1'")));
+    struct Case {
+        const char* what;
+        const char* type;
+        const char* titleno;
+        const char* bmonth;
+        const char* emonth;
+        const char* copy;
+        bool done;
+        const char* serial;
+        const char* field;
+        const char* after;
+    } cases[] = {
+        {"a look writes nothing", "0", "T1", "9601", "9602", "3", true, "R1", "nowcount3", "00000000"},
+        {"a zero current number becomes the first", "1", "T1", "9601", "9602", "3", true, "R1", "nowcount3", "12345600"},
+        {"the second range of the period is left", "1", "T1", "9601", "9602", "3", true, "R2", "nowcount3", "00000000"},
+        {"a current number is written back unchanged", "1", "T1  ", "9603", "9604  ", "3", true, "R3", "nowcount3", "32345610"},
+        {"two-copy columns", "1", "T1", "9601", "9602", "2", true, "R1", "nowcount2", "42345600"},
+        {"no range of the period", "1", "T1", "9605", "9606", "3", false, "R1", "nowcount3", "12345600"},
+        {"an unknown copy type", "1", "T1", "9601", "9602", "1", false, "R1", "nowcount3", "12345600"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        test::Boxes boxes;
+        if (!k.done)
+            boxes.expect(S(k.copy) == S("1") ? S("發票類別有誤") : S("發票設定資料不存在"));
+        EXPECT_EQ(invoices::getrecno(S("recpseq"), S(k.type), S(k.titleno), S(k.bmonth), S(k.emonth), S(k.copy)), k.done);
+        EXPECT_EQ(store::connection()
+                      .scalar(QStringLiteral("SELECT %1 FROM recpseq WHERE tradeno = ?").arg(S(k.field)), {S(k.serial)})
+                      .toString(),
+                  S(k.after));
+    }
+}
+
 // Many workstations at once. Each child takes numbers from the range "R" until "NODATA",
 // reporting each as "N <number>".
 namespace {

@@ -6,6 +6,9 @@
 #include "framework/fixed_width.h"
 #include "framework/fpointer.h"
 #include "framework/window_access.h"
+#include "framework/xbrowse.h"
+#include "invoices/windows/code_lists.h"
+#include "invoices/windows/line_numbering.h"
 #include "platform/store/cursor.h"
 #include "platform/store/database.h"
 
@@ -49,6 +52,8 @@ Recphead::Recphead() : RecordWindow(declaration())
     framework::stdforms::hideForGood(toolbar()->prnbtn);
     framework::stdforms::hideForGood(navigator()->browbtn);
     toolbar()->setClick(framework::cmdmenu::Save, [this] { saveTracks(); });
+    grid()->setColumnEditor(1, cellList({{QStringLiteral("3")}, {QStringLiteral("2")}}));
+    numberLinesOnEntry(grid(), [this] { return pcondflag == framework::COND_NEW || pcondflag == framework::COND_EDIT; });
     // Two workstations may pass the key box's test with the same new period at once: the
     // save tests the key again inside its transaction, where no other writer can come between.
     settings().checkInsideSave = [this]() -> QString {

@@ -5,6 +5,10 @@
 #include "framework/fixed_width.h"
 #include "framework/focus_controller.h"
 #include "framework/fpointer.h"
+#include "framework/pick_window.h"
+#include "framework/xbrowse.h"
+#include "invoices/windows/code_lists.h"
+#include "invoices/windows/line_numbering.h"
 #include "invoices/range_rules.h"
 #include "platform/store/cursor.h"
 #include "platform/store/transaction.h"
@@ -36,7 +40,9 @@ const framework::RecordDecl& declaration()
         .mainkey = "tradeno",
         .items = {{.view = kSubRanges,
                    .columns = {{"line_no", "項次"}, {"taxno", "稅 別"}, {"brecpno", "起始發票號碼"},
-                               {"erecpno", "終止發票號碼"}, {"wakerno", "經辦人代號"}, {"mnote", "說   明"},
+                               {"erecpno", "終止發票號碼"}, {"wakerno", "經辦人代號"},
+                               framework::lookedUpName("經辦人名稱", "wakerno", "waker", "wakerno", "wakename"),
+                               {"mnote", "說   明"},
                                {"typeno", "銷貨型態"}}}},
         .controls = {
             shown("tradeno", "序        號", 0, 0),
@@ -71,6 +77,10 @@ Recpitem::Recpitem() : RecordWindow(declaration())
     framework::stdforms::hideForGood(navigator()->browbtn);
     toolbar()->setClick(framework::cmdmenu::Save, [this] { saveSubRanges(); });
     toolbar()->setClick(framework::cmdmenu::Delete, [this] { deleteSubRanges(); });
+    grid()->setColumnEditor(1, cellList({{QStringLiteral("2")}, {QStringLiteral("3")}}));
+    grid()->setColumnEditor(4, clerkCell());
+    grid()->setColumnEditor(7, cellList(saleTypeRows()));
+    numberLinesOnEntry(grid(), [this] { return pcondflag == framework::COND_EDIT; });
 }
 
 void Recpitem::saveSubRanges()

@@ -12,6 +12,8 @@
 #include "platform/ui/msgbox.h"
 
 #include <QLineEdit>
+#include <QComboBox>
+#include <QEvent>
 #include <QPushButton>
 
 namespace tav::invoices::windows {
@@ -56,12 +58,14 @@ framework::RecordDecl declaration(const framework::LeaveRule& beginLeft, const f
             box("erecpmoth", "~", 2, 1),
             {.kind = ControlKind::chkbox, .name = "rfixmark", .label = "三聯合併二聯序號", .field = "rfixmark",
              .place = {.row = 3, .column = 0}},
-            box("rphead3", "三聯 啟始字母", 4, 0),
+            {.kind = ControlKind::combo, .name = "rphead3", .label = "三聯 啟始字母", .field = "rphead3",
+             .place = {.row = 4, .column = 0}},
             box("init3", "啟始號碼", 4, 1),
             box("final3", "終止號碼", 5, 0),
             box("nowcount3", "目前號碼", 5, 1),
             box("rpdate3", "目前日期", 6, 0),
-            box("rphead2", "二聯 啟始字母", 7, 0),
+            {.kind = ControlKind::combo, .name = "rphead2", .label = "二聯 啟始字母", .field = "rphead2",
+             .place = {.row = 7, .column = 0}},
             box("init2", "啟始號碼", 7, 1),
             box("final2", "終止號碼", 8, 0),
             box("nowcount2", "目前號碼", 8, 1),
@@ -88,6 +92,34 @@ Recpseq::Recpseq()
     connect(fixed, &QCheckBox::toggled, this, [this](bool on) { showTwoCopyRow(!on); });
     connect(this, &framework::stdforms::refreshed, this, [this, fixed] { showTwoCopyRow(!fixed->isChecked()); });
     showTwoCopyRow(!fixed->isChecked());
+    for (const char* track : {"rphead3", "rphead2"}) {
+        auto* list = controls()->control<QComboBox>(QLatin1String(track));
+        list->setEditable(true);   // letters may also be typed
+        list->installEventFilter(this);
+        offerTracks(list, false);
+    }
+}
+
+// A track list holds every track of its class, narrowed to the range's end month while it
+// has the focus; what it shows is kept.
+void Recpseq::offerTracks(QComboBox* list, bool narrowed)
+{
+    const QString taxtype = list->objectName().right(1);
+    const QStringList letters = narrowed ? trackLetters(taxtype, text(QStringLiteral("erecpmoth"))) : trackLetters(taxtype);
+    const QString shown = list->currentText();
+    const QSignalBlocker quiet(list);
+    list->clear();
+    list->addItems(letters);
+    list->setCurrentIndex(list->findText(shown));
+    list->setEditText(shown);
+}
+
+bool Recpseq::eventFilter(QObject* watched, QEvent* event)
+{
+    if (auto* list = qobject_cast<QComboBox*>(watched);
+        list && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        offerTracks(list, event->type() == QEvent::FocusIn);
+    return RecordWindow::eventFilter(watched, event);
 }
 
 void Recpseq::showTwoCopyRow(bool shown)
@@ -130,17 +162,9 @@ bool Recpseq::creationDateLeft()
     return true;
 }
 
-QString Recpseq::text(const QString& field) const
-{
-    const auto* e = qobject_cast<QLineEdit*>(controls()->entryWidget(field));
-    return e ? e->text() : QString();
-}
+QString Recpseq::text(const QString& field) const { return controls()->value(field).toString(); }
 
-void Recpseq::setText(const QString& field, const QString& value)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(controls()->entryWidget(field)))
-        e->setText(value);
-}
+void Recpseq::setText(const QString& field, const QString& value) { controls()->setValue(field, value); }
 
 bool Recpseq::fillEndMonth()
 {

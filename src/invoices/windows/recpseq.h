@@ -4,6 +4,8 @@
 
 #include "framework/record_pattern.h"
 
+class QComboBox;
+
 namespace tav::invoices::windows {
 
 class Recpseq : public framework::RecordWindow {
@@ -14,7 +16,11 @@ public:
     QString text(const QString& field) const;
     void setText(const QString& field, const QString& value);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void offerTracks(QComboBox* list, bool narrowed);
     void newRange();
     void saveRange();
     bool fillEndMonth();

@@ -6,8 +6,12 @@
 #include "framework/focus_controller.h"
 #include "invoices/number_choice.h"
 #include "invoices/range_rules.h"
+#include "invoices/windows/code_lists.h"
 #include "platform/ui/msgbox.h"
 
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace tav::invoices::windows {
@@ -17,6 +21,7 @@ namespace {
 using framework::ControlKind;
 
 const QString kHandBack = QStringLiteral("cTradeno");
+const QString kRangeList = QStringLiteral("_rangelist");
 
 framework::ControlDecl box(const char* name, const char* label, int row, int column, const framework::LeaveRule& leave = {})
 {
@@ -31,8 +36,7 @@ framework::CriteriaDeclaration declaration(const std::function<bool(int)>& left)
     d.name = QStringLiteral("recpseqform");
     d.caption = QStringLiteral("發票號碼");
     d.controls = {
-        {.kind = ControlKind::fgetkey, .name = "titleno", .label = "公司代號", .width = 10, .leave = rule(0),
-         .lookup = {.picker = "seekcompany", .table = "company", .key = "titleno", .exitcond = true},
+        {.kind = ControlKind::combo, .name = "titleno", .label = "公司代號", .width = 10, .leave = rule(0),
          .place = {.row = 0, .column = 0}},
         box("titlename", "", 0, 1),
         {.kind = ControlKind::opkey, .name = "copytype", .label = "發票類別", .items = {"三聯式", "二聯式"},
@@ -42,7 +46,9 @@ framework::CriteriaDeclaration declaration(const std::function<bool(int)>& left)
         box("recpdate", "發票日期", 3, 0, rule(2)),
         {.kind = ControlKind::getkey, .name = "recpno", .label = "發票號碼", .width = 10, .mask = "AA99999999",
          .place = {.row = 4, .column = 0}},
-        box("tradeno", "發票設定序號", 5, 0, rule(3)),
+        {.kind = ControlKind::fgetkey, .name = "tradeno", .label = "發票設定序號", .width = 10, .leave = rule(3),
+         .lookup = {.picker = "lookrecpseq", .table = "recpseq", .key = "tradeno", .exitcond = true},
+         .place = {.row = 5, .column = 0}},
     };
     d.size = QSize(520, 260);
     d.composeAnswer = [](framework::CriteriaWindow& w) { return static_cast<Recpseqform&>(w).compose(); };
@@ -67,6 +73,19 @@ Recpseqform::Recpseqform()
         framework::focusController().join(controls()->entryWidget(QStringLiteral("recpdate")), [](int) { return false; });
     controls()->control(QStringLiteral("recpno"))->setVisible(core::markIs(core::param::mark350_manualno, "1"));
     setText(QStringLiteral("recpdate"), core::dateText(QDate::currentDate()));
+    showRowsInList(controls()->control<QComboBox>(QStringLiteral("titleno")), companyRows());
+    // The range box's picker lists the candidate ranges, gathered just before it opens.
+    controls()->entryWidget(QStringLiteral("tradeno"))->installEventFilter(this);
+}
+
+bool Recpseqform::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool opensList = event->type() == QEvent::MouseButtonDblClick
+        || (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2);
+    if (opensList)
+        selectRangeList(session(), kRangeList, text(QStringLiteral("titleno")), text(QStringLiteral("brecpmoth")),
+                        text(QStringLiteral("erecpmoth")), copyType(), core::globals().text(kHandBack));
+    return CriteriaWindow::eventFilter(watched, event);
 }
 
 QString Recpseqform::text(const QString& box) const { return controls()->value(box).toString(); }
@@ -110,6 +129,7 @@ bool Recpseqform::dateLeft()
 
 bool Recpseqform::rangeLeft()
 {
+    session().close(kRangeList);
     const QDate d = date();
     return !d.isValid() || acceptsIssueDate(text(QStringLiteral("tradeno")).left(10), copyType(), d);
 }

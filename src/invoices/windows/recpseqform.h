@@ -16,6 +16,9 @@ public:
     // OK's checks and then its answer; empty text after the message of a failed check.
     QString compose();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QString copyType() const;
     QDate date() const;

@@ -6,13 +6,18 @@
 #include "framework/cmdmenu.h"
 #include "framework/control_table.h"
 #include "framework/fgetkey.h"
+#include "framework/xbrowse.h"
 #include "invoices/windows/recphead.h"
 #include "invoices/windows/register_windows.h"
 #include "platform/store/cursor.h"
 #include "platform/ui/msgbox.h"
 #include "support/boxes.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace tav;
@@ -78,5 +83,44 @@ TEST(Recphead, ANewPeriodSavedMeanwhileElsewhereIsRefusedAtSave)
     w->toolbar()->click(cmdmenu::Save);
     EXPECT_EQ(stored("SELECT count(*) FROM rphead WHERE monthno = '9604'").toInt(), 1);
     EXPECT_EQ(stored("SELECT count(*) FROM rphitem").toInt(), 0);
+    w->close();
+}
+
+// Entering the line-number cell of a row still numbered 0 gives it its row number, in the
+// new and edit states only; the class is chosen from "3" and "2".
+TEST(Recphead, EnteringTheLineCellNumbersANewRowAndTheClassIsAList)
+{
+    test::AdminSite site;
+    Recphead* w = openRecphead();
+    ASSERT_NE(w, nullptr);
+    test::Boxes boxes;
+    typePeriod(w, "9602");
+    store::Cursor* tracks = w->session().cursor(S("rphitem_v"));
+    tracks->append();
+    tracks->replace(S("recphead"), S("EF"));
+    framework::xbrowse* grid = w->grid();
+    grid->refreshControl();
+    QAbstractItemModel* model = grid->Grid1->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(model->index(2, 0).data().toDouble(), 0);
+    grid->Grid1->setFocus(Qt::MouseFocusReason);
+    grid->Grid1->setCurrentIndex(model->index(2, 2));
+    grid->Grid1->setCurrentIndex(model->index(2, 0));
+    EXPECT_EQ(model->index(2, 0).data().toDouble(), 3);
+    grid->Grid1->setCurrentIndex(model->index(0, 1));
+    grid->Grid1->setCurrentIndex(model->index(0, 0));
+    EXPECT_EQ(model->index(0, 0).data().toDouble(), 1);   // a numbered row keeps its number
+
+    std::unique_ptr<QWidget> editor(grid->Grid1->itemDelegate()->createEditor(grid->Grid1->viewport(),
+                                                                              QStyleOptionViewItem(), model->index(0, 1)));
+    auto* list = qobject_cast<QComboBox*>(editor.get());
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->isEditable());
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->itemText(0), S("3"));
+    EXPECT_EQ(list->itemText(1), S("2"));
+    w->toolbar()->click(cmdmenu::Abort);
     w->close();
 }

@@ -2,14 +2,19 @@
 // carry their range's serial, company and months, and delete removes the sub-ranges only.
 
 #include "../../core/windows/usermark_site.h"
+#include "framework/bgetkey.h"
 #include "framework/cmdmenu.h"
+#include "framework/xbrowse.h"
 #include "invoices/windows/recpitem.h"
 #include "invoices/windows/register_windows.h"
 #include "platform/store/cursor.h"
 #include "platform/ui/msgbox.h"
 #include "support/boxes.h"
 
+#include <QComboBox>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace tav;
@@ -73,5 +78,62 @@ TEST(Recpitem, SubRangesAreTestedAgainstTheirRowAndCarryTheirRange)
     w->toolbar()->click(cmdmenu::Delete);
     EXPECT_EQ(stored("SELECT count(*) FROM recpitem").toInt(), 0);
     EXPECT_EQ(stored("SELECT count(*) FROM recpseq").toInt(), 1);
+    w->close();
+}
+
+// The grid: the class and the sale type are chosen from lists, the clerk's name is shown
+// beside his code.
+TEST(Recpitem, GridOffersClassAndSaleTypeListsAndShowsTheClerksName)
+{
+    test::AdminSite site;
+    for (const char* sql : {"INSERT INTO waker (wakerno, wakename) VALUES ('W1', '王經辦')",
+                            "INSERT INTO saletype (typeno, tname) VALUES ('02', '批發')",
+                            "INSERT INTO saletype (typeno, tname) VALUES ('01', '零售')"})
+        ASSERT_TRUE(store::connection().exec(S(sql))) << store::connection().lastError().toStdString();
+    Recpitem* w = openRecpitem();
+    ASSERT_NE(w, nullptr);
+    test::Boxes boxes;
+    w->toolbar()->click(cmdmenu::Edit);
+    addSubRange(w, 1, "3", "12345600", "12345649");
+    framework::xbrowse* grid = w->grid();
+    grid->refreshControl();
+    QAbstractItemModel* model = grid->Grid1->model();
+    ASSERT_EQ(model->columnCount(), 8);
+    EXPECT_EQ(model->headerData(5, Qt::Horizontal).toString(), S("經辦人名稱"));
+    EXPECT_EQ(model->index(0, 5).data().toString().trimmed(), S("王經辦"));
+
+    struct Case {
+        int column;
+        QStringList values;
+        QString secondColumn;   // the first row's second column; empty: a list of one column
+    } cases[] = {{1, {"2", "3"}, QString()}, {7, {"01", "02"}, S("零售")}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.column);
+        std::unique_ptr<QWidget> editor(grid->Grid1->itemDelegate()->createEditor(
+            grid->Grid1->viewport(), QStyleOptionViewItem(), model->index(0, k.column)));
+        auto* list = qobject_cast<QComboBox*>(editor.get());
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(list->isEditable());
+        QStringList values;
+        for (int i = 0; i < list->count(); ++i)
+            values << list->itemText(i);
+        EXPECT_EQ(values, k.values);
+        if (!k.secondColumn.isEmpty()) {
+            EXPECT_EQ(list->model()->index(0, 1).data().toString(), k.secondColumn);
+        }
+    }
+
+    // The clerk cell is the clerk key box: a code not on file is refused, a clerk accepted.
+    std::unique_ptr<QWidget> clerk(grid->Grid1->itemDelegate()->createEditor(grid->Grid1->viewport(),
+                                                                             QStyleOptionViewItem(), model->index(0, 4)));
+    auto* box = qobject_cast<framework::bgetkey*>(clerk.get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->pshowform, S("seekwaker"));
+    box->setText(S("W9"));
+    boxes.expect(S("此資料不在檔內"));
+    EXPECT_FALSE(box->keyBox().check());
+    box->setText(S("W1"));
+    EXPECT_TRUE(box->keyBox().check());
+    w->toolbar()->click(cmdmenu::Abort);
     w->close();
 }

@@ -12,6 +12,8 @@
 #include "platform/ui/msgbox.h"
 #include "support/boxes.h"
 
+#include <QComboBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace tav;
@@ -116,5 +118,42 @@ TEST(Recpseq, SerialsByDateRefuseAnEmptyCreationDate)
     w->toolbar()->click(cmdmenu::Save);
     const QString serial = stored("SELECT tradeno FROM recpseq").toString();
     EXPECT_TRUE(serial.endsWith(S("022801"))) << serial.toStdString();   // year, 0228 and serial 01
+    w->close();
+}
+
+// The track lists: every track of the row's class, narrowed to the range's end month while
+// the list has the focus; typed letters stay as typed.
+TEST(Recpseq, TrackListsHoldTheirClassAndNarrowToTheEndMonthWhileFocused)
+{
+    test::AdminSite site;
+    for (const char* sql : {"INSERT INTO rphitem (monthno, line_no, taxtype, recphead) VALUES ('9604', 1, '3', 'EF')",
+                            "INSERT INTO rphitem (monthno, line_no, taxtype, recphead) VALUES ('9602', 1, '3', 'AB')",
+                            "INSERT INTO rphitem (monthno, line_no, taxtype, recphead) VALUES ('9602', 2, '2', 'CD')"})
+        ASSERT_TRUE(store::connection().exec(S(sql))) << store::connection().lastError().toStdString();
+    Recpseq* w = openRecpseq();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    test::Boxes boxes;
+    auto items = [w](const char* name) {
+        auto* list = w->controls()->control<QComboBox>(S(name));
+        QStringList out;
+        for (int i = 0; list && i < list->count(); ++i)
+            out << list->itemText(i);
+        return out;
+    };
+    EXPECT_EQ(items("rphead3"), (QStringList{"AB", "EF"}));
+    EXPECT_EQ(items("rphead2"), (QStringList{"CD"}));
+    w->toolbar()->click(cmdmenu::New);
+    w->setText(S("erecpmoth"), S("9604"));
+    w->setText(S("rphead3"), S("XY"));
+    auto* three = w->controls()->control<QComboBox>(S("rphead3"));
+    three->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(items("rphead3"), (QStringList{"EF"}));
+    EXPECT_EQ(w->text(S("rphead3")), S("XY"));
+    w->controls()->entryWidget(S("init3"))->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(items("rphead3"), (QStringList{"AB", "EF"}));
+    EXPECT_EQ(w->text(S("rphead3")), S("XY"));
+    w->toolbar()->click(cmdmenu::Abort);
     w->close();
 }
