@@ -73,7 +73,12 @@ stdforms::stdforms(const QString& name, QWidget* parent)
     setAttribute(Qt::WA_AlwaysShowToolTips);
 }
 
-stdforms::~stdforms() = default;
+stdforms::~stdforms()
+{
+    // Hidden while its data session still lives: a cell being edited commits into its cursor
+    // as the focus leaves, never into a cursor already gone.
+    hide();
+}
 
 stdforms* stdforms::of(const QWidget* widget)
 {

@@ -1,6 +1,7 @@
 #include "framework/xbrowse.h"
 
 #include "core/param_catalogue.h"
+#include "framework/bgetkey.h"
 #include "framework/focus_controller.h"
 #include "framework/item_lines.h"
 #include "framework/key_map.h"
@@ -33,6 +34,10 @@ public:
         QWidget* editor = nullptr;
         if (const auto make = editorOf(index.column()))
             editor = make(parent);
+        // A key box in a cell checks its code once, as the cell's value is written (below),
+        // not again as the closing editor gives up the focus.
+        if (qobject_cast<bgetkey*>(editor))
+            focusController().setLeaveCheck(editor, {});
         if (!editor) {
             editor = new QLineEdit(parent);
             installKeyMap(editor, EnterKey::Own);
@@ -48,6 +53,9 @@ public:
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
+        // A code its key box refuses (the box said why) is never written: the cell keeps its value.
+        if (auto* key = qobject_cast<bgetkey*>(editor); key && !key->keyBox().check())
+            return;
         if (auto* e = qobject_cast<QLineEdit*>(editor))
             model->setData(index, e->text(), Qt::EditRole);
         else

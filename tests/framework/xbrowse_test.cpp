@@ -2,6 +2,7 @@
 // offscreen platform, and the rows as the save writes them.
 
 #include "core/param_catalogue.h"
+#include "framework/bgetkey.h"
 #include "framework/save_transaction.h"
 #include "framework/simple_controls.h"
 #include "framework/stdforms.h"
@@ -411,3 +412,30 @@ TEST_F(XbrowseTest, ACursorWithoutLineNumbersKeepsItsFields)
 }
 
 }  // namespace
+
+// A key box as a cell's control checks its code as the cell is left: a code that is not in
+// its table is refused with the key box's message (once) and never written; a known one is.
+// The window then goes with a cell still being edited: the edit commits while its cursor lives.
+TEST_F(XbrowseTest, AKeyBoxCellRefusesACodeNotInItsTable)
+{
+    open(2);
+    w->grid->setColumnEditor(1, [](QWidget* parent) -> QWidget* {
+        auto* box = new bgetkey(parent);
+        box->pshowform = QString();
+        box->pshowselect = QStringLiteral("outrecp");
+        box->pshoworder = QString();
+        box->pshowkey = QStringLiteral("recpno");
+        box->pexitcond = false;
+        return box;
+    });
+    clickCell(0, 1);
+    {
+        test::Boxes boxes;
+        boxes.expect(QStringLiteral("此資料不在檔內"));
+        typeIntoCell(QStringLiteral("ZZ"));
+    }
+    EXPECT_EQ(lines(), (std::vector<Line>{{1, "G1"}, {2, "G2"}}));
+    clickCell(1, 1);
+    typeIntoCell(QStringLiteral("AB00000001"));
+    EXPECT_EQ(lines(), (std::vector<Line>{{1, "G1"}, {2, "AB00000001"}}));
+}
