@@ -107,12 +107,17 @@ framework::ControlTable RegisterWindow::entryControls(const QString& serialLabel
     return head;
 }
 
-bool RegisterWindow::periodLeft()
+QDate RegisterWindow::typedClosing() const
 {
     const QString monthno = controls()->value(QStringLiteral("monthno")).toString().trimmed();
     if (monthno.isEmpty())
-        return true;
-    const QDate closing = closedAt(controls()->value(QStringLiteral("fgetkey2")).toString(), monthno);
+        return {};
+    return closedAt(controls()->value(QStringLiteral("fgetkey2")).toString(), monthno);
+}
+
+bool RegisterWindow::periodLeft()
+{
+    const QDate closing = typedClosing();
     if (!closing.isValid())
         return true;
     ui::msgbox(QStringLiteral("W此公司的關帳日期為%1，要比關帳年月大").arg(core::dateText(closing)));
@@ -121,10 +126,7 @@ bool RegisterWindow::periodLeft()
 
 bool RegisterWindow::companyLeft()
 {
-    const QString monthno = controls()->value(QStringLiteral("monthno")).toString().trimmed();
-    if (monthno.isEmpty())
-        return true;
-    const QDate closing = closedAt(controls()->value(QStringLiteral("fgetkey2")).toString(), monthno);
+    const QDate closing = typedClosing();
     if (!closing.isValid())
         return true;
     ui::msgbox(QStringLiteral("W此公司的關帳日期為%1，請修正申報日期").arg(core::dateText(closing)));

@@ -39,6 +39,7 @@ private:
     void saveEntry();
     bool closedWith(const QString& message);
     QDate closedAt(const QString& titleno, const QString& monthno) const;   // empty when open
+    QDate typedClosing() const;   // the closing of the company and period in the boxes
     Register m_side;
 };
 
