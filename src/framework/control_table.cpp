@@ -268,4 +268,10 @@ ControlSet* layOutControls(QWidget* window, QGridLayout* grid, const ControlTabl
     return set;
 }
 
+ControlDecl boundBox(const char* field, const char* label, int row, int column, ControlKind kind)
+{
+    return {.kind = kind, .name = QString::fromLatin1(field), .label = QString::fromUtf8(label),
+            .field = QString::fromLatin1(field), .place = {.row = row, .column = column}};
+}
+
 }  // namespace tav::framework

@@ -88,6 +88,10 @@ struct ControlDecl {
 
 using ControlTable = std::vector<ControlDecl>;
 
+// The common row of a record window's table: a control named after the field it is bound to,
+// with its label, at a place of the grid.
+ControlDecl boundBox(const char* field, const char* label, int row, int column, ControlKind kind = ControlKind::getkey);
+
 // The controls made from a table, by object name. A child of the window that holds them.
 class ControlSet : public QObject {
 public:

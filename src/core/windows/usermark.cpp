@@ -45,12 +45,6 @@ std::vector<framework::GridColumn> rightsColumns()
     return columns;
 }
 
-framework::ControlDecl textBox(const char* field, const char* label, int row, int column)
-{
-    return {.kind = ControlKind::getkey, .name = QString::fromLatin1(field), .label = QString::fromUtf8(label),
-            .field = QString::fromLatin1(field), .place = {.row = row, .column = column}};
-}
-
 const framework::RecordDecl& declaration()
 {
     static const framework::RecordDecl d{
@@ -64,17 +58,17 @@ const framework::RecordDecl& declaration()
             {.kind = ControlKind::fgetkey, .name = "fgetkey1", .label = "使用識別碼", .field = "logno",
              .lookup = {.picker = "seekuser", .table = "usermark", .key = "logno", .mainkey = true},
              .place = {.row = 0, .column = 0}},
-            textBox("logname", "名    稱", 1, 0),
+            framework::boundBox("logname", "名    稱", 1, 0),
             // The password: typed only, never shown from the row (the window's own rules).
             {.kind = ControlKind::getkey, .name = "logid", .label = "使用者密碼", .width = 20,
              .place = {.row = 1, .column = 1}},
-            textBox("address", "地      址", 2, 0),
-            textBox("tel", "連絡電話", 2, 1),
-            textBox("deptno", "部    門", 3, 0),
-            textBox("logname2", "一級主管", 3, 1),
-            textBox("logname3", "二級主管", 4, 0),
-            textBox("logname4", "三級主管", 4, 1),
-            textBox("logname5", "四級主管", 5, 0),
+            framework::boundBox("address", "地      址", 2, 0),
+            framework::boundBox("tel", "連絡電話", 2, 1),
+            framework::boundBox("deptno", "部    門", 3, 0),
+            framework::boundBox("logname2", "一級主管", 3, 1),
+            framework::boundBox("logname3", "二級主管", 4, 0),
+            framework::boundBox("logname4", "三級主管", 4, 1),
+            framework::boundBox("logname5", "四級主管", 5, 0),
             {.kind = ControlKind::textget, .name = "rem", .label = "備    註", .field = "rem",
              .place = {.row = 6, .column = 0, .columnSpan = 2}},
         },

@@ -24,13 +24,6 @@ using framework::ControlKind;
 
 const QString kSubRanges = QStringLiteral("recpitem_v");
 
-framework::ControlDecl shown(const char* field, const char* label, int row, int column,
-                             ControlKind kind = ControlKind::getkey)
-{
-    return {.kind = kind, .name = QString::fromLatin1(field), .label = QString::fromUtf8(label),
-            .field = QString::fromLatin1(field), .place = {.row = row, .column = column}};
-}
-
 const framework::RecordDecl& declaration()
 {
     static const framework::RecordDecl d{
@@ -45,20 +38,20 @@ const framework::RecordDecl& declaration()
                                {"mnote", "說   明"},
                                {"typeno", "銷貨型態"}}}},
         .controls = {
-            shown("tradeno", "序        號", 0, 0),
-            shown("titleno", "公司代號", 0, 1),
-            shown("datadate", "建檔日期", 1, 0),
-            shown("brecpmoth", "始迄月份", 2, 0),
-            shown("erecpmoth", "~", 2, 1),
-            shown("rfixmark", "三聯合併二聯序號", 3, 0, ControlKind::chkbox),
-            shown("rphead3", "三聯 啟始字母", 4, 0),
-            shown("init3", "啟始號碼", 4, 1),
-            shown("final3", "終止號碼", 5, 0),
-            shown("nowcount3", "目前號碼", 5, 1),
-            shown("rphead2", "二聯 啟始字母", 6, 0),
-            shown("init2", "啟始號碼", 6, 1),
-            shown("final2", "終止號碼", 7, 0),
-            shown("nowcount2", "目前號碼", 7, 1),
+            framework::boundBox("tradeno", "序        號", 0, 0),
+            framework::boundBox("titleno", "公司代號", 0, 1),
+            framework::boundBox("datadate", "建檔日期", 1, 0),
+            framework::boundBox("brecpmoth", "始迄月份", 2, 0),
+            framework::boundBox("erecpmoth", "~", 2, 1),
+            framework::boundBox("rfixmark", "三聯合併二聯序號", 3, 0, ControlKind::chkbox),
+            framework::boundBox("rphead3", "三聯 啟始字母", 4, 0),
+            framework::boundBox("init3", "啟始號碼", 4, 1),
+            framework::boundBox("final3", "終止號碼", 5, 0),
+            framework::boundBox("nowcount3", "目前號碼", 5, 1),
+            framework::boundBox("rphead2", "二聯 啟始字母", 6, 0),
+            framework::boundBox("init2", "啟始號碼", 6, 1),
+            framework::boundBox("final2", "終止號碼", 7, 0),
+            framework::boundBox("nowcount2", "目前號碼", 7, 1),
         },
     };
     return d;

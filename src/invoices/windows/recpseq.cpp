@@ -22,12 +22,6 @@ namespace {
 
 using framework::ControlKind;
 
-framework::ControlDecl box(const char* field, const char* label, int row, int column)
-{
-    return {.kind = ControlKind::getkey, .name = QString::fromLatin1(field), .label = QString::fromUtf8(label),
-            .field = QString::fromLatin1(field), .place = {.row = row, .column = column}};
-}
-
 const char* const kTwoCopyRow[] = {"rphead2", "init2", "final2", "nowcount2", "rpdate2"};
 
 QString numberingMode() { return core::mark(core::param::mark300_setnomode); }
@@ -55,21 +49,21 @@ framework::RecordDecl declaration(const framework::LeaveRule& beginLeft, const f
              .leave = dateLeft, .place = {.row = 1, .column = 1}},
             {.kind = ControlKind::getkey, .name = "brecpmoth", .label = "始迄年月", .field = "brecpmoth",
              .leave = beginLeft, .place = {.row = 2, .column = 0}},
-            box("erecpmoth", "~", 2, 1),
+            framework::boundBox("erecpmoth", "~", 2, 1),
             {.kind = ControlKind::chkbox, .name = "rfixmark", .label = "三聯合併二聯序號", .field = "rfixmark",
              .place = {.row = 3, .column = 0}},
             {.kind = ControlKind::combo, .name = "rphead3", .label = "三聯 啟始字母", .field = "rphead3",
              .place = {.row = 4, .column = 0}},
-            box("init3", "啟始號碼", 4, 1),
-            box("final3", "終止號碼", 5, 0),
-            box("nowcount3", "目前號碼", 5, 1),
-            box("rpdate3", "目前日期", 6, 0),
+            framework::boundBox("init3", "啟始號碼", 4, 1),
+            framework::boundBox("final3", "終止號碼", 5, 0),
+            framework::boundBox("nowcount3", "目前號碼", 5, 1),
+            framework::boundBox("rpdate3", "目前日期", 6, 0),
             {.kind = ControlKind::combo, .name = "rphead2", .label = "二聯 啟始字母", .field = "rphead2",
              .place = {.row = 7, .column = 0}},
-            box("init2", "啟始號碼", 7, 1),
-            box("final2", "終止號碼", 8, 0),
-            box("nowcount2", "目前號碼", 8, 1),
-            box("rpdate2", "目前日期", 9, 0),
+            framework::boundBox("init2", "啟始號碼", 7, 1),
+            framework::boundBox("final2", "終止號碼", 8, 0),
+            framework::boundBox("nowcount2", "目前號碼", 8, 1),
+            framework::boundBox("rpdate2", "目前日期", 9, 0),
         },
         .gridStretch = 0,
     };

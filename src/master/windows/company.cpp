@@ -47,15 +47,9 @@ const CodeList kCodeLists[] = {
 // The date boxes with a calendar button beside them.
 const char* const kCalendarDates[] = {"datadate", "clsdate", "clsdate1"};
 
-ControlDecl box(ControlKind kind, const char* field, const char* label, int row, int column)
-{
-    return {.kind = kind, .name = QString::fromLatin1(field), .label = QString::fromUtf8(label),
-            .field = QString::fromLatin1(field), .place = {.row = row, .column = column}};
-}
-
 ControlDecl list(const char* field, const char* label, QStringList items, int row, int column)
 {
-    ControlDecl d = box(ControlKind::combo, field, label, row, column);
+    ControlDecl d = framework::boundBox(field, label, row, column, ControlKind::combo);
     d.items = std::move(items);
     return d;
 }
@@ -78,25 +72,25 @@ framework::RecordDecl declaration()
             {.kind = ControlKind::fgetkey, .name = "fgetkey1", .label = "公司代號", .field = "titleno",
              .lookup = {.picker = "seekcompany", .table = "company", .order = "companyn", .key = "titleno", .mainkey = true},
              .place = {.row = 0, .column = 0}},
-            box(ControlKind::stextbox, "datadate", "建立日期", 0, 1),
-            box(ControlKind::getkey, "titlename", "公司名稱", 1, 0),
-            box(ControlKind::getkey, "addresss", "住        址", 2, 0),
-            box(ControlKind::getkey, "tel1", "電        話", 3, 0),
-            box(ControlKind::getkey, "fax1", "傳        真", 3, 1),
-            box(ControlKind::getkey, "president", "負  責  人", 4, 0),
-            box(ControlKind::getkey, "taxno", "稅籍編號", 4, 1),
-            box(ControlKind::getkey, "idno", "統一編號", 5, 0),
-            box(ControlKind::combo, "areano", "區域代號", 6, 0),
-            box(ControlKind::stextbox, "areaname", "區域名稱", 6, 1),
-            box(ControlKind::stextbox, "clsdate", "進項關帳日期", 7, 0),
-            box(ControlKind::stextbox, "clsdate1", "銷項關帳日期", 7, 1),
-            box(ControlKind::combo, "busitypeno", "申報種類", 8, 0),
-            box(ControlKind::stextbox, "busitypena", "申報名稱", 8, 1),
-            box(ControlKind::combo, "tpayno", "總繳代號", 9, 0),
-            box(ControlKind::stextbox, "tpayname", "總繳名稱", 9, 1),
+            framework::boundBox("datadate", "建立日期", 0, 1, ControlKind::stextbox),
+            framework::boundBox("titlename", "公司名稱", 1, 0),
+            framework::boundBox("addresss", "住        址", 2, 0),
+            framework::boundBox("tel1", "電        話", 3, 0),
+            framework::boundBox("fax1", "傳        真", 3, 1),
+            framework::boundBox("president", "負  責  人", 4, 0),
+            framework::boundBox("taxno", "稅籍編號", 4, 1),
+            framework::boundBox("idno", "統一編號", 5, 0),
+            framework::boundBox("areano", "區域代號", 6, 0, ControlKind::combo),
+            framework::boundBox("areaname", "區域名稱", 6, 1, ControlKind::stextbox),
+            framework::boundBox("clsdate", "進項關帳日期", 7, 0, ControlKind::stextbox),
+            framework::boundBox("clsdate1", "銷項關帳日期", 7, 1, ControlKind::stextbox),
+            framework::boundBox("busitypeno", "申報種類", 8, 0, ControlKind::combo),
+            framework::boundBox("busitypena", "申報名稱", 8, 1, ControlKind::stextbox),
+            framework::boundBox("tpayno", "總繳代號", 9, 0, ControlKind::combo),
+            framework::boundBox("tpayname", "總繳名稱", 9, 1, ControlKind::stextbox),
             list("chkrpno", "發票檢查碼", kCheckCodes, 10, 0),
             list("recpform", "發 票 格 式", kLayouts, 11, 0),
-            box(ControlKind::getkey, "ap401no", "申報書檔案編號", 12, 0),
+            framework::boundBox("ap401no", "申報書檔案編號", 12, 0),
         },
         .viewdbf = false,
     };

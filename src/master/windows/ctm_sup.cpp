@@ -37,9 +37,10 @@ const CodeTable kSales{"sales", "salesno", "salesname"};
 
 ControlDecl text(const char* field, const char* label, int row, int column, bool phrases = false)
 {
-    return {.kind = ControlKind::getkey, .name = QString::fromLatin1(field), .label = QString::fromUtf8(label),
-            .field = QString::fromLatin1(field), .picker = phrases ? kPhrases : QString(),
-            .place = {.row = row, .column = column}};
+    ControlDecl d = framework::boundBox(field, label, row, column);
+    if (phrases)
+        d.picker = kPhrases;
+    return d;
 }
 
 // A box over the row's width, beside the column of the address buttons.

@@ -37,9 +37,11 @@ const QString kSource = QStringLiteral("ST-進銷存貨");
 framework::ControlDecl box(const char* field, const char* label, int row, int column, QString mask = QString(),
                            bool phrases = false)
 {
-    return {.kind = ControlKind::getkey, .name = QString::fromLatin1(field), .label = QString::fromUtf8(label),
-            .field = QString::fromLatin1(field), .mask = std::move(mask),
-            .picker = phrases ? QStringLiteral("seekphra") : QString(), .place = {.row = row, .column = column}};
+    framework::ControlDecl d = framework::boundBox(field, label, row, column);
+    d.mask = std::move(mask);
+    if (phrases)
+        d.picker = QStringLiteral("seekphra");
+    return d;
 }
 
 framework::RecordDecl declaration()

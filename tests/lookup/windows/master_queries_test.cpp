@@ -140,10 +140,10 @@ TEST_F(MasterQueriesTest, GoodsAlwaysListBeyondTheCode)
     const QueryDeclaration d = lookup::windows::goodsfmtDeclaration();
     runCases(d, {
                     {"the code, padded to twenty, at once", {{"goodno", "G2"}, {"goodname", "螺"}}, 0, false, {}, pad("G2", 20)},
-                    {"the name over the spec, by name", {{"goodname", "螺"}, {"spec", "m3"}}, 0, true, {"G1", "G2"}, pad("G1", 20)},
+                    {"the name over the size text, by name", {{"goodname", "螺"}, {"spec", "m3"}}, 0, true, {"G1", "G2"}, pad("G1", 20)},
                     {"one name still opens the list; _ is one character", {{"goodname", "A_1"}}, 0, true, {"G3"}, pad("G3", 20)},
-                    {"the spec is case-sensitive", {{"spec", "m3"}}, 0, true, {"G3"}, pad("G3", 20)},
-                    {"the spec over the supplier", {{"spec", "x1"}, {"supno", "V2"}}, 0, true, {"G2"}, pad("G2", 20)},
+                    {"the size text is case-sensitive", {{"spec", "m3"}}, 0, true, {"G3"}, pad("G3", 20)},
+                    {"the size text over the supplier", {{"spec", "x1"}, {"supno", "V2"}}, 0, true, {"G2"}, pad("G2", 20)},
                     {"the supplier's goods", {{"supno", "V1"}}, 0, true, {"G2", "G1"}, pad("G2", 20)},
                     {"the maker's number contains", {{"sgoodno", "SG-"}}, 1, true, {"G2", "G1"}, pad("G1", 20)},
                     {"the bar code contains", {{"gbarcode", "880"}}, 0, true, {"G3"}, pad("G3", 20)},
