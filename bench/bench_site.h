@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <initializer_list>
@@ -46,6 +47,16 @@ inline long peakKb()
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').first().toLong();
     return -1;
+}
+
+// Runs this benchmark program again as a child with `flag` and `folder` and answers what the
+// child printed: its peak memory, measured apart from the parent's.
+inline QByteArray childPeak(const QString& flag, const QString& folder)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {flag, folder});
+    child.waitForFinished(600000);
+    return child.readAllStandardOutput().trimmed();
 }
 
 // The main of a window benchmark: an application under the offscreen platform on a site in

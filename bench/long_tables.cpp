@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
@@ -190,11 +189,8 @@ int main(int argc, char** argv)
     if (argc == 3 && QByteArray(argv[1]) == "--child-pick")
         return childPick(QString::fromLocal8Bit(argv[2]));
     for (long rows : {1000L, 1000000L}) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child-pick"), folderFor(rows)});
-        child.waitForFinished(600000);
         std::printf("peak memory of a child opening the pick window over %7ld invoices: %s kB\n", rows,
-                    child.readAllStandardOutput().trimmed().constData());
+                    tav::bench::childPeak(QStringLiteral("--child-pick"), folderFor(rows)).constData());
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

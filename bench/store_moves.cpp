@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <map>
@@ -141,11 +140,8 @@ int main(int argc, char** argv)
     if (argc == 3 && QByteArray(argv[1]) == "--child-open")
         return childOpen(QString::fromLocal8Bit(argv[2]));
     for (long rows : {10000L, 100000L, 1000000L}) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child-open"), folderFor(rows)});
-        child.waitForFinished(600000);
         std::printf("peak memory of a child opening the view over %7ld rows: %s kB\n", rows,
-                    child.readAllStandardOutput().trimmed().constData());
+                    tav::bench::childPeak(QStringLiteral("--child-open"), folderFor(rows)).constData());
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
