@@ -18,7 +18,6 @@ namespace tav::framework {
 namespace {
 
 const QString kEditorTitle = QStringLiteral("程式編輯");
-const QString kDesignerTitle = QStringLiteral("報表設計");
 
 // The editor on screen; true when the user saved a changed text into `text`.
 bool runEditor(const QString& title, const QString& path, QString& text)
@@ -43,14 +42,14 @@ bool runEditor(const QString& title, const QString& path, QString& text)
 
 // Edits a text file through the prompt layer: the answer of a test is the new text, or an
 // invalid value for a close without saving.
-bool editTextFile(const QString& title, const QString& path, bool missingIsEmpty)
+bool editTextFile(const QString& title, const QString& path)
 {
     QString before;
     QFile in(path);
     if (in.open(QIODevice::ReadOnly)) {
         before = QString::fromUtf8(in.readAll());
         in.close();
-    } else if (!missingIsEmpty || in.exists()) {
+    } else {
         ui::msgbox(QStringLiteral("W檔案%1無法讀取").arg(QDir::toNativeSeparators(path)));
         return false;
     }
@@ -70,9 +69,7 @@ bool editTextFile(const QString& title, const QString& path, bool missingIsEmpty
 
 }  // namespace
 
-bool editProgram(const QString& path) { return editTextFile(kEditorTitle, path, false); }
-
-bool editLayout(const QString& path) { return editTextFile(kDesignerTitle, path, true); }
+bool editProgram(const QString& path) { return editTextFile(kEditorTitle, path); }
 
 bool compileProgramReported(const QString& path)
 {

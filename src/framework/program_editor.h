@@ -13,11 +13,6 @@ namespace tav::framework {
 // prompt layer (a prompt of kind Other titled "程式編輯" with the path), so tests answer it.
 bool editProgram(const QString& path);
 
-// The layout stand-in of the report designer: the layout file `path` opened as text in the
-// same editor (empty when it does not exist yet) and saved whole when changed. A prompt of
-// kind Other titled "報表設計" with the path.
-bool editLayout(const QString& path);
-
 // Compiles `path`; true when it compiles, else shows the first error with its line.
 bool compileProgramReported(const QString& path);
 

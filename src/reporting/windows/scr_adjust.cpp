@@ -10,6 +10,7 @@
 #include "platform/report/layout.h"
 #include "platform/script/programs.h"
 #include "platform/ui/msgbox.h"
+#include "reporting/windows/layout_designer.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -154,7 +155,7 @@ void scr_adjust::run()
     if (chosen == 1) {
         // One layout after the other, each once the designer of the one before is closed.
         for (const QString& path : layoutPaths())
-            framework::editLayout(path);
+            designLayout(path);
     } else if (chosen == 2) {
         editProgram(screenProgramPath(), QStringLiteral("S欄位名稱調整檔(%1),不存在"));
     } else if (chosen == 3) {

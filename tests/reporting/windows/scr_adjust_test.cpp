@@ -6,6 +6,7 @@
 #include "core/param_catalogue.h"
 #include "core/window_registry.h"
 #include "framework/adjust_window.h"
+#include "platform/report/layout.h"
 #include "support/boxes.h"
 #include "support/files.h"
 #include "support/temp_site.h"
@@ -137,9 +138,12 @@ TEST_F(AdjustWindows, AMissingLayoutOpensEmptyAndIsWrittenWhole)
     const QString path = w->layoutPaths().value(0);
     EXPECT_FALSE(QFileInfo::exists(path));
     tav::test::Boxes boxes;
-    boxes.expect(path, S("{\"format\": \"tavonel-layout\"}"));
+    report::Layout drawn;
+    drawn.name = S("rpoutptax");
+    const QByteArray text = report::layoutToJson(drawn);
+    boxes.expect(path, QString::fromUtf8(text));
     w->Scmdbtn1->click();
-    EXPECT_EQ(tav::test::readFile(path), QByteArray("{\"format\": \"tavonel-layout\"}"));
+    EXPECT_EQ(tav::test::readFile(path), text);
 }
 
 TEST_F(AdjustWindows, TheProgramButtonsNameTheirFilesAndSayWhenOneIsMissing)
