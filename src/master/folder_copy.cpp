@@ -183,7 +183,8 @@ private:
             QDir(staged).removeRecursively();
             return inUse();
         };
-        if (!schema::copyDataFolder(m_source, staged, &why) || (isBackup(m_r) && !copySettingsInto(staged)))
+        if (!schema::copyDataFolder(m_source, staged, &why, [&](const QString&) { tell("copying"); })
+            || (isBackup(m_r) && !copySettingsInto(staged)))
             return abandon();
         tell("staged");
 

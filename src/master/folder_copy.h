@@ -16,8 +16,8 @@ struct FolderCopyRequest {
     FolderCopyKind kind = FolderCopyKind::Backup;
     QString source;   // the boxes' texts as typed
     QString target;
-    // Told "staged" once the new copy is whole and "noted" once it is final (for tests that
-    // end the program there).
+    // Told "copying" after each file copied into the staging folder, "staged" once the new
+    // copy is whole and "noted" once it is final (for tests that end the program there).
     std::function<void(const QString& step)> stage;
 };
 

@@ -75,7 +75,8 @@ bool ExclusiveUse::take(const QString& dataDir, const std::vector<const Maintena
     return true;
 }
 
-bool copyDataFolder(const QString& dataDir, const QString& toDir, QString* error)
+bool copyDataFolder(const QString& dataDir, const QString& toDir, QString* error,
+                    const std::function<void(const QString& name)>& copied)
 {
     if (!QDir().mkpath(toDir))
         return fail(error, QStringLiteral("無法建立目錄 %1").arg(toDir));
@@ -87,6 +88,8 @@ bool copyDataFolder(const QString& dataDir, const QString& toDir, QString* error
         const bool ok = isDatabaseFile(name) ? copyDatabase(from, to, error) : copyPlainFile(from, to, error);
         if (!ok)
             return false;
+        if (copied)
+            copied(name);
     }
     return syncFolder(toDir) || fail(error, QStringLiteral("無法寫入目錄 %1").arg(toDir));
 }

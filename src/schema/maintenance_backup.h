@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace tav::schema {
@@ -43,7 +44,9 @@ private:
 
 // Copies every file directly in `dataDir` into the new folder `toDir` (which must not exist
 // yet): databases through SQLite, checked; lock files and journals are not copied.
-bool copyDataFolder(const QString& dataDir, const QString& toDir, QString* error);
+// `copied` hears the name of each file once it is copied.
+bool copyDataFolder(const QString& dataDir, const QString& toDir, QString* error,
+                    const std::function<void(const QString& name)>& copied = {});
 
 // The plain backup: the files directly in `bakDir` replaced by a copy of the data folder.
 // The copy is made whole and checked in a folder of its own first; only then are the old

@@ -202,7 +202,9 @@ TEST_F(FolderCopyTest, ARestoreKilledHalfWayLeavesTheOldSetOrTheNewSetWhole)
         const char* step;
         const char* expected;
     };
-    for (const Case& c : {Case{"staged", "tax=L,st=L,ga=L"}, Case{"noted", "tax=B,st=B,ga=B"}}) {
+    // "copying": the first database copied into the staging folder, the others not yet.
+    for (const Case& c : {Case{"copying", "tax=L,st=L,ga=L"}, Case{"staged", "tax=L,st=L,ga=L"},
+                          Case{"noted", "tax=B,st=B,ga=B"}}) {
         SCOPED_TRACE(c.step);
         tav::test::ChildProcess restorer(S("FolderCopyChild.RestoreUntil"), {site.root(), S(c.step)});
         ASSERT_TRUE(restorer.start());
