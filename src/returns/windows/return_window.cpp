@@ -133,7 +133,10 @@ ReturnWindow::ReturnWindow(const ReturnWindowKind& kind) : RecordWindow(declarat
     m_calendar = new framework::scmdbtn(this);
     framework::dressBarButton(m_calendar, {"", "", "", "萬年曆", "kvcala.bmp", 0}, false);
     m_calendar->setObjectName(QStringLiteral("calendar"));
-    controlGrid()->addWidget(m_calendar, 1, 3, Qt::AlignLeft);
+    QWidget* date = controls()->control(QStringLiteral("datadate"));
+    for (int i = 0; i < controlGrid()->count(); ++i)
+        if (QLayout* cell = controlGrid()->itemAt(i)->layout(); cell && cell->indexOf(date) >= 0)
+            cell->addWidget(m_calendar);
     connect(m_calendar, &QPushButton::clicked, this, [this] { pickDate(); });
 
     // Every amount box runs the live subtotals as it is entered and left; the creation date
@@ -250,7 +253,7 @@ void ReturnWindow::load()
         return;
     ReturnBoxes boxes = ReturnBoxes::fromRow(*h);
     // The first load of an edit replaces what a saved return holds: asked first.
-    if (!m_loadedThisEdit && holdsRegisterValues(m_kind.form, boxes)
+    if (pcondflag == COND_EDIT && !m_loadedThisEdit && holdsRegisterValues(m_kind.form, boxes)
         && ui::msgbox(QStringLiteral("Y申報書已有金額,自動載入將重新計算各欄金額,是否繼續?")) != ui::IDYES)
         return;
     const framework::PickAnswer previous = framework::callPicker(this, QStringLiteral("busiform"), QString(), 0, 0, false);
