@@ -325,8 +325,6 @@ void ReturnWindow::periodLeft()
 void ReturnWindow::save()
 {
     session().select(m_kind.view);
-    if (!framework::focusController().checkFocusedLeave() || !binding()->flush())
-        return;
     const store::Cursor* h = header();
     const QString appno = h ? h->value(QStringLiteral("appno")).toString() : QString();
     if (appno.trimmed().isEmpty()) {

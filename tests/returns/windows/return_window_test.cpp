@@ -9,6 +9,9 @@
 #include "platform/store/data_session.h"
 #include "platform/ui/msgbox.h"
 #include "support/boxes.h"
+#include "support/child_process.h"
+
+#include <QTemporaryDir>
 
 #include <QPushButton>
 
@@ -327,6 +330,58 @@ TEST_F(ReturnWindowTest, ACancelledSearchEndsOnTheLastReturnAndABrowseWithoutACh
             EXPECT_FALSE(w->session().cursor(core::globals().text("cTfilebrs")));   // closed afterwards
         }
     }
+}
+
+}  // namespace
+}  // namespace tav::returns::test
+
+namespace tav::returns::test {
+namespace {
+
+// Child: args site root, barrier folder, workstation name. Types a new 403 return "R777" in
+// the window and saves it when both workstations are there; says "saved" or "refused".
+TEST(ReturnWindowChild, SaveOneSerial)
+{
+    const auto args = tav::test::childArgs();
+    if (!args)
+        return;
+    ASSERT_TRUE(tav::test::openSite(args->at(0)));
+    tav::test::setMark(113, QStringLiteral("1"));
+    core::Init(2);
+    ui::Answerer answers;   // the refused one's box is answered, never shown
+    windows::ReturnWindow w(windows::kind403());
+    w.open();
+    w.show();
+    w.toolbar()->click(framework::cmdmenu::New);
+    ASSERT_TRUE(w.header()->replace("appno", QStringLiteral("R777")));
+    ASSERT_TRUE(w.header()->replace("on1", 100));
+    w.refreshForm();
+    ASSERT_TRUE(tav::test::FileBarrier(args->at(1), QStringLiteral("save"), 2).arriveAndWait(args->at(2)));
+    w.toolbar()->click(framework::cmdmenu::Save);
+    const bool saved = w.pcondflag == framework::COND_IDLE && answers.shown().isEmpty();
+    if (!saved) {
+        ASSERT_EQ(answers.shown().size(), 1);
+        EXPECT_TRUE(answers.shown().first().contains(QStringLiteral("此編號已存在檔內"))
+                    || answers.shown().first().contains(QStringLiteral("存檔不成功")));
+    }
+    tav::test::childSay(saved ? QStringLiteral("saved") : QStringLiteral("refused"));
+}
+
+TEST_F(ReturnWindowTest, TwoWorkstationsSavingOneSerialAtOnceOneIsRefused)
+{
+    QTemporaryDir barrier;
+    tav::test::ChildProcess one("ReturnWindowChild.SaveOneSerial", {site.root(), barrier.path(), "WS1"});
+    tav::test::ChildProcess two("ReturnWindowChild.SaveOneSerial", {site.root(), barrier.path(), "WS2"});
+    ASSERT_TRUE(one.start());
+    ASSERT_TRUE(two.start());
+    ASSERT_TRUE(one.waitForFinished());
+    ASSERT_TRUE(two.waitForFinished());
+    EXPECT_EQ(one.exitCode(), 0) << one.output().toStdString();
+    EXPECT_EQ(two.exitCode(), 0) << two.output().toStdString();
+    const QStringList lines = one.lines() + two.lines();
+    EXPECT_EQ(lines.count("saved"), 1) << one.output().toStdString() << two.output().toStdString();
+    EXPECT_EQ(lines.count("refused"), 1) << one.output().toStdString() << two.output().toStdString();
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM business WHERE appno = 'R777'").toInt(), 1);
 }
 
 }  // namespace
