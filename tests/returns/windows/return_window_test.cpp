@@ -89,6 +89,8 @@ TEST_F(ReturnWindowTest, TheCompanysTitleIsKeptToFortyPositionsWhileTheNameBoxSh
     typeAndLeave(*w, "appno", "R1");
     typeAndLeave(*w, "titleno", "C1");
     EXPECT_EQ(w->controls()->value("companyname").toString(), title);
+    ASSERT_TRUE(enter(*w, "datadate"));   // the creation date entered empty takes today
+    EXPECT_EQ(w->header()->value("datadate").toDate(), QDate::currentDate());
     w->toolbar()->click(cmdmenu::Save);
     EXPECT_EQ(stored("SELECT titlename FROM business WHERE appno = 'R1'").toString(), title.left(20));
 
