@@ -203,6 +203,8 @@ TEST_F(ReturnLoadWindow, ALoadFillsTheBoxesAndASecondOneInTheSameEditGivesTheSam
     }
     EXPECT_EQ(value(*w, "on9"), 19);      // the pool of 20 turned once
     EXPECT_EQ(value(*w, "on10"), 1);
+    EXPECT_EQ(w->controls()->value("on9").toString().trimmed(), S("19"));   // and shown on its page
+    EXPECT_EQ(w->controls()->value("ta108").toString().trimmed(), S("777"));
     EXPECT_EQ(value(*w, "on1"), 1000);
     EXPECT_EQ(value(*w, "ip78"), 240);    // typed 40 and the register's 200, once
     EXPECT_EQ(value(*w, "ip79"), 10);
