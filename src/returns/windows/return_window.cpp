@@ -8,8 +8,6 @@
 #include "framework/bar_button.h"
 #include "framework/cmdmenu.h"
 #include "framework/fgetkey.h"
-#include "framework/stextbox.h"
-#include <QLineEdit>
 #include "framework/field_binding.h"
 #include "framework/fixed_width.h"
 #include "framework/focus_controller.h"
@@ -18,7 +16,6 @@
 #include "framework/pick_call.h"
 #include "framework/simple_controls.h"
 #include "framework/slabel.h"
-#include "framework/stdpage.h"
 #include "framework/text_control.h"
 #include "framework/window_access.h"
 #include "lookup/browse_rows.h"
