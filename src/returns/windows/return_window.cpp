@@ -32,6 +32,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace tav::returns::windows {
