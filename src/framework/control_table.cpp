@@ -238,9 +238,17 @@ void ControlSet::setValue(const QString& name, const QVariant& v)
 
 ControlSet* layOutControls(QWidget* window, QGridLayout* grid, const ControlTable& table)
 {
+    return layOutControls(window, std::vector<QGridLayout*>{grid}, table);
+}
+
+ControlSet* layOutControls(QWidget* window, const std::vector<QGridLayout*>& grids, const ControlTable& table)
+{
     auto* set = new ControlSet(window, table);
-    int nextRow = 0;
+    std::vector<int> nextRows(grids.size(), 0);
     for (const ControlDecl& d : table) {
+        const size_t g = d.place.page > 0 && size_t(d.place.page) < grids.size() ? size_t(d.place.page) : 0;
+        QGridLayout* grid = grids[g];
+        int& nextRow = nextRows[g];
         bool ownLabel = true;
         QWidget* control = make(window, d, ownLabel);
         if (d.kind != ControlKind::getkey && d.kind != ControlKind::fgetkey)

@@ -58,12 +58,13 @@ struct KeyLookup {
 };
 
 // A control's cell in the window's grid of controls. Row -1 is the row after the previous
-// control's (the first control: row 0).
+// control's (the first control: row 0), counted in the control's own grid.
 struct Place {
     int row = -1;
     int column = 0;
     int rowSpan = 1;
     int columnSpan = 1;
+    int page = 0;   // 0: the window's grid; n: the grid of page n of its page frame
 };
 
 // The leave rule of a control: false refuses the leave (the rule has said why) and the
@@ -123,7 +124,7 @@ public:
     static QWidget* entryOf(QWidget* control);
 
 private:
-    friend ControlSet* layOutControls(QWidget* window, QGridLayout* grid, const ControlTable& table);
+    friend ControlSet* layOutControls(QWidget* window, const std::vector<QGridLayout*>& grids, const ControlTable& table);
     ControlTable m_table;
     std::vector<QWidget*> m_controls;
 };
@@ -133,5 +134,8 @@ private:
 // label in front) and installs their leave rules. Fields of the table are not bound here
 // (framework/field_binding.h binds them).
 ControlSet* layOutControls(QWidget* window, QGridLayout* grid, const ControlTable& table);
+// The same over several grids: a control of page n goes into grids[n] (grids[0] when there
+// is no such grid).
+ControlSet* layOutControls(QWidget* window, const std::vector<QGridLayout*>& grids, const ControlTable& table);
 
 }  // namespace tav::framework

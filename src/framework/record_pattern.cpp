@@ -4,6 +4,7 @@
 #include "framework/cmdmenu.h"
 #include "framework/field_binding.h"
 #include "framework/fpointer.h"
+#include "framework/stdpage.h"
 #include "framework/xbrowse.h"
 #include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
@@ -62,7 +63,31 @@ RecordWindow::RecordWindow(const RecordDecl& decl) : stdforms(decl.name), m_decl
     m_body = new QVBoxLayout(this);
     m_body->addWidget(m_toolbar);
     m_controlGrid = new QGridLayout;
-    m_controls = layOutControls(this, m_controlGrid, decl.controls);
+    m_layoutGrids.push_back(m_controlGrid);
+    if (!decl.pages.isEmpty()) {
+        m_pages = new stdpage(this);
+        m_pages->setPages(decl.pages);
+        // Each page scrolls its content, so that a page of more boxes than the window's
+        // height stays inside the main window.
+        for (int n = 1; n <= decl.pages.size(); ++n) {
+            QWidget* page = m_pages->page(n);
+            auto* area = new QScrollArea(page);
+            area->setObjectName(QStringLiteral("pagepane"));
+            area->setWidgetResizable(true);
+            area->setFrameShape(QFrame::NoFrame);
+            area->viewport()->setAutoFillBackground(false);
+            auto* content = new QWidget;
+            content->setAutoFillBackground(false);
+            auto* g = new QGridLayout(content);
+            g->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+            area->setWidget(content);
+            auto* pageLayout = new QVBoxLayout(page);
+            pageLayout->setContentsMargins(0, 0, 0, 0);
+            pageLayout->addWidget(area);
+            m_layoutGrids.push_back(g);
+        }
+    }
+    m_controls = layOutControls(this, m_layoutGrids, decl.controls);
     if (decl.scrollControls) {
         auto* area = new QScrollArea(this);
         area->setObjectName(QStringLiteral("controlpane"));
@@ -75,6 +100,8 @@ RecordWindow::RecordWindow(const RecordDecl& decl) : stdforms(decl.name), m_decl
     } else {
         m_body->addLayout(m_controlGrid);
     }
+    if (m_pages)
+        m_body->addWidget(m_pages, 1);
     m_binding = new FieldBinding(this, decl.header, m_controls);
     m_toolbar->setBinding(m_binding);
 
@@ -98,6 +125,11 @@ RecordWindow::RecordWindow(const RecordDecl& decl) : stdforms(decl.name), m_decl
     for (xbrowse* g : m_grids)
         g->refreshControl();   // before the window is shown, which is when the grids follow its refreshes
     refreshForm();
+}
+
+QGridLayout* RecordWindow::pageGrid(int page) const
+{
+    return page >= 0 && size_t(page) < m_layoutGrids.size() ? m_layoutGrids[size_t(page)] : nullptr;
 }
 
 RecordSettings& RecordWindow::settings() const { return m_toolbar->settings(); }

@@ -35,6 +35,7 @@ namespace tav::framework {
 class cmdmenu;
 class FieldBinding;
 class fpointer;
+class stdpage;
 class xbrowse;
 
 // An item view of the record, with the grid that shows it (no columns: no grid).
@@ -58,6 +59,9 @@ struct RecordDecl {
     int gridStretch = 1;                // the item grids' share of the window's height
     bool scrollControls = false;        // the controls scroll inside a pane of the window (a
                                         // record of more boxes than the main window's height)
+    QStringList pages;                  // captions of the page frame `Stdpage1` below the
+                                        // controls, whose page n holds (scrolling) the
+                                        // controls placed on it (none: no page frame)
 };
 
 class RecordWindow : public stdforms {
@@ -74,11 +78,15 @@ public:
     // The grid of the n-th item view that has one (0 the first), or nullptr.
     xbrowse* grid(int n = 0) const;
     store::Cursor* header() const;
+    // The page frame of the declared pages, or nullptr.
+    stdpage* pageFrame() const { return m_pages; }
 
 protected:
     // The grid of the controls and the window's column of parts, for a window's own
     // additions (a box with rules of its own, a page).
     QGridLayout* controlGrid() const { return m_controlGrid; }
+    // The grid of page n (0: the controls' grid), or nullptr.
+    QGridLayout* pageGrid(int page) const;
     QVBoxLayout* body() const { return m_body; }
 
 private:
@@ -89,6 +97,8 @@ private:
     FieldBinding* m_binding;
     std::vector<xbrowse*> m_grids;
     QGridLayout* m_controlGrid;
+    std::vector<QGridLayout*> m_layoutGrids;   // the controls' grid, then each page's
+    stdpage* m_pages = nullptr;
     QVBoxLayout* m_body;
 };
 

@@ -1,4 +1,4 @@
-// The 40 views of the tax database, in their order of creation.
+// The 42 views of the tax database, in their order of creation.
 #include "schema/catalogue_parts.h"
 #include "schema/view_builder.h"
 
@@ -63,6 +63,9 @@ std::vector<store::ViewDef> taxViews()
         // The track import's work cursor.
         tax.cursor("rphitem", "rphitem_cv", {"monthno", "line_no"}),
         tax.search("usermark", "logno").firstColumns(4).everyFieldUpdatable(),
+        // The 403 and 401 returns as the return windows enter them.
+        tax.header("business", {"appno"}),
+        tax.header("busi401", {"appno"}),
     };
 }
 

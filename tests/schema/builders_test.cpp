@@ -51,7 +51,7 @@ protected:
 
 TEST_F(BuiltSite, CountsOfTablesAndViews)
 {
-    const std::pair<const char*, std::pair<int, int>> cases[] = {{"tax", {44, 40}}, {"st", {14, 11}}, {"ga", {2, 2}}};
+    const std::pair<const char*, std::pair<int, int>> cases[] = {{"tax", {44, 42}}, {"st", {14, 11}}, {"ga", {2, 2}}};
     for (const auto& [db, counts] : cases) {
         const QString schema = store::Connection::schemaOf(QLatin1String(db));
         const QString count = QStringLiteral("SELECT count(*) FROM %1.sqlite_schema WHERE type = '%2' AND name NOT LIKE 'sqlite%'");
@@ -183,7 +183,7 @@ TEST(Builders, StatusLinesInTheOrderOfCreation)
         "IPBRECP_V IPBRITEM_V IPBRECP_SV OBRECP_SV ELSRECP_V ELSRECP_SV BUSINESS_SV BUSI401_SV ELSRITEM_V "
         "USERITEM_V USERMARK_V RPHEAD_V RPHITEM_V TRECP_V TRECP_SV TRECITEM_V TRANOUT_SV WAKER_SV WAKER_V "
         "SALETYPE_SV SALETYPE_V RECPITEM_V RECPSEQ_V RPHEAD_SV ADDR_SV HELPKV_SV PHRASE_V OUTRECP0_V RPHITEM_CV "
-        "USERMARK_SV").split(QLatin1Char(' '));
+        "USERMARK_SV BUSINESS_V BUSI401_V").split(QLatin1Char(' '));
     QStringList want{QStringLiteral("Creating database...")};
     for (const QString& t : tablesInOrder)
         want << QStringLiteral("Creating table %1...").arg(t);

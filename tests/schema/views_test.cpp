@@ -137,6 +137,23 @@ constexpr const char* recpitemCols =
 constexpr const char* addrCols = "serno C(6), fatherno C(6), name C(16), areano C(5), type C(4), scoop C(100)";
 constexpr const char* helpkvCols = "context N(6,1), topic C(40), details M, helpno C(10)";
 constexpr const char* phraseCols = "phraseno C(5), phrasename C(40)";
+// The 107 fields of a 403 or 401 return.
+constexpr const char* returnCols =
+    "appno C(10), titleno C(10), titlename C(40), datadate D, recpdatem C(2), recpdatey C(4), "
+    "brecpmoth C(10), erecpmoth C(10), on1 N(12), on2 N(10), on3 N(10), on4 N(12), on5 N(12), "
+    "on6 N(10), on7 N(12), on8 N(12), on9 N(12), on10 N(10), on11 N(10), on12 N(12), on13 N(12), "
+    "on14 N(10), on15 N(12), on16 N(12), on17 N(12), on18 N(10), on19 N(12), on20 N(12), on21 N(12), "
+    "on22 N(10), on23 N(12), on24 N(12), os52 N(12), os53 N(10), os54 N(12), os55 N(10), os56 N(12), "
+    "os57 N(10), os58 N(12), os59 N(10), os60 N(12), os61 N(10), os62 N(12), os63 N(12), os64 N(10), "
+    "os65 N(12), os66 N(10), ip28 N(12), ip29 N(10), ip30 N(12), ip31 N(10), ip32 N(12), ip33 N(10), "
+    "ip34 N(12), ip35 N(10), ip36 N(12), ip37 N(10), ip38 N(12), ip39 N(10), ip40 N(12), ip41 N(10), "
+    "ip42 N(12), ip43 N(10), ip44 N(12), ip45 N(10), ip46 N(12), ip47 N(10), ip48 N(12), ip49 N(12), "
+    "ip78 N(12), ip79 N(12), ip80 N(12), ip81 N(12), fo67 N(12), fo68 N(10), fo69 N(10), fo70 N(12), "
+    "fo71 N(10), fo72 N(10), fo73 N(12), fo74 N(12), fo75 N(10), fo76 N(10), ta101 N(10), "
+    "ta102 N(10), ta103 N(10), ta104 N(10), ta105 N(10), ta106 N(10), ta107 N(10), ta108 N(10), "
+    "ta109 N(10), ta110 N(10), ta111 N(10), ta112 N(10), ta113 N(10), ta114 N(10), ta115 N(10), "
+    "ot25 N(12), ot26 N(12), ot27 N(12), irat50 N(3), iptax51 N(10), deal1 N(1), deal2 N(1), "
+    "ta000 N(12), totuse N(10)";
 
 constexpr const char* goodsCols =
     "goodno C(20), goodname C(40), spec C(40), quantity N(13,3), safeqty N(13,3), stocks C(15), "
@@ -272,6 +289,8 @@ const Expected expected[] = {
     {"rphitem_cv", "tax", "rphitem", H, "", "", false, "", "monthno line_no", "tax!rphitem", rphitemCols},
     {"usermark_sv", "tax", "usermark", S, "", "*", false, "logno", "logno", "tax!usermark",
      "logno C(20), logname C(20), logid C(20), deptno C(10)"},
+    {"business_v", "tax", "business", H, "appno", "*", true, "", "appno", "tax!business", returnCols},
+    {"busi401_v", "tax", "busi401", H, "appno", "*", true, "", "appno", "tax!busi401", returnCols},
     // st
     {"goods_v", "st", "goods", H, "goodno", "*", true, "", "goodno", "st!goods", goodsCols},
     {"goods_sv", "st", "goods", S, "", "", false, "goodno", "goodno", "", goodsCols},
@@ -304,16 +323,16 @@ TEST(ViewCatalogue, countsAndOrderOfCreationPerDatabase)
             got << v->name;
         EXPECT_EQ(got.join(QLatin1Char(' ')).toStdString(), want.join(QLatin1Char(' ')).toStdString());
     }
-    EXPECT_EQ(viewsOf(QStringLiteral("tax")).size(), 40u);
+    EXPECT_EQ(viewsOf(QStringLiteral("tax")).size(), 42u);
     EXPECT_EQ(viewsOf(QStringLiteral("st")).size(), 11u);
     EXPECT_EQ(viewsOf(QStringLiteral("ga")).size(), 2u);
-    EXPECT_EQ(views().size(), 53u);
+    EXPECT_EQ(views().size(), 55u);
 
     // Names are looked up without regard to case and database: each stands once.
     QSet<QString> names;
     for (const store::ViewDef& v : views())
         names.insert(v.name.toLower());
-    EXPECT_EQ(names.size(), 53);
+    EXPECT_EQ(names.size(), 55);
     EXPECT_EQ(findView(QStringLiteral("OUTRECP0_V")), findView(QStringLiteral("outrecp0_v")));
 }
 
