@@ -1,0 +1,48 @@
+#include "returns/media_line.h"
+
+namespace tav::returns {
+
+namespace {
+
+bool printableAscii(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+MediaLine& MediaLine::add(const char* field, const QString& text, int width)
+{
+    if (!ok())
+        return *this;
+    if (text.size() != width || !printableAscii(text)) {
+        m_badField = QString::fromLatin1(field);
+        m_badText = text;
+        m_badWidth = width;
+        return *this;
+    }
+    m_bytes += text.toLatin1();
+    return *this;
+}
+
+QString MediaLine::failure() const
+{
+    return QStringLiteral("欄位 %1「%2」不是 %3 個半形字元").arg(m_badField, m_badText).arg(m_badWidth);
+}
+
+QString zeroFilled(qint64 value, int width)
+{
+    if (value < 0)
+        return QString::number(value);
+    return QString::number(value).rightJustified(width, QLatin1Char('0'));
+}
+
+QString leftPadded(const QString& text, int width)
+{
+    return text.left(width).leftJustified(width, QLatin1Char(' '));
+}
+
+}  // namespace tav::returns
