@@ -80,19 +80,21 @@ bool addSide(bool output, Walk& walk)
     QString refusal;
     while (refusal.isEmpty() && q.next()) {
         any = true;
-        const QString lineName = side + QStringLiteral("單號 ") + text::rightTrimmed(q.value(Billno).toString())
-                                 + QStringLiteral(" 項次 ") + QString::number(q.value(LineNo).toDouble());
+        const auto lineName = [&] {
+            return side + QStringLiteral("單號 ") + text::rightTrimmed(q.value(Billno).toString()) + QStringLiteral(" 項次 ")
+                   + QString::number(q.value(LineNo).toDouble());
+        };
         const QString fmt = text::rightTrimmed(q.value(Fmt).toString());
         const QDate date = QDate::fromString(q.value(Date).toString(), Qt::ISODate);
         const double amount = q.value(Amount).toDouble();
         const double tax = q.value(Tax).toDouble();
         const int tmark = q.value(Tmark).toInt();
         if (!date.isValid() || date.year() < 1912) {
-            refusal = lineName + QStringLiteral(" 沒有正確的發票日期");
+            refusal = lineName() + QStringLiteral(" 沒有正確的發票日期");
             break;
         }
         if (amount < 0 || tax < 0) {
-            refusal = lineName + QStringLiteral(" 的金額或稅額為負數");
+            refusal = lineName() + QStringLiteral(" 的金額或稅額為負數");
             break;
         }
         // Track and number: the line's own, else the other voucher's, else blanks.
@@ -113,7 +115,7 @@ bool addSide(bool output, Walk& walk)
             buyer = ownId;
             const qint64 vouchers = q.value(Totbill).toLongLong();
             if (tmark == 1 && vouchers < 0) {
-                refusal = lineName + QStringLiteral(" 的張數為負數");
+                refusal = lineName() + QStringLiteral(" 的張數為負數");
                 break;
             }
             seller = tmark == 1 ? zeroFilled(vouchers % 10000, 4) + QStringLiteral("    ")
@@ -145,7 +147,7 @@ bool addSide(bool output, Walk& walk)
             .add("tmark", tmark == 1 ? QStringLiteral("A") : QStringLiteral(" "), 1)
             .add("smoke", smoke != 0 ? QString::number(smoke) : QStringLiteral(" "), 1);
         if (!line.ok()) {
-            refusal = lineName + QStringLiteral(" ") + line.failure();
+            refusal = lineName() + QStringLiteral(" ") + line.failure();
             break;
         }
         *walk.bytes += line.bytes();
