@@ -1,7 +1,6 @@
 #include "returns/media_file.h"
 
 #include "core/site.h"
-#include "core/tempfile.h"
 #include "platform/store/database.h"
 #include "platform/text/trim.h"
 #include "platform/ui/msgbox.h"
@@ -9,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <cerrno>
 #include <cstdio>
@@ -96,8 +96,9 @@ bool syncPath(const QString& path, int flags)
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
     const QFileInfo target(path);
-    const QString partial = target.absolutePath() + QLatin1Char('/') + core::tempfile(QStringLiteral("C"))
-                            + QStringLiteral(".part");
+    // A name of its own beside the target, so that the rename stays within one file system.
+    const QString partial = target.absolutePath() + QStringLiteral("/.") + target.fileName()
+                            + QStringLiteral(".%1.part").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
     auto fail = [&](const QString& why) {
         QFile::remove(partial);
         if (error)

@@ -212,6 +212,18 @@ TEST_F(InvoiceMedia, AnOlderFileIsReplacedOnlyAfterYes)
     EXPECT_EQ(read("12345675.txt").size(), 83);
 }
 
+TEST_F(InvoiceMedia, AWriteThatCannotBePutInPlaceIsToldAndLeavesNothingBehind)
+{
+    addLine(true, "O1", "11502", {{"recpfmt", "31"}, {"amount", 1}});
+    // A folder of the file's name, not empty, cannot be replaced by the file.
+    ASSERT_TRUE(QDir().mkpath(folder() + "/12345675.txt/kept"));
+    tav::test::Boxes boxes;
+    boxes.expect("已存在，是否要覆蓋?", 6).expect("媒體檔案寫入不成功");
+    EXPECT_TRUE(makeInvoiceMedia(request(MediaSide::Output)).isEmpty());
+    EXPECT_TRUE(QFileInfo(folder() + "/12345675.txt/kept").isDir());
+    EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"12345675.txt"});
+}
+
 TEST_F(InvoiceMedia, NoToTheFolderQuestionWritesNothing)
 {
     addLine(true, "O1", "11502", {{"recpfmt", "31"}});
