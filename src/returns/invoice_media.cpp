@@ -1,6 +1,7 @@
 #include "returns/invoice_media.h"
 
 #include "platform/store/database.h"
+#include "platform/store/round.h"
 #include "platform/text/trim.h"
 #include "platform/ui/msgbox.h"
 #include "returns/media_line.h"
@@ -86,8 +87,8 @@ bool addSide(bool output, Walk& walk)
         };
         const QString fmt = text::rightTrimmed(q.value(Fmt).toString());
         const QDate date = QDate::fromString(q.value(Date).toString(), Qt::ISODate);
-        const double amount = q.value(Amount).toDouble();
-        const double tax = q.value(Tax).toDouble();
+        const auto amount = static_cast<qint64>(store::round(q.value(Amount).toDouble(), 0));
+        const auto tax = static_cast<qint64>(store::round(q.value(Tax).toDouble(), 0));
         const int tmark = q.value(Tmark).toInt();
         if (!date.isValid() || date.year() < 1912) {
             refusal = lineName() + QStringLiteral(" 沒有正確的發票日期");
@@ -138,9 +139,9 @@ bool addSide(bool output, Walk& walk)
             .add("sellidno", seller, 8)
             .add("recphead", head, 2)
             .add("recpno", number, 8)
-            .add("amount", zeroFilled(static_cast<qint64>(amount), 12), 12)
+            .add("amount", zeroFilled(amount, 12), 12)
             .add("taxno", leftPadded(text::rightTrimmed(q.value(Taxno).toString()), 1), 1)
-            .add("tax", zeroFilled(static_cast<qint64>(tax), 10), 10)
+            .add("tax", zeroFilled(tax, 10), 10)
             .add("datatype", output ? QStringLiteral(" ") : leftPadded(q.value(Datatype).toString(), 1), 1)
             .add("space5", QStringLiteral("     "), 5)
             .add("staxno", output ? leftPadded(q.value(Staxno).toString(), 1) : QStringLiteral(" "), 1)

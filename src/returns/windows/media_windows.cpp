@@ -61,7 +61,7 @@ framework::CriteriaDeclaration mediaDeclaration(MediaWindow which)
          .mask = returns ? "9999" : "", .start = QString()},
         {.kind = ControlKind::fgetkey, .name = "titleno", .label = "公司代號", .width = 10,
          .lookup = {.picker = "seekcompany", .table = "company", .key = "titleno"}, .start = QString()},
-        {.kind = ControlKind::getkey, .name = "path", .label = "存放路徑", .width = 60,
+        {.kind = ControlKind::getkey, .name = "path", .label = "存放路徑", .width = 120,
          .start = core::getmark(310, 15).trimmed()},
         {.kind = ControlKind::getkey, .name = "filename", .label = "存放檔名", .width = 20, .start = QString()},
     };
