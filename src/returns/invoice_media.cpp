@@ -34,6 +34,15 @@ QString linesSql(bool output)
 enum Column { Billno, LineNo, Fmt, Date, Head, No3, Erecpno, Amount, Tax, Idno, Taxno, Tmark, Recpnoe, Staxno,
               Smoke, Datatype, Totbill, Seatax };
 
+// A stored date ("2026-02-10"; empty for the empty date).
+QDate isoDate(const QString& stored)
+{
+    if (stored.size() != 10 || stored[4] != QLatin1Char('-') || stored[7] != QLatin1Char('-'))
+        return {};
+    return QDate(QStringView(stored).left(4).toInt(), QStringView(stored).mid(5, 2).toInt(),
+                 QStringView(stored).mid(8, 2).toInt());
+}
+
 // The year and month of an invoice date: the ROC year's last two digits and the month, or
 // with the option the whole year (at least two digits) and the month in five positions.
 QString yearMonth(const QDate& date, bool threeDigit)
@@ -86,7 +95,7 @@ bool addSide(bool output, Walk& walk)
                    + QString::number(q.value(LineNo).toDouble());
         };
         const QString fmt = text::rightTrimmed(q.value(Fmt).toString());
-        const QDate date = QDate::fromString(q.value(Date).toString(), Qt::ISODate);
+        const QDate date = isoDate(q.value(Date).toString());
         const auto amount = static_cast<qint64>(store::round(q.value(Amount).toDouble(), 0));
         const auto tax = static_cast<qint64>(store::round(q.value(Tax).toDouble(), 0));
         const int tmark = q.value(Tmark).toInt();
@@ -210,6 +219,7 @@ QString makeInvoiceMedia(const InvoiceMediaRequest& request)
     if (company.taxno.trimmed().isEmpty()
         && ui::msgbox(QStringLiteral("Y找不到公司稅籍或統一編號資料，是否繼續?")) != 6)
         return {};
+    ui::msgbox(QStringLiteral("C媒體資料製作中,請稍後!...."));
     QByteArray bytes;
     if (!invoiceMediaBytes(request, company, &bytes))
         return {};

@@ -24,7 +24,8 @@ MediaLine& MediaLine::add(const char* field, const QString& text, int width)
         m_badWidth = width;
         return *this;
     }
-    m_bytes += text.toLatin1();
+    for (QChar c : text)   // printable ASCII: one byte each
+        m_bytes += char(c.unicode());
     return *this;
 }
 

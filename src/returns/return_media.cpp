@@ -175,6 +175,7 @@ QString makeReturnMedia(const ReturnMediaRequest& request)
     }
     if (!businessNumberNamesFile(c.idno))
         return {};
+    ui::msgbox(QStringLiteral("C媒體資料製作中,請稍後!...."));
     QByteArray bytes;
     if (!returnMediaBytes(request, c, &bytes))
         return {};
