@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -60,15 +61,18 @@ void BM_InvoiceMediaFile(benchmark::State& state)
     }
 }
 
+// The rows of the file in its order, as the shell dumps them and the program fetches them.
+const QString kRows = QStringLiteral(
+        "SELECT i.billno, i.line_no, i.recpfmt, i.recpdate, i.recphead, i.recpno3, i.erecpno, i.amount, i.tax, i.idno, "
+        "i.taxno, i.tmark, i.recpnoe, i.staxno, i.smoke FROM trecp h JOIN trecitem i ON i.billno = h.billno "
+        "WHERE h.titleno = 'C01' AND substr(h.monthno || '          ', 1, 5) = '11502' "
+        "ORDER BY i.billno, i.recpfmt, i.recphead, i.recpno3, i.recpdate, i._rid");
+
 // The same rows in the same order dumped as CSV by the shell into a file.
 void BM_ShellCsvDump(benchmark::State& state)
 {
     const QString db = folder() + QStringLiteral("/tax.db");
-    const QString sql = QStringLiteral(
-        "SELECT i.billno, i.line_no, i.recpfmt, i.recpdate, i.recphead, i.recpno3, i.erecpno, i.amount, i.tax, i.idno, "
-        "i.taxno, i.tmark, i.recpnoe, i.staxno, i.smoke FROM trecp h JOIN trecitem i ON i.billno = h.billno "
-        "WHERE h.titleno = 'C01' AND substr(h.monthno || '          ', 1, 5) = '11502' "
-        "ORDER BY i.billno, i.recpfmt, i.recphead, i.recpno3, i.recpdate, i._rid;");
+    const QString sql = kRows + QLatin1Char(';');
     for (auto _ : state) {
         QProcess p;
         p.setStandardOutputFile(folder() + QStringLiteral("/dump.csv"));
@@ -78,7 +82,24 @@ void BM_ShellCsvDump(benchmark::State& state)
     }
 }
 
+// The same rows fetched on the program's own connection, every column read: the part of the
+// file's time that is the store's.
+void BM_ConnectionFetch(benchmark::State& state)
+{
+    folder();
+    for (auto _ : state) {
+        QSqlQuery q(store::connection().db());
+        q.setForwardOnly(true);
+        if (!q.exec(kRows))
+            state.SkipWithError("query failed");
+        while (q.next())
+            for (int c = 0; c < 15; ++c)
+                benchmark::DoNotOptimize(q.value(c));
+    }
+}
+
 BENCHMARK(BM_InvoiceMediaFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_ConnectionFetch)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_ShellCsvDump)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

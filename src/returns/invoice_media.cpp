@@ -139,7 +139,7 @@ bool addSide(bool output, Walk& walk)
             }
         }
         const int smoke = q.value(Smoke).toInt();
-        MediaLine line;
+        MediaLine line(monthWidth + 76);
         line.add("recpfmt", leftPadded(fmt, 2), 2)
             .add("titletaxno", taxId, 9)
             .add("line_no", zeroFilled(++walk.running, 7), 7)

@@ -38,11 +38,19 @@ QString zeroFilled(qint64 value, int width)
 {
     if (value < 0)
         return QString::number(value);
-    return QString::number(value).rightJustified(width, QLatin1Char('0'));
+    QString digits(std::max(width, 19), QLatin1Char('0'));
+    int at = digits.size();
+    do {
+        digits[--at] = QLatin1Char(char('0' + value % 10));
+        value /= 10;
+    } while (value > 0);
+    return digits.size() - at > width ? digits.mid(at) : digits.right(width);
 }
 
 QString leftPadded(const QString& text, int width)
 {
+    if (text.size() == width)
+        return text;
     return text.left(width).leftJustified(width, QLatin1Char(' '));
 }
 

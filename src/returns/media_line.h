@@ -10,6 +10,7 @@ namespace tav::returns {
 
 class MediaLine {
 public:
+    explicit MediaLine(int width = 0) { m_bytes.reserve(width); }
     // Appends the field; a field that is not of `width` printable ASCII characters is kept
     // as the line's failure and every later field is ignored.
     MediaLine& add(const char* field, const QString& text, int width);

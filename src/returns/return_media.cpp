@@ -53,7 +53,7 @@ QByteArray returnRecord(const QString& kind, const QString& period, const MediaC
     const store::TableDef* layout = store::findTable(QStringLiteral("busidbf"));
     const QString appno = text::rightTrimmed(q.value(QStringLiteral("appno")).toString());
     const QSqlRecord row = q.record();
-    MediaLine line;
+    MediaLine line(1080);
     for (const store::FieldDef& f : layout->fields) {
         const QString& name = f.name;
         const int width = f.width;
