@@ -1,6 +1,7 @@
 #include "framework/query_window.h"
 
 #include "core/globals.h"
+#include "core/init.h"
 #include "core/tempfile.h"
 #include "core/window_registry.h"
 #include "framework/catalogue_sql.h"
@@ -79,7 +80,11 @@ void QueryWindow::confirm()
 
 void QueryWindow::cancel()
 {
-    if (!m_decl.handBack.isEmpty())
+    if (m_decl.cancelValue.isValid() && !m_decl.handBack.isEmpty())
+        core::globals().setText(m_decl.handBack, m_decl.cancelValue.toString());
+    if (m_decl.cancelValue.isValid())
+        pkeyvalue = m_decl.cancelValue;
+    else if (!m_decl.handBack.isEmpty())
         pkeyvalue = core::globals().text(m_decl.handBack);
     release();
 }
@@ -122,6 +127,34 @@ bool QueryWindow::runCriterion(const QueryCriterion* c, const QString& typed, QS
     case QueryRule::Contains:
         return listRows(field + QStringLiteral(" GLOB ?"), {QLatin1Char('*') + globPattern(text) + QLatin1Char('*')}, c->order, key);
     case QueryRule::Equals: return listRows(field + QStringLiteral(" = ?"), {code}, c->order, key);
+    case QueryRule::Between: {
+        std::vector<store::FieldDef> narrowed;
+        QStringList narrowFields;
+        for (const auto& [box, narrowField] : c->narrowBy)
+            narrowFields << narrowField;
+        if (!catalogueFields(*table, narrowFields, &narrowed)) {
+            ui::msgbox(QStringLiteral("W") + m_decl.caption + QStringLiteral("查詢條件不正確"));
+            return false;
+        }
+        const bool dates = tested.front().type == store::FieldType::Date;
+        auto end = [&](const QString& box) -> QVariant {
+            const QString t = rightTrimmed(m_controls->value(box).toString());
+            if (!dates)
+                return t;
+            const QDate d = core::textDate(t);
+            return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant();
+        };
+        QString where = field + QStringLiteral(" >= ? AND ") + field + QStringLiteral(" <= ?");
+        QVariantList params{end(c->control), end(c->toControl)};
+        for (size_t i = 0; i < c->narrowBy.size(); ++i) {
+            const QString narrowing = rightTrimmed(m_controls->value(c->narrowBy[i].first).toString());
+            if (narrowing.trimmed().isEmpty())
+                continue;
+            where += QStringLiteral(" AND ") + narrowed[i].name + QStringLiteral(" = ?");
+            params << narrowing;
+        }
+        return listRows(where, params, c->order, key);
+    }
     case QueryRule::HandBackCode: break;
     }
     return false;

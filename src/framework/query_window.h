@@ -7,10 +7,11 @@
 // without a list; two or more, the result list (a pick window over the set, opened by name)
 // and its answer handed back unchanged. With `alwaysList` the list opens for any count. The
 // key goes into the caller's hand-back variable; the window also answers it as `pkeyvalue`.
-// Cancel hands nothing back.
+// Cancel hands nothing back, or the declared cancel value.
 //
 // Matching: begins with and contains are case-sensitive pattern matches of the trimmed text
-// ("%" any run of characters, "_" any one); equals is exact on the code.
+// ("%" any run of characters, "_" any one); equals is exact on the code; a range takes its
+// two ends as bound values, so an end that is no value matches nothing.
 
 #include "framework/boxes_form.h"
 
@@ -24,6 +25,7 @@ enum class QueryRule {
     BeginsWith,     // the rows whose field begins with the text
     Contains,       // the rows whose field contains the text
     Equals,         // the rows whose field equals the code
+    Between,        // the rows whose field lies from the box to the `toControl` box, both included
 };
 
 struct QueryCriterion {
@@ -31,6 +33,11 @@ struct QueryCriterion {
     QueryRule rule = QueryRule::Contains;
     QString field;       // the field tested (not used by HandBackCode)
     QStringList order;   // the result order (list rules)
+    // Between: the box of the range's end (a date field's boxes read as dates), and the
+    // boxes that narrow the range when they are not blank, each to the rows whose field
+    // equals its code: {box, field}.
+    QString toControl = {};
+    std::vector<std::pair<QString, QString>> narrowBy = {};
 };
 
 struct QueryDeclaration {
@@ -47,6 +54,7 @@ struct QueryDeclaration {
     bool listAllWhenBlank = false;          // every box blank: every row by key; else nothing
     bool alwaysList = false;                // the list opens for no row and one row too
     bool oneBoxAtATime = false;             // typing in a box disables the others until it is blank
+    QVariant cancelValue = {};              // handed back by cancel; unset: nothing
     QSize size{460, 300};
 };
 

@@ -1,0 +1,239 @@
+#include "returns/invoice_media.h"
+
+#include "platform/store/database.h"
+#include "platform/store/round.h"
+#include "platform/text/trim.h"
+#include "platform/ui/msgbox.h"
+#include "returns/media_line.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace tav::returns {
+
+namespace {
+
+// The register lines of one side, in the file's order. The fields the other side has are
+// selected as constants, so that one reader and one record rule serve both sides.
+QString linesSql(bool output)
+{
+    const QString head = output ? QStringLiteral("trecp") : QStringLiteral("elsrecp");
+    const QString item = output ? QStringLiteral("trecitem") : QStringLiteral("elsritem");
+    const QString sideOnly = output ? QStringLiteral("i.recpnoe, i.staxno, i.smoke, '', 0, ''")
+                                    : QStringLiteral("'', '', 0, i.datatype, i.totbill, i.seatax");
+    return QStringLiteral(
+               "SELECT i.billno, i.line_no, i.recpfmt, i.recpdate, i.recphead, i.recpno3, i.erecpno, i.amount, "
+               "i.tax, i.idno, i.taxno, i.tmark, %3 "
+               "FROM main.%1 h JOIN main.%2 i ON i.billno = h.billno "
+               "WHERE h.titleno = ? AND substr(h.monthno || '          ', 1, ?) = ? "
+               "ORDER BY i.billno, i.recpfmt, i.recphead, i.recpno3, i.recpdate, i._rid")
+        .arg(head, item, sideOnly);
+}
+
+enum Column { Billno, LineNo, Fmt, Date, Head, No3, Erecpno, Amount, Tax, Idno, Taxno, Tmark, Recpnoe, Staxno,
+              Smoke, Datatype, Totbill, Seatax };
+
+// A stored date ("2026-02-10"; empty for the empty date).
+QDate isoDate(const QString& stored)
+{
+    if (stored.size() != 10 || stored[4] != QLatin1Char('-') || stored[7] != QLatin1Char('-'))
+        return {};
+    return QDate(QStringView(stored).left(4).toInt(), QStringView(stored).mid(5, 2).toInt(),
+                 QStringView(stored).mid(8, 2).toInt());
+}
+
+// The year and month of an invoice date: the ROC year's last two digits and the month, or
+// with the option the whole year (at least two digits) and the month in five positions.
+QString yearMonth(const QDate& date, bool threeDigit)
+{
+    const int roc = date.year() - 1911;
+    const QString month = QString::number(date.month()).rightJustified(2, QLatin1Char('0'));
+    if (!threeDigit)
+        return QString::number(roc % 100).rightJustified(2, QLatin1Char('0')) + month;
+    return leftPadded(QString::number(roc).rightJustified(2, QLatin1Char('0')) + month, 5);
+}
+
+// Eight characters, or eight zeros for a blank number.
+QString idOrZeros(const QString& id)
+{
+    const QString t = text::rightTrimmed(id);
+    return t.trimmed().isEmpty() ? QStringLiteral("00000000") : leftPadded(t, 8);
+}
+
+struct Walk {
+    const InvoiceMediaRequest& request;
+    const MediaCompany& company;
+    QByteArray* bytes;
+    qint64 running = 0;
+};
+
+// Adds one record per selected line of the side; false after the message naming the line.
+bool addSide(bool output, Walk& walk)
+{
+    const InvoiceMediaRequest& r = walk.request;
+    const QString period = text::rightTrimmed(r.period).left(10);
+    QSqlQuery& q = store::connection().prepared(linesSql(output));
+    q.addBindValue(text::rightTrimmed(r.titleno));
+    q.addBindValue(period.size());
+    q.addBindValue(period);
+    if (!q.exec()) {
+        ui::msgbox(QStringLiteral("W") + q.lastError().text());
+        q.finish();
+        return false;
+    }
+    const QString side = output ? QStringLiteral("銷項") : QStringLiteral("進項");
+    const QString ownId = idOrZeros(walk.company.idno.left(8));
+    const QString taxId = leftPadded(walk.company.taxno, 9);
+    const int monthWidth = r.threeDigitYear ? 5 : 4;
+    bool any = false;
+    QString refusal;
+    while (refusal.isEmpty() && q.next()) {
+        any = true;
+        const auto lineName = [&] {
+            return side + QStringLiteral("單號 ") + text::rightTrimmed(q.value(Billno).toString()) + QStringLiteral(" 項次 ")
+                   + QString::number(q.value(LineNo).toDouble());
+        };
+        const QString fmt = text::rightTrimmed(q.value(Fmt).toString());
+        const QDate date = isoDate(q.value(Date).toString());
+        const auto amount = static_cast<qint64>(store::round(q.value(Amount).toDouble(), 0));
+        const auto tax = static_cast<qint64>(store::round(q.value(Tax).toDouble(), 0));
+        const int tmark = q.value(Tmark).toInt();
+        if (!date.isValid() || date.year() < 1912) {
+            refusal = lineName() + QStringLiteral(" 沒有正確的發票日期");
+            break;
+        }
+        if (amount < 0 || tax < 0) {
+            refusal = lineName() + QStringLiteral(" 的金額或稅額為負數");
+            break;
+        }
+        // Track and number: the line's own, else the other voucher's, else blanks.
+        QString head = leftPadded(text::rightTrimmed(q.value(Head).toString()), 2);
+        QString number = leftPadded(text::rightTrimmed(q.value(No3).toString()), 8);
+        if (head.trimmed().isEmpty()) {
+            const QString other = leftPadded(text::rightTrimmed(q.value(Erecpno).toString()), 10);
+            head = other.left(2);
+            number = other.mid(2, 8);
+            if (other.trimmed().isEmpty())
+                number = QString(8, QLatin1Char(' '));
+        }
+        QString buyer, seller;
+        if (output) {
+            buyer = idOrZeros(tmark == 1 ? q.value(Recpnoe).toString() : q.value(Idno).toString());
+            seller = ownId;
+        } else {
+            buyer = ownId;
+            const qint64 vouchers = q.value(Totbill).toLongLong();
+            if (tmark == 1 && vouchers < 0) {
+                refusal = lineName() + QStringLiteral(" 的張數為負數");
+                break;
+            }
+            seller = tmark == 1 ? zeroFilled(vouchers % 10000, 4) + QStringLiteral("    ")
+                                : idOrZeros(q.value(Idno).toString());
+            if (fmt == QLatin1String("28")) {
+                // The customs certificate: zero-filled to 14 and split 4, 2 and 8.
+                const QString cert = q.value(Seatax).toString().trimmed().rightJustified(14, QLatin1Char('0'));
+                seller = QStringLiteral("    ") + cert.left(4);
+                head = cert.mid(4, 2);
+                number = cert.mid(6, 8);
+            }
+        }
+        const int smoke = q.value(Smoke).toInt();
+        MediaLine line(monthWidth + 76);
+        line.add("recpfmt", leftPadded(fmt, 2), 2)
+            .add("titletaxno", taxId, 9)
+            .add("line_no", zeroFilled(++walk.running, 7), 7)
+            .add("monthno", yearMonth(date, r.threeDigitYear), monthWidth)
+            .add("buyidno", buyer, 8)
+            .add("sellidno", seller, 8)
+            .add("recphead", head, 2)
+            .add("recpno", number, 8)
+            .add("amount", zeroFilled(amount, 12), 12)
+            .add("taxno", leftPadded(text::rightTrimmed(q.value(Taxno).toString()), 1), 1)
+            .add("tax", zeroFilled(tax, 10), 10)
+            .add("datatype", output ? QStringLiteral(" ") : leftPadded(q.value(Datatype).toString(), 1), 1)
+            .add("space5", QStringLiteral("     "), 5)
+            .add("staxno", output ? leftPadded(q.value(Staxno).toString(), 1) : QStringLiteral(" "), 1)
+            .add("tmark", tmark == 1 ? QStringLiteral("A") : QStringLiteral(" "), 1)
+            .add("smoke", smoke != 0 ? QString::number(smoke) : QStringLiteral(" "), 1);
+        if (!line.ok()) {
+            refusal = lineName() + QStringLiteral(" ") + line.failure();
+            break;
+        }
+        *walk.bytes += line.bytes();
+        *walk.bytes += "\r\n";
+    }
+    q.finish();
+    if (!refusal.isEmpty()) {
+        ui::msgbox(QStringLiteral("W") + refusal + QStringLiteral("，無法製作媒體"));
+        return false;
+    }
+    if (!any) {
+        ui::msgbox(output ? QStringLiteral("W沒有銷項資料") : QStringLiteral("W沒有進項資料"));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool invoiceMediaBytes(const InvoiceMediaRequest& request, const MediaCompany& company, QByteArray* bytes)
+{
+    bytes->clear();
+    Walk walk{request, company, bytes};
+    switch (request.side) {
+    case MediaSide::Output: return addSide(true, walk);
+    case MediaSide::Input: return addSide(false, walk);
+    case MediaSide::Combined: {
+        // Both sides are tested output first; the file holds the input lines first.
+        QByteArray outputLines;
+        Walk outputWalk{request, company, &outputLines};
+        if (!addSide(true, outputWalk) || !addSide(false, walk))
+            return false;
+        // The output lines are numbered on from the last input line.
+        bytes->reserve(bytes->size() + outputLines.size());
+        const int width = request.threeDigitYear ? 81 : 80;
+        for (qsizetype at = 0; at < outputLines.size(); at += width + 2) {
+            QByteArray line = outputLines.mid(at, width + 2);
+            line.replace(11, 7, zeroFilled(++walk.running, 7).toLatin1());
+            *bytes += line;
+        }
+        return true;
+    }
+    }
+    return false;
+}
+
+QString makeInvoiceMedia(const InvoiceMediaRequest& request)
+{
+    const QString folder = mediaFolder(request.folder);
+    if (folder.isEmpty())
+        return {};
+    if (request.period.trimmed().isEmpty() || request.titleno.trimmed().isEmpty()) {
+        ui::msgbox(QStringLiteral("W所屬年月或公司代號沒有輸入"));
+        return {};
+    }
+    const MediaCompany company = readMediaCompany(request.titleno);
+    if (!businessNumberNamesFile(company.idno))
+        return {};
+    if (company.taxno.trimmed().isEmpty()
+        && ui::msgbox(QStringLiteral("Y找不到公司稅籍或統一編號資料，是否繼續?")) != 6)
+        return {};
+    ui::msgbox(QStringLiteral("C媒體資料製作中,請稍後!...."));
+    QByteArray bytes;
+    if (!invoiceMediaBytes(request, company, &bytes))
+        return {};
+    const QString fileName = company.idno + QStringLiteral(".txt");
+    const QString path = mediaPath(folder, fileName);
+    if (path.isEmpty())
+        return {};
+    QString error;
+    if (!writeWholeFile(path, bytes, &error)) {
+        ui::msgbox(QStringLiteral("W媒體檔案寫入不成功：") + error);
+        return {};
+    }
+    tellMediaWritten(path);
+    return fileName;
+}
+
+}  // namespace tav::returns

@@ -1,0 +1,134 @@
+#include "returns/media_file.h"
+
+#include "core/site.h"
+#include "platform/store/database.h"
+#include "platform/text/trim.h"
+#include "platform/ui/msgbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tav::returns {
+
+MediaCompany readMediaCompany(const QString& titleno)
+{
+    MediaCompany c;
+    QSqlQuery& q = store::connection().prepared(QStringLiteral(
+        "SELECT idno, taxno, areano, busitypeno, tpayno, ap401no FROM ga.company WHERE titleno = ? "
+        "ORDER BY _rid LIMIT 1"));
+    q.addBindValue(text::rightTrimmed(titleno));
+    if (q.exec() && q.next()) {
+        c.found = true;
+        c.idno = q.value(0).toString().trimmed();
+        c.taxno = text::rightTrimmed(q.value(1).toString());
+        c.areano = text::rightTrimmed(q.value(2).toString());
+        c.busitypeno = text::rightTrimmed(q.value(3).toString());
+        c.tpayno = text::rightTrimmed(q.value(4).toString());
+        c.ap401no = text::rightTrimmed(q.value(5).toString());
+    }
+    q.finish();
+    return c;
+}
+
+QString mediaFolder(const QString& typed)
+{
+    const QString folder = typed.trimmed();
+    if (folder.isEmpty()) {
+        ui::msgbox(QStringLiteral("W存放路徑沒有輸入"));
+        return {};
+    }
+    const QString absolute = QDir::cleanPath(QDir(core::site().root()).absoluteFilePath(folder));
+    if (QFileInfo(absolute).isDir())
+        return absolute;
+    if (ui::msgbox(QStringLiteral("Y沒有發現此目錄，是否要新建此目錄")) != 6)
+        return {};
+    if (!QDir().mkpath(absolute)) {
+        ui::msgbox(QStringLiteral("W無法建立目錄[ ") + absolute + QStringLiteral(" ]"));
+        return {};
+    }
+    return absolute;
+}
+
+bool businessNumberNamesFile(const QString& idno)
+{
+    if (idno.isEmpty()) {
+        ui::msgbox(QStringLiteral("W公司基本資料內沒有統一編號，無法製作媒體檔案"));
+        return false;
+    }
+    if (idno.contains(QLatin1Char('/')) || idno.contains(QLatin1Char('\\')) || idno.contains(QLatin1String(".."))) {
+        ui::msgbox(QStringLiteral("W統一編號[ ") + idno + QStringLiteral(" ]不能作為檔名，請修正公司基本資料"));
+        return false;
+    }
+    return true;
+}
+
+QString mediaPath(const QString& folder, const QString& fileName)
+{
+    const QString path = QDir(folder).filePath(fileName);
+    if (QFileInfo::exists(path)
+        && ui::msgbox(QStringLiteral("Y此 [ ") + path + QStringLiteral(" ] 的檔名，已存在，是否要覆蓋?")) != 6)
+        return {};
+    return path;
+}
+
+namespace {
+
+bool syncPath(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QFileInfo target(path);
+    // A name of its own beside the target, so that the rename stays within one file system.
+    const QString partial = target.absolutePath() + QStringLiteral("/.") + target.fileName()
+                            + QStringLiteral(".%1.part").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+    auto fail = [&](const QString& why) {
+        QFile::remove(partial);
+        if (error)
+            *error = why;
+        return false;
+    };
+    {
+        QFile out(partial);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return fail(out.errorString());
+        if (out.write(bytes) != bytes.size() || !out.flush())
+            return fail(out.errorString());
+        out.close();
+    }
+    if (!syncPath(partial, O_RDONLY))
+        return fail(QStringLiteral("fsync"));
+    {
+        QFile back(partial);
+        if (!back.open(QIODevice::ReadOnly) || back.readAll() != bytes)
+            return fail(QStringLiteral("讀回的內容與寫入的不同"));
+    }
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    syncPath(target.absolutePath(), O_RDONLY | O_DIRECTORY);
+    return true;
+}
+
+void tellMediaWritten(const QString& path)
+{
+    ui::msgbox(QStringLiteral("S進銷項媒體製作成功，路徑檔名[ ") + path + QStringLiteral(" ]"));
+}
+
+}  // namespace tav::returns

@@ -1,0 +1,46 @@
+#pragma once
+// What the invoice media file and the return media file share: the company's numbers, the
+// folder typed (asked before it is made), the file named after the business number, the
+// question before a file is replaced, and the write itself: the whole file written and
+// read back beside its target, then put in its place in one rename, so that a failure
+// half-way leaves an older file as it was.
+
+#include <QByteArray>
+#include <QString>
+
+namespace tav::returns {
+
+// The company fields the media files read, each with its trailing blanks cut.
+struct MediaCompany {
+    bool found = false;
+    QString idno;         // business number (C(14), both ends trimmed)
+    QString taxno;        // tax registration number
+    QString areano;       // tax area
+    QString busitypeno;   // filing kind
+    QString tpayno;       // consolidated-payment code
+    QString ap401no;      // return file number
+};
+
+MediaCompany readMediaCompany(const QString& titleno);
+
+// The folder typed, as an absolute path (a relative one lies in the site folder). A blank
+// folder is refused ("W存放路徑沒有輸入"); a missing one is made after
+// "Y沒有發現此目錄，是否要新建此目錄". Empty after a refusal or a No.
+QString mediaFolder(const QString& typed);
+
+// Whether the business number can name the file: a blank one, or one holding a path
+// separator or "..", is refused with its message.
+bool businessNumberNamesFile(const QString& idno);
+
+// The path of `fileName` in `folder`; when a file is there, asks "Y此 [ path ] 的檔名，已
+// 存在，是否要覆蓋?". Empty after No.
+QString mediaPath(const QString& folder, const QString& fileName);
+
+// Writes `bytes` as the file at `path`: into a new file beside it, flushed and read back,
+// then renamed over `path`. False with the reason (and the old file untouched) on failure.
+bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error);
+
+// The writers' closing message with the full path.
+void tellMediaWritten(const QString& path);
+
+}  // namespace tav::returns
