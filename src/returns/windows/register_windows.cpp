@@ -2,10 +2,10 @@
 
 #include "core/window_registry.h"
 #include "returns/windows/busiform.h"
-#include "returns/windows/pbusi.h"
-#include "returns/windows/return_window.h"
 #include "returns/windows/media_windows.h"
+#include "returns/windows/pbusi.h"
 #include "returns/windows/return_queries.h"
+#include "returns/windows/return_window.h"
 
 namespace tav::returns::windows {
 
