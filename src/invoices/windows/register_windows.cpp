@@ -1,6 +1,7 @@
 #include "invoices/windows/register_windows.h"
 
 #include "core/window_registry.h"
+#include "invoices/windows/poutrecp.h"
 #include "invoices/windows/recphead.h"
 #include "invoices/windows/recpheadtran.h"
 #include "invoices/windows/recpitem.h"
@@ -17,6 +18,8 @@ void registerWindows(core::WindowRegistry& registry)
     registry.addForm<Recpseq>(QStringLiteral("recpseq"), core::WindowMode::Modeless);
     // Opened by the sales invoice window at New, over its own tables.
     registry.addForm<Recpseqform>(QStringLiteral("recpseqform"), core::WindowMode::Modal);
+    // Opened by the sales invoice window's Print button, over its own tables.
+    registry.addForm<Poutrecp>(QStringLiteral("poutrecp"), core::WindowMode::Modal);
 }
 
 }  // namespace tav::invoices::windows
