@@ -176,6 +176,7 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheScreenAndTheMainWindow)
         {S("recpitem"), {6, 9, {}}},
         {S("recpheadtran"), {10, 8, {}}},
         {S("recpseqform"), {0, 0, {}}},
+        {S("poutrecp"), {0, 0, {}}},
         {S("pusermark"), {0, 0, {S("")}}},
         {S("kvcalendar"), {0, 0, {S("")}}},
         {S("seekphra"), {0, 0, {S("")}}},
