@@ -177,6 +177,8 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheScreenAndTheMainWindow)
         {S("recpheadtran"), {10, 8, {}}},
         {S("recpseqform"), {0, 0, {}}},
         {S("poutrecp"), {0, 0, {}}},
+        {S("pobrecpform"), {0, 0, {}}},
+        {S("pipbrecpform"), {0, 0, {}}},
         {S("pusermark"), {0, 0, {S("")}}},
         {S("kvcalendar"), {0, 0, {S("")}}},
         {S("seekphra"), {0, 0, {S("")}}},

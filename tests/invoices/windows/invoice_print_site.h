@@ -38,8 +38,9 @@ public:
     static void company(const QString& titleno, int chkrpno, int recpform)
     {
         exec("DELETE FROM ga.company WHERE titleno = ?", {titleno});
-        exec("INSERT INTO ga.company (titleno, titlename, chkrpno, recpform) VALUES (?, ?, ?, ?)",
-             {titleno, QStringLiteral("大同科技股份有限公司"), chkrpno, recpform});
+        exec("INSERT INTO ga.company (titleno, titlename, addresss, idno, chkrpno, recpform) VALUES (?, ?, ?, ?, ?, ?)",
+             {titleno, QStringLiteral("大同科技股份有限公司"), QStringLiteral("新北市板橋區文化路一段100號"), QStringLiteral("04595257"),
+              chkrpno, recpform});
     }
 
     // Invoice `recpno` of company `titleno` with `lines` printed lines ("品名1" ...), each
