@@ -179,6 +179,7 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheScreenAndTheMainWindow)
         {S("poutrecp"), {0, 0, {}}},
         {S("pobrecpform"), {0, 0, {}}},
         {S("pipbrecpform"), {0, 0, {}}},
+        {S("pgoutrecp"), {1, 4, {}}},
         {S("pusermark"), {0, 0, {S("")}}},
         {S("kvcalendar"), {0, 0, {S("")}}},
         {S("seekphra"), {0, 0, {S("")}}},

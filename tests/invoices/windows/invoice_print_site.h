@@ -21,8 +21,9 @@ public:
     {
         invoices::windows::registerWindows(core::windowRegistry());
         reporting::windows::registerWindows(core::windowRegistry());
-        exec("INSERT INTO st.ctm (ctmno, ctmname, attention, tel1, payday, paytype) VALUES (?, ?, ?, ?, ?, ?)",
-             {QStringLiteral("C001"), QStringLiteral("台北電子"), QStringLiteral("陳先生"), QStringLiteral("02-2345678"), 30, 1});
+        exec("INSERT INTO st.ctm (ctmno, ctmname, idno, attention, tel1, payday, paytype) VALUES (?, ?, ?, ?, ?, ?, ?)",
+             {QStringLiteral("C001"), QStringLiteral("台北電子"), QStringLiteral("12345675"), QStringLiteral("陳先生"),
+              QStringLiteral("02-2345678"), 30, 1});
     }
 
     static void exec(const char* sql, const QVariantList& params)
