@@ -60,8 +60,9 @@ TEST(Poutrecp, EachFormPrintsItsRowsOnItsPaperWithTheNumeralsAndTheBlankRows)
         const char* layout;
         int rows;
         double widthMm, heightMm;
+        int preclineno = 0;   // the window's setting for the N-row form
     } forms[] = {
-        {1, "rprecp1", 8, 241, 140}, {2, "rprecpn", 8, 241, 140}, {3, "rprecpa", 8, 241, 140},
+        {1, "rprecp1", 8, 241, 140}, {2, "rprecpn", 8, 241, 140}, {2, "rprecpn", 12, 241, 140, 12}, {3, "rprecpa", 8, 241, 140},
         {4, "rprecp6", 6, 241, 114}, {5, "rprecpa6", 6, 241, 114}, {7, "rprecp5", 5, 241, 114},
         {10, "rprecps", 8, 140, 75},
     };
@@ -78,6 +79,7 @@ TEST(Poutrecp, EachFormPrintsItsRowsOnItsPaperWithTheNumeralsAndTheBlankRows)
                 EXPECT_EQ(caller.cursor()->rowCount(), (lines + f.rows - 1) / f.rows * f.rows);
             });
             auto w = openPrint();
+            EXPECT_TRUE(w->setProperty("preclineno", f.preclineno));
             const QString pdf = site.site.path(QStringLiteral("%1-%2.pdf").arg(S(f.layout)).arg(lines));
             printToPdf(*w, pdf);
             EXPECT_EQ(reports, std::vector<QString>{S(f.layout)});
