@@ -109,9 +109,12 @@ TEST(Poutrecp, TheA4FormPrintsItsCopiesInOrderWithTheDuplicateWhenTicked)
         int pages;
         QString pdf;
     };
-    for (bool duplicate : {true, false}) {
-        SCOPED_TRACE(duplicate ? "with the duplicate" : "without the duplicate");
-        InvoicePrintSite::invoice(S("CD99999999"), 3, 99999999);
+    for (const auto& [lines, duplicate] : {std::pair{3, true}, std::pair{3, false}, std::pair{9, true}}) {
+        SCOPED_TRACE(QStringLiteral("%1 lines, duplicate %2").arg(lines).arg(duplicate).toStdString());
+        InvoicePrintSite::invoice(S("CD99999999"), lines, 99999999);
+        QString remarks;
+        for (int i = 1; i <= lines; ++i)
+            remarks += S("備註%1").arg(i);
         std::vector<Copy> copies;
         framework::HandoffObserver observe([&](const framework::ReportCall& call, const core::ReportCaller& caller) {
             store::Cursor* rows = caller.cursor();
@@ -123,7 +126,7 @@ TEST(Poutrecp, TheA4FormPrintsItsCopiesInOrderWithTheDuplicateWhenTicked)
                 c.rem += rows->value(S("rem")).toString().trimmed();
             }
             rows->goTop();
-            c.pdf = test::printToPdfFile(site.site.path(QStringLiteral("a4-%1-%2.pdf").arg(copies.size()).arg(duplicate)));
+            c.pdf = test::printToPdfFile(site.site.path(QStringLiteral("a4-%1.pdf").arg(copies.size())));
             copies.push_back(c);
         });
         auto w = openPrint();
@@ -132,13 +135,13 @@ TEST(Poutrecp, TheA4FormPrintsItsCopiesInOrderWithTheDuplicateWhenTicked)
         boxes.allowWaitWindows();
         w->printBar()->prtbtn->click();
 
-        std::vector<std::tuple<const char*, int, int, const char*, const char*>> expected = {
-            {"rprecpA4", 1, 0, "第一聯：存根聯_____________", "備註1備註2備註3"},
-            {"rprecpA4", 2, 0, "第二聯：扣抵聯_____________", "備註1備註2備註3"},
+        std::vector<std::tuple<const char*, int, int, const char*, QString>> expected = {
+            {"rprecpA4", 1, 0, "第一聯：存根聯_____________", remarks},
+            {"rprecpA4", 2, 0, "第二聯：扣抵聯_____________", remarks},
         };
         if (duplicate)
-            expected.push_back({"rprecpA4", 4, 0, "_副聯_________________", ""});
-        expected.push_back({"rprecpA42", 3, 1, "第三聯：收執聯______________", duplicate ? "" : "備註1備註2備註3"});
+            expected.push_back({"rprecpA4", 4, 0, "_副聯_________________", QString()});
+        expected.push_back({"rprecpA42", 3, 1, "第三聯：收執聯______________", duplicate ? QString() : remarks});
         ASSERT_EQ(copies.size(), expected.size());
         for (std::size_t i = 0; i < copies.size(); ++i) {
             const auto& [report, lnType, lnPh, accname, rem] = expected[i];
@@ -148,13 +151,14 @@ TEST(Poutrecp, TheA4FormPrintsItsCopiesInOrderWithTheDuplicateWhenTicked)
             EXPECT_EQ(copies[i].lnPh, lnPh);
             EXPECT_EQ(copies[i].accname, S(accname));
             EXPECT_EQ(copies[i].rows, lnType == 3 ? 21 : 20);   // "00" rows an invoice: 20, one more on the third
-            EXPECT_EQ(copies[i].rem, S(rem));
+            EXPECT_EQ(copies[i].rem, rem);
             EXPECT_EQ(test::pdfPages(copies[i].pdf), 1);
             const QSizeF size = test::pdfPageSizeMm(copies[i].pdf);
             EXPECT_NEAR(size.width(), 210, 1.0);
             EXPECT_NEAR(size.height(), 297, 1.0);
             const QString words = test::pdfWords(copies[i].pdf);
             EXPECT_TRUE(words.contains(S("CD99999999")));
+            EXPECT_TRUE(words.contains(S("品名%1").arg(lines)));
             EXPECT_TRUE(test::pdfNumeralLines(copies[i].pdf).contains(S("玖玖玖玖玖玖玖玖")));
             EXPECT_TRUE(words.contains(S("-----以下空白-----")));
         }
@@ -361,4 +365,22 @@ TEST(PoutrecpChild, HoldInvoices)
     while (!QFileInfo::exists(args->at(1)) && t.elapsed() < 30000)
         QThread::msleep(20);
     core::unlockdb(s);
+}
+
+TEST(Poutrecp, AMissingLayoutPrintsNoCopyAndLeavesTheInvoiceUnmarked)
+{
+    InvoicePrintSite site;
+    InvoicePrintSite::company(S("T1"), 1, 8);
+    InvoicePrintSite::invoice(S("AB12345678"), 3);
+    ASSERT_TRUE(QFile::remove(core::site().path(S("rpt/rprecpA42.json"))));
+    int handoffs = 0;
+    framework::HandoffObserver observe([&](const framework::ReportCall&, const core::ReportCaller&) { ++handoffs; });
+    auto w = openPrint();
+    {
+        test::Boxes boxes;
+        boxes.expect(S("報表格式檔不存在:rprecpA42"));
+        w->printBar()->prtbtn->click();
+    }
+    EXPECT_EQ(handoffs, 0);
+    EXPECT_EQ(InvoicePrintSite::pmark(S("AB12345678")), 0);
 }
