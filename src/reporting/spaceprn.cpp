@@ -4,7 +4,8 @@
 
 namespace tav::reporting {
 
-bool spaceprn(int lnrow, store::DataSession& session, const QString& alias, const QString& lcfield, QString* error)
+bool spaceprn(int lnrow, store::DataSession& session, const QString& alias, const QString& lcfield, QString* error,
+              const QString& mark)
 {
     auto fail = [error](const QString& text) {
         if (error)
@@ -24,7 +25,7 @@ bool spaceprn(int lnrow, store::DataSession& session, const QString& alias, cons
     for (int i = 0; i < blanks; ++i) {
         if (!cursor->append())
             return fail(cursor->lastError());
-        if (i == 0 && !cursor->replace(lcfield, QString::fromUtf8(blankRowsMark)))
+        if (i == 0 && !cursor->replace(lcfield, mark.isEmpty() ? QString::fromUtf8(blankRowsMark) : mark))
             return fail(cursor->lastError());
     }
     return true;

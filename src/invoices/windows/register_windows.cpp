@@ -1,6 +1,9 @@
 #include "invoices/windows/register_windows.h"
 
 #include "core/window_registry.h"
+#include "invoices/windows/pgoutrecp.h"
+#include "invoices/windows/pobrecpform.h"
+#include "invoices/windows/poutrecp.h"
 #include "invoices/windows/recphead.h"
 #include "invoices/windows/recpheadtran.h"
 #include "invoices/windows/recpitem.h"
@@ -17,6 +20,14 @@ void registerWindows(core::WindowRegistry& registry)
     registry.addForm<Recpseq>(QStringLiteral("recpseq"), core::WindowMode::Modeless);
     // Opened by the sales invoice window at New, over its own tables.
     registry.addForm<Recpseqform>(QStringLiteral("recpseqform"), core::WindowMode::Modal);
+    // Opened by the sales invoice window's Print button, over its own tables.
+    registry.addForm<Poutrecp>(QStringLiteral("poutrecp"), core::WindowMode::Modal);
+    registry.addForm<Pgoutrecp>(QStringLiteral("pgoutrecp"), core::WindowMode::Modeless);
+    // Opened by the return windows' Print buttons, over their own tables.
+    registry.addForm<Pobrecpform>(QStringLiteral("pobrecpform"), core::WindowMode::Modal,
+                                  [](const core::WindowArgs&) { return new Pobrecpform(CertificateSide::Sales); });
+    registry.addForm<Pobrecpform>(QStringLiteral("pipbrecpform"), core::WindowMode::Modal,
+                                  [](const core::WindowArgs&) { return new Pobrecpform(CertificateSide::Purchase); });
 }
 
 }  // namespace tav::invoices::windows
