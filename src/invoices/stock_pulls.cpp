@@ -99,6 +99,32 @@ double fivePercentTax(double amount, const LineDecimals& d)
     return store::round(store::round(amount, d.amount) * 0.05, 0);
 }
 
+PullDefaults pullDefaults(PullSource source)
+{
+    const Source s = sourceOf(source);
+    const QString st = store::Connection::schemaOf(QStringLiteral("st"));
+    store::Connection& db = store::connection();
+    PullDefaults d;
+    QSqlQuery& q = db.prepared(
+        QStringLiteral("SELECT count(*), min(tradeno), max(tradeno), min(tradedate), max(tradedate) FROM %1.%2")
+            .arg(st, QLatin1String(s.notes)));
+    if (q.exec() && q.next()) {
+        d.anyNote = q.value(0).toInt() > 0;
+        d.ranges.firstNote = q.value(1).toString();
+        d.ranges.lastNote = q.value(2).toString();
+        d.ranges.firstDate = QDate::fromString(q.value(3).toString(), Qt::ISODate);
+        d.ranges.lastDate = QDate::fromString(q.value(4).toString(), Qt::ISODate);
+    }
+    q.finish();
+    QSqlQuery& g = db.prepared(QStringLiteral("SELECT min(goodno), max(goodno) FROM %1.goods").arg(st));
+    if (g.exec() && g.next()) {
+        d.ranges.firstGoods = g.value(0).toString();
+        d.ranges.lastGoods = g.value(1).toString();
+    }
+    g.finish();
+    return d;
+}
+
 std::optional<std::vector<PulledLine>> pullLines(const PullRequest& r, QString* error)
 {
     const Source s = sourceOf(r.source);

@@ -63,6 +63,16 @@ struct PullRequest {
     LineDecimals decimals;
 };
 
+// The starting ranges of a pull window: the lowest and highest note number of the notes,
+// the lowest and highest goods code, and the earliest and latest note date (every note
+// lies inside them; an undated note makes the first date empty). `anyNote` is false when
+// there is no note, and the dates are then empty.
+struct PullDefaults {
+    bool anyNote = false;
+    PullCriteria ranges;
+};
+PullDefaults pullDefaults(PullSource source);
+
 // The kept lines in note-number order, with their amounts (and, on the return sides, their
 // tax types and taxes). nullopt, with the reason in `error`, when the stock data cannot be
 // read.

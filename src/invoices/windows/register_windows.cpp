@@ -6,6 +6,7 @@
 #include "invoices/windows/recpitem.h"
 #include "invoices/windows/recpseq.h"
 #include "invoices/windows/recpseqform.h"
+#include "invoices/windows/stock_pull_windows.h"
 
 namespace tav::invoices::windows {
 
@@ -17,6 +18,7 @@ void registerWindows(core::WindowRegistry& registry)
     registry.addForm<Recpseq>(QStringLiteral("recpseq"), core::WindowMode::Modeless);
     // Opened by the sales invoice window at New, over its own tables.
     registry.addForm<Recpseqform>(QStringLiteral("recpseqform"), core::WindowMode::Modal);
+    registerStockPullWindows(registry);
 }
 
 }  // namespace tav::invoices::windows
