@@ -1,9 +1,8 @@
 #include "invoices/stock_pulls.h"
 
 #include "core/init.h"
-#include "core/param_catalogue.h"
+#include "invoices/return_lines.h"
 #include "platform/store/database.h"
-#include "platform/store/round.h"
 #include "platform/text/big5.h"
 #include "platform/text/trim.h"
 
@@ -83,22 +82,6 @@ std::optional<PullCriteria> readPullAnswer(const QString& answer)
     return c;
 }
 
-LineDecimals lineDecimals()
-{
-    return {core::markNumber(core::param::mark201_qtydec), core::markNumber(core::param::mark202_pricedec),
-            core::markNumber(core::param::mark203_amtdec)};
-}
-
-double lineAmount(double quantity, double price, const LineDecimals& d)
-{
-    return store::round(store::round(quantity, d.quantity) * store::round(price, d.price), d.amount);
-}
-
-double fivePercentTax(double amount, const LineDecimals& d)
-{
-    return store::round(store::round(amount, d.amount) * 0.05, 0);
-}
-
 PullDefaults pullDefaults(PullSource source)
 {
     const Source s = sourceOf(source);
@@ -172,7 +155,7 @@ std::optional<std::vector<PulledLine>> pullLines(const PullRequest& r, QString* 
             l.taxmark = returnTaxType(r.recptype, mark);
             if (l.taxmark == 0)
                 continue;
-            l.tax = l.taxmark == 1 ? fivePercentTax(l.amount, r.decimals) : 0;
+            l.tax = l.taxmark == Taxable ? returnLineTax(l.amount, r.decimals) : 0;
         }
         out.push_back(l);
     }

@@ -5,6 +5,8 @@
 // no invoice number) of the document's party, inside the criteria that its pull window
 // answered, and keeps them by the document's copy type against the note's mark.
 
+#include "invoices/line_rules.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -25,18 +27,6 @@ struct PullCriteria {
 QString pullAnswer(const PullCriteria& c);
 // The answer read back; nullopt for "NOSHOW" (or any text that is not an answer).
 std::optional<PullCriteria> readPullAnswer(const QString& answer);
-
-// The decimals of quantities, prices and amounts (parameters 201 to 203).
-struct LineDecimals {
-    int quantity = 0;
-    int price = 0;
-    int amount = 0;
-};
-LineDecimals lineDecimals();
-// round(round(quantity, q) × round(price, p), a).
-double lineAmount(double quantity, double price, const LineDecimals& d);
-// The 5% tax of an amount in whole units: round(round(amount, a) × 0.05, 0).
-double fivePercentTax(double amount, const LineDecimals& d);
 
 enum class PullSource {
     SalesReturns,      // `obitem` of `outback`, by customer
@@ -60,7 +50,7 @@ struct PullRequest {
     QString party;      // the header's customer or supplier
     int recptype = 1;   // the header's copy type (invoice kind)
     int taxmark = 1;    // the purchase invoice's tax type (receipts only)
-    LineDecimals decimals;
+    Decimals decimals;
 };
 
 // The starting ranges of a pull window: the lowest and highest note number of the notes,

@@ -192,12 +192,3 @@ TEST_F(StockPulls, RangesAreInclusiveAndEmptyBoundsAreBlank)
         EXPECT_EQ(names(pull(PullSource::PurchaseReturns, 1, 1, c.c)), c.want);
     }
 }
-
-TEST(StockPullFigures, AmountAndFivePercentRoundHalfAwayFromZero)
-{
-    const invoices::LineDecimals d{0, 2, 0};
-    EXPECT_EQ(invoices::lineAmount(3, 33.335, d), 100);   // 3 × 33.34 = 100.02
-    EXPECT_EQ(invoices::fivePercentTax(250, d), 13);
-    EXPECT_EQ(invoices::fivePercentTax(-250, d), -13);
-    EXPECT_EQ(invoices::lineAmount(2.5, 1, {0, 0, 0}), 3);
-}

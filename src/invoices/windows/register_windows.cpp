@@ -1,11 +1,13 @@
 #include "invoices/windows/register_windows.h"
 
 #include "core/window_registry.h"
+#include "invoices/windows/inprecp.h"
 #include "invoices/windows/recphead.h"
 #include "invoices/windows/recpheadtran.h"
 #include "invoices/windows/recpitem.h"
 #include "invoices/windows/recpseq.h"
 #include "invoices/windows/recpseqform.h"
+#include "invoices/windows/return_window.h"
 #include "invoices/windows/stock_pull_windows.h"
 
 namespace tav::invoices::windows {
@@ -19,6 +21,8 @@ void registerWindows(core::WindowRegistry& registry)
     // Opened by the sales invoice window at New, over its own tables.
     registry.addForm<Recpseqform>(QStringLiteral("recpseqform"), core::WindowMode::Modal);
     registerStockPullWindows(registry);
+    registerReturnWindows(registry);
+    registerInprecp(registry);
 }
 
 }  // namespace tav::invoices::windows
