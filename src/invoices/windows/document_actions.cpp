@@ -111,6 +111,8 @@ DeleteOutcome deleteDocument(framework::RecordWindow& w, const DocumentDecl& doc
         h->skip(-1);
         if (h->rid() != deleted)
             goToNumber(*h, doc.numberField, number);
+        // The lines deleted are those stored under the number now.
+        requeryLines(w, doc);
         const WriteResult r = writeDocument(session, doc, number, DocumentWrite::Delete);
         if (!r.ok) {
             revertAll(session, doc);
