@@ -106,7 +106,8 @@ SaveOutcome DocumentSave::run(store::DataSession& session, bool isNew, const Sav
         ui::msgbox(kSaveFailed);
         return out;
     }
-    const WriteResult w = writeDocument(session, m_doc, number, hooks.voided ? DocumentWrite::SaveVoid : DocumentWrite::Save);
+    const WriteResult w = writeDocument(session, m_doc, number, hooks.voided ? DocumentWrite::SaveVoid : DocumentWrite::Save,
+                                        hooks.refuseInside);
     if (w.refused) {
         out.end = SaveEnd::Refused;
         out.message = w.message;

@@ -32,6 +32,9 @@ struct SaveHooks {
     std::function<bool(QString& number)> takeNumber;
     // Every stock line released instead of linked (a void invoice).
     bool voided = false;
+    // A test inside the save's transaction, before anything is written: the refusal to show
+    // (the save ends Refused), or empty text. Unset: none.
+    std::function<QString(const QString& number)> refuseInside;
 };
 
 enum class SaveEnd {

@@ -48,7 +48,8 @@ bool removeAll(store::Cursor& c)
 
 }  // namespace
 
-WriteResult writeDocument(store::DataSession& session, const DocumentDecl& doc, const QString& number, DocumentWrite what)
+WriteResult writeDocument(store::DataSession& session, const DocumentDecl& doc, const QString& number, DocumentWrite what,
+                          const InsideTest& refuse)
 {
     WriteResult out;
     store::Cursor* header = session.cursor(doc.header);
@@ -60,6 +61,14 @@ WriteResult writeDocument(store::DataSession& session, const DocumentDecl& doc, 
     if (!tx.ok()) {
         out.message = tx.lastError();
         return out;
+    }
+    if (refuse) {
+        if (const QString why = refuse(number); !why.isEmpty()) {
+            out.refused = true;
+            out.message = why;
+            tx.rollback();
+            return out;
+        }
     }
     const LinkResult link =
         linkStockLines(session, doc, number, what == DocumentWrite::Save ? LinkMode::Link : LinkMode::Release);

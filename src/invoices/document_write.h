@@ -8,6 +8,7 @@
 #include "invoices/stock_link.h"
 
 #include <QString>
+#include <functional>
 
 namespace tav::store {
 class DataSession;
@@ -27,7 +28,13 @@ struct WriteResult {
     QString message;        // the refusal (kind letter first) or the store's error
 };
 
+// A test made inside the transaction before anything is written: the refusal (kind letter
+// first) that stops the write, or empty text to go on.
+using InsideTest = std::function<QString(const QString& number)>;
+
 // `number` is the document's number as written (already in the header row for a save).
-WriteResult writeDocument(store::DataSession& session, const DocumentDecl& doc, const QString& number, DocumentWrite what);
+// `refuse`, when set, runs first inside the transaction (a new number already on file).
+WriteResult writeDocument(store::DataSession& session, const DocumentDecl& doc, const QString& number, DocumentWrite what,
+                          const InsideTest& refuse = {});
 
 }  // namespace tav::invoices

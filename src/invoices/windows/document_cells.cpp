@@ -49,7 +49,7 @@ framework::xbrowse::EditorFactory goodsCell()
 framework::xbrowse::EditorFactory taxTypeCell()
 {
     QList<QStringList> rows;
-    QSqlQuery& q = store::connection().prepared(QStringLiteral("SELECT taxno, taxname FROM tax.taxmark ORDER BY _rid"));
+    QSqlQuery& q = store::connection().prepared(QStringLiteral("SELECT taxno, taxname FROM %1.taxmark ORDER BY _rid").arg(store::Connection::schemaOf(QStringLiteral("tax"))));
     if (q.exec())
         while (q.next())
             rows.append({text::rightTrimmed(q.value(0).toString()), text::rightTrimmed(q.value(1).toString())});
@@ -123,7 +123,7 @@ std::function<QString(const QString& number)> newNumberRefusal(const DocumentDec
     return [table, field](const QString& number) {
         const QVariant found = store::connection().scalar(
             QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table, field), {text::rightTrimmed(number)});
-        return found.toInt() > 0 ? QStringLiteral("W此編號已存在檔內") : QString();
+        return found.toInt() > 0 ? kNumberOnFile : QString();
     };
 }
 

@@ -49,6 +49,7 @@ bool replaceLines(store::Cursor& lines, const std::vector<PulledLine>& pulled, b
 // The test a new document's save makes inside its transaction: its number must not be on
 // file yet ("W此編號已存在檔內"), since the header table has no unique key and two
 // workstations saving one number would merge their lines. Unset for an edited document.
+inline const QString kNumberOnFile = QStringLiteral("W此編號已存在檔內");
 std::function<QString(const QString& number)> newNumberRefusal(const DocumentDecl& doc, bool isNew);
 
 // A calendar button ("萬年曆") for the date box `dateControl` of a record window: in

@@ -64,27 +64,27 @@ framework::RecordDecl declaration()
              .lookup = {.picker = "seeksup", .table = "sup", .order = "supn", .key = "supno", .exitcond = true},
              .place = {.row = 0, .column = 1}},
             {.kind = ControlKind::opkey, .name = "Opkey1", .label = "稅      別", .field = "taxmark",
-             .items = {"應稅", "零稅率", "免稅"}, .place = {.row = 1, .column = 0}},
+             .items = {"應稅", "零稅率", "免稅"}, .place = {.row = 2, .column = 2}},
             {.kind = ControlKind::fgetkey, .name = "Fgetkey2", .label = "公司代號", .field = "titleno",
              .lookup = {.picker = "seekcompany", .table = "company", .order = "titlen", .key = "titleno"},
-             .place = {.row = 1, .column = 1}},
+             .place = {.row = 1, .column = 0}},
             {.kind = ControlKind::getkey, .name = "Getkey1", .label = "發票日期", .field = "recpdate",
-             .place = {.row = 2, .column = 0}},
+             .place = {.row = 1, .column = 1}},
             {.kind = ControlKind::opkey, .name = "Opkey2", .label = "發票種類", .field = "recptype",
              .items = {"(1)三聯式 / 電子計算機", "(2)二聯式", "(3)收銀機 / 三聯發票"},
-             .place = {.row = 3, .column = 0, .columnSpan = 2}},
+             .place = {.row = 2, .column = 0, .columnSpan = 2}},
             {.kind = ControlKind::getkey, .name = "Getkey5", .label = "銷售額", .field = "amount", .mask = masks.amount,
-             .leave = step(&Inprecp::amountLeft), .place = {.row = 4, .column = 0}},
+             .leave = step(&Inprecp::amountLeft), .place = {.row = 3, .column = 0}},
             {.kind = ControlKind::getkey, .name = "Getkey6", .label = "營業稅", .field = "tax",
-             .leave = step(&Inprecp::taxLeft), .place = {.row = 4, .column = 1}},
+             .leave = step(&Inprecp::taxLeft), .place = {.row = 3, .column = 1}},
             {.kind = ControlKind::getkey, .name = "Getkey7", .label = "總    計", .field = "tamount", .mask = masks.amount,
-             .place = {.row = 5, .column = 0}},
+             .place = {.row = 3, .column = 2}},
             {.kind = ControlKind::getkey, .name = "Getkey2", .label = "廠商名稱", .field = "supname",
-             .place = {.row = 5, .column = 1}},
+             .place = {.row = 0, .column = 2}},
             {.kind = ControlKind::getkey, .name = "Getkey8", .label = "月份始迄", .field = "brecpmoth",
-             .place = {.row = 6, .column = 0}},
+             .place = {.row = 4, .column = 0}},
             {.kind = ControlKind::getkey, .name = "Getkey9", .label = "~", .field = "erecpmoth",
-             .place = {.row = 6, .column = 1}},
+             .place = {.row = 4, .column = 1}},
         },
     };
 }
@@ -122,10 +122,10 @@ Inprecp::Inprecp()
 
     Scmdbtn1->setObjectName(QStringLiteral("Scmdbtn1"));
     Scmdbtn1->setText(QStringLiteral("進貨轉入"));
-    controlGrid()->addWidget(Scmdbtn1, 2, 1);
+    controlGrid()->addWidget(Scmdbtn1, 4, 2);
     connect(Scmdbtn1, &QPushButton::clicked, this, [this] { pull(); });
     Scmdbtn2->setObjectName(QStringLiteral("Scmdbtn2"));
-    controlGrid()->addWidget(Scmdbtn2, 7, 0);
+    controlGrid()->addWidget(Scmdbtn2, 1, 2);
 
     if (framework::xbrowse* g = grid()) {
         g->setColumnEditor(GoodsNo, goodsCell());
@@ -133,7 +133,7 @@ Inprecp::Inprecp()
         ruleCellsOnLeave(g, [this] { return editing(); }, [this](int column) { cellLeft(column); });
     }
 
-    framework::stdforms::hideForGood(toolbar()->printbtn);
+    framework::stdforms::hideForGood(toolbar()->prnbtn);
     toolbar()->setClick(framework::cmdmenu::New, [this] {
         toolbar()->step(framework::cmdmenu::New);
         newInvoice();

@@ -109,29 +109,29 @@ ReturnSideDecl make(const SideText& t, ReturnSide side)
              .leave = rule(&ReturnWindow::dateLeft), .place = {.row = 0, .column = 1}},
             {.kind = ControlKind::fgetkey, .name = "fgetkey2", .label = "公司代號", .field = "titleno",
              .lookup = {.picker = "seekcompany", .table = "company", .order = "companyn", .key = "titleno"},
-             .place = {.row = 1, .column = 0}},
+             .place = {.row = 0, .column = 2}},
             {.kind = ControlKind::fgetkey, .name = "fgetkey3", .label = QString::fromUtf8(t.partyLabel),
              .field = QLatin1String(t.party), .leave = rule(&ReturnWindow::partyLeft),
              .lookup = {.picker = QLatin1String(t.partyPicker), .table = QLatin1String(t.partyTable),
                         .order = QLatin1String(t.partyOrder), .key = QLatin1String(t.party), .exitcond = true},
-             .place = {.row = 1, .column = 1}},
+             .place = {.row = 1, .column = 0}},
             {.kind = ControlKind::getkey, .name = QLatin1String(t.nameField), .label = QString::fromUtf8(t.nameLabel),
-             .field = QLatin1String(t.nameField), .place = {.row = 2, .column = 0, .columnSpan = 2}},
+             .field = QLatin1String(t.nameField), .place = {.row = 1, .column = 1, .columnSpan = 2}},
             {.kind = ControlKind::getkey, .name = "addressr", .label = "發票地址", .field = "addressr",
-             .place = {.row = 3, .column = 0, .columnSpan = 2}},
+             .place = {.row = 2, .column = 0, .columnSpan = 2}},
             {.kind = ControlKind::getkey, .name = "idno", .label = "統一編號", .field = "idno",
-             .place = {.row = 4, .column = 0}},
+             .place = {.row = 2, .column = 2}},
             {.kind = ControlKind::opkey, .name = "recptype", .label = "發票種類", .field = "recptype",
              .items = {QString::fromUtf8(kCopyTypes[0]), QString::fromUtf8(kCopyTypes[1]), QString::fromUtf8(kCopyTypes[2])},
-             .place = {.row = 5, .column = 0, .columnSpan = 2}},
+             .place = {.row = 3, .column = 0, .columnSpan = 2}},
             {.kind = ControlKind::opkey, .name = "datatype", .label = "單據類別", .field = "datatype",
-             .items = {QString::fromUtf8(t.kinds[0]), QString::fromUtf8(t.kinds[1])}, .place = {.row = 6, .column = 0}},
+             .items = {QString::fromUtf8(t.kinds[0]), QString::fromUtf8(t.kinds[1])}, .place = {.row = 3, .column = 2}},
             {.kind = ControlKind::getkey, .name = "amount", .label = QString::fromUtf8(t.totals[0]), .field = "amount",
-             .mask = masks.amount, .leave = totals, .place = {.row = 7, .column = 0}},
+             .mask = masks.amount, .leave = totals, .place = {.row = 4, .column = 0}},
             {.kind = ControlKind::getkey, .name = "tax", .label = QString::fromUtf8(t.totals[1]), .field = "tax",
-             .mask = "9999999999", .leave = totals, .place = {.row = 7, .column = 1}},
+             .mask = "9999999999", .leave = totals, .place = {.row = 4, .column = 1}},
             {.kind = ControlKind::getkey, .name = "tamount", .label = QString::fromUtf8(t.totals[2]), .field = "tamount",
-             .mask = masks.amount, .place = {.row = 8, .column = 0}},
+             .mask = masks.amount, .place = {.row = 4, .column = 2}},
         },
     };
     d.document = DocumentDecl{
@@ -188,10 +188,10 @@ ReturnWindow::ReturnWindow(const ReturnSideDecl& decl)
 
     m_pull->setObjectName(QStringLiteral("Scmdbtn1"));
     m_pull->setText(m_side.pullCaption);
-    controlGrid()->addWidget(m_pull, 6, 1);
+    controlGrid()->addWidget(m_pull, 5, 0);
     connect(m_pull, &QPushButton::clicked, this, [this] { pull(); });
     m_calendar->setObjectName(QStringLiteral("Scmdbtn2"));
-    controlGrid()->addWidget(m_calendar, 8, 1);
+    controlGrid()->addWidget(m_calendar, 5, 1);
 
     if (framework::xbrowse* g = grid()) {
         g->setColumnEditor(GoodsNo, goodsCell());
@@ -352,7 +352,8 @@ void ReturnWindow::cellLeft(int column)
         const QString number = trimmed(l->value(QStringLiteral("recpno")));
         const QDate found = QDate::fromString(
             store::connection()
-                .scalar(QStringLiteral("SELECT recpdate FROM tax.%1 WHERE recpno = ? ORDER BY _rid LIMIT 1").arg(m_side.invoiceTable),
+                .scalar(QStringLiteral("SELECT recpdate FROM %1.%2 WHERE recpno = ? ORDER BY _rid LIMIT 1")
+                            .arg(store::Connection::schemaOf(QStringLiteral("tax")), m_side.invoiceTable),
                         {number})
                 .toString(),
             Qt::ISODate);
@@ -467,6 +468,9 @@ void ReturnWindow::save()
         hooks.takeNumber = [this](QString& number) { return takeNumber(number); };
     hooks.refuseInside = newNumberRefusal(m_side.document, wasNew);
     const SaveOutcome outcome = m_save.run(session(), wasNew, hooks);
+    // A number refused as already on file (a counter set back) is not tried again.
+    if (outcome.end == SaveEnd::Refused && outcome.message == kNumberOnFile)
+        m_save.forgetNumber();
     settleSave(*this, m_side.document, outcome, wasNew);
 }
 

@@ -11,6 +11,7 @@
 #include "framework/record_pattern.h"
 #include "invoices/document_save.h"
 #include "invoices/return_lines.h"
+#include "invoices/stock_pulls.h"
 #include "invoices/return_numbering.h"
 
 namespace tav::core {
@@ -49,7 +50,7 @@ public:
 
     const ReturnSideDecl& side() const { return m_side; }
     framework::scmdbtn* pullButton() const { return m_pull; }
-    framework::scmdbtn* calendarButton() const { return m_calendar; }
+    framework::scmdbtn* calendar() const { return m_calendar; }
 
     // The window's steps, as its buttons and boxes run them.
     void newDocument();

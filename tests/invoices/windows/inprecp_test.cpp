@@ -19,6 +19,7 @@
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
+#include "platform/ui/msgbox.h"
 #include "support/boxes.h"
 #include "support/child_process.h"
 #include "support/temp_site.h"
@@ -297,12 +298,13 @@ TEST(InprecpChild, SaveNumber)
     ui::Answerer boxes;
     boxes.expect(S("存檔完成,是否繼續"), ui::IDNO);
     w.toolbar()->click(cmdmenu::New);
-    fillHeader(w, "AA00000009", args->at(3) == S("R3") ? 1 : 1, args->at(3) == S("R3") ? 2 : 1);
+    fillHeader(w, "AA00000009", 1, args->at(3) == S("R3") ? 2 : 1);   // R3 is a zero-rate receipt
     pullWithDefaults(w);
     ASSERT_TRUE(test::FileBarrier(args->at(1), S("save"), 2).arriveAndWait(args->at(2)));
     w.toolbar()->click(cmdmenu::Save);
-    const bool saved = boxes.shown().contains(S("存檔完成,是否繼續"));
-    const bool refused = boxes.shown().contains(S("此編號已存在檔內"));
+    const QString shown = boxes.shown().join(S(" | "));
+    const bool saved = shown.contains(S("存檔完成,是否繼續"));
+    const bool refused = shown.contains(S("此編號已存在檔內"));
     EXPECT_NE(saved, refused) << boxes.shown().join(S(" | ")).toStdString();
     test::childSay(S("outcome ") + (saved ? S("saved") : S("refused")));
     store::connection().close();

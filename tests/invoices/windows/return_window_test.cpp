@@ -18,6 +18,7 @@
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
+#include "platform/ui/msgbox.h"
 #include "support/boxes.h"
 #include "support/temp_site.h"
 
@@ -129,8 +130,19 @@ store::Cursor& linesOf(ReturnWindow& w) { return *w.session().cursor(w.side().do
 // Writes `value` into the grid cell (row, column) as typing does, which runs the cell's rule.
 void typeCell(ReturnWindow& w, int row, int column, const QVariant& value)
 {
+    w.grid()->prepareEntry();   // as the grid is entered
     framework::GridModel* m = w.grid()->model();
     ASSERT_TRUE(m->setData(m->index(row, column), value, Qt::EditRole)) << m->lastError().toStdString();
+}
+
+// Enters the grid cell (row, column) and leaves it for the next column, as the cursor keys
+// do (the read-only figure cells are ruled as they are left).
+void passCell(ReturnWindow& w, int row, int column)
+{
+    w.grid()->prepareEntry();
+    framework::GridModel* m = w.grid()->model();
+    w.grid()->Grid1->setCurrentIndex(m->index(row, column));
+    w.grid()->Grid1->setCurrentIndex(m->index(row, column + 1));
 }
 
 }  // namespace
@@ -245,7 +257,7 @@ TEST_F(ReturnWindows, CellRulesOfEachSide)
         {"sales quantity keeps the amount", 0, 1, 5, 4, 100, 5},
         {"sales quantity on two-copy: tax 0", 0, 2, 5, 4, 100, 0},
         {"sales zero rate: tax 0", 0, 1, 9, 2, 100, 0},
-        {"sales amount typed: 5% of it", 0, 1, 8, 1010, 1010, 51},
+        {"sales amount left: 5% of it", 0, 1, 8, 1010, 1010, 51},
         {"purchase quantity recomputes", 1, 1, 5, 4, 133, 7},
         {"purchase exempt: tax 0", 1, 1, 9, 3, 100, 0},
         {"purchase two-copy taxable: tax 0", 1, 2, 9, 1, 100, 0},
@@ -260,7 +272,13 @@ TEST_F(ReturnWindows, CellRulesOfEachSide)
         typeParty(w, c.side == 0 ? "C1" : "S1");
         pullWithDefaults(w);
         w.header()->replace(S("recptype"), c.recptype);
-        typeCell(w, 0, c.column, c.value);
+        if (c.column == 8) {   // the amount cell takes no typing: its value set, then the cell passed
+            linesOf(w).goTop();
+            linesOf(w).replace(S("amount"), c.value);
+            passCell(w, 0, c.column);
+        } else {
+            typeCell(w, 0, c.column, c.value);
+        }
         store::Cursor& l = linesOf(w);
         l.goTop();
         EXPECT_EQ(l.value(S("amount")).toDouble(), c.amount);
