@@ -309,3 +309,57 @@ TEST(InprecpChild, SaveNumber)
     test::childSay(S("outcome ") + (saved ? S("saved") : S("refused")));
     store::connection().close();
 }
+
+TEST_F(InprecpWindow, QuantityAndPriceCellsRecomputeTheLineAndTheHeader)
+{
+    Inprecp w;
+    test::Boxes boxes;
+    w.toolbar()->click(cmdmenu::New);
+    fillHeader(w, "AA00000003");
+    pullWithDefaults(w);   // 100 + 150, tax 13
+    w.grid()->prepareEntry();
+    framework::GridModel* m = w.grid()->model();
+    ASSERT_TRUE(m->setData(m->index(0, 3), 6, Qt::EditRole));   // quantity 6 × 33.34
+    store::Cursor& l = linesOf(w);
+    l.goTop();
+    EXPECT_EQ(l.value(S("amount")).toDouble(), 200);
+    EXPECT_EQ(w.header()->value(S("amount")).toDouble(), 350);
+    EXPECT_EQ(w.header()->value(S("tax")).toDouble(), 18);   // 17.5 rounded away from zero
+    EXPECT_EQ(w.header()->value(S("tamount")).toDouble(), 368);
+    ASSERT_TRUE(m->setData(m->index(1, 5), 10, Qt::EditRole));   // price of the second line
+    EXPECT_EQ(w.header()->value(S("amount")).toDouble(), 210);
+    EXPECT_EQ(w.header()->value(S("tax")).toDouble(), 11);
+}
+
+// A receipt line taken by another invoice between this pull and this save refuses the
+// save; nothing is written and the window stays in its edit state.
+TEST_F(InprecpWindow, AReceiptLineTakenMeanwhileRefusesTheSave)
+{
+    Inprecp w;
+    test::Boxes boxes;
+    w.toolbar()->click(cmdmenu::New);
+    fillHeader(w, "AA00000004");
+    pullWithDefaults(w);
+    exec(S("UPDATE st.ipitem SET recpno = 'ZZ99999999' WHERE tradeno = 'R1' AND line_no = 2"));
+    boxes.expect(S("已由[ ZZ99999999 ]使用"));
+    w.toolbar()->click(cmdmenu::Save);
+    EXPECT_EQ(w.pcondflag, framework::COND_NEW);
+    EXPECT_EQ(scalar(S("SELECT count(*) FROM inprecp")), S("0"));
+    EXPECT_EQ(scalar(S("SELECT count(*) FROM inpritem")), S("0"));
+    EXPECT_EQ(scalar(S("SELECT count(*) FROM st.ipitem WHERE recpno = 'AA00000004'")), S("0"));
+}
+
+TEST_F(InprecpWindow, AFailedWriteLeavesNothingChanged)
+{
+    exec(S("CREATE TRIGGER st.refuse_link BEFORE UPDATE ON ipitem BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    Inprecp w;
+    test::Boxes boxes;
+    w.toolbar()->click(cmdmenu::New);
+    fillHeader(w, "AA00000005");
+    pullWithDefaults(w);
+    boxes.expect(S("存檔不成功,請重存!"));
+    w.toolbar()->click(cmdmenu::Save);
+    EXPECT_EQ(w.pcondflag, framework::COND_IDLE);
+    EXPECT_EQ(scalar(S("SELECT count(*) FROM inprecp")), S("0"));
+    EXPECT_EQ(scalar(S("SELECT count(*) FROM inpritem")), S("0"));
+}

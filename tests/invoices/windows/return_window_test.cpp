@@ -376,3 +376,22 @@ TEST_F(ReturnWindows, NumberingAtNewAndSave)
     EXPECT_EQ(w.pcondflag, framework::COND_NEW);
     EXPECT_EQ(scalar(S("SELECT count(*) FROM obrecp")), S("1"));
 }
+
+TEST_F(ReturnWindows, AReturnLineTakenMeanwhileRefusesTheSave)
+{
+    const Side& s = kSides[0];
+    note(s, "N1", "2007-01-10");
+    ReturnWindow w(declOf(s));
+    test::Boxes boxes;
+    w.toolbar()->click(cmdmenu::New);
+    typeParty(w, "C1");
+    pullWithDefaults(w);
+    typeCell(w, 0, 1, S("AB12345678"));
+    exec(S("UPDATE st.obitem SET recpno = 'AB00000001' WHERE tradeno = 'N1' AND line_no = 1"));
+    boxes.expect(S("已由[ AB00000001 ]使用"));
+    w.toolbar()->click(cmdmenu::Save);
+    EXPECT_EQ(w.pcondflag, framework::COND_NEW);
+    EXPECT_EQ(scalar(S("SELECT count(*) FROM obrecp")), S("0"));
+    EXPECT_EQ(scalar(S("SELECT count(*) FROM obritem")), S("0"));
+    EXPECT_EQ(scalar(S("SELECT outpbseqno FROM tseqno")), S("B00042")) << "the number taken stays used";
+}
