@@ -7,9 +7,11 @@
 
 #include "../../core/set_mark.h"
 #include "core/init.h"
+#include "core/globals.h"
 #include "core/param_catalogue.h"
 #include "core/window_registry.h"
 #include "framework/cmdmenu.h"
+#include "framework/fpointer.h"
 #include "framework/fgetkey.h"
 #include "framework/simple_controls.h"
 #include "framework/xbrowse.h"
@@ -23,6 +25,8 @@
 #include "support/temp_site.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -394,4 +398,70 @@ TEST_F(ReturnWindows, AReturnLineTakenMeanwhileRefusesTheSave)
     EXPECT_EQ(scalar(S("SELECT count(*) FROM obrecp")), S("0"));
     EXPECT_EQ(scalar(S("SELECT count(*) FROM obritem")), S("0"));
     EXPECT_EQ(scalar(S("SELECT outpbseqno FROM tseqno")), S("B00042")) << "the number taken stays used";
+}
+
+namespace {
+
+// A search or browse window standing in for the query windows: it hands `number` back in
+// `variable` and closes at once.
+void registerHandBack(const char* name, const char* variable, const QString& number)
+{
+    core::windowRegistry().add(S(name), core::WindowMode::Modal, [variable, number](const core::WindowArgs&) -> QWidget* {
+        auto* d = new QDialog;
+        core::globals().setText(S(variable), number);
+        QTimer::singleShot(0, d, &QDialog::accept);
+        return d;
+    });
+}
+
+}  // namespace
+
+TEST_F(ReturnWindows, SearchAndBrowseGoToTheChosenDocument)
+{
+    exec(S("INSERT INTO obrecp (billno, datadate) VALUES ('B00001', '2007-01-01'), ('B00002', '2007-01-02'), "
+           "('B00003', '2007-01-03')"));
+    exec(S("INSERT INTO obritem (billno, line_no, goodno) VALUES ('B00002', 1, 'G2')"));
+    struct Case {
+        const char* window;
+        const char* chosen;
+        const char* lands;
+    } cases[] = {
+        {"obrecpsfmt", "B00002", "B00002"},
+        {"obrecpsfmt", "NOSHOW", "B00001"},   // cancelled: the window stays
+        {"lookobrbrs", "B00003", "B00003"},
+        {"lookobrbrs", "          ", "B00001"},   // left without a choice
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.chosen);
+        registerHandBack(c.window, "cBillno", S(c.chosen));
+        ReturnWindow w(declOf(kSides[0]));
+        test::Boxes boxes;
+        if (QLatin1String(c.window) == QLatin1String("obrecpsfmt"))
+            w.toolbar()->click(cmdmenu::Search);
+        else
+            w.navigator()->browbtn->click();
+        EXPECT_EQ(w.header()->value(S("billno")).toString(), S(c.lands));
+        if (QLatin1String(c.lands) == QLatin1String("B00002")) {
+            linesOf(w).goTop();
+            EXPECT_EQ(linesOf(w).value(S("goodno")).toString(), S("G2")) << "the lines follow";
+        }
+    }
+}
+
+TEST_F(ReturnWindows, YesAfterANewDocumentStartsTheNextWithItsNumber)
+{
+    ReturnWindow w(declOf(kSides[0]));
+    test::Boxes boxes;
+    w.toolbar()->click(cmdmenu::New);
+    w.header()->replace(S("titleno"), S("T1"));
+    w.refreshForm();
+    boxes.expect(S("存檔完成,是否繼續"), ui::IDYES);
+    w.toolbar()->click(cmdmenu::Save);
+    EXPECT_EQ(scalar(S("SELECT group_concat(billno) FROM obrecp")), S("B00042"));
+    EXPECT_EQ(w.pcondflag, framework::COND_NEW);
+    EXPECT_EQ(w.header()->value(S("billno")).toString(), S("B00043"));
+    EXPECT_EQ(w.header()->value(S("recptype")).toInt(), 1);
+    EXPECT_EQ(core::globals().text(S("cAmopic")), S("99999999999999"));
+    EXPECT_EQ(core::globals().text(S("cPripic")), S("99999999999.99"));
+    w.toolbar()->click(cmdmenu::Abort);
 }
