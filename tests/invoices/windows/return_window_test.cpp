@@ -465,3 +465,32 @@ TEST_F(ReturnWindows, YesAfterANewDocumentStartsTheNextWithItsNumber)
     EXPECT_EQ(core::globals().text(S("cPripic")), S("99999999999.99"));
     w.toolbar()->click(cmdmenu::Abort);
 }
+
+TEST_F(ReturnWindows, AnEmptyDateInTheDateModesAsksOkOrCancel)
+{
+    test::setMark(304, S("3"));
+    ReturnWindow w(declOf(kSides[1]));
+    test::Boxes boxes;
+    w.toolbar()->click(cmdmenu::New);
+    w.controls()->setValue(S("datadate"), QString());
+    boxes.expect(S("日期未輸入"), ui::IDOK);
+    EXPECT_FALSE(w.dateLeft()) << "OK keeps the focus in the date box";
+    boxes.expect(S("日期未輸入"), ui::IDCANCEL);
+    EXPECT_TRUE(w.dateLeft());
+    EXPECT_EQ(w.header()->value(S("billno")).toString(), QString());
+    w.toolbar()->click(cmdmenu::Abort);
+}
+
+TEST_F(ReturnWindows, GoodsCellFillsTheName)
+{
+    for (const Side& s : kSides) {
+        SCOPED_TRACE(s.header);
+        ReturnWindow w(declOf(s));
+        test::Boxes boxes;
+        w.toolbar()->click(cmdmenu::New);
+        typeCell(w, 0, 3, S("G2"));
+        linesOf(w).goTop();
+        EXPECT_EQ(linesOf(w).value(S("goodname")).toString(), S("螺帽"));
+        w.toolbar()->click(cmdmenu::Abort);
+    }
+}
