@@ -2,14 +2,17 @@
 
 #include "core/globals.h"
 #include "core/init.h"
+#include "core/window_registry.h"
 #include "framework/bar_button.h"
 #include "framework/bgetkey.h"
 #include "framework/focus_controller.h"
+#include "framework/fpointer.h"
 #include "framework/pick_call.h"
 #include "framework/record_pattern.h"
 #include "framework/simple_controls.h"
 #include "invoices/line_rules.h"
 #include "invoices/windows/code_lists.h"
+#include "invoices/windows/document_actions.h"
 #include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
 #include "platform/store/database.h"
@@ -19,6 +22,13 @@
 #include <QSqlQuery>
 
 namespace tav::invoices::windows {
+
+QStringList copyTypeCaptions()
+{
+    return {QStringLiteral("(1)三聯式 / 電子計算機"), QStringLiteral("(2)二聯式"), QStringLiteral("(3)收銀機 / 三聯發票")};
+}
+
+QString trimmedText(const QVariant& value) { return value.toString().trimmed(); }
 
 void publishDecimals()
 {
@@ -125,6 +135,35 @@ std::function<QString(const QString& number)> newNumberRefusal(const DocumentDec
             QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table, field), {text::rightTrimmed(number)});
         return found.toInt() > 0 ? kNumberOnFile : QString();
     };
+}
+
+std::optional<std::vector<PulledLine>> askAndPull(QWidget* caller, const QString& form, PullRequest request)
+{
+    const framework::PickAnswer answer = framework::callPicker(caller, form, QVariant(), 0, 0, false);
+    const std::optional<PullCriteria> criteria = readPullAnswer(answer.opened ? answer.value.toString() : QString());
+    if (!criteria)
+        return std::nullopt;
+    request.criteria = *criteria;
+    QString error;
+    auto pulled = pullLines(request, &error);
+    if (!pulled)
+        ui::msgbox(QStringLiteral("W資料無法讀取:") + error);
+    return pulled;
+}
+
+void searchAndGo(framework::RecordWindow& window, const QString& form, const QString& variable, const QString& field)
+{
+    core::globals().setText(variable, QString());
+    framework::openFrom(&window, form);
+    const QString chosen = core::globals().text(variable);
+    if (chosen.startsWith(QLatin1String("NOSHOW")))
+        return;
+    if (store::Cursor* h = window.header()) {
+        h->requery();
+        goToNumber(*h, field, chosen);
+        window.navigator()->reloadItems();
+    }
+    window.refreshForm();
 }
 
 framework::scmdbtn* calendarButton(framework::RecordWindow& window, const QString& dateControl, const QString& field)

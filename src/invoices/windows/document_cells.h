@@ -9,6 +9,7 @@
 #include "invoices/stock_pulls.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace tav::framework {
@@ -20,6 +21,12 @@ class Cursor;
 }
 
 namespace tav::invoices::windows {
+
+// The options of the copy-type group ("發票種類") of the documents' headers.
+QStringList copyTypeCaptions();
+
+// A text field's value without its blanks.
+QString trimmedText(const QVariant& value);
 
 // Sets `cQtydec`, `cPridec`, `cAmodec` (the decimals of parameters 201 to 203) and
 // `cQtypic`, `cPripic`, `cAmopic` (their masks), as a document window does when it opens.
@@ -51,6 +58,15 @@ bool replaceLines(store::Cursor& lines, const std::vector<PulledLine>& pulled, b
 // workstations saving one number would merge their lines. Unset for an edited document.
 inline const QString kNumberOnFile = QStringLiteral("W此編號已存在檔內");
 std::function<QString(const QString& number)> newNumberRefusal(const DocumentDecl& doc, bool isNew);
+
+// Opens the pull window `form` for `caller`, takes its criteria into `request` and pulls the
+// lines; nullopt when the window was cancelled or the stock data cannot be read (said).
+std::optional<std::vector<PulledLine>> askAndPull(QWidget* caller, const QString& form, PullRequest request);
+
+// The search of a document window: `variable` emptied, the search window `form` opened, and
+// unless it answers "NOSHOW" the header re-read and put on the chosen number (the first
+// document when it is not found) with its lines. The edit state stays.
+void searchAndGo(framework::RecordWindow& window, const QString& form, const QString& variable, const QString& field);
 
 // A calendar button ("萬年曆") for the date box `dateControl` of a record window: in
 // COND_NEW and COND_EDIT it opens `kvcalendar` over the box's date and a day chosen there

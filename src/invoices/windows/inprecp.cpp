@@ -5,7 +5,6 @@
 #include "core/window_registry.h"
 #include "framework/cmdmenu.h"
 #include "framework/fpointer.h"
-#include "framework/pick_call.h"
 #include "framework/simple_controls.h"
 #include "framework/xbrowse.h"
 #include "invoices/line_rules.h"
@@ -30,9 +29,7 @@ namespace {
 
 using framework::ControlKind;
 
-enum Column { LineNo = 0, GoodsNo = 1, GoodsName = 2, Quantity = 3, Price = 5, Amount = 6 };
-
-QString trimmed(const QVariant& v) { return text::rightTrimmed(v.toString()).trimmed(); }
+enum Column { GoodsNo = 1, Quantity = 3, Price = 5, Amount = 6 };
 
 framework::RecordDecl declaration()
 {
@@ -71,7 +68,7 @@ framework::RecordDecl declaration()
             {.kind = ControlKind::getkey, .name = "Getkey1", .label = "發票日期", .field = "recpdate",
              .place = {.row = 1, .column = 1}},
             {.kind = ControlKind::opkey, .name = "Opkey2", .label = "發票種類", .field = "recptype",
-             .items = {"(1)三聯式 / 電子計算機", "(2)二聯式", "(3)收銀機 / 三聯發票"},
+             .items = copyTypeCaptions(),
              .place = {.row = 2, .column = 0, .columnSpan = 2}},
             {.kind = ControlKind::getkey, .name = "Getkey5", .label = "銷售額", .field = "amount", .mask = masks.amount,
              .leave = step(&Inprecp::amountLeft), .place = {.row = 3, .column = 0}},
@@ -174,7 +171,7 @@ bool Inprecp::supplierLeft()
     store::Cursor* h = header();
     if (!editing() || !h)
         return true;
-    const QString code = trimmed(controls()->value(QStringLiteral("Fgetkey3")));
+    const QString code = trimmedText(controls()->value(QStringLiteral("Fgetkey3")));
     QString name;
     if (!code.isEmpty()) {
         QSqlQuery& q = store::connection().prepared(QStringLiteral("SELECT supname FROM st.sup WHERE supno = ? ORDER BY _rid LIMIT 1"));
@@ -235,11 +232,11 @@ void Inprecp::cellLeft(int column)
         return;
     switch (column) {
     case GoodsNo:
-        if (trimmed(l->value(QStringLiteral("goodname"))).isEmpty())
+        if (trimmedText(l->value(QStringLiteral("goodname"))).isEmpty())
             l->replace(QStringLiteral("goodname"),
                        store::connection()
                            .scalar(QStringLiteral("SELECT goodname FROM st.goods WHERE goodno = ? ORDER BY _rid LIMIT 1"),
-                                   {trimmed(l->value(QStringLiteral("goodno")))})
+                                   {trimmedText(l->value(QStringLiteral("goodno")))})
                            .toString());
         break;
     case Quantity:
@@ -264,28 +261,20 @@ void Inprecp::pull()
     store::Cursor* l = lines();
     if (!editing() || !h || !l)
         return;
-    const QString supno = trimmed(h->value(QStringLiteral("supno")));
-    if (trimmed(h->value(QStringLiteral("titleno"))).isEmpty() || supno.isEmpty()) {
+    const QString supno = trimmedText(h->value(QStringLiteral("supno")));
+    if (trimmedText(h->value(QStringLiteral("titleno"))).isEmpty() || supno.isEmpty()) {
         ui::msgbox(QStringLiteral("S[ 公司別 ] 或 [ 廠商代號 ] 沒有輸入"));
         return;
     }
-    const framework::PickAnswer answer = framework::callPicker(this, QStringLiteral("inprecpform"), QVariant(), 0, 0, false);
-    const std::optional<PullCriteria> criteria = readPullAnswer(answer.opened ? answer.value.toString() : QString());
-    if (!criteria)
-        return;
     PullRequest request;
     request.source = PullSource::Receipts;
-    request.criteria = *criteria;
     request.party = supno;
     request.recptype = h->value(QStringLiteral("recptype")).toInt();
     request.taxmark = h->value(QStringLiteral("taxmark")).toInt();
     request.decimals = Decimals::fromParameters();
-    QString error;
-    const auto pulled = pullLines(request, &error);
-    if (!pulled) {
-        ui::msgbox(QStringLiteral("W資料無法讀取:") + error);
+    const auto pulled = askAndPull(this, QStringLiteral("inprecpform"), request);
+    if (!pulled)
         return;
-    }
     // A pull that keeps nothing leaves the invoice without lines.
     if (!replaceLines(*l, *pulled, /*withTaxes=*/false))
         return;
@@ -296,15 +285,15 @@ void Inprecp::pull()
 bool Inprecp::checks()
 {
     const store::Cursor* h = header();
-    if (trimmed(h->value(QStringLiteral("brecpmoth"))).isEmpty() || trimmed(h->value(QStringLiteral("erecpmoth"))).isEmpty()) {
+    if (trimmedText(h->value(QStringLiteral("brecpmoth"))).isEmpty() || trimmedText(h->value(QStringLiteral("erecpmoth"))).isEmpty()) {
         ui::msgbox(QStringLiteral("W發票月份起迄沒有輸入"));
         return false;
     }
-    if (trimmed(h->value(QStringLiteral("titleno"))).isEmpty()) {
+    if (trimmedText(h->value(QStringLiteral("titleno"))).isEmpty()) {
         ui::msgbox(QStringLiteral("W公司代號沒有輸入"));
         return false;
     }
-    if (!h->value(QStringLiteral("recpdate")).toDate().isValid() || trimmed(h->value(QStringLiteral("recpno"))).isEmpty()) {
+    if (!h->value(QStringLiteral("recpdate")).toDate().isValid() || trimmedText(h->value(QStringLiteral("recpno"))).isEmpty()) {
         ui::msgbox(QStringLiteral("W發票日期或發票號碼沒有輸入"));
         return false;
     }
@@ -332,20 +321,7 @@ void Inprecp::save()
 
 void Inprecp::remove() { deleteDocument(*this, purchaseInvoiceDocument()); }
 
-void Inprecp::search()
-{
-    core::globals().setText(QStringLiteral("cRecpno"), QString());
-    framework::openFrom(this, QStringLiteral("inprecpsfmt"));
-    const QString chosen = core::globals().text(QStringLiteral("cRecpno"));
-    if (chosen.left(6) == QLatin1String("NOSHOW"))
-        return;
-    if (store::Cursor* h = header()) {
-        h->requery();
-        goToNumber(*h, QStringLiteral("recpno"), chosen);
-        navigator()->reloadItems();
-    }
-    refreshForm();
-}
+void Inprecp::search() { searchAndGo(*this, QStringLiteral("inprecpsfmt"), QStringLiteral("cRecpno"), QStringLiteral("recpno")); }
 
 void registerInprecp(core::WindowRegistry& registry)
 {

@@ -34,9 +34,7 @@ namespace {
 using framework::ControlKind;
 
 // Grid columns (0-based) that carry rules.
-enum Column { LineNo = 0, InvoiceNo = 1, InvoiceDate = 2, GoodsNo = 3, Quantity = 5, Price = 7, Amount = 8, TaxType = 9, Tax = 10 };
-
-const char* const kCopyTypes[] = {"(1)三聯式 / 電子計算機", "(2)二聯式", "(3)收銀機 / 三聯發票"};
+enum Column { InvoiceNo = 1, GoodsNo = 3, Quantity = 5, Price = 7, Amount = 8, TaxType = 9, Tax = 10 };
 
 struct SideText {
     const char* name;
@@ -122,7 +120,7 @@ ReturnSideDecl make(const SideText& t, ReturnSide side)
             {.kind = ControlKind::getkey, .name = "idno", .label = "統一編號", .field = "idno",
              .place = {.row = 2, .column = 2}},
             {.kind = ControlKind::opkey, .name = "recptype", .label = "發票種類", .field = "recptype",
-             .items = {QString::fromUtf8(kCopyTypes[0]), QString::fromUtf8(kCopyTypes[1]), QString::fromUtf8(kCopyTypes[2])},
+             .items = copyTypeCaptions(),
              .place = {.row = 3, .column = 0, .columnSpan = 2}},
             {.kind = ControlKind::opkey, .name = "datatype", .label = "單據類別", .field = "datatype",
              .items = {QString::fromUtf8(t.kinds[0]), QString::fromUtf8(t.kinds[1])}, .place = {.row = 3, .column = 2}},
@@ -151,8 +149,6 @@ const SideText kSales{"obrecp", "銷退發票管理系統", "obrecp_v", "obritem
 const SideText kPurchase{"ipbrecp", "進退發票管理系統", "ipbrecp_v", "ipbritem_v", "ipbrecp", "ipbritem", "ibitem",
                          "seekipbrecp", "supno", "廠商代號", "seeksup", "sup", "supn", "supname", "廠商名稱",
                          {"貨品金額", "稅        金", "發票金額"}, {"進退", "進貨折讓"}, {"進退單號", "進退項次"}};
-
-QString trimmed(const QVariant& v) { return text::rightTrimmed(v.toString()).trimmed(); }
 
 }  // namespace
 
@@ -285,7 +281,7 @@ bool ReturnWindow::partyLeft()
     store::Cursor* h = header();
     if (!editing() || !h)
         return true;
-    const QString code = trimmed(controls()->value(QStringLiteral("fgetkey3")));
+    const QString code = trimmedText(controls()->value(QStringLiteral("fgetkey3")));
     const bool sales = m_side.side == ReturnSide::Sales;
     if (code.isEmpty()) {
         if (!sales) {
@@ -349,7 +345,7 @@ void ReturnWindow::cellLeft(int column)
     const bool purchase = m_side.side == ReturnSide::Purchase;
     switch (column) {
     case InvoiceNo: {
-        const QString number = trimmed(l->value(QStringLiteral("recpno")));
+        const QString number = trimmedText(l->value(QStringLiteral("recpno")));
         const QDate found = QDate::fromString(
             store::connection()
                 .scalar(QStringLiteral("SELECT recpdate FROM %1.%2 WHERE recpno = ? ORDER BY _rid LIMIT 1")
@@ -364,7 +360,7 @@ void ReturnWindow::cellLeft(int column)
         break;
     }
     case GoodsNo: {
-        const QString goodno = trimmed(l->value(QStringLiteral("goodno")));
+        const QString goodno = trimmedText(l->value(QStringLiteral("goodno")));
         if (!goodno.isEmpty())
             l->replace(QStringLiteral("goodname"),
                        store::connection()
@@ -401,22 +397,14 @@ void ReturnWindow::pull()
     store::Cursor* l = lines();
     if (!editing() || !h || !l)
         return;
-    const framework::PickAnswer answer = framework::callPicker(this, m_side.pullWindow, QVariant(), 0, 0, false);
-    const std::optional<PullCriteria> criteria = readPullAnswer(answer.opened ? answer.value.toString() : QString());
-    if (!criteria)
-        return;
     PullRequest request;
     request.source = m_side.pullSource;
-    request.criteria = *criteria;
-    request.party = trimmed(h->value(m_side.partyField));
+    request.party = trimmedText(h->value(m_side.partyField));
     request.recptype = h->value(QStringLiteral("recptype")).toInt();
     request.decimals = Decimals::fromParameters();
-    QString error;
-    const auto pulled = pullLines(request, &error);
-    if (!pulled) {
-        ui::msgbox(QStringLiteral("W資料無法讀取:") + error);
+    const auto pulled = askAndPull(this, m_side.pullWindow, request);
+    if (!pulled)
         return;
-    }
     if (pulled->empty()) {
         ui::msgbox(QStringLiteral("W沒有資料"));
         return;
@@ -448,7 +436,7 @@ bool ReturnWindow::numberPresent()
 {
     if (returnMode(m_side.side) != ReturnMode::Typed || pcondflag != framework::COND_NEW)
         return true;
-    if (!trimmed(header()->value(QStringLiteral("billno"))).isEmpty())
+    if (!trimmedText(header()->value(QStringLiteral("billno"))).isEmpty())
         return true;
     ui::msgbox(QStringLiteral("W序號沒有輸入"));
     return false;
@@ -476,20 +464,7 @@ void ReturnWindow::save()
 
 void ReturnWindow::remove() { deleteDocument(*this, m_side.document); }
 
-void ReturnWindow::search()
-{
-    core::globals().setText(QStringLiteral("cBillno"), QString());
-    framework::openFrom(this, m_side.search);
-    const QString chosen = core::globals().text(QStringLiteral("cBillno"));
-    if (chosen.startsWith(QLatin1String("NOSHOW")))
-        return;
-    if (store::Cursor* h = header()) {
-        h->requery();
-        goToNumber(*h, QStringLiteral("billno"), chosen);
-        navigator()->reloadItems();
-    }
-    refreshForm();
-}
+void ReturnWindow::search() { searchAndGo(*this, m_side.search, QStringLiteral("cBillno"), QStringLiteral("billno")); }
 
 void registerReturnWindows(core::WindowRegistry& registry)
 {
