@@ -3,6 +3,7 @@
 #include "framework/xbrowse.h"
 
 #include <QItemSelectionModel>
+#include <QTimer>
 #include <memory>
 
 namespace tav::invoices::windows {
@@ -25,10 +26,14 @@ void ruleCellsOnLeave(framework::xbrowse* grid, std::function<bool()> editing, s
                          if (previous.isValid() && (previous.row() != now.row() || previous.column() != now.column()))
                              run(previous.row(), previous.column(), now.isValid() ? now.row() : -1);
                      });
+    // A typed value is written while its cell's editor closes: the rule (which shows the
+    // line again) runs once the editor is gone and the grid has moved on.
     QObject::connect(grid->model(), &QAbstractItemModel::dataChanged, grid,
                      [run, grid](const QModelIndex& from, const QModelIndex& to) {
-                         if (from == to && from.isValid())
-                             run(from.row(), from.column(), grid->model()->currentRow());
+                         if (from != to || !from.isValid())
+                             return;
+                         const int row = from.row(), column = from.column();
+                         QTimer::singleShot(0, grid, [run, grid, row, column] { run(row, column, grid->model()->currentRow()); });
                      });
 }
 

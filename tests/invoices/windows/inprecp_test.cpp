@@ -320,6 +320,7 @@ TEST_F(InprecpWindow, QuantityAndPriceCellsRecomputeTheLineAndTheHeader)
     w.grid()->prepareEntry();
     framework::GridModel* m = w.grid()->model();
     ASSERT_TRUE(m->setData(m->index(0, 3), 6, Qt::EditRole));   // quantity 6 × 33.34
+    QCoreApplication::processEvents();
     store::Cursor& l = linesOf(w);
     l.goTop();
     EXPECT_EQ(l.value(S("amount")).toDouble(), 200);
@@ -327,6 +328,7 @@ TEST_F(InprecpWindow, QuantityAndPriceCellsRecomputeTheLineAndTheHeader)
     EXPECT_EQ(w.header()->value(S("tax")).toDouble(), 18);   // 17.5 rounded away from zero
     EXPECT_EQ(w.header()->value(S("tamount")).toDouble(), 368);
     ASSERT_TRUE(m->setData(m->index(1, 5), 10, Qt::EditRole));   // price of the second line
+    QCoreApplication::processEvents();
     EXPECT_EQ(w.header()->value(S("amount")).toDouble(), 210);
     EXPECT_EQ(w.header()->value(S("tax")).toDouble(), 11);
 }

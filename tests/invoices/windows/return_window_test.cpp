@@ -28,6 +28,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -137,6 +138,7 @@ void typeCell(ReturnWindow& w, int row, int column, const QVariant& value)
     w.grid()->prepareEntry();   // as the grid is entered
     framework::GridModel* m = w.grid()->model();
     ASSERT_TRUE(m->setData(m->index(row, column), value, Qt::EditRole)) << m->lastError().toStdString();
+    QCoreApplication::processEvents();   // the rule runs once the cell is written
 }
 
 // Enters the grid cell (row, column) and leaves it for the next column, as the cursor keys
@@ -493,4 +495,43 @@ TEST_F(ReturnWindows, GoodsCellFillsTheName)
         EXPECT_EQ(linesOf(w).value(S("goodname")).toString(), S("螺帽"));
         w.toolbar()->click(cmdmenu::Abort);
     }
+}
+
+// Typing into a quantity cell and moving on with Tab, as the clerk does: the rule runs and
+// the grid goes on to the next cell of the same line.
+TEST_F(ReturnWindows, TypingAQuantityAndTabbingOnRulesTheLineAndMovesOn)
+{
+    const Side& s = kSides[1];
+    note(s, "N1", "2007-01-10");
+    ReturnWindow w(declOf(s));
+    w.resize(800, 500);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    test::Boxes boxes;
+    w.toolbar()->click(cmdmenu::New);
+    typeParty(w, "S1");
+    pullWithDefaults(w);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    framework::ItemGridView* view = w.grid()->Grid1;
+    view->setFocus();
+    w.grid()->prepareEntry();
+    const QModelIndex quantity = w.grid()->model()->index(0, 5);
+    view->setCurrentIndex(quantity);
+    view->edit(quantity);
+    auto* editor = view->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << "no cell editor";
+    editor->selectAll();
+    QTest::keyClicks(editor, S("4"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    store::Cursor& l = linesOf(w);
+    l.goTop();
+    EXPECT_EQ(l.value(S("tradeqty")).toDouble(), 4);
+    EXPECT_EQ(l.value(S("amount")).toDouble(), 133);
+    EXPECT_EQ(l.value(S("tax")).toDouble(), 7);
+    EXPECT_EQ(view->currentIndex().row(), 0);
+    EXPECT_EQ(view->currentIndex().column(), 6);
+    w.toolbar()->click(cmdmenu::Abort);
 }
