@@ -1,6 +1,7 @@
 #include "invoices/windows/register_windows.h"
 
 #include "core/window_registry.h"
+#include "invoices/windows/inprecp.h"
 #include "invoices/windows/pgoutrecp.h"
 #include "invoices/windows/pobrecpform.h"
 #include "invoices/windows/poutrecp.h"
@@ -9,6 +10,8 @@
 #include "invoices/windows/recpitem.h"
 #include "invoices/windows/recpseq.h"
 #include "invoices/windows/recpseqform.h"
+#include "invoices/windows/return_window.h"
+#include "invoices/windows/stock_pull_windows.h"
 
 namespace tav::invoices::windows {
 
@@ -28,6 +31,9 @@ void registerWindows(core::WindowRegistry& registry)
                                   [](const core::WindowArgs&) { return new Pobrecpform(CertificateSide::Sales); });
     registry.addForm<Pobrecpform>(QStringLiteral("pipbrecpform"), core::WindowMode::Modal,
                                   [](const core::WindowArgs&) { return new Pobrecpform(CertificateSide::Purchase); });
+    registerStockPullWindows(registry);
+    registerReturnWindows(registry);
+    registerInprecp(registry);
 }
 
 }  // namespace tav::invoices::windows

@@ -1,0 +1,130 @@
+#include "invoices/document_save.h"
+
+#include "invoices/document_write.h"
+#include "platform/store/cursor.h"
+#include "platform/store/data_session.h"
+#include "platform/ui/msgbox.h"
+
+namespace tav::invoices {
+
+namespace {
+
+bool stampView(store::Cursor& c, store::Cursor& header, const DocumentDecl& doc, const LineDecl& line,
+               const QString& number, const QDate& date, QString* why)
+{
+    const bool keyed = !line.counter.trimmed().isEmpty();
+    int counter = keyed ? header.value(line.counter).toInt() : 0;
+    auto fail = [&](const QString& e) {
+        if (why)
+            *why = e;
+        return false;
+    };
+    if (!c.goTop() && !c.lastError().isEmpty())
+        return fail(c.lastError());
+    while (!c.eof()) {
+        if (c.value(QStringLiteral("line_no")).toDouble() == 0.0) {
+            // A row appended and removed leaves the buffer: the next row is current then.
+            const int held = c.heldCount();
+            if (!c.remove())
+                return fail(c.lastError());
+            if (c.heldCount() < held)
+                continue;
+        } else {
+            if (!c.replace(doc.numberField, number) || !c.replace(doc.dateField, date))
+                return fail(c.lastError());
+            if (keyed && c.value(QStringLiteral("pkno")).toInt() == 0 && !c.replace(QStringLiteral("pkno"), ++counter))
+                return fail(c.lastError());
+        }
+        if (!c.skip(1))
+            break;
+    }
+    if (keyed && counter != header.value(line.counter).toInt() && !header.replace(line.counter, counter))
+        return fail(header.lastError());
+    c.goTop();
+    return true;
+}
+
+void revertDocument(store::DataSession& session, const DocumentDecl& doc)
+{
+    if (store::Cursor* h = session.cursor(doc.header))
+        h->revert(true);
+    for (const LineDecl& l : doc.lines)
+        if (store::Cursor* c = session.cursor(l.view))
+            c->revert();
+}
+
+}  // namespace
+
+bool stampLines(store::DataSession& session, const DocumentDecl& doc, const QString& number, const QDate& date,
+                QString* why)
+{
+    store::Cursor* header = session.cursor(doc.header);
+    if (!header) {
+        if (why)
+            *why = session.lastError();
+        return false;
+    }
+    for (const LineDecl& l : doc.lines) {
+        store::Cursor* c = session.cursor(l.view);
+        if (!c) {
+            if (why)
+                *why = session.lastError();
+            return false;
+        }
+        if (!stampView(*c, *header, doc, l, number, date, why))
+            return false;
+    }
+    return true;
+}
+
+SaveOutcome DocumentSave::run(store::DataSession& session, bool isNew, const SaveHooks& hooks)
+{
+    SaveOutcome out;
+    store::Cursor* header = session.cursor(m_doc.header);
+    if (!header || header->eof() || header->bof()) {
+        out.message = session.lastError();
+        return out;
+    }
+    if (hooks.checks && !hooks.checks())
+        return out;
+    QString number = header->value(m_doc.numberField).toString().trimmed();
+    if (isNew && hooks.takeNumber) {
+        if (!m_kept.isEmpty()) {
+            number = m_kept;
+        } else if (!hooks.takeNumber(number)) {
+            return out;
+        }
+        m_kept = number;
+    }
+    out.number = number;
+    const QDate date = header->value(m_doc.dateField).toDate();
+    QString why;
+    if (!header->replace(m_doc.numberField, number) || !stampLines(session, m_doc, number, date, &why)) {
+        out.end = SaveEnd::Failed;
+        out.message = why.isEmpty() ? header->lastError() : why;
+        revertDocument(session, m_doc);
+        ui::msgbox(kSaveFailed);
+        return out;
+    }
+    const WriteResult w = writeDocument(session, m_doc, number, hooks.voided ? DocumentWrite::SaveVoid : DocumentWrite::Save,
+                                        hooks.refuseInside);
+    if (w.refused) {
+        out.end = SaveEnd::Refused;
+        out.message = w.message;
+        ui::msgbox(w.message);
+        return out;
+    }
+    if (!w.ok) {
+        out.end = SaveEnd::Failed;
+        out.message = w.message;
+        revertDocument(session, m_doc);
+        ui::msgbox(kSaveFailed);
+        m_kept.clear();
+        return out;
+    }
+    m_kept.clear();
+    out.end = SaveEnd::Saved;
+    return out;
+}
+
+}  // namespace tav::invoices
