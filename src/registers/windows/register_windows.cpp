@@ -2,6 +2,7 @@
 
 #include "core/window_registry.h"
 #include "registers/windows/elsrecp.h"
+#include "registers/windows/outrecp0.h"
 #include "registers/windows/poutrecp0.h"
 #include "registers/windows/precpno.h"
 #include "registers/windows/trecp.h"
@@ -14,6 +15,8 @@ void registerWindows(core::WindowRegistry& registry)
     registry.addForm<Trecp>(QStringLiteral("trecp"), core::WindowMode::Modeless);
     // From the menu with its rights cell (4,1), from the launcher without.
     registry.addForm<Elsrecp>(QStringLiteral("elsrecp"), core::WindowMode::Modeless);
+    // From the menu with its rights cell (3,2), from the launcher without.
+    registry.addForm<Outrecp0>(QStringLiteral("outrecp0"), core::WindowMode::Modeless);
     // The register lists, from the menu pad "各式報表".
     registry.addForm<Precpno>(QStringLiteral("precpno"), core::WindowMode::Modeless);
     registry.addForm<Poutrecp0>(QStringLiteral("poutrecp0"), core::WindowMode::Modeless);
