@@ -5,11 +5,50 @@
 
 #include "../../core/set_mark.h"
 #include "core/report_site.h"
+#include "framework/report_handoff.h"
 #include "master/windows/records_site.h"
+#include "platform/store/cursor.h"
+#include "support/boxes.h"
 
 #include <QFile>
 
 namespace tav::test {
+
+// What one click of a print button handed to the report runner: the layout, the variables
+// and the report cursor's rows, each as its fields by name.
+struct HandedReport {
+    int runs = 0;
+    QString report;
+    QVariantMap variables;
+    QList<QVariantMap> rows;
+};
+
+// Clicks `button` (a print frame's print button, the printer writing a PDF file) with the boxes `expected` answered and
+// gathers what reached the report runner.
+template <class Button>
+HandedReport handedReport(Button* button, const QStringList& expected = {})
+{
+    HandedReport r;
+    Boxes boxes;
+    for (const QString& text : expected)
+        boxes.expect(text);
+    framework::HandoffObserver seam([&](const framework::ReportCall& call, const core::ReportCaller& caller) {
+        ++r.runs;
+        r.report = call.report;
+        r.variables = caller.variables;
+        store::Cursor* c = caller.cursor();
+        for (bool more = c && c->goTop(); more && !c->eof(); more = c->skip()) {
+            QVariantMap row;
+            for (const store::FieldDef& f : c->def().fields)
+                row.insert(f.name, c->value(f.name));
+            r.rows << row;
+        }
+        if (c)
+            c->goTop();
+    });
+    button->click();
+    return r;
+}
 
 class ListsSite : public RecordsSite {
 protected:
@@ -17,6 +56,7 @@ protected:
     {
         RecordsSite::SetUp();
         setMark(31, QStringLiteral("0"));
+        pdf("printed.pdf");   // the printer writes a file
     }
     // The program printer writes the next report to `name` in the site folder.
     QString pdf(const char* name) { return printToPdfFile(site.path(QString::fromLatin1(name))); }
