@@ -5,6 +5,7 @@
 #include "registers/windows/outrecp0.h"
 #include "registers/windows/poutrecp0.h"
 #include "registers/windows/precpno.h"
+#include "registers/windows/register_list.h"
 #include "registers/windows/trecp.h"
 
 namespace tav::registers::windows {
@@ -20,6 +21,9 @@ void registerWindows(core::WindowRegistry& registry)
     // The register lists, from the menu pad "各式報表".
     registry.addForm<Precpno>(QStringLiteral("precpno"), core::WindowMode::Modeless);
     registry.addForm<Poutrecp0>(QStringLiteral("poutrecp0"), core::WindowMode::Modeless);
+    for (const RegisterListMember& m : registerListMembers())
+        registry.addForm<RegisterList>(m.window, core::WindowMode::Modeless,
+                                       [&m](const core::WindowArgs&) { return new RegisterList(m); });
 }
 
 }  // namespace tav::registers::windows
