@@ -41,7 +41,7 @@ bool runQuery(QSqlQuery& q, const QString& sql, const QVariantList& params, QStr
         q.addBindValue(p);
     ok = ok && q.exec();
     if (!ok)
-        *error = q.lastError().text();
+        *error = QStringLiteral("資料無法讀取:") + q.lastError().text();
     return ok;
 }
 
@@ -176,6 +176,10 @@ InvoiceUseList invoiceUseList(const InvoiceUseCriteria& c, const std::function<v
         }
     }
 
+    qint64 numbers = 0;
+    for (const RangeRow& range : ranges)
+        numbers += std::max<qint64>(0, range.last - range.first + 1);
+    out.rows.reserve(qsizetype(numbers));
     for (int i = 0; i < ranges.size(); ++i) {
         if (progress)
             progress(i + 1, int(ranges.size()));
@@ -185,7 +189,7 @@ InvoiceUseList invoiceUseList(const InvoiceUseCriteria& c, const std::function<v
         for (qint64 n = range.first; n <= range.last; ++n) {
             InvoiceUseRow row;
             row.recphead = range.track;
-            row.recpno = QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'));
+            row.recpno = QString::number(n).rightJustified(8, QLatin1Char('0'));
             const auto line = lines.constFind(range.track + row.recpno);
             if (line != lines.constEnd()) {
                 row.recpfmt = line->recpfmt;

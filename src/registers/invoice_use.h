@@ -54,7 +54,8 @@ struct InvoiceUseList {
     InvoiceUseStatus status = InvoiceUseStatus::Failed;
     QList<InvoiceUseRow> rows;   // range by range (track, first number), each in number order
     InvoiceUseTotals totals;
-    QString error;
+    QString error;   // why the list failed: the data unreadable, or a range too long to be a
+                     // bought range (more than 100000 numbers)
 };
 
 // The list of the criteria. `progress` (may be empty) is told each range's position and

@@ -52,7 +52,7 @@ bool Precpno::prepareRun(framework::PrintRun& run, QVariantMap& variables)
         ui::msgbox(QStringLiteral("S發票購買設定中找不到資料"));
         return false;
     case InvoiceUseStatus::Failed:
-        ui::msgbox(QStringLiteral("W資料無法讀取:") + list.error);
+        ui::msgbox(QStringLiteral("W") + list.error);
         return false;
     case InvoiceUseStatus::Listed:
         break;

@@ -193,6 +193,20 @@ TEST_F(PrecpnoTest, InvoiceMonthsByFilingKindAndDateStyle)
     }
 }
 
+TEST_F(PrecpnoTest, ARangeTooLongToBeBoughtIsRefusedNotWalked)
+{
+    exec(QStringLiteral("INSERT INTO recpseq (tradeno, titleno, brecpmoth, erecpmoth, rphead3, init3, final3) "
+                        "VALUES ('R9', 'C1', '11501', '11502', 'ZZ', '00000000', '99999999')"));
+    test::Boxes boxes;
+    Precpno w;
+    w.show();
+    choose(w, "C1", "11502");
+    const QString out = pdf("long.pdf");
+    boxes.expect(QStringLiteral("發票號碼範圍過大:ZZ00000000~99999999"));
+    w.printBar()->prtbtn->click();
+    EXPECT_FALSE(QFile::exists(out));
+}
+
 TEST_F(PrecpnoTest, MissingMonthsOrNoRangePrintNothing)
 {
     Precpno w;
