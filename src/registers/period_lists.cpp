@@ -13,7 +13,8 @@ const QStringList kInputSorts{"依日期", "依廠商+日期", "依經辦人+日
 
 QString schema(const char* database) { return store::Connection::schemaOf(QString::fromLatin1(database)); }
 
-QString isoDate(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
+// A date as stored: the empty date is the empty text.
+QString isoDate(const QDate& d) { return bindable(d.isValid() ? d.toString(Qt::ISODate) : QString()); }
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 
 namespace tav::registers {
 
+QString bindable(const QString& text) { return text.isNull() ? QString(QLatin1String("")) : text; }
+
 QString padded(const QString& text, int width)
 {
     return text::big5Pad(text, width);
@@ -17,7 +19,7 @@ SqlCondition agreesOverShorter(const QString& column, const QString& criterion, 
         trimmed.chop(1);
     // Stored texts carry no trailing blanks: the stored text's first positions, trimmed,
     // against the criterion trimmed.
-    return {QStringLiteral("rtrim(substr(%1, 1, ?)) = ?").arg(column), {int(cut.size()), trimmed}};
+    return {QStringLiteral("rtrim(substr(%1, 1, ?)) = ?").arg(column), {int(cut.size()), bindable(trimmed)}};
 }
 
 SqlCondition codeBetween(const QString& column, const QString& from, const QString& to, int width)

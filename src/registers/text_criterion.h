@@ -23,6 +23,9 @@ SqlCondition agreesOverShorter(const QString& column, const QString& criterion, 
 // (`from` null) takes blank codes too.
 SqlCondition codeBetween(const QString& column, const QString& from, const QString& to, int width);
 
+// A text as a bound value: never the null text, which would bind as NULL.
+QString bindable(const QString& text);
+
 // `text` cut to `width` positions and blank-filled up to it.
 QString padded(const QString& text, int width);
 

@@ -4,12 +4,14 @@
 
 #include "lists_site.h"
 
+#include "framework/focus_controller.h"
 #include "framework/prtseter.h"
 #include "registers/invoice_use.h"
 #include "registers/windows/precpno.h"
 #include "support/boxes.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 
 using namespace tav;
@@ -162,6 +164,42 @@ TEST_F(PrecpnoTest, TheTwoCopyListTakesFormat32Only)
     EXPECT_TRUE(t.contains(QStringLiteral("二聯式")));
     EXPECT_TRUE(t.contains(QStringLiteral("CD00000050 1")));
     EXPECT_FALSE(t.contains(QStringLiteral("AB00000000")));
+}
+
+TEST_F(PrecpnoTest, OverlappingRangesListTheSharedNumbersTwiceSideBySide)
+{
+    exec(QStringLiteral("INSERT INTO recpseq (tradeno, titleno, brecpmoth, erecpmoth, rphead3, init3, final3) "
+                        "VALUES ('R0', 'C1', '11501', '11502', 'AB', '00000040', '00000059')"));
+    outputEntry("T1", "C1", "11502");
+    outputLine("T1", 1, QStringLiteral("AB00000045"), "31", "1", 10, 1);
+    test::Boxes boxes;
+    Precpno w;
+    w.show();
+    choose(w, "C1", "11502");
+    const test::HandedReport r = test::handedReport(w.printBar()->prtbtn);
+    ASSERT_EQ(r.rows.size(), 70);
+    QStringList around;
+    for (const QVariantMap& row : r.rows)   // the rows of 00000044 to 00000046, in list order
+        if (const QString n = row.value(QStringLiteral("recpno10")).toString();
+            n >= QLatin1String("AB00000044") && n <= QLatin1String("AB00000046"))
+            around << n + QLatin1Char(' ') + row.value(QStringLiteral("taxmark")).toString();
+    EXPECT_EQ(around, (QStringList{"AB00000044 4", "AB00000044 4", "AB00000045 1", "AB00000045 1", "AB00000046 5", "AB00000046 5"}));
+    EXPECT_EQ(r.variables.value(QStringLiteral("lnTaxtype1")).toDouble(), 2);
+}
+
+TEST_F(PrecpnoTest, TheCompanysNameShowsWhenTheListIsLeft)
+{
+    test::Boxes boxes;
+    Precpno w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QWidget* list = w.criteria()->entryWidget(QStringLiteral("titleno"));
+    ASSERT_TRUE(framework::focusController().moveFocusTo(list));
+    w.criteria()->setValue(QStringLiteral("titleno"), QStringLiteral("C1"));
+    framework::focusController().moveFocusTo(w.criteria()->entryWidget(QStringLiteral("monthno")));
+    EXPECT_EQ(w.criteria()->value(QStringLiteral("titlename")).toString(), QStringLiteral("大安電子"));
+    EXPECT_FALSE(framework::focusController().mayEnter(w.criteria()->entryWidget(QStringLiteral("titlename"))));
 }
 
 TEST_F(PrecpnoTest, InvoiceMonthsByFilingKindAndDateStyle)

@@ -183,6 +183,23 @@ TEST_F(RegisterListTest, AnEndBelowItsBeginningFindsNothing)
     }
 }
 
+TEST_F(RegisterListTest, RefundListsByTheChosenRefundDate)
+{
+    exec(QStringLiteral("UPDATE trecitem SET rckdate = '2026-04-01' WHERE recpno = 'AB00000002'"));
+    test::Boxes boxes;
+    auto w = open("pcbtecp");
+    setDates(*w, QDate(2026, 1, 1), QDate(2026, 12, 31));
+    EXPECT_EQ(numbers(*w), (QStringList{"AB00000001", "AB00000004"}));
+    w->dates()->xbeginno->setText(QString());   // an empty first date: lines without one too
+    EXPECT_EQ(numbers(*w), (QStringList{"AB00000002", "AB00000003", "AB00000001", "AB00000004"}));
+    setDates(*w, QDate(2026, 1, 1), QDate(2026, 12, 31));
+    w->criteria()->setValue(QStringLiteral("seektype"), 2);   // by the approval date
+    const test::HandedReport r = test::handedReport(w->printBar()->prtbtn);
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_EQ(r.rows.at(0).value(QStringLiteral("recpno")).toString(), QStringLiteral("AB00000002"));
+    EXPECT_EQ(r.variables.value(QStringLiteral("lnSeektype")).toDouble(), 2);
+}
+
 TEST_F(RegisterListTest, RangesAtTheirStartValuesTakeLinesWithoutACode)
 {
     test::Boxes boxes;
