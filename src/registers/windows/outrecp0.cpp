@@ -4,6 +4,7 @@
 #include "core/param_catalogue.h"
 #include "core/window_registry.h"
 #include "framework/cmdmenu.h"
+#include "framework/fhelp.h"
 #include "framework/field_binding.h"
 #include "framework/focus_controller.h"
 #include "framework/fpointer.h"
@@ -16,6 +17,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -93,6 +95,7 @@ Outrecp0::Outrecp0() : RecordWindow(declaration())
     connect(calendar, &QPushButton::clicked, this, [this] { pickClearanceDate(); });
 
     controls()->entryWidget(kGoodName)->installEventFilter(this);
+    body()->addWidget(new framework::fhelp(this));
 }
 
 bool Outrecp0::eventFilter(QObject* watched, QEvent* event)
