@@ -10,6 +10,7 @@
 #include "framework/cmdmenu.h"
 #include "framework/focus_controller.h"
 #include "platform/store/cursor.h"
+#include "platform/ui/msgbox.h"
 #include "registers/windows/outrecp0.h"
 #include "support/boxes.h"
 #include "support/child_process.h"
@@ -133,6 +134,25 @@ TEST_F(Outrecp0Test, TheGoodsNameDefaultAppliesOnlyWhileEditing)
     EXPECT_EQ(w.controls()->value(QStringLiteral("goodname")).toString().trimmed(), QStringLiteral("機械"));
     w.toolbar()->click(cmdmenu::Abort);
     EXPECT_EQ(stored("goodname", "T2", 1), QStringLiteral("機械"));
+}
+
+TEST_F(Outrecp0Test, GoingOnAfterASaveEditsTheSameLineAgain)
+{
+    test::setMark(113, QStringLiteral("0"));
+    test::Boxes boxes;
+    Outrecp0 w;
+    w.show();
+    w.toolbar()->click(cmdmenu::Edit);
+    w.controls()->setValue(QStringLiteral("goodqty"), QStringLiteral("12"));
+    boxes.expect(QStringLiteral("存檔完畢!是否繼續"), ui::IDYES);
+    w.toolbar()->click(cmdmenu::Save);
+    EXPECT_EQ(w.pcondflag, framework::COND_EDIT);
+    EXPECT_EQ(current(w), QStringLiteral("T1:1"));
+    EXPECT_EQ(stored("goodqty", "T1", 1).toDouble(), 12);
+    boxes.expect(QStringLiteral("存檔完畢!是否繼續"), ui::IDNO);
+    w.toolbar()->click(cmdmenu::Save);
+    EXPECT_EQ(w.pcondflag, framework::COND_IDLE);
+    w.pickClearanceDate();   // idle: the calendar button does nothing
 }
 
 TEST_F(Outrecp0Test, ASaveOverAnotherWorkstationsChangeIsRefusedAndKeepsTheirs)

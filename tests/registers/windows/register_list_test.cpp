@@ -15,7 +15,9 @@
 #include "registers/windows/register_list.h"
 #include "support/boxes.h"
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <memory>
 
 using namespace tav;
@@ -142,6 +144,11 @@ TEST_F(RegisterListTest, TheReferenceNumberOverTheShorterLengthOrTheWholeBox)
     auto in = open("pstirecp");
     in->criteria()->setValue(QStringLiteral("tradeno"), QStringLiteral("123"));
     EXPECT_EQ(numbers(*in), (QStringList{"CD00000001", "CD00000003"}));   // not "1234"
+    auto* box = qobject_cast<QLineEdit*>(in->criteria()->entryWidget(QStringLiteral("tradeno")));
+    ASSERT_NE(box, nullptr);
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("A1-2 x"));   // digits, blanks and signs only
+    EXPECT_EQ(box->text(), QStringLiteral("1-2 "));
     in->criteria()->setValue(QStringLiteral("tradeno"), QStringLiteral("9"));
     EXPECT_EQ(numbers(*in, {QStringLiteral("無資料")}), QStringList());
 }
