@@ -12,6 +12,9 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+// Texts shown as text in the failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace tav::test {
 
 inline QString S(const char* s) { return QString::fromUtf8(s); }
