@@ -175,6 +175,7 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheScreenAndTheMainWindow)
         {S("recpseq"), {1, 3, {}}},
         {S("recpitem"), {6, 9, {}}},
         {S("recpheadtran"), {10, 8, {}}},
+        {S("tranout"), {7, 1, {}}},
         {S("recpseqform"), {0, 0, {}}},
         {S("pusermark"), {0, 0, {S("")}}},
         {S("kvcalendar"), {0, 0, {S("")}}},
