@@ -227,7 +227,10 @@ ExchangeResult importSales(const QString& typedPath, const ExchangeChoices& choi
     }
     const bool lines = kind == ExchangeFile::Lines;
     const store::TableDef& table = tableOf(lines ? "opitem" : "outp");
-    const QString path = outsideFile(typedPath.trimmed());
+    QString path = typedPath.trimmed();
+    if (path.startsWith(QLatin1String("C:\\TEMP\\"), Qt::CaseInsensitive))
+        path = QDir::tempPath() + QLatin1Char('/') + path.mid(8);
+    path = outsideFile(path.replace(QLatin1Char('\\'), QLatin1Char('/')));
 
     // The file is read whole into memory, its deleted rows left out.
     FileRows file;
