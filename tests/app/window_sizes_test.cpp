@@ -176,6 +176,7 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheScreenAndTheMainWindow)
         {S("recpitem"), {6, 9, {}}},
         {S("recpheadtran"), {10, 8, {}}},
         {S("tranout"), {7, 1, {}}},
+        {S("tranout_old"), {0, 0, {}}},
         {S("outputo"), {0, 0, {}}},
         {S("outputi"), {0, 0, {}}},
         {S("inchoice"), {0, 0, {}}},

@@ -11,6 +11,7 @@ namespace tav::import::windows {
 void registerWindows(core::WindowRegistry& registry)
 {
     registry.addForm<Tranout>(QStringLiteral("tranout"), core::WindowMode::Modeless);
+    registry.addForm<TranoutOld>(QStringLiteral("tranout_old"), core::WindowMode::Modeless);
     // Complete windows that nothing in the menus opens, and the two questions of outputi.
     registry.addForm<Outputo>(QStringLiteral("outputo"), core::WindowMode::Modeless);
     registry.addForm<Outputi>(QStringLiteral("outputi"), core::WindowMode::Modeless);

@@ -8,6 +8,7 @@
 #include "framework/simple_controls.h"
 #include "framework/xbrowse.h"
 #include "import/import_save.h"
+#include "import/older_file.h"
 #include "platform/store/cursor.h"
 #include "platform/store/database.h"
 #include "platform/ui/msgbox.h"
@@ -17,6 +18,8 @@
 #include "registers/line_rules.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStyle>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,9 +55,9 @@ QString lookedUp(const char* sql, const QVariant& key)
 }
 
 // The grid's columns, in order; the two name columns are read from the masters.
-std::vector<framework::GridColumn> gridColumns()
+std::vector<framework::GridColumn> gridColumns(bool older)
 {
-    return {{S("line_no"), S("項次")},
+    std::vector<framework::GridColumn> columns{{S("line_no"), S("項次")},
             {S("recpdate"), S("發票日期")},
             {S("recphead"), S("字軌")},
             {S("recpno3"), S("發票號碼")},
@@ -71,12 +74,15 @@ std::vector<framework::GridColumn> gridColumns()
             {S("taxno"), S("課稅別")},
             {S("mnote"), S("說明")},
             {S("recpfmt"), S("格式")}};
+    if (older)
+        columns.pop_back();   // one format for every line: no format column
+    return columns;
 }
 constexpr int kNumberColumn = 3, kAmountColumn = 4, kIdColumn = 6;
 
-framework::ControlTable headerControls()
+framework::ControlTable headerControls(bool older)
 {
-    return {
+    framework::ControlTable table{
         {.kind = ControlKind::fgetkey, .name = "titleno", .label = "公司代號", .width = 10,
          .lookup = {.picker = "seekcompany", .table = "company", .order = "titlen", .key = "titleno"}, .place = {.row = 0, .column = 0}},
         {.kind = ControlKind::getkey, .name = "datadate", .label = "登錄日期", .width = 10, .place = {.row = 0, .column = 1}},
@@ -86,10 +92,17 @@ framework::ControlTable headerControls()
         {.kind = ControlKind::fgetkey, .name = "billno", .label = "序        號", .width = 10,
          .lookup = {.picker = "seektrecp", .table = "trecp", .order = "trecpn", .key = "billno", .mainkey = true},
          .place = {.row = 2, .column = 0}},
-        {.kind = ControlKind::combo, .name = "recpfmt", .label = "格    式", .items = codeItems("rpfmt2", "recpfmt", "rem"),
+        {.kind = ControlKind::combo, .name = "recpfmt", .label = older ? "格式" : "格    式", .items = codeItems("rpfmt2", "recpfmt", "rem"),
          .place = {.row = 3, .column = 0}},
         {.kind = ControlKind::combo, .name = "taxno", .label = "課稅別", .items = codeItems("tax", "taxno", "taxname"),
          .place = {.row = 3, .column = 1}},
+    };
+    if (older) {
+        table.push_back({.kind = ControlKind::getkey, .name = "folder", .label = "匯入路徑+檔名", .width = 15, .place = {.row = 4, .column = 0}});
+        table.push_back({.kind = ControlKind::getkey, .name = "name", .label = "\\", .width = 8, .place = {.row = 4, .column = 1}});
+        return table;
+    }
+    framework::ControlTable files{
         {.kind = ControlKind::chkbox, .name = "deftax", .label = "預設稅別", .place = {.row = 4, .column = 0}},
         {.kind = ControlKind::chkbox, .name = "deffmt", .label = "預設格式", .place = {.row = 4, .column = 1}},
         {.kind = ControlKind::chkbox, .name = "ctmcode", .label = "客戶代號轉統編", .place = {.row = 5, .column = 0}},
@@ -97,6 +110,8 @@ framework::ControlTable headerControls()
         {.kind = ControlKind::opkey, .name = "form", .label = "匯入格式", .items = {"TXT", "CSV", "XLS"}, .place = {.row = 6, .column = 0}},
         {.kind = ControlKind::getkey, .name = "path", .label = "檔案位置", .width = 254, .place = {.row = 6, .column = 1}},
     };
+    table.insert(table.end(), files.begin(), files.end());
+    return table;
 }
 
 // The code at the head of a drop-down entry ("31 三聯式" gives "31").
@@ -106,15 +121,15 @@ QString dateText(const QDate& d) { return core::dateText(d); }
 
 }  // namespace
 
-Tranout::Tranout() : stdforms(QStringLiteral("tranout"))
+Tranout::Tranout(ImportVariant variant) : stdforms(QStringLiteral("tranout")), m_variant(variant)
 {
     core::Init(2);
     setWindowTitle(S("銷項發票資料建立系統"));
-    pcondflag = framework::COND_EDIT;
+    pcondflag = older() ? framework::COND_IDLE : framework::COND_EDIT;
     core::globals().setText(QStringLiteral("cHTaxtype"), QString());
 
     auto* header = new QGridLayout;
-    m_controls = framework::layOutControls(this, header, headerControls());
+    m_controls = framework::layOutControls(this, header, headerControls(older()));
     for (const char* list : {"recpfmt", "taxno"})   // the meanings may be long: the lists show a part
         if (auto* c = m_controls->control<framework::combo>(QString::fromLatin1(list))) {
             c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -124,19 +139,24 @@ Tranout::Tranout() : stdforms(QStringLiteral("tranout"))
     hint->setWordWrap(true);
 
     auto* buttons = new QHBoxLayout;
-    auto button = [&](const char* caption, const char* tip) {
+    // The older window's save, abandon and close are picture buttons.
+    auto button = [&](const char* caption, const char* tip, QStyle::StandardPixmap picture = QStyle::SP_CustomBase) {
         auto* b = new framework::scmdbtn(this);
-        b->setText(S(caption));
+        if (older() && picture != QStyle::SP_CustomBase)
+            b->setIcon(style()->standardIcon(picture));
+        else
+            b->setText(S(caption));
         b->setToolTip(S(tip));
         buttons->addWidget(b);
         return b;
     };
     browseButton = button("瀏覽", "");
-    loadButton = button("讀入資料", "匯入資料");
-    startButton = button("開始", "開始使用本功能");
-    saveButton = button("存檔", "存入資料");
-    abandonButton = button("放棄", "放棄存檔");
-    closeButton = button("結束", "結束本功能");
+    browseButton->setVisible(!older());
+    loadButton = button(older() ? "載入資料" : "讀入資料", "匯入資料");
+    startButton = button(older() ? "開    始" : "開始", "開始使用本功能");
+    saveButton = button("存檔", "存入資料", QStyle::SP_DialogSaveButton);
+    abandonButton = button("放棄", "放棄存檔", QStyle::SP_DialogDiscardButton);
+    closeButton = button("結束", "結束本功能", QStyle::SP_DialogCloseButton);
     computeButton = button("計算", "");
     buttons->addStretch();
 
@@ -145,20 +165,30 @@ Tranout::Tranout() : stdforms(QStringLiteral("tranout"))
         work->rewriteRows({});   // the work list starts empty and is never written back
     m_grid = new framework::xbrowse(this);
     m_grid->pbrowselect = kWork;
-    m_grid->pbrowmark = QStringLiteral("111111101110111");   // the two name columns read-only
-    m_grid->setColumns(gridColumns());
+    m_grid->pbrowmark = QStringLiteral("111111101110111").left(older() ? 14 : 15);   // the two name columns read-only
+    m_grid->setColumns(gridColumns(older()));
 
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(header);
     lay->addWidget(hint);
+    hint->setVisible(!older());
     lay->addLayout(buttons);
     lay->addWidget(m_grid, 1);
 
-    m_controls->setValue(QStringLiteral("form"), 1);
-    m_controls->setValue(QStringLiteral("path"),
-                         core::mark(core::param::mark310_importdir).trimmed() + core::mark(core::param::mark325_importfile).trimmed());
-    m_controls->setValue(QStringLiteral("datadate"), dateText(core::globals().get(QStringLiteral("_xtoday")).toDate()));
-    setButtons(true, false, false, false, true);
+    const QString folder = core::mark(core::param::mark310_importdir).trimmed();
+    const QString file = core::mark(core::param::mark325_importfile).trimmed();
+    if (older()) {
+        m_controls->setValue(QStringLiteral("folder"), folder);
+        m_controls->setValue(QStringLiteral("name"), file);
+        header->addWidget(new QLabel(S(".DBF"), this), 4, 2);
+        setButtons(false, true, false, false, true);
+        setWindowState(Qt::WindowMaximized);
+    } else {
+        m_controls->setValue(QStringLiteral("form"), 1);
+        m_controls->setValue(QStringLiteral("path"), folder + file);
+        m_controls->setValue(QStringLiteral("datadate"), dateText(core::globals().get(QStringLiteral("_xtoday")).toDate()));
+        setButtons(true, false, false, false, true);
+    }
 
     connect(loadButton, &QPushButton::clicked, this, &Tranout::load);
     connect(browseButton, &QPushButton::clicked, this, &Tranout::browse);
@@ -217,8 +247,32 @@ void Tranout::showLines(const QList<WorkLine>& lines)
     m_grid->refreshControl();
 }
 
+void Tranout::loadOlder()
+{
+    const QString path = olderFilePath(text("folder"), text("name"));
+    if (!QFileInfo(path).isFile()) {
+        ui::msgbox(S("S找不到銷貨資料匯入的檔名"));
+        return;
+    }
+    if (!lines().isEmpty() && ui::msgbox(S("Y會覆蓋資料確定否?")) != ui::IDYES)
+        return;
+    const QString format = codeOf(text("recpfmt"));
+    const Staging staged = loadOlderFile(path, format, codeOf(text("taxno")));
+    if (!staged.error.isEmpty()) {
+        ui::msgbox(staged.error);   // the list stays as it was
+        return;
+    }
+    if (!formatClass(format).isEmpty())
+        core::globals().setText(QStringLiteral("cHTaxtype"), formatClass(format));
+    showLines(staged.lines);
+}
+
 void Tranout::load()
 {
+    if (older()) {
+        loadOlder();
+        return;
+    }
     const auto form = SaleForm(m_controls->value(QStringLiteral("form")).toInt());
     const QString path = text("path").trimmed();
     if (form != SaleForm::Txt && form != SaleForm::Csv && form != SaleForm::Xls) {
@@ -264,7 +318,12 @@ void Tranout::browse()
 void Tranout::start()
 {
     pcondflag = framework::COND_NEW;
-    setButtons(false, false, true, true, false);
+    if (older()) {
+        setButtons(true, false, true, true, false);
+        showLines({});
+    } else {
+        setButtons(false, false, true, true, false);
+    }
     for (const char* box : {"billno", "titleno", "datadate", "monthno", "recpfmt", "taxno"})
         m_controls->setValue(QString::fromLatin1(box), QString());
     QWidget* serial = m_controls->entryWidget(QStringLiteral("billno"));
@@ -290,6 +349,7 @@ void Tranout::save()
     h.titleno = text("titleno");
     h.monthno = text("monthno");
     h.oldBillno = text("oldbillno");
+    h.olderFile = older();
     h.defaultTaxType = m_controls->value(QStringLiteral("deftax")).toBool();
     h.defaultFormat = m_controls->value(QStringLiteral("deffmt")).toBool();
     h.taxno = codeOf(text("taxno"));
@@ -299,15 +359,28 @@ void Tranout::save()
     showLines(work);   // the save's changes stay in the list, saved or not
     if (out.periodCleared)
         m_controls->setValue(QStringLiteral("monthno"), QString());
+    if (out.result == registers::SaveResult::Failed && older())
+        pcondflag = framework::COND_EDIT;
     if (out.result != registers::SaveResult::Saved)
         return;
     m_controls->setValue(QStringLiteral("billno"), out.billnos.value(0));
-    setButtons(true, true, false, false, true);
+    if (older()) {
+        pcondflag = framework::COND_IDLE;
+        setButtons(false, true, false, false, true);
+    } else {
+        setButtons(true, true, false, false, true);
+    }
+    refreshForm();
 }
 
 void Tranout::abandon()
 {
-    setButtons(true, true, false, false, true);
+    if (older()) {
+        pcondflag = framework::COND_IDLE;
+        setButtons(false, true, false, false, true);
+    } else {
+        setButtons(true, true, false, false, true);
+    }
     for (const char* box : {"billno", "titleno", "monthno", "recpfmt", "taxno", "datadate"})
         m_controls->setValue(QString::fromLatin1(box), QString());
     showLines({});

@@ -15,10 +15,15 @@ class xbrowse;
 
 namespace tav::import::windows {
 
+// The live window reads TXT, CSV or XLS files; the older one (`tranout_old`, the same
+// window set) one table file, with one format and tax type for every line.
+enum class ImportVariant { Files, OlderFile };
+
 class Tranout : public framework::stdforms {
     Q_OBJECT
 public:
-    Tranout();
+    explicit Tranout(ImportVariant variant = ImportVariant::Files);
+    bool older() const { return m_variant == ImportVariant::OlderFile; }
 
     framework::ControlSet* controls() const { return m_controls; }
     framework::xbrowse* grid() const { return m_grid; }
@@ -46,8 +51,17 @@ private:
     void showLines(const QList<WorkLine>& lines);
     void cellChanged(int row, int column);
     QString text(const char* control) const;
+    void loadOlder();
+    ImportVariant m_variant;
     framework::ControlSet* m_controls;
     framework::xbrowse* m_grid;
+};
+
+// The older file import window.
+class TranoutOld : public Tranout {
+    Q_OBJECT
+public:
+    TranoutOld() : Tranout(ImportVariant::OlderFile) {}
 };
 
 }  // namespace tav::import::windows
