@@ -11,6 +11,7 @@
 #include "platform/store/transaction.h"
 #include "registers/closing.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
 #include <vector>
@@ -154,16 +155,20 @@ bool checkLines(const QList<WorkLine>& lines, const QString& titleno, const QStr
     context.side = Register::Output;
     context.salesImport = true;
     context.trackExists = registers::trackExists;
+    // The lines of each track, number and format, in list order.
+    QHash<QString, QList<size_t>> groups;
+    for (size_t i = 0; i < rule.size(); ++i)
+        if (keyed(rule[i]))
+            groups[trackAndNumber(rule[i]) + rule[i].recpfmt].append(i);
     for (size_t i = 0; i < rule.size(); ++i) {
         const RegisterLine& l = rule[i];
         if (keyed(l)) {
-            for (size_t j = 0; j < rule.size(); ++j) {
-                const RegisterLine& o = rule[j];
-                if (j != i && o.recphead == l.recphead && o.recpno3 == l.recpno3 && o.recpfmt == l.recpfmt) {
-                    say(QStringLiteral("W項次 [ %1 ] 此發票號碼[ %2 ] 跟 項次 [ %3 ]重覆")
-                            .arg(lineNoText(l.line_no), trackAndNumber(l), lineNoText(o.line_no)));
-                    return false;
-                }
+            const QList<size_t>& group = groups[trackAndNumber(l) + l.recpfmt];
+            if (group.size() > 1) {
+                const RegisterLine& o = rule[group[0] == i ? group[1] : group[0]];
+                say(QStringLiteral("W項次 [ %1 ] 此發票號碼[ %2 ] 跟 項次 [ %3 ]重覆")
+                        .arg(lineNoText(l.line_no), trackAndNumber(l), lineNoText(o.line_no)));
+                return false;
             }
         }
         if (!registers::inBoughtRange(titleno, filingKind, l) &&
