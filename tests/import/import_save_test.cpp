@@ -5,6 +5,10 @@
 #include "import/import_save.h"
 
 #include "import_site.h"
+#include "support/child_process.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <QStringList>
 
@@ -209,4 +213,63 @@ TEST_F(ImportSaving, MoreLinesThanAnEntryHoldsMakeSeveralEntriesAndAMergeThatWou
     out = saveImport(header("T00001"), more, said.prompter());
     EXPECT_NE(out.result, SaveResult::Saved);
     EXPECT_TRUE(said.texts.contains(S("W每筆資料最多 999 項，目前有 1000 項，請分成多筆資料")));
+}
+
+// Child: args site root, barrier folder, invoice number, existing serial (or "-"). Imports
+// one line holding the number, meets the other workstation and saves; says "saved" or
+// "refused:" with what it was told.
+TEST(ImportSaveChild, SaveOneLine)
+{
+    const auto args = test::childArgs();
+    if (!args)
+        return;
+    ASSERT_EQ(args->size(), 4);
+    ASSERT_TRUE(test::openSite(args->at(0)));
+    test::setMark(31, S("0"));
+    test::setMark(306, S("0"));
+    test::setMark(307, S("T"));
+    ImportHeader h;
+    h.datadate = QDate(2026, 4, 30);
+    h.titleno = S("C1");
+    h.monthno = S("11504");
+    h.billno = S("T00001");
+    if (args->at(3) != QLatin1String("-"))
+        h.oldBillno = args->at(3);
+    QList<WorkLine> lines{line(1, "AB", args->at(2).toLatin1().constData())};
+    QStringList shown;
+    test::FileBarrier ready(args->at(1), S("ready"), 2);
+    ASSERT_TRUE(ready.arriveAndWait(QString::number(QCoreApplication::applicationPid())));
+    const auto out = saveImport(h, lines, [&](const QString& t) {
+        shown << t;
+        return 6;
+    });
+    test::childSay(out.result == SaveResult::Saved ? S("saved") : S("refused:") + shown.join(QLatin1Char('|')));
+    store::connection().close();
+}
+
+TEST_F(ImportSaving, TwoWorkstationsImportingTheSameInvoiceOneIsRefusedAndMergesBothLand)
+{
+    seedEntry();
+    const auto both = [&](const char* numberA, const char* numberB, const char* target) {
+        QTemporaryDir barrier;
+        store::connection().close();
+        test::ChildProcess a("ImportSaveChild.SaveOneLine", {site.root(), barrier.path(), S(numberA), S(target)});
+        test::ChildProcess b("ImportSaveChild.SaveOneLine", {site.root(), barrier.path(), S(numberB), S(target)});
+        EXPECT_TRUE(a.start() && b.start());
+        EXPECT_TRUE(a.waitForFinished() && b.waitForFinished());
+        EXPECT_EQ(a.exitCode(), 0) << a.output().toStdString();
+        EXPECT_EQ(b.exitCode(), 0) << b.output().toStdString();
+        EXPECT_TRUE(site.openData());
+        return a.output() + b.output();
+    };
+    // The same invoice into two new entries at once: the write's own test refuses one.
+    QString outputs = both("12345640", "12345640", "-");
+    EXPECT_EQ(outputs.count(S("saved")), 1) << outputs.toStdString();
+    EXPECT_TRUE(outputs.contains(S("已有此發票號碼[ AB12345640 ]"))) << outputs.toStdString();
+    EXPECT_EQ(count("SELECT count(*) FROM trecitem WHERE recpno3 = '12345640'"), 1);
+    // Two merges into one entry at once: each finds the other's line, none is lost.
+    outputs = both("12345641", "12345642", "E1");
+    EXPECT_EQ(outputs.count(S("saved")), 2) << outputs.toStdString();
+    EXPECT_EQ(test::scalar(S("SELECT group_concat(recpno3, ' ') FROM (SELECT * FROM trecitem WHERE billno = 'E1' ORDER BY line_no)")).toString(),
+              S(" 12345610 12345641 12345642"));
 }
