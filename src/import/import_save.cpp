@@ -8,10 +8,12 @@
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
+#include "platform/store/field_value.h"
 #include "platform/store/transaction.h"
 #include "registers/closing.h"
 
 #include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 #include <vector>
@@ -120,6 +122,45 @@ WorkLine lineOf(const store::Cursor& cursor)
     return w;
 }
 
+// Appends lines `first` to `last` (not included) to `trecitem`, each field checked by its
+// type first: one prepared statement for the rows of a new entry.
+bool appendLines(const QList<WorkLine>& lines, qsizetype first, qsizetype last, QString& error)
+{
+    const store::TableDef* def = store::findTable(QStringLiteral("trecitem"));
+    if (!def)
+        return false;
+    QStringList names;
+    for (const store::FieldDef& f : def->fields)
+        names << f.name;
+    QSqlQuery& q = store::connection().prepared(QStringLiteral("INSERT INTO trecitem (%1) VALUES (%2)")
+                                                    .arg(names.join(QStringLiteral(", ")),
+                                                         QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+    std::vector<QVariant> blanks;   // a field the line does not carry is bound blank
+    for (const store::FieldDef& f : def->fields)
+        blanks.push_back(store::boundValue(f, store::blankValue(f)));
+    for (qsizetype i = first; i < last; ++i) {
+        for (int n = 0; n < int(def->fields.size()); ++n) {
+            const store::FieldDef& f = def->fields[size_t(n)];
+            const auto given = lines[i].constFind(f.name);
+            if (given == lines[i].constEnd()) {
+                q.bindValue(n, blanks[size_t(n)]);
+                continue;
+            }
+            QVariant kept;
+            if (!store::normaliseValue(f, *given, kept, &error))
+                return false;
+            q.bindValue(n, store::boundValue(f, kept));
+        }
+        if (!q.exec()) {
+            error = q.lastError().text();
+            q.finish();
+            return false;
+        }
+    }
+    q.finish();
+    return true;
+}
+
 // The merged lines of an entry: its saved lines less those the work lines replace (the first
 // saved line of the same track, number and format for each work line with a track), then
 // the work lines, numbered in track and number order (no track first; saved before new).
@@ -154,7 +195,13 @@ bool checkLines(const QList<WorkLine>& lines, const QString& titleno, const QStr
     registers::RuleContext context;
     context.side = Register::Output;
     context.salesImport = true;
-    context.trackExists = registers::trackExists;
+    // The tracks of a period are few: each is looked up once per save.
+    QHash<QString, bool> tracks;
+    context.trackExists = [&tracks](QChar taxtype, const QString& monthno, const QString& recphead) {
+        const QString key = QString(taxtype) + QLatin1Char('|') + monthno + QLatin1Char('|') + recphead;
+        const auto found = tracks.constFind(key);
+        return found != tracks.constEnd() ? *found : *tracks.insert(key, registers::trackExists(taxtype, monthno, recphead));
+    };
     // The lines of each track, number and format, in list order.
     QHash<QString, QList<size_t>> groups;
     for (size_t i = 0; i < rule.size(); ++i)
@@ -284,11 +331,8 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
             return out;
         }
     } else {
-        const QString held = heldElsewhere(lines, QString());
-        if (!held.isEmpty()) {
-            say(held);
-            return out;
-        }
+        // A new entry's invoice numbers are tested inside the write, which refuses with the
+        // same message before anything is written.
         if (lines.size() > registers::kMaxEntryLines && !serialNumbering) {
             say(tooManyLines(int(lines.size())));
             return out;
@@ -349,19 +393,17 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
                 break;
             }
             auto h = entryRows(QStringLiteral("trecp"), serial);
-            auto it = entryRows(QStringLiteral("trecitem"), serial);
-            std::vector<QVariantList> rows;
             const qsizetype last = std::min<qsizetype>(result.size(), first + registers::kMaxEntryLines);
-            for (qsizetype i = first; it && i < last; ++i) {
+            for (qsizetype i = first; i < last; ++i) {
                 result[i][QStringLiteral("billno")] = serial;
                 result[i][QStringLiteral("line_no")] = int(i - first + 1);
-                rows.push_back(rowOf(*it, result[i]));
             }
-            ok = h && it && h->appendRow({}) && h->replace(QStringLiteral("billno"), serial) &&
+            QString why;
+            ok = h && h->appendRow({}) && h->replace(QStringLiteral("billno"), serial) &&
                  h->replace(QStringLiteral("datadate"), header.datadate) && h->replace(QStringLiteral("titleno"), titleno) &&
-                 h->replace(QStringLiteral("monthno"), monthno) && it->rewriteRows(rows) && h->update(true) && it->update(true);
+                 h->replace(QStringLiteral("monthno"), monthno) && h->update(true) && appendLines(result, first, last, why);
             if (!ok)
-                refusal = QStringLiteral("S存檔不成功,請重存!");
+                refusal = QStringLiteral("S存檔不成功,請重存!") + (why.isEmpty() ? QString() : QStringLiteral("(") + why + QLatin1Char(')'));
             written << serial;
             if (result.isEmpty())
                 break;

@@ -151,37 +151,52 @@ Staging stageRecords(SaleForm form, const QList<SaleRecord>& records, const Load
 
 QString completeLines(QList<WorkLine>& lines, bool customerCode)
 {
+    // The clerk sub-ranges with their ranges' tracks, in stored order, read once.
+    struct SubRange {
+        QString taxno, head3, head2, begin, end, wakerno, typeno, mnote;
+    };
+    std::vector<SubRange> ranges;
+    {
+        QSqlQuery& q = store::connection().prepared(QStringLiteral(
+            "SELECT i.taxno, s.rphead3, s.rphead2, i.brecpno, i.erecpno, i.wakerno, i.typeno, i.mnote FROM recpitem i "
+            "JOIN recpseq s ON s.tradeno = i.tradeno ORDER BY i._rid"));
+        if (q.exec())
+            while (q.next())
+                ranges.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+                                  q.value(3).toString().leftJustified(8, QLatin1Char(' ')), q.value(4).toString().leftJustified(8, QLatin1Char(' ')),
+                                  q.value(5).toString(), q.value(6).toString(), q.value(7).toString()});
+        q.finish();
+    }
+    // Customers looked up once per code or ID.
+    QHash<QString, QVariant> customers;
+    const auto customer = [&customers](const char* sql, const QString& key) {
+        const auto found = customers.constFind(QLatin1String(sql) + key);
+        return found != customers.constEnd() ? *found : *customers.insert(QLatin1String(sql) + key, lookupText(QString::fromLatin1(sql), {key}));
+    };
     QString lastClass;
-    const QString clerkSql = QStringLiteral(
-        "SELECT i.wakerno, i.typeno, i.mnote FROM recpitem i JOIN recpseq s ON s.tradeno = i.tradeno "
-        "WHERE (CASE WHEN ? = '3' THEN s.rphead3 ELSE s.rphead2 END) = ? AND i.brecpno <= ? AND i.erecpno >= ? "
-        "AND i.taxno = ? ORDER BY i._rid LIMIT 1");
-    store::Connection& db = store::connection();
     for (WorkLine& w : lines) {
         const QString cls = formatClass(w.value(QStringLiteral("recpfmt")).toString());
         if (!cls.isEmpty()) {
             lastClass = cls;
-            const QString head = w.value(QStringLiteral("recphead")).toString();
+            const QString head = w.value(QStringLiteral("recphead")).toString().trimmed();
             const QString number = w.value(QStringLiteral("recpno3")).toString().leftJustified(8, QLatin1Char(' '), true);
-            QSqlQuery& q = db.prepared(clerkSql);
-            const QVariantList params{cls, head, number, number, cls};
-            for (int i = 0; i < params.size(); ++i)
-                q.bindValue(i, params[i]);
-            if (q.exec() && q.next()) {
-                w[QStringLiteral("wakerno")] = q.value(0).toString();
-                w[QStringLiteral("ttype")] = q.value(1).toString();
-                w[QStringLiteral("mnote")] = q.value(2).toString();
+            for (const SubRange& r : ranges) {
+                if (r.taxno == cls && (cls == QLatin1String("3") ? r.head3 : r.head2) == head && r.begin <= number && r.end >= number) {
+                    w[QStringLiteral("wakerno")] = r.wakerno;
+                    w[QStringLiteral("ttype")] = r.typeno;
+                    w[QStringLiteral("mnote")] = r.mnote;
+                    break;
+                }
             }
-            q.finish();
         }
         const QString id = w.value(QStringLiteral("idno")).toString();
         if (customerCode) {
             const QString code = id.left(8);
-            const QVariant found = lookupText(QStringLiteral("SELECT idno FROM st.ctm WHERE ctmno = ? ORDER BY _rid LIMIT 1"), {code});
+            const QVariant found = customer("SELECT idno FROM st.ctm WHERE ctmno = ? ORDER BY _rid LIMIT 1", code);
             w[QStringLiteral("idno")] = found.isValid() ? found.toString() : code;
             w[QStringLiteral("ctmno")] = code;
         } else {
-            const QVariant found = lookupText(QStringLiteral("SELECT ctmno FROM st.ctm WHERE idno = ? ORDER BY _rid LIMIT 1"), {id});
+            const QVariant found = customer("SELECT ctmno FROM st.ctm WHERE idno = ? ORDER BY _rid LIMIT 1", id);
             w[QStringLiteral("ctmno")] = found.isValid() ? found.toString() : QString();
         }
     }
