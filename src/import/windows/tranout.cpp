@@ -1,6 +1,7 @@
 #include "import/windows/tranout.h"
 
 #include "core/chkid.h"
+#include "core/dates.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/param_catalogue.h"
@@ -20,7 +21,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStyle>
+#include <QComboBox>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -78,7 +81,49 @@ std::vector<framework::GridColumn> gridColumns(bool older)
         columns.pop_back();   // one format for every line: no format column
     return columns;
 }
-constexpr int kNumberColumn = 3, kAmountColumn = 4, kIdColumn = 6;
+constexpr int kTrackColumn = 2, kNumberColumn = 3, kAmountColumn = 4, kIdColumn = 6, kTaxTypeColumn = 12, kFormatColumn = 14;
+
+// The track class of the grid's drop-down by a format: "3" or "2" the tracks of that class of
+// the line's period, "13" or "12" of any period, "1" every track; empty: the class it had.
+QString trackClassOf(const QString& recpfmt)
+{
+    static const QHash<QString, QString> classes{{"31", "3"}, {"35", "3"}, {"32", "2"}, {"33", "13"},
+                                                 {"34", "12"}, {"36", "1"}, {"37", "1"}, {"38", "1"}};
+    return classes.value(recpfmt.trimmed());
+}
+
+// The tracks the drop-down offers for a class and a line's invoice date, each with its remark.
+QStringList trackItems(const QString& cls, const QDate& date)
+{
+    QString sql = QStringLiteral("SELECT DISTINCT recphead, rem FROM rphitem");
+    QVariantList params;
+    if (cls == QLatin1String("3") || cls == QLatin1String("2")) {
+        sql += QStringLiteral(" WHERE taxtype = ? AND monthno = ?");
+        params << cls << core::getdtoym(date, 9, 9);
+    } else if (cls == QLatin1String("13") || cls == QLatin1String("12")) {
+        sql += QStringLiteral(" WHERE taxtype = ?");
+        params << cls.right(1);
+    }
+    QStringList items{QString()};
+    QSqlQuery& q = store::connection().prepared(sql + QStringLiteral(" ORDER BY recphead"));
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    if (q.exec())
+        while (q.next())
+            items << q.value(0).toString().trimmed() + QLatin1Char(' ') + q.value(1).toString().trimmed();
+    q.finish();
+    return items;
+}
+
+// A drop-down cell of codes; the code at the head of the chosen entry is what the cell keeps
+// (the field's width cuts the meaning off).
+QWidget* codeCell(QWidget* parent, const QStringList& items)
+{
+    auto* c = new QComboBox(parent);
+    c->setEditable(true);
+    c->addItems(items);
+    return c;
+}
 
 framework::ControlTable headerControls(bool older)
 {
@@ -167,6 +212,18 @@ Tranout::Tranout(ImportVariant variant) : stdforms(QStringLiteral("tranout")), m
     m_grid->pbrowselect = kWork;
     m_grid->pbrowmark = QStringLiteral("111111101110111").left(older() ? 14 : 15);   // the two name columns read-only
     m_grid->setColumns(gridColumns(older()));
+    m_grid->setColumnEditor(kTrackColumn, [this](QWidget* parent) {
+        // Loaded by the window's format and the line's date each time the cell is entered.
+        QString cls = trackClassOf(codeOf(text("recpfmt")));
+        if (cls.isEmpty())
+            cls = core::globals().text(QStringLiteral("cHTaxtype"));
+        core::globals().setText(QStringLiteral("cHTaxtype"), cls);
+        store::Cursor* work = session().cursor(kWork);
+        return codeCell(parent, trackItems(cls, work ? work->value(QStringLiteral("recpdate")).toDate() : QDate()));
+    });
+    m_grid->setColumnEditor(kTaxTypeColumn, [](QWidget* parent) { return codeCell(parent, codeItems("tax", "taxno", "taxname")); });
+    if (!older())
+        m_grid->setColumnEditor(kFormatColumn, [](QWidget* parent) { return codeCell(parent, codeItems("rpfmt2", "recpfmt", "rem")); });
 
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(header);

@@ -12,6 +12,9 @@
 #include "support/boxes.h"
 #include "support/files.h"
 
+#include "core/globals.h"
+#include <QComboBox>
+
 using namespace tav;
 using import::windows::Tranout;
 using test::S;
@@ -130,4 +133,35 @@ TEST_F(TranoutWindow, ComputeMovesTheTaxOfFormat31LinesWithoutBuyer)
     EXPECT_EQ(lines[0].value(S("amount")).toDouble(), 1050);
     EXPECT_EQ(lines[0].value(S("tax")).toDouble(), 0);
     EXPECT_EQ(lines[1].value(S("tax")).toDouble(), 50);
+}
+
+TEST_F(TranoutWindow, TheTrackCellOffersTheTracksOfTheWindowsFormat)
+{
+    test::exec(S("INSERT INTO rphitem (monthno, taxtype, recphead, rem) VALUES ('11506', '3', 'EF', '')"));
+    Tranout w;
+    w.controls()->setValue(S("form"), 2);
+    w.controls()->setValue(S("path"), csv("t.csv", S("0115.04.15,AB12345601,,1000,1,50,12345676,31\n")));
+    test::Boxes boxes;
+    w.loadButton->click();
+    auto* format = w.controls()->control<framework::combo>(S("recpfmt"));
+    const auto offered = [&](const char* code) {
+        format->setCurrentIndex(format->findText(S(code), Qt::MatchStartsWith));
+        const QModelIndex cell = w.grid()->model()->index(0, 2);
+        w.grid()->prepareEntry();
+        w.grid()->Grid1->setCurrentIndex(cell);
+        w.grid()->Grid1->edit(cell);
+        auto* list = w.grid()->Grid1->findChild<QComboBox*>();
+        QStringList codes;
+        for (int i = 0; list && i < list->count(); ++i)
+            codes << list->itemText(i).left(2).trimmed();
+        w.grid()->Grid1->closePersistentEditor(cell);
+        if (list)
+            delete list;
+        return codes.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(offered("31"), S(" AB"));         // three-copy tracks of the line's period
+    EXPECT_EQ(offered("32"), S(" CD"));         // two-copy tracks of that period
+    EXPECT_EQ(offered("33"), S(" AB EF"));      // three-copy tracks of any period
+    EXPECT_EQ(offered("36"), S(" AB CD EF"));   // every track
+    EXPECT_EQ(core::globals().text(S("cHTaxtype")), S("1"));
 }
