@@ -228,15 +228,55 @@ bool checkLines(const QList<WorkLine>& lines, const QString& titleno, const QStr
 }
 
 // The entry that holds one of the lines' invoice numbers, other than `own`; the message.
+// Many lines are tested by one read of the saved lines of their tracks and number range.
 QString heldElsewhere(const QList<WorkLine>& lines, const QString& own)
 {
-    for (const WorkLine& w : lines) {
-        const RegisterLine l = ruleLine(w);
-        if (!keyed(l))
-            continue;
-        const QString holder = registers::otherEntryHolding(Register::Output, l, own);
-        if (!holder.isEmpty())
-            return duplicateMessage(holder, l);
+    std::vector<RegisterLine> keyedLines;
+    for (const WorkLine& w : lines)
+        if (const RegisterLine l = ruleLine(w); keyed(l))
+            keyedLines.push_back(l);
+    if (keyedLines.empty())
+        return QString();
+    if (keyedLines.size() < 50) {
+        for (const RegisterLine& l : keyedLines)
+            if (const QString holder = registers::otherEntryHolding(Register::Output, l, own); !holder.isEmpty())
+                return duplicateMessage(holder, l);
+        return QString();
+    }
+    QString lowHead = keyedLines[0].recphead, highHead = lowHead, lowNumber = keyedLines[0].recpno3, highNumber = lowNumber;
+    for (const RegisterLine& l : keyedLines) {
+        lowHead = std::min(lowHead, l.recphead);
+        highHead = std::max(highHead, l.recphead);
+        lowNumber = std::min(lowNumber, l.recpno3);
+        highNumber = std::max(highNumber, l.recpno3);
+    }
+    QString sql = QStringLiteral("SELECT recphead, recpno3, recpfmt, billno FROM trecitem WHERE recphead BETWEEN ? AND ? "
+                                 "AND recpfmt IN ('31', '32', '35') AND billno <> ?");
+    QVariantList params{lowHead, highHead, own.isNull() ? QStringLiteral("") : own};
+    if (lowHead == highHead) {
+        sql += QStringLiteral(" AND recpno3 BETWEEN ? AND ?");
+        params << lowNumber << highNumber;
+    }
+    QHash<QString, QString> holders;   // track, number and format -> the lowest serial holding it
+    QSqlQuery& q = store::connection().prepared(sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    if (q.exec())
+        while (q.next()) {
+            const QString key = q.value(0).toString().trimmed() + QLatin1Char('|') + q.value(1).toString().trimmed() + QLatin1Char('|') +
+                                q.value(2).toString().trimmed();
+            const QString billno = q.value(3).toString().trimmed();
+            auto it = holders.find(key);
+            if (it == holders.end())
+                holders.insert(key, billno);
+            else if (billno < *it)
+                *it = billno;
+        }
+    q.finish();
+    for (const RegisterLine& l : keyedLines) {
+        const auto it = holders.constFind(l.recphead + QLatin1Char('|') + l.recpno3 + QLatin1Char('|') + l.recpfmt);
+        if (it != holders.constEnd())
+            return duplicateMessage(*it, l);
     }
     return QString();
 }

@@ -273,3 +273,17 @@ TEST_F(ImportSaving, TwoWorkstationsImportingTheSameInvoiceOneIsRefusedAndMerges
     EXPECT_EQ(test::scalar(S("SELECT group_concat(recpno3, ' ') FROM (SELECT * FROM trecitem WHERE billno = 'E1' ORDER BY line_no)")).toString(),
               S(" 12345610 12345641 12345642"));
 }
+
+TEST_F(ImportSaving, ALargeImportFindsTheOneInvoiceAnotherEntryHolds)
+{
+    seedEntry();
+    test::exec(S("INSERT INTO trecitem (billno, line_no, recpfmt, recphead, recpno3) VALUES ('E9', 1, '33', 'AB', '12345630')"));
+    QList<WorkLine> lines;
+    for (int i = 1; i <= 60; ++i)
+        lines.append(line(i, "AB", QStringLiteral("123456%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1().constData()));
+    Said said;
+    EXPECT_NE(saveImport(header(), lines, said.prompter()).result, SaveResult::Saved);
+    // AB12345630 of format 33 is another invoice; AB12345610 of format 31 is held by E1.
+    EXPECT_TRUE(said.texts.contains(S("W銷項資料內[ E1         ]已有此發票號碼[ AB12345610 ]"))) << said.texts.join(S(" | ")).toStdString();
+    EXPECT_EQ(count("SELECT count(*) FROM trecp"), 1);
+}
