@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHash>
+#include <QItemSelectionModel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -257,6 +258,15 @@ Tranout::Tranout(ImportVariant variant) : stdforms(QStringLiteral("tranout")), m
         release();
     });
     connect(computeButton, &QPushButton::clicked, this, &Tranout::compute);
+    // Entering a line's date cell, or the 項次 cell of a line numbered 0, numbers the line by
+    // its place in the grid.
+    connect(m_grid->Grid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
+        if (!now.isValid() || now.column() > 1 || !m_grid->editable())
+            return;
+        const QModelIndex number = m_grid->model()->index(now.row(), 0);
+        if (now.column() == 1 || m_grid->model()->value(now.row(), 0).toDouble() == 0)
+            m_grid->model()->setData(number, now.row() + 1, Qt::EditRole);
+    });
     connect(m_grid->model(), &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& from, const QModelIndex&) { cellChanged(from.row(), from.column()); });
     m_grid->refreshControl();

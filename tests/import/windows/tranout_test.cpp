@@ -165,3 +165,20 @@ TEST_F(TranoutWindow, TheTrackCellOffersTheTracksOfTheWindowsFormat)
     EXPECT_EQ(offered("36"), S(" AB CD EF"));   // every track
     EXPECT_EQ(core::globals().text(S("cHTaxtype")), S("1"));
 }
+
+TEST_F(TranoutWindow, LinesAreNumberedByTheirPlaceAsTheirCellsAreEntered)
+{
+    Tranout w;
+    w.controls()->setValue(S("form"), 2);
+    w.controls()->setValue(S("path"), csv("n.csv", S("0115.04.15,AB12345601,,1000,1,50,12345676,31\n")));
+    test::Boxes boxes;
+    w.loadButton->click();
+    w.grid()->prepareEntry();
+    w.grid()->appendLine();
+    ASSERT_EQ(w.grid()->model()->rowCount(), 2);
+    EXPECT_EQ(w.lines()[1].value(S("line_no")).toDouble(), 2);   // its 項次 cell was entered at 0
+    w.grid()->Grid1->setCurrentIndex(w.grid()->model()->index(0, 5));
+    w.grid()->model()->setData(w.grid()->model()->index(0, 0), 7, Qt::EditRole);
+    w.grid()->Grid1->setCurrentIndex(w.grid()->model()->index(0, 1));
+    EXPECT_EQ(w.lines()[0].value(S("line_no")).toDouble(), 1);   // the date cell numbers it by its place
+}
