@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStyle>
+#include <QTimer>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHash>
@@ -481,16 +482,23 @@ void Tranout::cellChanged(int row, int column)
     if (!work || !m_grid->model()->moveTo(row))
         return;
     auto value = [&](const char* f) { return work->value(QString::fromLatin1(f)).toString().trimmed(); };
+    // A refused cell keeps the cursor: it is made current again once the grid has moved on.
+    const auto stay = [this, row, column] {
+        QTimer::singleShot(0, this, [this, row, column] { m_grid->Grid1->setCurrentIndex(m_grid->model()->index(row, column)); });
+    };
     if (column == kNumberColumn) {
         const int size = value("recpno3").size();
-        if (size != 0 && size != 8)
+        if (size != 0 && size != 8) {
             ui::msgbox(S("W發票號碼需 8 個字串"));
+            stay();
+        }
     } else if (column == kAmountColumn && value("taxno") == QLatin1String("1")) {
         work->replace(QStringLiteral("tax"), registers::defaultOutputTax(value("recpfmt"), work->value(QStringLiteral("amount")).toDouble(), false, false));
     } else if (column == kIdColumn) {
         const QString id = value("idno");
         if (!id.isEmpty() && !core::chkid(QStringLiteral("C"), id)) {
             ui::msgbox(S("W統一編號有錯"));
+            stay();
             return;
         }
         work->replace(QStringLiteral("ctmno"), id.isEmpty() ? QString() : lookedUp("SELECT ctmno FROM st.ctm WHERE idno = ? LIMIT 1", id));

@@ -14,6 +14,7 @@
 
 #include "core/globals.h"
 #include <QComboBox>
+#include <QCoreApplication>
 
 using namespace tav;
 using import::windows::Tranout;
@@ -181,4 +182,28 @@ TEST_F(TranoutWindow, LinesAreNumberedByTheirPlaceAsTheirCellsAreEntered)
     w.grid()->model()->setData(w.grid()->model()->index(0, 0), 7, Qt::EditRole);
     w.grid()->Grid1->setCurrentIndex(w.grid()->model()->index(0, 1));
     EXPECT_EQ(w.lines()[0].value(S("line_no")).toDouble(), 1);   // the date cell numbers it by its place
+}
+
+TEST_F(TranoutWindow, CellRulesOfTheGrid)
+{
+    Tranout w;
+    w.controls()->setValue(S("form"), 2);
+    w.controls()->setValue(S("path"), csv("r.csv", S("0115.04.15,AB12345601,,1000,1,50,12345676,37\n")));
+    test::Boxes boxes;
+    w.loadButton->click();
+    w.grid()->prepareEntry();
+    framework::GridModel* m = w.grid()->model();
+    // The amount of a taxable line takes the default tax of its format (37: none).
+    m->setData(m->index(0, 4), 2000, Qt::EditRole);
+    EXPECT_EQ(w.lines()[0].value(S("tax")).toDouble(), 0);
+    // A wrong ID is refused and the cursor goes back to it; a blank one clears the customer.
+    boxes.expect(S("統一編號有錯"));
+    m->setData(m->index(0, 6), S("12345678"), Qt::EditRole);
+    w.grid()->Grid1->setCurrentIndex(m->index(0, 8));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.grid()->Grid1->currentIndex().column(), 6);
+    m->setData(m->index(0, 6), QString(), Qt::EditRole);
+    EXPECT_EQ(w.lines()[0].value(S("ctmno")).toString(), QString());
+    boxes.expect(S("發票號碼需 8 個字串"));
+    m->setData(m->index(0, 3), S("123"), Qt::EditRole);
 }
