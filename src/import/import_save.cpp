@@ -66,6 +66,8 @@ QString duplicateMessage(const QString& holder, const RegisterLine& l)
     return QStringLiteral("W銷項資料內[ %1 ]已有此發票號碼[ %2 ]").arg(holder.leftJustified(10, QLatin1Char(' ')), trackAndNumber(l));
 }
 
+QString targetGone(const QString& billno) { return QStringLiteral("W原序號[ %1 ]的資料已不在檔內，無法合併").arg(billno); }
+
 QString tooManyLines(int count)
 {
     return QStringLiteral("W每筆資料最多 %1 項，目前有 %2 項，請分成多筆資料").arg(registers::kMaxEntryLines).arg(count);
@@ -347,6 +349,10 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
             return out;
         }
         const QVariantList target = {oldBillno};
+        if (!store::connection().scalar(QStringLiteral("SELECT 1 FROM trecp WHERE billno = ? LIMIT 1"), target).isValid()) {
+            say(targetGone(oldBillno));
+            return out;
+        }
         const QString tm = store::connection().scalar(QStringLiteral("SELECT monthno FROM trecp WHERE billno = ?"), target).toString().trimmed();
         const QString tt = store::connection().scalar(QStringLiteral("SELECT titleno FROM trecp WHERE billno = ?"), target).toString().trimmed();
         if ((tm != monthno || tt != titleno) && say(QStringLiteral("Y與原申報年月或公司代號不同，是否存檔?")) != kYes)
@@ -395,7 +401,7 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
             auto h = entryRows(QStringLiteral("trecp"), oldBillno);
             auto it = entryRows(QStringLiteral("trecitem"), oldBillno);
             if (!h || !it || !h->goTop() || h->eof()) {
-                refusal = QStringLiteral("W原序號[ %1 ]的資料已不在檔內，無法合併").arg(oldBillno);
+                refusal = targetGone(oldBillno);
                 ok = false;
             } else {
                 for (WorkLine& w : result)

@@ -175,6 +175,13 @@ TEST_F(ImportSaving, TheWriteTestsAgainWhatChangedSinceTheQuestions)
         EXPECT_TRUE(said.texts.contains(S("W原序號[ E2 ]的資料已不在檔內，無法合併"))) << said.texts.join(S(" | ")).toStdString();
         EXPECT_EQ(count("SELECT count(*) FROM trecitem WHERE billno = 'E2'"), 0);
     }
+    // A target that is gone before the save is refused at once.
+    {
+        QList<WorkLine> lines{line(1, "AB", "12345620")};
+        Said said;
+        EXPECT_NE(saveImport(header("E2"), lines, said.prompter()).result, SaveResult::Saved);
+        EXPECT_EQ(said.texts, QStringList{S("W原序號[ E2 ]的資料已不在檔內，無法合併")});
+    }
     // A merge meets an invoice another entry holds.
     {
         test::exec(S("INSERT INTO trecp (billno, titleno, monthno) VALUES ('E3', 'C1', '11504')"));
