@@ -124,9 +124,10 @@ WorkLine lineOf(const store::Cursor& cursor)
     return w;
 }
 
-// Appends lines `first` to `last` (not included) to `trecitem`, each field checked by its
-// type first: one prepared statement for the rows of a new entry.
-bool appendLines(const QList<WorkLine>& lines, qsizetype first, qsizetype last, QString& error)
+// Appends lines `first` to `last` (not included) to `trecitem` as the entry `billno`,
+// numbered from 1, each field checked by its type first: one prepared statement for the
+// rows of a new entry.
+bool appendLines(const QList<WorkLine>& lines, qsizetype first, qsizetype last, const QString& billno, QString& error)
 {
     const store::TableDef* def = store::findTable(QStringLiteral("trecitem"));
     if (!def)
@@ -143,6 +144,10 @@ bool appendLines(const QList<WorkLine>& lines, qsizetype first, qsizetype last, 
     for (qsizetype i = first; i < last; ++i) {
         for (int n = 0; n < int(def->fields.size()); ++n) {
             const store::FieldDef& f = def->fields[size_t(n)];
+            if (f.name == QLatin1String("billno") || f.name == QLatin1String("line_no")) {
+                q.bindValue(n, f.name == QLatin1String("billno") ? QVariant(billno) : QVariant(qlonglong(i - first + 1)));
+                continue;
+            }
             const auto given = lines[i].constFind(f.name);
             if (given == lines[i].constEnd()) {
                 q.bindValue(n, blanks[size_t(n)]);
@@ -388,7 +393,8 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
     // One transaction that asks nothing: test again, number, write.
     QString refusal;
     QStringList written;
-    QList<WorkLine> result = lines;
+    QList<WorkLine> result = merge ? lines : QList<WorkLine>();   // a merge's lines as written
+    QList<std::pair<qsizetype, QString>> entries;   // a new import's entries: first line, serial
     {
         store::Transaction tx({QStringLiteral("tax")});
         bool ok = tx.ok();
@@ -424,7 +430,7 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
                 written << oldBillno;
             }
         }
-        for (qsizetype first = 0; ok && !merge && (first < result.size() || first == 0); first += registers::kMaxEntryLines) {
+        for (qsizetype first = 0; ok && !merge && (first < lines.size() || first == 0); first += registers::kMaxEntryLines) {
             QString serial = billno;
             if (serialNumbering) {
                 serial = registers::takeSerial(Register::Output);
@@ -439,19 +445,16 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
                 break;
             }
             auto h = entryRows(QStringLiteral("trecp"), serial);
-            const qsizetype last = std::min<qsizetype>(result.size(), first + registers::kMaxEntryLines);
-            for (qsizetype i = first; i < last; ++i) {
-                result[i][QStringLiteral("billno")] = serial;
-                result[i][QStringLiteral("line_no")] = int(i - first + 1);
-            }
+            const qsizetype last = std::min<qsizetype>(lines.size(), first + registers::kMaxEntryLines);
+            entries.append({first, serial});
             QString why;
             ok = h && h->appendRow({}) && h->replace(QStringLiteral("billno"), serial) &&
                  h->replace(QStringLiteral("datadate"), header.datadate) && h->replace(QStringLiteral("titleno"), titleno) &&
-                 h->replace(QStringLiteral("monthno"), monthno) && h->update(true) && appendLines(result, first, last, why);
+                 h->replace(QStringLiteral("monthno"), monthno) && h->update(true) && appendLines(lines, first, last, serial, why);
             if (!ok)
                 refusal = QStringLiteral("S存檔不成功,請重存!") + (why.isEmpty() ? QString() : QStringLiteral("(") + why + QLatin1Char(')'));
             written << serial;
-            if (result.isEmpty())
+            if (lines.isEmpty())
                 break;
         }
         if (ok && !tx.commit()) {
@@ -472,7 +475,16 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
         say(refusal);
         return out;
     }
-    lines = result;
+    if (merge) {
+        lines = result;
+    } else {
+        // The work list shows each line's entry and number as written.
+        for (const auto& [first, serial] : entries)
+            for (qsizetype i = first; i < std::min<qsizetype>(lines.size(), first + registers::kMaxEntryLines); ++i) {
+                lines[i][QStringLiteral("billno")] = serial;
+                lines[i][QStringLiteral("line_no")] = int(i - first + 1);
+            }
+    }
     out.billnos = written;
     say(QStringLiteral("S存檔成功!!!"));
     return out;
