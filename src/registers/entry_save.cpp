@@ -105,6 +105,8 @@ RegisterLine ruleLine(const store::Cursor& c)
 
 bool kept(const RegisterLine& l) { return l.line_no != 0 && !l.recpfmt.isEmpty(); }
 
+}  // namespace
+
 bool trackExists(QChar taxtype, const QString& monthno, const QString& recphead)
 {
     QString sql = QStringLiteral("SELECT 1 FROM rphitem WHERE recphead = ?");
@@ -119,6 +121,8 @@ bool trackExists(QChar taxtype, const QString& monthno, const QString& recphead)
     }
     return lookup(sql + QStringLiteral(" LIMIT 1"), params).isValid();
 }
+
+namespace {
 
 // The entry that already holds the track, number and format, other than `billno`; empty
 // when none does.
@@ -135,6 +139,8 @@ QString duplicateMessage(const SideDef& d, const QString& holder, const Register
 {
     return QStringLiteral("W%1[ %2 ]已有此發票號碼[ %3 ]").arg(d.duplicateWhere, holder.leftJustified(10, QLatin1Char(' ')), trackAndNumber(l));
 }
+
+}  // namespace
 
 // Whether the company holds a bought range of the line's period that covers the line.
 bool inBoughtRange(const QString& titleno, const QString& filingKind, const RegisterLine& l)
@@ -154,6 +160,8 @@ bool inBoughtRange(const QString& titleno, const QString& filingKind, const Regi
     }
     return lookup(sql + QStringLiteral(" LIMIT 1"), params).isValid();
 }
+
+namespace {
 
 // The next serial: the counter plus one, raised past the entries' own numbers on the input
 // side. With `take` the counter is written (inside the caller's transaction).
@@ -182,6 +190,17 @@ QString nextSerial(const SideDef& d, bool take)
         return {};
     return next;
 }
+
+}  // namespace
+
+QString otherEntryHolding(Register side, const RegisterLine& l, const QString& billno)
+{
+    return otherEntryHolding(sideDef(side), l, billno);
+}
+
+QString takeSerial(Register side) { return nextSerial(sideDef(side), true); }
+
+namespace {
 
 struct Walk {
     const SideDef& d;

@@ -37,6 +37,16 @@ struct EntrySave {
 EntrySave saveEntry(Register side, store::DataSession& session, const QString& headerAlias, const QString& itemAlias,
                     bool isNew, const Prompter& prompter);
 
+// The tests and the numbering of the save, for the sales-data import's save of the same
+// entries. Whether a track exists (see TrackLookup); whether the company holds a bought range
+// of the line's period that covers it (`filingKind` "1" two-monthly); the entry other than
+// `billno` that holds the line's track, number and format (empty when none); the next serial
+// taken inside the caller's transaction (empty when the serials are used up).
+bool trackExists(QChar taxtype, const QString& monthno, const QString& recphead);
+bool inBoughtRange(const QString& titleno, const QString& filingKind, const RegisterLine& l);
+QString otherEntryHolding(Register side, const RegisterLine& l, const QString& billno);
+QString takeSerial(Register side);
+
 // The serial a new entry would get, without taking it (the preview at New).
 QString previewSerial(Register side);
 

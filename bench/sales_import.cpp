@@ -1,0 +1,134 @@
+// Importing a CSV file of 100,000 sales into the staged list and saving it (as 101 entries of
+// at most 999 lines, every line under the import's rules), beside the floor: the sqlite3
+// shell's .import of the same file followed by one INSERT ... SELECT into the register lines.
+// Goal: within 3x of the shell.
+
+#include "core/globals.h"
+#include "core/init.h"
+#include "core/settings_file.h"
+#include "core/site.h"
+#include "core/startup.h"
+#include "import/import_save.h"
+#include "import/sale_staging.h"
+#include "platform/store/database.h"
+#include "schema/builders.h"
+#include "schema/store_catalogue.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace tav;
+
+constexpr int kLines = 100000;
+QString g_csv;
+
+void setMark(int position, const QString& value)
+{
+    QString s = core::globals().text(QStringLiteral("_xsysmark")).leftJustified(500, QLatin1Char(' '));
+    s.replace(position - 1, value.size(), value);
+    core::globals().setText(QStringLiteral("_xsysmark"), s);
+}
+
+void seed(const QString& folder)
+{
+    store::Connection& c = store::connection();
+    c.exec(QStringLiteral("INSERT INTO ga.company (titleno, busitypeno) VALUES ('C1', '1')"));
+    c.exec(QStringLiteral("INSERT INTO rphitem (monthno, taxtype, recphead) VALUES ('11504', '3', 'AB')"));
+    c.exec(QStringLiteral("INSERT INTO recpseq (tradeno, titleno, brecpmoth, erecpmoth, rphead3, init3, final3) "
+                          "VALUES ('R1', 'C1', '11503', '11504', 'AB', '00000000', '99999999')"));
+    c.exec(QStringLiteral("INSERT INTO st.ctm (ctmno, idno) VALUES ('K1', '12345676')"));
+    g_csv = folder + QStringLiteral("/sales.csv");
+    QFile f(g_csv);
+    f.open(QIODevice::WriteOnly);
+    f.write("date,number,voucher,amount,taxno,tax,id,format\n");
+    for (int i = 1; i <= kLines; ++i)
+        f.write(QStringLiteral("0115.04.15,AB%1,,\"1,000\",1,50,12345676,31\n").arg(i, 8, 10, QLatin1Char('0')).toLatin1());
+}
+
+void clearRegister()
+{
+    store::Connection& c = store::connection();
+    c.exec(QStringLiteral("DELETE FROM trecitem"));
+    c.exec(QStringLiteral("DELETE FROM trecp"));
+    c.exec(QStringLiteral("DELETE FROM seqno"));
+    c.exec(QStringLiteral("DROP TABLE IF EXISTS shell_stage"));
+}
+
+void BM_ImportCsvAndSave(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearRegister();
+        state.ResumeTiming();
+        import::Staging staged = import::loadSaleFile(import::SaleForm::Csv, g_csv, {});
+        import::ImportHeader h;
+        h.datadate = QDate(2026, 4, 30);
+        h.billno = QStringLiteral("T00001");
+        h.titleno = QStringLiteral("C1");
+        h.monthno = QStringLiteral("11504");
+        const auto out = import::saveImport(h, staged.lines, [](const QString&) { return 6; });
+        if (out.result != registers::SaveResult::Saved)
+            state.SkipWithError("the save failed");
+        state.counters["entries"] = out.billnos.size();
+    }
+    state.counters["lines"] = store::connection().scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toDouble();
+}
+
+void BM_ShellImport(benchmark::State& state)
+{
+    const QString db = store::connection().databaseFile(QStringLiteral("tax"));
+    const QString extension = QCoreApplication::applicationDirPath() + QStringLiteral("/../tavbig5");
+    const QString sql = QStringLiteral(
+        ".load %1\n"
+        ".import --csv %2 shell_stage\n"
+        "BEGIN IMMEDIATE;"
+        "INSERT INTO trecitem (billno, recpno, line_no, recpfmt, recpdate, recphead, recpno3, amount, tax, idno, taxno) "
+        "SELECT 'X' || ((rowid - 1) / 999), number, ((rowid - 1) % 999) + 1, format, '2026-04-15', substr(number, 1, 2), "
+        "substr(number, 3, 8), CAST(replace(amount, ',', '') AS INTEGER), tax, id, taxno FROM shell_stage;"
+        "COMMIT;\n")
+                            .arg(extension, g_csv);
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearRegister();
+        state.ResumeTiming();
+        QProcess shell;
+        shell.start(QStringLiteral("sqlite3"), {db});
+        shell.write(sql.toUtf8());
+        shell.closeWriteChannel();
+        shell.waitForFinished(-1);
+        if (shell.exitCode() != 0)
+            state.SkipWithError(shell.readAllStandardError().constData());
+    }
+    state.counters["lines"] = store::connection().scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toDouble();
+}
+
+}  // namespace
+
+BENCHMARK(BM_ImportCsvAndSave)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellImport)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir site;
+    core::site().setRoot(site.path());
+    schema::installCatalogue();
+    if (!core::prepareSite(site.path(), schema::buildSiteDatabases).ok || !core::restoreGlobals(core::globals()) ||
+        !core::openDatabases())
+        return 1;
+    setMark(31, QStringLiteral("0"));
+    setMark(306, QStringLiteral("0"));
+    setMark(307, QStringLiteral("T"));
+    core::Init(2);
+    seed(site.path());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

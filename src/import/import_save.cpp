@@ -1,0 +1,493 @@
+#include "import/import_save.h"
+
+#include "core/dates.h"
+#include "core/init.h"
+#include "core/locking.h"
+#include "core/param_catalogue.h"
+#include "platform/store/catalogue.h"
+#include "platform/store/cursor.h"
+#include "platform/store/data_session.h"
+#include "platform/store/database.h"
+#include "platform/store/field_value.h"
+#include "platform/store/transaction.h"
+#include "registers/closing.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <vector>
+
+namespace tav::import {
+
+using registers::Register;
+using registers::RegisterLine;
+using registers::SaveResult;
+
+namespace {
+
+constexpr int kYes = 6;
+const QStringList kKeyedFormats{QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("35")};
+
+QString str(const WorkLine& w, const char* f) { return w.value(QLatin1String(f)).toString().trimmed(); }
+double num(const WorkLine& w, const char* f) { return w.value(QLatin1String(f)).toDouble(); }
+QString lineNoText(double n) { return QString::number(qint64(n)); }
+
+RegisterLine ruleLine(const WorkLine& w)
+{
+    RegisterLine l;
+    l.line_no = num(w, "line_no");
+    l.recpfmt = str(w, "recpfmt");
+    l.recpdate = w.value(QStringLiteral("recpdate")).toDate();
+    l.recphead = str(w, "recphead");
+    l.recpno3 = str(w, "recpno3");
+    l.erecpno = str(w, "erecpno");
+    l.amount = num(w, "amount");
+    l.tax = num(w, "tax");
+    l.idno = str(w, "idno");
+    l.totbill = num(w, "totbill");
+    l.taxno = str(w, "taxno");
+    l.tmark = int(num(w, "tmark"));
+    l.recpnoe = str(w, "recpnoe");
+    l.staxno = str(w, "staxno");
+    l.smoke = int(num(w, "smoke"));
+    return l;
+}
+
+bool keyed(const RegisterLine& l) { return kKeyedFormats.contains(l.recpfmt) && !l.recphead.isEmpty(); }
+
+QString trackAndNumber(const RegisterLine& l)
+{
+    return l.recphead.leftJustified(2, QLatin1Char(' '), true) + l.recpno3.leftJustified(8, QLatin1Char(' '), true);
+}
+
+QString duplicateMessage(const QString& holder, const RegisterLine& l)
+{
+    return QStringLiteral("W銷項資料內[ %1 ]已有此發票號碼[ %2 ]").arg(holder.leftJustified(10, QLatin1Char(' ')), trackAndNumber(l));
+}
+
+QString targetGone(const QString& billno) { return QStringLiteral("W原序號[ %1 ]的資料已不在檔內，無法合併").arg(billno); }
+
+QString tooManyLines(int count)
+{
+    return QStringLiteral("W每筆資料最多 %1 項，目前有 %2 項，請分成多筆資料").arg(registers::kMaxEntryLines).arg(count);
+}
+
+// A cursor over the rows of `table` of one entry, table buffered, written back by row id.
+std::unique_ptr<store::Cursor> entryRows(const QString& table, const QString& billno)
+{
+    const store::TableDef* def = store::findTable(table);
+    if (!def)
+        return nullptr;
+    store::CursorDef c;
+    c.alias = table + QStringLiteral("_save");
+    c.fields = def->fields;
+    c.database = def->database;
+    c.table = def->name;
+    c.filter = QStringLiteral("billno = ?");
+    c.params = {billno};
+    c.buffering = store::Buffering::Table;
+    c.sendUpdates = true;
+    auto cursor = std::make_unique<store::Cursor>(std::move(c));
+    if (!cursor->requery())
+        return nullptr;
+    return cursor;
+}
+
+// The row ids of an entry's rows in `table` (read whole, no statement left open).
+QList<qint64> rowIds(const QString& table, const QString& billno)
+{
+    QList<qint64> ids;
+    QSqlQuery& q = store::connection().prepared(QStringLiteral("SELECT _rid FROM %1 WHERE billno = ?").arg(table));
+    q.bindValue(0, billno);
+    if (q.exec())
+        while (q.next())
+            ids.append(q.value(0).toLongLong());
+    q.finish();
+    return ids;
+}
+
+// A row of `cursor`'s fields from a line by name (fields it lacks stay blank).
+QVariantList rowOf(const store::Cursor& cursor, const WorkLine& w)
+{
+    QVariantList row;
+    for (const store::FieldDef& f : cursor.fields())
+        row.append(w.value(f.name));
+    return row;
+}
+
+WorkLine lineOf(const store::Cursor& cursor)
+{
+    WorkLine w;
+    for (int i = 0; i < int(cursor.fields().size()); ++i)
+        w[cursor.fields()[size_t(i)].name] = cursor.value(i);
+    return w;
+}
+
+// Appends lines `first` to `last` (not included) to `trecitem` as the entry `billno`,
+// numbered from 1, each field checked by its type first: one prepared statement for the
+// rows of a new entry.
+bool appendLines(const QList<WorkLine>& lines, qsizetype first, qsizetype last, const QString& billno, QString& error)
+{
+    const store::TableDef* def = store::findTable(QStringLiteral("trecitem"));
+    if (!def)
+        return false;
+    QStringList names;
+    for (const store::FieldDef& f : def->fields)
+        names << f.name;
+    QSqlQuery& q = store::connection().prepared(QStringLiteral("INSERT INTO trecitem (%1) VALUES (%2)")
+                                                    .arg(names.join(QStringLiteral(", ")),
+                                                         QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+    std::vector<QVariant> blanks;   // a field the line does not carry is bound blank
+    for (const store::FieldDef& f : def->fields)
+        blanks.push_back(store::boundValue(f, store::blankValue(f)));
+    for (qsizetype i = first; i < last; ++i) {
+        for (int n = 0; n < int(def->fields.size()); ++n) {
+            const store::FieldDef& f = def->fields[size_t(n)];
+            if (f.name == QLatin1String("billno") || f.name == QLatin1String("line_no")) {
+                q.bindValue(n, f.name == QLatin1String("billno") ? QVariant(billno) : QVariant(qlonglong(i - first + 1)));
+                continue;
+            }
+            const auto given = lines[i].constFind(f.name);
+            if (given == lines[i].constEnd()) {
+                q.bindValue(n, blanks[size_t(n)]);
+                continue;
+            }
+            QVariant kept;
+            if (!store::normaliseValue(f, *given, kept, &error))
+                return false;
+            q.bindValue(n, store::boundValue(f, kept));
+        }
+        if (!q.exec()) {
+            error = q.lastError().text();
+            q.finish();
+            return false;
+        }
+    }
+    q.finish();
+    return true;
+}
+
+// The merged lines of an entry: its saved lines less those the work lines replace (the first
+// saved line of the same track, number and format for each work line with a track), then
+// the work lines, numbered in track and number order (no track first; saved before new).
+QList<WorkLine> mergedLines(QList<WorkLine> saved, const QList<WorkLine>& work)
+{
+    auto key = [](const WorkLine& w) { return str(w, "recphead").leftJustified(2, QLatin1Char(' ')) + str(w, "recpno3").leftJustified(8, QLatin1Char(' ')); };
+    std::stable_sort(saved.begin(), saved.end(), [&](const WorkLine& a, const WorkLine& b) { return key(a) < key(b); });
+    for (const WorkLine& w : work) {
+        if (str(w, "recphead").isEmpty())
+            continue;
+        for (qsizetype i = 0; i < saved.size(); ++i)
+            if (key(saved[i]) == key(w) && str(saved[i], "recpfmt") == str(w, "recpfmt")) {
+                saved.removeAt(i);
+                break;
+            }
+    }
+    QList<WorkLine> all = saved + work;
+    std::stable_sort(all.begin(), all.end(), [&](const WorkLine& a, const WorkLine& b) { return key(a) < key(b); });
+    for (qsizetype i = 0; i < all.size(); ++i)
+        all[i][QStringLiteral("line_no")] = int(i + 1);
+    return all;
+}
+
+// The checks of the lines before anything is written: duplicates in the list, the bought
+// range and the line rules. False when the save stops.
+bool checkLines(const QList<WorkLine>& lines, const QString& titleno, const QString& filingKind,
+                const registers::Prompter& say)
+{
+    std::vector<RegisterLine> rule;
+    for (const WorkLine& w : lines)
+        rule.push_back(ruleLine(w));
+    registers::RuleContext context;
+    context.side = Register::Output;
+    context.salesImport = true;
+    // The tracks of a period are few: each is looked up once per save.
+    QHash<QString, bool> tracks;
+    context.trackExists = [&tracks](QChar taxtype, const QString& monthno, const QString& recphead) {
+        const QString key = QString(taxtype) + QLatin1Char('|') + monthno + QLatin1Char('|') + recphead;
+        const auto found = tracks.constFind(key);
+        return found != tracks.constEnd() ? *found : *tracks.insert(key, registers::trackExists(taxtype, monthno, recphead));
+    };
+    // The lines of each track, number and format, in list order.
+    QHash<QString, QList<size_t>> groups;
+    for (size_t i = 0; i < rule.size(); ++i)
+        if (keyed(rule[i]))
+            groups[trackAndNumber(rule[i]) + rule[i].recpfmt].append(i);
+    for (size_t i = 0; i < rule.size(); ++i) {
+        const RegisterLine& l = rule[i];
+        if (keyed(l)) {
+            const QList<size_t>& group = groups[trackAndNumber(l) + l.recpfmt];
+            if (group.size() > 1) {
+                const RegisterLine& o = rule[group[0] == i ? group[1] : group[0]];
+                say(QStringLiteral("W項次 [ %1 ] 此發票號碼[ %2 ] 跟 項次 [ %3 ]重覆")
+                        .arg(lineNoText(l.line_no), trackAndNumber(l), lineNoText(o.line_no)));
+                return false;
+            }
+        }
+        if (!registers::inBoughtRange(titleno, filingKind, l) &&
+            say(QStringLiteral("Y項次 [ %1 ] 沒有此發票的資料(發票購買設定內)，是否要繼續?").arg(lineNoText(l.line_no))) != kYes)
+            return false;
+        if (registers::checkLine(l, context, say).stopped)
+            return false;
+    }
+    return true;
+}
+
+// The entry that holds one of the lines' invoice numbers, other than `own`; the message.
+// Many lines are tested by one read of the saved lines of their tracks and number range.
+QString heldElsewhere(const QList<WorkLine>& lines, const QString& own)
+{
+    std::vector<RegisterLine> keyedLines;
+    for (const WorkLine& w : lines)
+        if (const RegisterLine l = ruleLine(w); keyed(l))
+            keyedLines.push_back(l);
+    if (keyedLines.empty())
+        return QString();
+    if (keyedLines.size() < 50) {
+        for (const RegisterLine& l : keyedLines)
+            if (const QString holder = registers::otherEntryHolding(Register::Output, l, own); !holder.isEmpty())
+                return duplicateMessage(holder, l);
+        return QString();
+    }
+    QString lowHead = keyedLines[0].recphead, highHead = lowHead, lowNumber = keyedLines[0].recpno3, highNumber = lowNumber;
+    for (const RegisterLine& l : keyedLines) {
+        lowHead = std::min(lowHead, l.recphead);
+        highHead = std::max(highHead, l.recphead);
+        lowNumber = std::min(lowNumber, l.recpno3);
+        highNumber = std::max(highNumber, l.recpno3);
+    }
+    QString sql = QStringLiteral("SELECT recphead, recpno3, recpfmt, billno FROM trecitem WHERE recphead BETWEEN ? AND ? "
+                                 "AND recpfmt IN ('31', '32', '35') AND billno <> ?");
+    QVariantList params{lowHead, highHead, own.isNull() ? QStringLiteral("") : own};
+    if (lowHead == highHead) {
+        sql += QStringLiteral(" AND recpno3 BETWEEN ? AND ?");
+        params << lowNumber << highNumber;
+    }
+    QHash<QString, QString> holders;   // track, number and format -> the lowest serial holding it
+    QSqlQuery& q = store::connection().prepared(sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    if (q.exec())
+        while (q.next()) {
+            const QString key = q.value(0).toString().trimmed() + QLatin1Char('|') + q.value(1).toString().trimmed() + QLatin1Char('|') +
+                                q.value(2).toString().trimmed();
+            const QString billno = q.value(3).toString().trimmed();
+            auto it = holders.find(key);
+            if (it == holders.end())
+                holders.insert(key, billno);
+            else if (billno < *it)
+                *it = billno;
+        }
+    q.finish();
+    for (const RegisterLine& l : keyedLines) {
+        const auto it = holders.constFind(l.recphead + QLatin1Char('|') + l.recpno3 + QLatin1Char('|') + l.recpfmt);
+        if (it != holders.constEnd())
+            return duplicateMessage(*it, l);
+    }
+    return QString();
+}
+
+}  // namespace
+
+ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const registers::Prompter& say)
+{
+    ImportSave out;
+    const QString titleno = header.titleno.trimmed();
+    const QString monthno = header.monthno.trimmed();
+    const QString oldBillno = header.oldBillno.trimmed();
+    const bool merge = !oldBillno.isEmpty();
+    QString billno = header.billno.trimmed();
+
+    if (monthno.isEmpty() || titleno.isEmpty()) {
+        say(QStringLiteral("W申報年月或公司代號沒有輸入"));
+        return out;
+    }
+    if (header.olderFile && (header.recpfmt.trimmed().isEmpty() || header.taxno.trimmed().isEmpty())) {
+        say(QStringLiteral("W格式或課稅別沒有輸入"));
+        return out;
+    }
+    if (billno.isEmpty() && !merge) {
+        say(QStringLiteral("W序號與原序號需要有一個輸入"));
+        return out;
+    }
+    for (WorkLine& w : lines) {
+        if (header.defaultTaxType || header.olderFile)
+            w[QStringLiteral("taxno")] = header.taxno.trimmed();
+        if (header.defaultFormat || header.olderFile)
+            w[QStringLiteral("recpfmt")] = header.recpfmt.trimmed();
+        w[QStringLiteral("recpno")] = str(w, "recphead") + str(w, "recpno3");
+    }
+    if (!header.olderFile)
+        for (const WorkLine& w : lines)
+            if (str(w, "taxno").isEmpty() || str(w, "recpfmt").isEmpty()) {
+                say(QStringLiteral("W格式或課稅別沒有輸入"));
+                return out;
+            }
+    const QDate closing = registers::closingDateOf(Register::Output, titleno);
+    if (registers::isClosedPeriod(closing, monthno, core::dateStyle())) {
+        say(QStringLiteral("W此公司的關帳日期為%1，請修正申報日期").arg(core::dateText(closing)));
+        out.periodCleared = true;
+        return out;
+    }
+    QString filingKind =
+        store::connection().scalar(QStringLiteral("SELECT busitypeno FROM ga.company WHERE titleno = ? LIMIT 1"), {titleno}).toString().trimmed();
+    if (filingKind.isEmpty())
+        filingKind = QStringLiteral("1");
+    if (!checkLines(lines, titleno, filingKind, say))
+        return out;
+
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const WorkLine& w) { return num(w, "line_no") == 0; }), lines.end());
+    const bool serialNumbering = core::markIs(core::param::mark306_outregmode, "0");
+    store::DataSession session;
+    store::Cursor* lockedHeader = nullptr;
+    if (merge) {
+        const QString held = heldElsewhere(lines, oldBillno);
+        if (!held.isEmpty()) {
+            say(held);
+            return out;
+        }
+        const qsizetype saved =
+            store::connection().scalar(QStringLiteral("SELECT count(*) FROM trecitem WHERE billno = ?"), {oldBillno}).toLongLong();
+        if (saved + lines.size() > registers::kMaxEntryLines) {
+            say(tooManyLines(int(saved + lines.size())));
+            return out;
+        }
+        const QVariantList target = {oldBillno};
+        if (!store::connection().scalar(QStringLiteral("SELECT 1 FROM trecp WHERE billno = ? LIMIT 1"), target).isValid()) {
+            say(targetGone(oldBillno));
+            return out;
+        }
+        const QString tm = store::connection().scalar(QStringLiteral("SELECT monthno FROM trecp WHERE billno = ?"), target).toString().trimmed();
+        const QString tt = store::connection().scalar(QStringLiteral("SELECT titleno FROM trecp WHERE billno = ?"), target).toString().trimmed();
+        if ((tm != monthno || tt != titleno) && say(QStringLiteral("Y與原申報年月或公司代號不同，是否存檔?")) != kYes)
+            return out;
+        // The rows the merge rewrites are locked before the transaction, waited for here.
+        lockedHeader = session.openTable(QStringLiteral("trecp"), QStringLiteral("trecp_lock"));
+        store::Cursor* items = session.openTable(QStringLiteral("trecitem"), QStringLiteral("trecitem_lock"));
+        if (!lockedHeader || !items) {
+            say(QStringLiteral("S存檔不成功,請重存!"));
+            return out;
+        }
+        const auto lockRows = [&](const QString& alias, const QString& table) {
+            store::LockHandle* lock = session.lock(alias);
+            for (const qint64 rid : rowIds(table, oldBillno))
+                if (!lock || !lock->lockRecord(rid, core::lockRetry(QStringLiteral("S目前記錄被鎖定,請重試")), core::kLockPoll))
+                    return false;
+            return true;
+        };
+        if (!lockRows(QStringLiteral("trecp_lock"), QStringLiteral("trecp")) ||
+            !lockRows(QStringLiteral("trecitem_lock"), QStringLiteral("trecitem"))) {
+            say(QStringLiteral("S存檔不成功,請重存!"));
+            return out;
+        }
+    } else {
+        // A new entry's invoice numbers are tested inside the write, which refuses with the
+        // same message before anything is written.
+        if (lines.size() > registers::kMaxEntryLines && !serialNumbering) {
+            say(tooManyLines(int(lines.size())));
+            return out;
+        }
+    }
+
+    // One transaction that asks nothing: test again, number, write.
+    QString refusal;
+    QStringList written;
+    QList<WorkLine> result = merge ? lines : QList<WorkLine>();   // a merge's lines as written
+    QList<std::pair<qsizetype, QString>> entries;   // a new import's entries: first line, serial
+    {
+        store::Transaction tx({QStringLiteral("tax")});
+        bool ok = tx.ok();
+        if (!ok)
+            refusal = QStringLiteral("S存檔不成功,請重存!");
+        if (ok)
+            refusal = heldElsewhere(lines, merge ? oldBillno : QString());
+        ok = ok && refusal.isEmpty();
+        if (ok && merge) {
+            auto h = entryRows(QStringLiteral("trecp"), oldBillno);
+            auto it = entryRows(QStringLiteral("trecitem"), oldBillno);
+            if (!h || !it || !h->goTop() || h->eof()) {
+                refusal = targetGone(oldBillno);
+                ok = false;
+            } else {
+                for (WorkLine& w : result)
+                    w[QStringLiteral("billno")] = oldBillno;
+                QList<WorkLine> saved;
+                for (bool more = it->goTop(); more && !it->eof(); more = it->skip(1))
+                    saved.append(lineOf(*it));
+                std::vector<QVariantList> rows;
+                for (const WorkLine& w : mergedLines(saved, result))
+                    rows.push_back(rowOf(*it, w));
+                if (h->value(QStringLiteral("monthno")).toString().trimmed() != monthno ||
+                    h->value(QStringLiteral("titleno")).toString().trimmed() != titleno) {
+                    h->replace(QStringLiteral("datadate"), header.datadate);
+                    h->replace(QStringLiteral("titleno"), titleno);
+                    h->replace(QStringLiteral("monthno"), monthno);
+                }
+                ok = it->rewriteRows(rows) && h->update(true) && it->update(true);
+                if (!ok)
+                    refusal = QStringLiteral("S存檔不成功,請重存!");
+                written << oldBillno;
+            }
+        }
+        for (qsizetype first = 0; ok && !merge && (first < lines.size() || first == 0); first += registers::kMaxEntryLines) {
+            QString serial = billno;
+            if (serialNumbering) {
+                serial = registers::takeSerial(Register::Output);
+                if (serial.isEmpty()) {
+                    refusal = QStringLiteral("W序號已用完,請檢查編號設定");
+                    ok = false;
+                    break;
+                }
+            } else if (store::connection().scalar(QStringLiteral("SELECT 1 FROM trecp WHERE billno = ? LIMIT 1"), {serial}).isValid()) {
+                refusal = QStringLiteral("W此編號已存在檔內");
+                ok = false;
+                break;
+            }
+            auto h = entryRows(QStringLiteral("trecp"), serial);
+            const qsizetype last = std::min<qsizetype>(lines.size(), first + registers::kMaxEntryLines);
+            entries.append({first, serial});
+            QString why;
+            ok = h && h->appendRow({}) && h->replace(QStringLiteral("billno"), serial) &&
+                 h->replace(QStringLiteral("datadate"), header.datadate) && h->replace(QStringLiteral("titleno"), titleno) &&
+                 h->replace(QStringLiteral("monthno"), monthno) && h->update(true) && appendLines(lines, first, last, serial, why);
+            if (!ok)
+                refusal = QStringLiteral("S存檔不成功,請重存!") + (why.isEmpty() ? QString() : QStringLiteral("(") + why + QLatin1Char(')'));
+            written << serial;
+            if (lines.isEmpty())
+                break;
+        }
+        if (ok && !tx.commit()) {
+            ok = false;
+            refusal = QStringLiteral("S存檔不成功,請重存!");
+        }
+        if (!ok)
+            tx.rollback();
+        else
+            out.result = SaveResult::Saved;
+    }
+    if (lockedHeader) {
+        session.lock(QStringLiteral("trecp_lock"))->unlockAll();
+        session.lock(QStringLiteral("trecitem_lock"))->unlockAll();
+    }
+    if (out.result != SaveResult::Saved) {
+        out.result = SaveResult::Failed;
+        say(refusal);
+        return out;
+    }
+    if (merge) {
+        lines = result;
+    } else {
+        // The work list shows each line's entry and number as written.
+        for (const auto& [first, serial] : entries)
+            for (qsizetype i = first; i < std::min<qsizetype>(lines.size(), first + registers::kMaxEntryLines); ++i) {
+                lines[i][QStringLiteral("billno")] = serial;
+                lines[i][QStringLiteral("line_no")] = int(i - first + 1);
+            }
+    }
+    out.billnos = written;
+    say(QStringLiteral("S存檔成功!!!"));
+    return out;
+}
+
+}  // namespace tav::import

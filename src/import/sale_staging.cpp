@@ -1,0 +1,244 @@
+#include "import/sale_staging.h"
+
+#include "core/dates.h"
+#include "core/globals.h"
+#include "core/site.h"
+#include "platform/store/database.h"
+#include "platform/store/round.h"
+#include "platform/text/big5.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace tav::import {
+
+namespace {
+
+bool allDigits(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+bool isDigit(const QString& s, int position)   // position from 1
+{
+    return position <= s.size() && s[position - 1].isDigit();
+}
+
+QString cut(const QString& s, int width) { return text::big5Left(s.trimmed(), width); }
+
+// A message for an unreadable line of the file, naming it.
+QString unreadable(int line, const QString& what)
+{
+    return QStringLiteral("W匯入檔第 %1 行的%2有錯，無法匯入；原有資料未變更").arg(line).arg(what);
+}
+
+QVariant lookupText(const QString& sql, const QVariantList& params)
+{
+    return store::connection().scalar(sql, params);
+}
+
+}  // namespace
+
+QDate readSaleDate(const QString& text, QChar style)
+{
+    struct Layout {
+        int year, month, day, sep1, sep2;
+    };
+    Layout at{1, 6, 9, 5, 8};
+    if (style == QLatin1Char('1'))
+        at = {7, 1, 4, 3, 6};
+    else if (style == QLatin1Char('3'))
+        at = {7, 4, 1, 3, 6};
+    if (isDigit(text, at.sep1) || isDigit(text, at.sep2))
+        return {};
+    const QString y = text.mid(at.year - 1, 4).trimmed();
+    const QString m = text.mid(at.month - 1, 2).trimmed();
+    const QString d = text.mid(at.day - 1, 2).trimmed();
+    if (!allDigits(y) || !allDigits(m) || !allDigits(d))
+        return {};
+    int year = y.toInt();
+    const int month = m.toInt();
+    const int day = d.toInt();
+    const bool roc = style != QLatin1Char('1') && style != QLatin1Char('2') && style != QLatin1Char('3');
+    if (roc)
+        year += 1911;
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > 31)
+        return {};
+    const QDate first(year, month, 1);
+    return QDate(year, month, std::min(day, first.daysInMonth()));
+}
+
+bool readWholeNumber(const QString& text, int digits, double& out)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    QString s = text;
+    s.remove(QLatin1Char(',')).remove(QLatin1Char(' ')).remove(QChar(0x3000)).remove(QLatin1Char('\t'));
+    if (s.isEmpty()) {
+        out = 0;
+        return true;
+    }
+    if (!number.match(s).hasMatch())
+        return false;
+    out = store::round(s.toDouble(), 0);
+    return std::fabs(out) < std::pow(10.0, digits);
+}
+
+QString formatClass(const QString& recpfmt)
+{
+    const QString f = recpfmt.trimmed();
+    if (f == QLatin1String("31") || f == QLatin1String("33") || f == QLatin1String("35"))
+        return QStringLiteral("3");
+    if (f == QLatin1String("32") || f == QLatin1String("34"))
+        return QStringLiteral("2");
+    if (f == QLatin1String("36") || f == QLatin1String("37") || f == QLatin1String("38"))
+        return QStringLiteral("1");
+    return QString();
+}
+
+Staging stageRecords(SaleForm form, const QList<SaleRecord>& records, const LoadOptions& options, QChar dateStyle,
+                     const QDate& today)
+{
+    Staging out;
+    int n = 0;
+    for (const SaleRecord& r : records) {
+        const auto& f = r.fields;
+        WorkLine w;
+        w[QStringLiteral("line_no")] = ++n;
+        const QString number = form == SaleForm::Txt ? f[NumberField] : cut(f[NumberField], 10);
+        w[QStringLiteral("recphead")] = cut(number.left(2), 2);
+        w[QStringLiteral("recpno3")] = cut(number.mid(2, 8), 8);
+        w[QStringLiteral("recpno")] = form == SaleForm::Txt ? QString() : number.trimmed();
+        w[QStringLiteral("erecpno")] = cut(f[VoucherField], 10);
+        w[QStringLiteral("taxno")] = options.defaultTaxType ? options.taxno.trimmed() : cut(f[TaxTypeField], 1);
+        w[QStringLiteral("idno")] = cut(f[BuyerField], 8);
+        w[QStringLiteral("recpfmt")] = options.defaultFormat ? options.recpfmt.trimmed() : cut(f[FormatField], 2);
+        double amount = 0, tax = 0;
+        if (!readWholeNumber(f[AmountField], 12, amount)) {
+            out.error = unreadable(r.line, QStringLiteral("銷貨金額[ %1 ]").arg(f[AmountField].trimmed()));
+            break;
+        }
+        if (!readWholeNumber(f[TaxField], 10, tax)) {
+            out.error = unreadable(r.line, QStringLiteral("營業稅額[ %1 ]").arg(f[TaxField].trimmed()));
+            break;
+        }
+        w[QStringLiteral("amount")] = amount;
+        w[QStringLiteral("tax")] = tax;
+        QDate date = today;
+        if (!options.today) {
+            // The CSV and XLS forms read the date through a ten-character column.
+            const QString text = form == SaleForm::Txt ? f[DateField] : text::big5Left(f[DateField], 10);
+            date = readSaleDate(text, dateStyle);
+            if (!date.isValid()) {
+                out.error = unreadable(r.line, QStringLiteral("發票日期[ %1 ]").arg(text.trimmed()));
+                break;
+            }
+        }
+        w[QStringLiteral("recpdate")] = date;
+        out.lines.append(w);
+    }
+    if (!out.error.isEmpty())
+        out.lines.clear();
+    return out;
+}
+
+QString completeLines(QList<WorkLine>& lines, bool customerCode)
+{
+    // The clerk sub-ranges with their ranges' tracks, in stored order, read once.
+    struct SubRange {
+        QString taxno, head3, head2, begin, end, wakerno, typeno, mnote;
+    };
+    std::vector<SubRange> ranges;
+    {
+        QSqlQuery& q = store::connection().prepared(QStringLiteral(
+            "SELECT i.taxno, s.rphead3, s.rphead2, i.brecpno, i.erecpno, i.wakerno, i.typeno, i.mnote FROM recpitem i "
+            "JOIN recpseq s ON s.tradeno = i.tradeno ORDER BY i._rid"));
+        if (q.exec())
+            while (q.next())
+                ranges.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+                                  q.value(3).toString().leftJustified(8, QLatin1Char(' ')), q.value(4).toString().leftJustified(8, QLatin1Char(' ')),
+                                  q.value(5).toString(), q.value(6).toString(), q.value(7).toString()});
+        q.finish();
+    }
+    // Customers looked up once per code or ID.
+    QHash<QString, QVariant> customers;
+    const auto customer = [&customers](const char* sql, const QString& key) {
+        const auto found = customers.constFind(QLatin1String(sql) + key);
+        return found != customers.constEnd() ? *found : *customers.insert(QLatin1String(sql) + key, lookupText(QString::fromLatin1(sql), {key}));
+    };
+    QString lastClass;
+    for (WorkLine& w : lines) {
+        const QString cls = formatClass(w.value(QStringLiteral("recpfmt")).toString());
+        if (!cls.isEmpty()) {
+            lastClass = cls;
+            const QString head = w.value(QStringLiteral("recphead")).toString().trimmed();
+            const QString number = w.value(QStringLiteral("recpno3")).toString().leftJustified(8, QLatin1Char(' '), true);
+            for (const SubRange& r : ranges) {
+                if (r.taxno == cls && (cls == QLatin1String("3") ? r.head3 : r.head2) == head && r.begin <= number && r.end >= number) {
+                    w[QStringLiteral("wakerno")] = r.wakerno;
+                    w[QStringLiteral("ttype")] = r.typeno;
+                    w[QStringLiteral("mnote")] = r.mnote;
+                    break;
+                }
+            }
+        }
+        const QString id = w.value(QStringLiteral("idno")).toString();
+        if (customerCode) {
+            const QString code = id.left(8);
+            const QVariant found = customer("SELECT idno FROM st.ctm WHERE ctmno = ? ORDER BY _rid LIMIT 1", code);
+            w[QStringLiteral("idno")] = found.isValid() ? found.toString() : code;
+            w[QStringLiteral("ctmno")] = code;
+        } else {
+            const QVariant found = customer("SELECT ctmno FROM st.ctm WHERE idno = ? ORDER BY _rid LIMIT 1", id);
+            w[QStringLiteral("ctmno")] = found.isValid() ? found.toString() : QString();
+        }
+    }
+    return lastClass;
+}
+
+QString outsideFile(const QString& path)
+{
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return path;
+    const QFileInfo info(path);
+    return core::resolveCaseInsensitive(info.path(), info.fileName());
+}
+
+QString checkSaleFile(SaleForm form, const QString& path)
+{
+    const QFileInfo file(outsideFile(path.trimmed()));
+    if (path.trimmed().isEmpty() || !file.isFile())
+        return QStringLiteral("S找不到銷貨資料匯入的檔名");
+    if (!extensionFits(form, path))
+        return QStringLiteral("S所選擇匯入的檔案,與選擇的標準型態不一致,無法匯入");
+    return QString();
+}
+
+Staging loadSaleFile(SaleForm form, const QString& path, const LoadOptions& options)
+{
+    Staging out;
+    out.error = checkSaleFile(form, path);
+    if (!out.error.isEmpty())
+        return out;
+    QList<SaleRecord> records;
+    if (!readSaleFile(form, outsideFile(path.trimmed()), txtLayoutFromParams(), records, out.error))
+        return out;
+    if (records.isEmpty()) {
+        out.error = QStringLiteral("S匯入檔內沒有任何資料");
+        return out;
+    }
+    out = stageRecords(form, records, options, core::dateStyle(),
+                       core::globals().get(QStringLiteral("_xtoday")).toDate());
+    if (out.error.isEmpty())
+        completeLines(out.lines, options.customerCode);
+    return out;
+}
+
+}  // namespace tav::import

@@ -1,0 +1,71 @@
+#pragma once
+// The staging of a sales-data import file: its records read into work lines (the first 34
+// fields of the output register line, by name), the load's four options applied, and each
+// line completed with the clerk of its sub-range and its customer. The whole file is staged
+// before anything replaces the work list: an unreadable line stops the load with one
+// message that names it.
+
+#include "import/sale_file.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+namespace tav::import {
+
+// A line of the work list `tranout_sv`: field name -> value (fields not set stay blank).
+using WorkLine = QVariantMap;
+
+struct LoadOptions {
+    bool defaultTaxType = false;   // "預設稅別"
+    bool defaultFormat = false;    // "預設格式"
+    bool customerCode = false;     // "客戶代號轉統編"
+    bool today = false;            // "發票日期預設今天"
+    QString taxno;                 // the default tax type ("課稅別")
+    QString recpfmt;               // the default format ("格    式")
+};
+
+// A date text in the layout of date style `style` ('0' ROC year.month.day, '1' m/d/y, '2'
+// y/m/d, '3' d/m/y, any other as '0'); a day past the month's end is its last day. An
+// invalid date when a part is not digits, a digit stands where a separator belongs, the
+// month is not 1 to 12 or the day not 1 to 31.
+QDate readSaleDate(const QString& text, QChar style);
+
+// A whole amount: blanks and thousands separators dropped, then a plain decimal number,
+// rounded to whole units (halves away from zero); an empty field is 0. False for anything
+// else, or for a number of more than `digits` whole digits.
+bool readWholeNumber(const QString& text, int digits, double& out);
+
+// The class of a format's tracks: "3" (31, 33, 35), "2" (32, 34), "1" (36, 37, 38); empty
+// for any other code.
+QString formatClass(const QString& recpfmt);
+
+struct Staging {
+    QList<WorkLine> lines;
+    QString error;   // the message of the first unreadable line (box kind first); empty: staged
+};
+
+// The records as work lines, numbered from 1, the options applied (steps in the load's
+// order: format, tax type, today). The TXT form leaves `recpno` empty.
+Staging stageRecords(SaleForm form, const QList<SaleRecord>& records, const LoadOptions& options, QChar dateStyle,
+                     const QDate& today);
+
+// Completes every line: the clerk, sale type and note of the first clerk sub-range that
+// holds its number in its class, and its customer (by buyer ID, or by customer code when
+// `customerCode`). The last class met is given back (empty when no line had one).
+QString completeLines(QList<WorkLine>& lines, bool customerCode);
+
+// The load's tests of the file before anything is read: the file must exist and its path
+// hold the form's extension. Empty when it may be read, else the message (box kind first).
+QString checkSaleFile(SaleForm form, const QString& path);
+
+// Reads and stages the file at `path` (found without regard to case when not as typed):
+// the load's file tests and steps up to the completed lines. Empty error: `out` holds them.
+Staging loadSaleFile(SaleForm form, const QString& path, const LoadOptions& options);
+
+// The path that names an outside file: as typed when it exists, else the file of that name
+// in its folder without regard to case (as typed when there is none).
+QString outsideFile(const QString& path);
+
+}  // namespace tav::import
