@@ -70,11 +70,7 @@ PickWindow::PickWindow(PickDeclaration declaration, const QVariantList& extra, Q
         connect(Showgrid1->Grid1, &QTableView::clicked, this, [this](const QModelIndex& index) {
             if (!index.isValid() || index.column() != 0)
                 return;
-            const QVariant key = Showgrid1->model()->value(index.row(), 0);
-            const store::Cursor* c = Showgrid1->model()->cursor();
-            const int f = c ? c->fieldIndex(m_decl.columns.front().field) : -1;
-            const bool text = f >= 0 && c->fields()[std::size_t(f)].type == store::FieldType::Char;
-            handBack(text ? QVariant(text::big5Pad(key.toString(), c->fields()[std::size_t(f)].width)) : key);
+            handBack(Showgrid1->model()->value(index.row(), 0));
             handBackFields(index.row());
         });
 

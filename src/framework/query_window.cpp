@@ -166,7 +166,12 @@ bool QueryWindow::listGathered(QString* key)
     KeepSelected keep(session());
     const QueryGather g = m_decl.gather(*this);
     const QString alias = core::tempfile(QStringLiteral("C"));
-    return handOver(alias, session().query(g.sql, g.params, alias, g.fields), true, key);
+    if (!handOver(alias, session().query(g.sql, g.params, alias, g.fields), true, key))
+        return false;
+    // A key at its width, however the list wrote it; a cancel's "NOSHOW" as the list gave it.
+    if (!key->startsWith(QLatin1String("NOSHOW")))
+        *key = text::big5Pad(text::big5Left(*key, m_decl.keyWidth), m_decl.keyWidth);
+    return true;
 }
 
 bool QueryWindow::handOver(const QString& alias, store::Cursor* set, bool list, QString* key)

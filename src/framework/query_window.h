@@ -61,7 +61,8 @@ struct QueryDeclaration {
     bool oneBoxAtATime = false;             // typing in a box disables the others until it is blank
     // A search over every box at once instead of the first filled one: unless a HandBackCode
     // criterion is filled, the hand-back is set to blanks, the statement's rows are gathered
-    // and the result list opens over them whatever their count.
+    // and the result list opens over them whatever their count; its key is handed back at
+    // the key's width.
     std::function<QueryGather(const QueryWindow&)> gather;
     // The window's own opening: what its boxes show when it opens (dates read from a table).
     std::function<void(QueryWindow&)> opening;
