@@ -229,6 +229,7 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheScreenAndTheMainWindow)
         {S("addrtran2"), {}},
         {S("trecp"), {3, 1, {}}},
         {S("elsrecp"), {4, 1, {}}},
+        {S("loadform"), {}},
         {S("ctmsfmt"), {}},
         {S("lookcsales"), {}},
         {S("goodsfmt"), {}},
