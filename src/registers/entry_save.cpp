@@ -8,6 +8,7 @@
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
 #include "platform/store/round.h"
+#include "registers/cell_rules.h"
 #include "platform/store/transaction.h"
 #include "registers/closing.h"
 
@@ -331,12 +332,11 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
                 if (answer != 6 && !walk.failed())
                     break;
             }
-            const QString ctmno = lookup(QStringLiteral("SELECT ctmno FROM st.ctm WHERE idno = ? ORDER BY _rid LIMIT 1"), {l.idno}).toString();
+            const QString ctmno = partnerById(Register::Output, l.idno, true);
             if (ctmByIdAlways || text(*it, "ctmno").isEmpty())
                 it->replace(QStringLiteral("ctmno"), ctmno);
         } else {
-            const QString supno =
-                l.idno.isEmpty() ? QString() : lookup(QStringLiteral("SELECT supno FROM st.sup WHERE idno = ? ORDER BY _rid LIMIT 1"), {l.idno}).toString();
+            const QString supno = partnerById(Register::Input, l.idno);
             it->replace(QStringLiteral("supno"), supno);
         }
         const LineOutcome rules = checkLine(l, context, prompter);

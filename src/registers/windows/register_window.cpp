@@ -18,6 +18,7 @@
 #include "registers/closing.h"
 #include "registers/bring_in.h"
 #include "registers/entry_save.h"
+#include "registers/windows/line_cells.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,6 +76,8 @@ RegisterWindow::RegisterWindow(const framework::RecordDecl& decl, Register side)
     m_bringIn->setToolTip(QString::fromUtf8(opensOf(side).bringInTip));
     controlGrid()->addWidget(m_bringIn, 0, 2);
     connect(m_bringIn, &QPushButton::clicked, this, [this] { bringInLines(); });
+    if (framework::xbrowse* g = grid(0))
+        m_cells = new LineCells(this, g, side);
 }
 
 void RegisterWindow::audit(const QString& button, const QString& mark, QString billno)

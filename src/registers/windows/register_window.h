@@ -18,6 +18,8 @@ class QPushButton;
 
 namespace tav::registers::windows {
 
+class LineCells;
+
 class RegisterWindow : public framework::RecordWindow {
     Q_OBJECT
 public:
@@ -32,6 +34,7 @@ public:
     // The bring-in button's work (in COND_NEW and COND_EDIT only).
     void bringInLines();
     QPushButton* bringInButton() const { return m_bringIn; }
+    LineCells* cells() const { return m_cells; }
 
     // The register window that holds a control (for the declarations' leave rules).
     static RegisterWindow* of(QWidget* control);
@@ -41,7 +44,7 @@ public:
     static framework::ControlTable entryControls(const QString& serialLabel, const QString& picker, const QString& table,
                                                  framework::ControlTable rest);
 
-protected:
+    // In COND_NEW or COND_EDIT; the entry's line cursor.
     bool editing() const;
     store::Cursor* lines() const;
 
@@ -55,6 +58,7 @@ private:
     QDate typedClosing() const;   // the closing of the company and period in the boxes
     Register m_side;
     QPushButton* m_bringIn;
+    LineCells* m_cells = nullptr;
 };
 
 }  // namespace tav::registers::windows
