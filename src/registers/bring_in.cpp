@@ -253,11 +253,12 @@ BringIn bringIn(Register side, store::DataSession& session, const QString& heade
         prompter(QStringLiteral("W帶入資料共 %1 項，每筆資料最多 %2 項，請縮小資料日期區間").arg(lines.size()).arg(kMaxEntryLines));
         return out;
     }
-    // The entries beyond the first are made and saved as new entries of the same header.
+    // The entries beyond the first are made and saved as new entries of the same header, in
+    // one session of their own.
+    store::DataSession extra;
+    store::Cursor* eh = entries.size() > 1 ? extra.openView(headerAlias) : nullptr;
+    store::Cursor* ei = eh ? extra.openView(itemAlias) : nullptr;
     for (qsizetype e = 1; e < entries.size(); ++e) {
-        store::DataSession extra;
-        store::Cursor* eh = extra.openView(headerAlias);
-        store::Cursor* ei = eh ? extra.openView(itemAlias) : nullptr;
         if (!ei || !eh->append())
             break;
         for (const char* f : {"titleno", "monthno", "datadate", "wakerno", "chktran", "chktax"})
