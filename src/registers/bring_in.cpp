@@ -7,6 +7,7 @@
 #include "platform/store/round.h"
 #include "registers/line_figures.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -221,12 +222,17 @@ bool replaceLines(store::Cursor& items, const QList<QVariantMap>& lines)
     for (bool more = items.goBottom(); more && !items.eof(); more = items.goBottom())
         if (!items.remove())
             return false;
+    QHash<QString, int> places;   // each field's place, found once
     for (const QVariantMap& l : lines) {
         if (!items.append())
             return false;
-        for (auto f = l.begin(); f != l.end(); ++f)
-            if (items.fieldIndex(f.key()) >= 0 && !items.replace(f.key(), f.value()))
+        for (auto f = l.begin(); f != l.end(); ++f) {
+            auto place = places.constFind(f.key());
+            if (place == places.cend())
+                place = places.insert(f.key(), items.fieldIndex(f.key()));
+            if (*place >= 0 && !items.replace(*place, f.value()))
                 return false;
+        }
     }
     items.goTop();
     return true;
