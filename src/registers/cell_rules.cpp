@@ -2,6 +2,7 @@
 
 #include "core/dates.h"
 #include "core/param_catalogue.h"
+#include "platform/store/catalogue.h"
 #include "platform/store/database.h"
 
 #include <QSqlQuery>
@@ -71,6 +72,23 @@ int customsDefault(int smoke, const QString& taxno)
         return smoke;
     const QString mark = core::mark(core::param::mark2_187_customsdefault);
     return mark == QLatin1String("1") ? 1 : mark == QLatin1String("2") ? 2 : 0;
+}
+
+QList<QStringList> codeRows(const QString& table, const QString& code, const QString& name)
+{
+    QList<QStringList> rows;
+    const store::TableDef* t = store::findTable(table);
+    const store::FieldDef* c = t ? store::findField(t->fields, code) : nullptr;
+    const store::FieldDef* n = t ? store::findField(t->fields, name) : nullptr;
+    if (!c || !n)
+        return rows;
+    // The tax database is the connection's main one; the others are attached under their names.
+    const QString from = t->database == QLatin1String("tax") ? t->name : t->database + QLatin1Char('.') + t->name;
+    QSqlQuery q(store::connection().db());
+    if (q.exec(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1, _rid").arg(c->name, n->name, from)))
+        while (q.next())
+            rows.append({q.value(0).toString(), q.value(1).toString()});
+    return rows;
 }
 
 QString partnerById(Register side, const QString& idno, bool blankFindsBlank)

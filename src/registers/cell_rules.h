@@ -1,7 +1,7 @@
 #pragma once
 // What the register grids' cells work out from a line: the tracks its track list offers,
 // the invoice number after the line above, the customs mark a zero-rate line starts with,
-// and the customer or supplier of a business number.
+// the customer or supplier of a business number, and the rows of the code lists.
 
 #include "registers/line_rules.h"
 
@@ -35,6 +35,9 @@ QString noNextNumberMessage();
 // The customs mark a line gets on entering its cell: on a zero-rate line (tax type "2")
 // without one, the default of parameter 2/187 ("1" or "2"); otherwise its own.
 int customsDefault(int smoke, const QString& taxno);
+
+// The rows of a code table (catalogue names) as a list shows them, {code, name}, by code.
+QList<QStringList> codeRows(const QString& table, const QString& code, const QString& name);
 
 // The code of the first customer (output) or supplier (input) with business number `idno`;
 // blank when nobody has it, and for a blank number unless `blankFindsBlank` (then the first

@@ -10,6 +10,7 @@
 #include "platform/store/catalogue.h"
 #include "platform/store/database.h"
 #include "platform/text/big5.h"
+#include "registers/cell_rules.h"
 
 #include <QSqlQuery>
 
@@ -74,19 +75,15 @@ void fillCodeList(framework::QueryWindow& w, const QString& box, const QString& 
                   const QString& name)
 {
     auto* list = w.controls()->control<framework::combo>(box);
-    const store::TableDef* t = store::findTable(table);
-    std::vector<store::FieldDef> f;
-    if (!list || !t || !framework::catalogueFields(*t, {code, name}, &f))
+    if (!list)
         return;
     list->clear();
     list->setEditable(true);   // a code may also be typed
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setMinimumContentsLength(18);   // long texts show in the drop-down, not in the box
     list->addItem(QString());
-    QSqlQuery q(store::connection().db());
-    if (q.exec(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1, _rid").arg(f[0].name, f[1].name, framework::sqlTableName(*t))))
-        while (q.next())
-            list->addItem(q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString());
+    for (const QStringList& row : registers::codeRows(table, code, name))
+        list->addItem(row.value(0) + QLatin1Char(' ') + row.value(1));
     list->setCurrentIndex(0);
 }
 

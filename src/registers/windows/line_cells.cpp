@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+#include <span>
 
 namespace tav::registers::windows {
 
@@ -33,20 +34,20 @@ framework::xbrowse::EditorFactory digitsCell(int width)
 
 }  // namespace
 
-TrackList::TrackList(QWidget* parent, const QList<QStringList>& rows) : QComboBox(parent)
+CodeList::CodeList(QWidget* parent, const QList<QStringList>& rows) : QComboBox(parent)
 {
     addItem(QString(), QString());
     for (const QStringList& r : rows)
         addItem(r.value(0) + QStringLiteral("  ") + r.value(1), r.value(0));
 }
 
-QString TrackList::code() const { return currentData().toString(); }
+QString CodeList::code() const { return currentData().toString(); }
 
-void TrackList::setCode(const QString& code)
+void CodeList::setCode(const QString& code)
 {
     const QString c = code.trimmed();
     int i = findData(c);
-    if (i < 0 && !c.isEmpty()) {   // a stored track outside the list still shows
+    if (i < 0 && !c.isEmpty()) {   // a stored code outside the list still shows
         addItem(c, c);
         i = count() - 1;
     }
@@ -59,7 +60,27 @@ LineCells::LineCells(RegisterWindow* window, framework::xbrowse* grid, Register 
     connect(grid->Grid1->selectionModel(), &QItemSelectionModel::currentChanged, this, &LineCells::currentMoved);
     grid->Grid1->viewport()->installEventFilter(this);
     if (const int c = columnOf(QStringLiteral("recphead")); c >= 0)
-        grid->setColumnEditor(c, [this](QWidget* parent) -> QWidget* { return new TrackList(parent, m_trackRows); });
+        grid->setColumnEditor(c, [this](QWidget* parent) -> QWidget* { return new CodeList(parent, m_trackRows); });
+    // The code cells: their table's rows, read as the cell is edited.
+    struct Codes {
+        const char* field;
+        const char* table;
+        const char* code;
+        const char* name;
+    };
+    static const Codes output[] = {{"recpfmt", "rpfmt2", "recpfmt", "rem"}, {"taxno", "tax", "taxno", "taxname"},
+                                   {"staxno", "stax", "staxno", "staxname"}, {"ttype", "saletype", "typeno", "tname"}};
+    static const Codes input[] = {{"recpfmt", "rpfmt", "recpfmt", "rem"}, {"datatype", "datype", "datatype", "rem"},
+                                  {"taxno", "tax", "taxno", "taxname"}};
+    for (const Codes& k : side == Register::Output ? std::span<const Codes>(output) : std::span<const Codes>(input))
+        if (const int c = columnOf(QLatin1String(k.field)); c >= 0)
+            grid->setColumnEditor(c, [k](QWidget* parent) -> QWidget* {
+                return new CodeList(parent, codeRows(QLatin1String(k.table), QLatin1String(k.code), QLatin1String(k.name)));
+            });
+    if (const int c = columnOf(QStringLiteral("smoke")); c >= 0)
+        grid->setColumnEditor(c, [](QWidget* parent) -> QWidget* {
+            return new CodeList(parent, {{QStringLiteral("1"), QStringLiteral("非經海關")}, {QStringLiteral("2"), QStringLiteral("經海關")}});
+        });
     if (side == Register::Output) {
         grid->setColumnEditor(columnOf(QStringLiteral("recpno3")), digitsCell(8));
         grid->setColumnEditor(columnOf(QStringLiteral("idno")), digitsCell(8));

@@ -22,12 +22,13 @@ namespace tav::registers::windows {
 
 class RegisterWindow;
 
-// The track cell's list: the letters and remark of each track; its value the letters.
-class TrackList : public QComboBox {
+// A cell's list of code rows ({code, text}: a track's letters and remark, a format and its
+// text, ...), shown as both; its value the code.
+class CodeList : public QComboBox {
     Q_OBJECT
     Q_PROPERTY(QString code READ code WRITE setCode USER true)
 public:
-    TrackList(QWidget* parent, const QList<QStringList>& rows);
+    CodeList(QWidget* parent, const QList<QStringList>& rows);
     QString code() const;
     void setCode(const QString& code);
 };

@@ -225,7 +225,7 @@ TEST_F(LineCellsTest, TheTrackListFollowsTheFormatAndKeepsTheLastChoice)
     grid.go(1, "recphead");
     EXPECT_EQ(offered(), QStringList{"CD"});
     // The cell's list: the letters are its value.
-    registers::windows::TrackList list(nullptr, w.cells()->trackRows());
+    registers::windows::CodeList list(nullptr, w.cells()->trackRows());
     list.setCode(QStringLiteral("CD"));
     EXPECT_EQ(list.code(), QStringLiteral("CD"));
     w.toolbar()->click(cmdmenu::Abort);
@@ -257,5 +257,25 @@ TEST_F(LineCellsTest, InputTaxTotalsAndSupplier)
     grid.type(1, "idno", QStringLiteral("12345676"));
     grid.go(1, "rem");
     EXPECT_EQ(grid.rowValue(1, "supno").toString().trimmed(), QStringLiteral("V1"));
+    w.toolbar()->click(cmdmenu::Abort);
+}
+
+TEST_F(LineCellsTest, CodeCellsListTheirTablesRowsAndWriteTheCode)
+{
+    exec(QStringLiteral("DELETE FROM rpfmt2"));
+    exec(QStringLiteral("INSERT INTO rpfmt2 (line_no, recpfmt, rem) VALUES (1, '31', '三聯式'), (2, '33', '三聯式退回')"));
+    registers::windows::Trecp w;
+    w.show();
+    Grid grid(w, 1);
+    QTableView* view = grid.g->Grid1;
+    grid.go(0, "recpfmt");
+    view->edit(grid.at(0, "recpfmt"));
+    auto* list = view->findChild<registers::windows::CodeList*>();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->count(), 3);   // none, then the table's rows
+    EXPECT_EQ(list->itemText(2), QStringLiteral("33  三聯式退回"));
+    list->setCode(QStringLiteral("33"));
+    QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, list));
+    EXPECT_EQ(grid.value(0, "recpfmt").toString(), QStringLiteral("33"));
     w.toolbar()->click(cmdmenu::Abort);
 }
