@@ -2,6 +2,7 @@
 
 #include "core/chkid.h"
 #include "core/param_catalogue.h"
+#include "framework/bgetkey.h"
 #include "framework/key_map.h"
 #include "framework/xbrowse.h"
 #include "platform/store/cursor.h"
@@ -77,6 +78,25 @@ LineCells::LineCells(RegisterWindow* window, framework::xbrowse* grid, Register 
             grid->setColumnEditor(c, [k](QWidget* parent) -> QWidget* {
                 return new CodeList(parent, codeRows(QLatin1String(k.table), QLatin1String(k.code), QLatin1String(k.name)));
             });
+    // The clerk and customer cells: key boxes with their pickers, an unknown code refused.
+    struct Keys {
+        const char* field;
+        const char* picker;
+        const char* table;
+        const char* order;
+    };
+    static const Keys keys[] = {{"wakerno", "seekwaker", "waker", "wakern"}, {"ctmno", "seekctm", "ctm", "ctmn"}};
+    for (const Keys& k : keys)
+        if (const int c = columnOf(QLatin1String(k.field)); c >= 0)
+            grid->setColumnEditor(c, [k](QWidget* parent) -> QWidget* {
+                auto* box = new framework::bgetkey(parent);
+                box->pshowform = QLatin1String(k.picker);
+                box->pshowselect = QLatin1String(k.table);
+                box->pshoworder = QLatin1String(k.order);
+                box->pshowkey = QLatin1String(k.field);
+                box->pexitcond = false;
+                return box;
+            });
     if (const int c = columnOf(QStringLiteral("smoke")); c >= 0)
         grid->setColumnEditor(c, [](QWidget* parent) -> QWidget* {
             return new CodeList(parent, {{QStringLiteral("1"), QStringLiteral("非經海關")}, {QStringLiteral("2"), QStringLiteral("經海關")}});
@@ -142,6 +162,12 @@ void LineCells::entered(int row, const QString& field)
 {
     if (!m_window->editing())
         return;
+    // The copy box of the input side: a blank cell of these takes the line above's value.
+    static const QStringList copied{"recpfmt", "datatype", "recphead", "taxno", "idno"};
+    if (m_side == Register::Input && row > 0 && copied.contains(field) && value(row, field).toString().trimmed().isEmpty() &&
+        m_window->controls()->control(QStringLiteral("copycheck")) &&
+        m_window->controls()->value(QStringLiteral("copycheck")).toBool())
+        write(row, field, value(row - 1, field));
     if (field == QLatin1String("recpfmt") || (field == QLatin1String("line_no") && value(row, field).toDouble() == 0))
         write(row, QStringLiteral("line_no"), row + 1);
     else if (field == QLatin1String("recpdate") && !value(row, field).toDate().isValid())

@@ -6,6 +6,7 @@
 
 #include "../../core/set_mark.h"
 #include "core/init.h"
+#include "framework/bgetkey.h"
 #include "framework/cmdmenu.h"
 #include "framework/xbrowse.h"
 #include "platform/store/cursor.h"
@@ -277,5 +278,47 @@ TEST_F(LineCellsTest, CodeCellsListTheirTablesRowsAndWriteTheCode)
     list->setCode(QStringLiteral("33"));
     QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, list));
     EXPECT_EQ(grid.value(0, "recpfmt").toString(), QStringLiteral("33"));
+    w.toolbar()->click(cmdmenu::Abort);
+}
+
+TEST_F(LineCellsTest, TheInputCopyBoxTakesTheLineAbovesCodesIntoBlankCells)
+{
+    registers::windows::Elsrecp w;
+    Grid grid(w, 2);
+    grid.type(0, "recpfmt", QStringLiteral("21"));
+    grid.type(0, "recphead", QStringLiteral("AB"));
+    grid.type(0, "idno", QStringLiteral("12345676"));
+    grid.go(1, "recphead");   // the box off: nothing is copied
+    EXPECT_EQ(grid.value(1, "recphead").toString().trimmed(), QString());
+    w.controls()->setValue(QStringLiteral("copycheck"), true);
+    for (const char* field : {"recpfmt", "recphead", "idno"}) {
+        grid.go(1, field);
+        EXPECT_EQ(grid.value(1, field).toString(), grid.value(0, field).toString()) << field;
+    }
+    grid.go(0, "taxno");   // the first line takes nothing
+    EXPECT_EQ(grid.value(0, "taxno").toString().trimmed(), QString());
+    w.toolbar()->click(cmdmenu::Abort);
+}
+
+TEST_F(LineCellsTest, TheCustomerCellRefusesACodeNotOnFile)
+{
+    registers::windows::Trecp w;
+    w.show();
+    Grid grid(w, 1);
+    QTableView* view = grid.g->Grid1;
+    test::Boxes boxes;
+    for (const auto& [typed, kept] : {std::pair{"K9", ""}, std::pair{"K1", "K1"}}) {
+        grid.go(0, "ctmno");
+        view->edit(grid.at(0, "ctmno"));
+        auto* box = view->findChild<framework::bgetkey*>();
+        ASSERT_TRUE(box);
+        box->setText(QString::fromLatin1(typed));
+        if (!*kept)
+            boxes.expect(QStringLiteral("此資料不在檔內"));
+        QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, box));
+        QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget*, box), Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // the closed editor goes
+        EXPECT_EQ(grid.value(0, "ctmno").toString().trimmed(), QString::fromLatin1(kept)) << typed;
+    }
     w.toolbar()->click(cmdmenu::Abort);
 }
