@@ -16,7 +16,6 @@
 #include "platform/store/schema_def.h"
 
 #include <functional>
-
 #include <vector>
 
 namespace tav::framework {
