@@ -8,6 +8,7 @@
 #include "framework/focus_controller.h"
 #include "framework/simple_controls.h"
 #include "platform/text/big5.h"
+#include "platform/ui/msgbox.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,6 +28,11 @@ void CriteriaWindow::confirm()
     // The box is left first: its own check (a key box's look-up) may keep the focus.
     if (!focusController().checkFocusedLeave())
         return;
+    for (const QString& box : m_decl.requiredBoxes)
+        if (m_controls->value(box).toString().trimmed().isEmpty()) {
+            ui::msgbox(m_decl.requiredMessage);
+            return;
+        }
     if (m_decl.composeAnswer) {
         if (const QString composed = m_decl.composeAnswer(*this); !composed.isEmpty())
             answer(composed);

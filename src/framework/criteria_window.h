@@ -21,6 +21,10 @@ struct CriteriaDeclaration {
     // OK's answer made of several boxes by the window itself; empty text keeps the window
     // open (the window has said why). Unset: the answer box's text.
     std::function<QString(class CriteriaWindow&)> composeAnswer;
+    // Boxes that OK needs filled: while one is blank OK shows `requiredMessage` (its kind
+    // letter first) and the window stays open.
+    QStringList requiredBoxes;
+    QString requiredMessage;
     QSize size{360, 160};
 };
 

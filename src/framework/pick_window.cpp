@@ -11,6 +11,8 @@
 #include "framework/simple_controls.h"
 #include "platform/store/catalogue.h"
 #include "platform/store/data_session.h"
+#include "platform/store/field_value.h"
+#include "platform/text/big5.h"
 #include "platform/ui/msgbox.h"
 
 #include <QFontMetrics>
@@ -52,6 +54,8 @@ PickWindow::PickWindow(PickDeclaration declaration, const QVariantList& extra, Q
         pshowmark = true;
         pkeyvalue = answer;
         handBack(answer);
+        const QModelIndex now = Showgrid1->Grid1->currentIndex();
+        handBackFields(now.isValid() ? now.row() : -1);
         release();
     });
     if (m_decl.okKeepsLastClick) {
@@ -61,11 +65,14 @@ PickWindow::PickWindow(PickDeclaration declaration, const QVariantList& extra, Q
                 pkeyvalue = core::globals().text(m_decl.handBack);
             release();
         });
-        connect(Showgrid1->Grid1, &QTableView::clicked, this, [this](const QModelIndex& index) {
-            if (index.isValid() && index.column() == 0)
-                handBack(Showgrid1->model()->value(index.row(), 0));
-        });
     }
+    if (m_decl.okKeepsLastClick || m_decl.clickHandsBack)
+        connect(Showgrid1->Grid1, &QTableView::clicked, this, [this](const QModelIndex& index) {
+            if (!index.isValid() || index.column() != 0)
+                return;
+            handBack(Showgrid1->model()->value(index.row(), 0));
+            handBackFields(index.row());
+        });
 
     store::Cursor* rows = readRows();
     if (!rows)
@@ -92,6 +99,24 @@ void PickWindow::handBack(const QVariant& value)
 {
     if (!m_decl.handBack.isEmpty())
         core::globals().setText(m_decl.handBack, value.toString());
+}
+
+void PickWindow::handBackFields(int row)
+{
+    GridModel* model = Showgrid1->model();
+    store::Cursor* c = model->cursor();
+    const bool onRow = c && row >= 0 && row < model->rowCount() && model->moveTo(row);
+    for (const auto& [variable, field] : m_decl.alsoHandBack) {
+        const int f = c ? c->fieldIndex(field) : -1;
+        if (f < 0)
+            continue;
+        const store::FieldDef& def = c->fields()[std::size_t(f)];
+        const QVariant v = onRow ? c->value(f) : store::blankValue(def);
+        if (def.type == store::FieldType::Char)
+            core::globals().setText(variable, text::big5Pad(v.toString(), def.width));
+        else
+            core::globals().set(variable, core::Value::number(v.toDouble()));
+    }
 }
 
 QString PickWindow::composedAnswer() const

@@ -49,6 +49,12 @@ struct PickDeclaration {
     // OK closes without reading the current row: the hand-back keeps the key of the last
     // single click on a first-column cell (or the value it had when the list opened).
     bool okKeepsLastClick = false;
+    // A single click on a first-column cell already writes that row into the hand-back
+    // variables (the list stays open); implied by okKeepsLastClick.
+    bool clickHandsBack = false;
+    // Further hand-back variables and the field of the row each receives, written with the
+    // main one (a number field as a number; from no row, the field's blank).
+    std::vector<std::pair<QString, QString>> alsoHandBack;
     bool minMaxButtons = false;
     bool centred = false;   // centred in the main window rather than at the row and column
     QSize size{430, 320};
@@ -83,6 +89,8 @@ private:
     store::Cursor* readRows();
     QString composedAnswer() const;
     void handBack(const QVariant& value);
+    // The further hand-back variables from model row `row` (-1: no row).
+    void handBackFields(int row);
     PickDeclaration m_decl;
     QPointer<stdforms> m_caller;
     QString m_alias;   // the window's own cursor, closed with it

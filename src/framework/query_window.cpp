@@ -42,6 +42,8 @@ QueryWindow::QueryWindow(QueryDeclaration declaration, QWidget* parent)
         for (const QueryCriterion& c : m_decl.criteria)
             if (auto* box = qobject_cast<QLineEdit*>(m_controls->entryWidget(c.control)))
                 connect(box, &QLineEdit::textEdited, this, [this, name = c.control] { enableBoxes(name); });
+    if (m_decl.opening)
+        m_decl.opening(*this);
 }
 
 void QueryWindow::enableBoxes(const QString& typedIn)
@@ -68,7 +70,8 @@ void QueryWindow::confirm()
         }
     }
     QString key;
-    if ((winner || m_decl.listAllWhenBlank) && runCriterion(winner, text, &key)) {
+    const bool gathered = m_decl.gather && !(winner && winner->rule == QueryRule::HandBackCode);
+    if (gathered ? listGathered(&key) : (winner || m_decl.listAllWhenBlank) && runCriterion(winner, text, &key)) {
         if (!m_decl.handBack.isEmpty())
             core::globals().setText(m_decl.handBack, key);
         pkeyvalue = key;
@@ -80,12 +83,13 @@ void QueryWindow::confirm()
 
 void QueryWindow::cancel()
 {
-    if (m_decl.cancelValue.isValid() && !m_decl.handBack.isEmpty())
-        core::globals().setText(m_decl.handBack, m_decl.cancelValue.toString());
-    if (m_decl.cancelValue.isValid())
+    if (!m_decl.cancelValue.isEmpty()) {
+        if (!m_decl.handBack.isEmpty())
+            core::globals().setText(m_decl.handBack, m_decl.cancelValue);
         pkeyvalue = m_decl.cancelValue;
-    else if (!m_decl.handBack.isEmpty())
+    } else if (!m_decl.handBack.isEmpty()) {
         pkeyvalue = core::globals().text(m_decl.handBack);
+    }
     release();
 }
 
@@ -183,18 +187,38 @@ bool QueryWindow::listRows(const QString& where, const QVariantList& params, con
                             .arg(names.join(QLatin1String(", ")), sqlTableName(*table),
                                  where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where,
                                  orderTerms.join(QLatin1String(", ")));
-    store::Cursor* set = session().query(sql, params, alias, fields);
+    return handOver(alias, session().query(sql, params, alias, fields), m_decl.alwaysList, key);
+}
+
+bool QueryWindow::listGathered(QString* key)
+{
+    // The list starts from a blank hand-back: a list closed without a choice leaves blanks.
+    if (!m_decl.handBack.isEmpty())
+        core::globals().setText(m_decl.handBack, QString(m_decl.keyWidth, QLatin1Char(' ')));
+    KeepSelected keep(session());
+    const QueryGather g = m_decl.gather(*this);
+    const QString alias = core::tempfile(QStringLiteral("C"));
+    if (!handOver(alias, session().query(g.sql, g.params, alias, g.fields), true, key))
+        return false;
+    // A key at its width, however the list wrote it; a cancel's "NOSHOW" as the list gave it.
+    if (!key->startsWith(QLatin1String("NOSHOW")))
+        *key = text::big5Pad(text::big5Left(*key, m_decl.keyWidth), m_decl.keyWidth);
+    return true;
+}
+
+bool QueryWindow::handOver(const QString& alias, store::Cursor* set, bool list, QString* key)
+{
     if (!set) {
         ui::msgbox(QStringLiteral("W") + session().lastError());
         return false;
     }
     const int rows = set->rowCount();
     bool handed = false;
-    if (rows == 1 && !m_decl.alwaysList) {
+    if (rows == 1 && !list) {
         set->goTop();
         *key = text::big5Pad(set->value(m_decl.keyField).toString(), m_decl.keyWidth);
         handed = true;
-    } else if (rows >= 2 || (m_decl.alwaysList && !m_decl.resultList.isEmpty())) {
+    } else if (rows >= 2 || (list && !m_decl.resultList.isEmpty())) {
         const QString selected = session().selectedAlias();
         session().select(alias);
         set->goTop();

@@ -14,7 +14,9 @@
 // two ends as bound values, so an end that is no value matches nothing.
 
 #include "framework/boxes_form.h"
+#include "platform/store/schema_def.h"
 
+#include <functional>
 #include <vector>
 
 namespace tav::framework {
@@ -40,6 +42,15 @@ struct QueryCriterion {
     std::vector<std::pair<QString, QString>> narrowBy = {};
 };
 
+// A result set gathered by the window's own statement over its boxes.
+struct QueryGather {
+    QString sql;
+    QVariantList params;
+    std::vector<store::FieldDef> fields;   // the set's columns and their types
+};
+
+class QueryWindow;
+
 struct QueryDeclaration {
     QString name = QStringLiteral("stdforms");   // the window name: the stem of its adjust program
     QString caption;
@@ -54,7 +65,16 @@ struct QueryDeclaration {
     bool listAllWhenBlank = false;          // every box blank: every row by key; else nothing
     bool alwaysList = false;                // the list opens for no row and one row too
     bool oneBoxAtATime = false;             // typing in a box disables the others until it is blank
-    QVariant cancelValue = {};              // handed back by cancel; unset: nothing
+    // A search over every box at once instead of the first filled one: unless a HandBackCode
+    // criterion is filled, the hand-back is set to blanks, the statement's rows are gathered
+    // and the result list opens over them whatever their count; its key is handed back at
+    // the key's width.
+    std::function<QueryGather(const QueryWindow&)> gather;
+    // The window's own opening: what its boxes show when it opens (dates read from a table).
+    std::function<void(QueryWindow&)> opening;
+    // What cancel hands back and writes into the hand-back ("NOSHOW" and four blanks);
+    // empty: the hand-back as it stands.
+    QString cancelValue;
     QSize size{460, 300};
 };
 
@@ -73,6 +93,9 @@ private:
     // The winning criterion's key: handed back (true) or nothing (false).
     bool runCriterion(const QueryCriterion* criterion, const QString& text, QString* key);
     bool listRows(const QString& where, const QVariantList& params, const QStringList& order, QString* key);
+    bool listGathered(QString* key);
+    // The set of `alias` handed over: its key (one row), the result list's answer or nothing.
+    bool handOver(const QString& alias, store::Cursor* set, bool list, QString* key);
     void enableBoxes(const QString& typedIn);
     QueryDeclaration m_decl;
 };

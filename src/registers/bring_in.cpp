@@ -7,6 +7,7 @@
 #include "platform/store/round.h"
 #include "registers/line_figures.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -221,12 +222,17 @@ bool replaceLines(store::Cursor& items, const QList<QVariantMap>& lines)
     for (bool more = items.goBottom(); more && !items.eof(); more = items.goBottom())
         if (!items.remove())
             return false;
+    QHash<QString, int> places;   // each field's place, found once
     for (const QVariantMap& l : lines) {
         if (!items.append())
             return false;
-        for (auto f = l.begin(); f != l.end(); ++f)
-            if (items.fieldIndex(f.key()) >= 0 && !items.replace(f.key(), f.value()))
+        for (auto f = l.begin(); f != l.end(); ++f) {
+            auto place = places.constFind(f.key());
+            if (place == places.cend())
+                place = places.insert(f.key(), items.fieldIndex(f.key()));
+            if (*place >= 0 && !items.replace(*place, f.value()))
                 return false;
+        }
     }
     items.goTop();
     return true;
@@ -253,11 +259,12 @@ BringIn bringIn(Register side, store::DataSession& session, const QString& heade
         prompter(QStringLiteral("W帶入資料共 %1 項，每筆資料最多 %2 項，請縮小資料日期區間").arg(lines.size()).arg(kMaxEntryLines));
         return out;
     }
-    // The entries beyond the first are made and saved as new entries of the same header.
+    // The entries beyond the first are made and saved as new entries of the same header, in
+    // one session of their own.
+    store::DataSession extra;
+    store::Cursor* eh = entries.size() > 1 ? extra.openView(headerAlias) : nullptr;
+    store::Cursor* ei = eh ? extra.openView(itemAlias) : nullptr;
     for (qsizetype e = 1; e < entries.size(); ++e) {
-        store::DataSession extra;
-        store::Cursor* eh = extra.openView(headerAlias);
-        store::Cursor* ei = eh ? extra.openView(itemAlias) : nullptr;
         if (!ei || !eh->append())
             break;
         for (const char* f : {"titleno", "monthno", "datadate", "wakerno", "chktran", "chktax"})

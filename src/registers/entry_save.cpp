@@ -9,10 +9,17 @@
 #include "platform/store/database.h"
 #include "platform/store/round.h"
 #include "platform/store/transaction.h"
+#include "registers/cell_rules.h"
 #include "registers/closing.h"
 
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace tav::registers {
@@ -78,36 +85,54 @@ QString trackAndNumber(const RegisterLine& l)
     return l.recphead.leftJustified(2, QLatin1Char(' '), true) + l.recpno3.leftJustified(8, QLatin1Char(' '), true);
 }
 
-RegisterLine ruleLine(const store::Cursor& c)
+// The places of the fields the rules read in a line cursor, found once per save (-1: the
+// side's lines have no such field).
+struct LineFields {
+    explicit LineFields(const store::Cursor& c)
+        : line_no(c.fieldIndex(QStringLiteral("line_no"))), recpfmt(c.fieldIndex(QStringLiteral("recpfmt"))),
+          recpdate(c.fieldIndex(QStringLiteral("recpdate"))), recphead(c.fieldIndex(QStringLiteral("recphead"))),
+          recpno3(c.fieldIndex(QStringLiteral("recpno3"))), erecpno(c.fieldIndex(QStringLiteral("erecpno"))),
+          amount(c.fieldIndex(QStringLiteral("amount"))), tax(c.fieldIndex(QStringLiteral("tax"))),
+          idno(c.fieldIndex(QStringLiteral("idno"))), totbill(c.fieldIndex(QStringLiteral("totbill"))),
+          taxno(c.fieldIndex(QStringLiteral("taxno"))), tmark(c.fieldIndex(QStringLiteral("tmark"))),
+          recpnoe(c.fieldIndex(QStringLiteral("recpnoe"))), staxno(c.fieldIndex(QStringLiteral("staxno"))),
+          smoke(c.fieldIndex(QStringLiteral("smoke"))), seatax(c.fieldIndex(QStringLiteral("seatax"))),
+          billno(c.fieldIndex(QStringLiteral("billno"))), recpno(c.fieldIndex(QStringLiteral("recpno"))),
+          wakerno(c.fieldIndex(QStringLiteral("wakerno")))
+    {
+    }
+    int line_no, recpfmt, recpdate, recphead, recpno3, erecpno, amount, tax, idno, totbill, taxno, tmark, recpnoe, staxno,
+        smoke, seatax, billno, recpno, wakerno;
+};
+
+QString text(const store::Cursor& c, int field) { return field < 0 ? QString() : c.value(field).toString().trimmed(); }
+double number(const store::Cursor& c, int field) { return field < 0 ? 0 : c.value(field).toDouble(); }
+
+RegisterLine ruleLine(const store::Cursor& c, const LineFields& f)
 {
     RegisterLine l;
-    l.line_no = number(c, "line_no");
-    l.recpfmt = text(c, "recpfmt");
-    l.recpdate = c.value(QStringLiteral("recpdate")).toDate();
-    l.recphead = text(c, "recphead");
-    l.recpno3 = text(c, "recpno3");
-    l.erecpno = text(c, "erecpno");
-    l.amount = number(c, "amount");
-    l.tax = number(c, "tax");
-    l.idno = text(c, "idno");
-    l.totbill = number(c, "totbill");
-    l.taxno = text(c, "taxno");
-    l.tmark = int(number(c, "tmark"));
-    if (c.fieldIndex(QStringLiteral("recpnoe")) >= 0) {
-        l.recpnoe = text(c, "recpnoe");
-        l.staxno = text(c, "staxno");
-        l.smoke = int(number(c, "smoke"));
-    }
-    if (c.fieldIndex(QStringLiteral("seatax")) >= 0)
-        l.seatax = text(c, "seatax");
+    l.line_no = number(c, f.line_no);
+    l.recpfmt = text(c, f.recpfmt);
+    l.recpdate = c.value(f.recpdate).toDate();
+    l.recphead = text(c, f.recphead);
+    l.recpno3 = text(c, f.recpno3);
+    l.erecpno = text(c, f.erecpno);
+    l.amount = number(c, f.amount);
+    l.tax = number(c, f.tax);
+    l.idno = text(c, f.idno);
+    l.totbill = number(c, f.totbill);
+    l.taxno = text(c, f.taxno);
+    l.tmark = int(number(c, f.tmark));
+    l.recpnoe = text(c, f.recpnoe);
+    l.staxno = text(c, f.staxno);
+    l.smoke = int(number(c, f.smoke));
+    l.seatax = text(c, f.seatax);
     return l;
 }
 
 bool kept(const RegisterLine& l) { return l.line_no != 0 && !l.recpfmt.isEmpty(); }
 
-}  // namespace
-
-bool trackExists(QChar taxtype, const QString& monthno, const QString& recphead)
+bool trackInTable(QChar taxtype, const QString& monthno, const QString& recphead)
 {
     QString sql = QStringLiteral("SELECT 1 FROM rphitem WHERE recphead = ?");
     QVariantList params{recphead};
@@ -122,17 +147,48 @@ bool trackExists(QChar taxtype, const QString& monthno, const QString& recphead)
     return lookup(sql + QStringLiteral(" LIMIT 1"), params).isValid();
 }
 
-namespace {
-
-// The entry that already holds the track, number and format, other than `billno`; empty
-// when none does.
-QString otherEntryHolding(const SideDef& d, const RegisterLine& l, const QString& billno)
+// Runs `sql` once for a set of lines: its last parameter is the JSON array `rows` (one array
+// of values per line, in `json_each` as `k`), and each result row gives the line's place
+// (`k.key`) and its value. Lines without a result keep an invalid value.
+std::vector<QVariant> perLine(const QString& sql, QVariantList params, const QJsonArray& rows)
 {
-    return lookup(QStringLiteral("SELECT billno FROM %1 WHERE recphead = ? AND recpno3 = ? AND recpfmt = ? AND billno <> ? "
-                               "ORDER BY billno LIMIT 1")
-                    .arg(d.lineTable),
-                  {l.recphead, l.recpno3, l.recpfmt, billno.isNull() ? QStringLiteral("") : billno})
-        .toString();
+    std::vector<QVariant> out(std::size_t(rows.size()));
+    if (rows.isEmpty())
+        return out;
+    params << QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
+    QSqlQuery& q = store::connection().prepared(sql);
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    if (q.exec())
+        while (q.next()) {
+            const qsizetype place = q.value(0).toLongLong();
+            if (place >= 0 && place < rows.size())
+                out[std::size_t(place)] = q.value(1);
+        }
+    q.finish();
+    return out;
+}
+
+// For each line whose invoice the duplicate test covers (`tested`), the entry other than
+// `billno` that already holds its track, number and format (the first by number); empty
+// for the others and when none does. One statement for the whole entry.
+std::vector<QString> otherEntriesHolding(const SideDef& d, const std::vector<RegisterLine>& lines,
+                                         const std::function<bool(const RegisterLine&)>& tested, const QString& billno)
+{
+    QJsonArray rows;
+    for (const RegisterLine& l : lines)
+        rows.append(tested(l) ? QJsonArray{l.recphead, l.recpno3, l.recpfmt} : QJsonArray{});
+    const std::vector<QVariant> found = perLine(
+        QStringLiteral("SELECT k.key, (SELECT t.billno FROM %1 t WHERE t.recphead = json_extract(k.value, '$[0]') "
+                       "AND t.recpno3 = json_extract(k.value, '$[1]') AND t.recpfmt = json_extract(k.value, '$[2]') AND t.billno <> ? "
+                       "ORDER BY t.billno LIMIT 1) FROM json_each(?) k WHERE json_array_length(k.value) > 0")
+            .arg(d.lineTable),
+        {billno.isNull() ? QStringLiteral("") : billno}, rows);
+    std::vector<QString> out;
+    out.reserve(found.size());
+    for (const QVariant& v : found)
+        out.push_back(v.toString());
+    return out;
 }
 
 QString duplicateMessage(const SideDef& d, const QString& holder, const RegisterLine& l)
@@ -140,28 +196,35 @@ QString duplicateMessage(const SideDef& d, const QString& holder, const Register
     return QStringLiteral("W%1[ %2 ]已有此發票號碼[ %3 ]").arg(d.duplicateWhere, holder.leftJustified(10, QLatin1Char(' ')), trackAndNumber(l));
 }
 
-}  // namespace
-
-// Whether the company holds a bought range of the line's period that covers the line.
-bool inBoughtRange(const QString& titleno, const QString& filingKind, const RegisterLine& l)
+// For each line, whether the company holds a bought range of the line's period that covers
+// it: formats 31, 33, 35 by the three-copy track and numbers, 32 and 34 by the two-copy ones,
+// any other format by the period alone. One statement for the whole entry.
+std::vector<bool> inBoughtRanges(const QString& titleno, const QString& filingKind, const std::vector<RegisterLine>& lines)
 {
-    const QString begin = filingKind == QLatin1String("1") ? core::getdtoym(l.recpdate, 9, 0) : core::getdtoym(l.recpdate, 9, 1);
-    const QString end = filingKind == QLatin1String("1") ? core::getdtoym(l.recpdate, 9, 9) : begin;
-    QString sql = QStringLiteral("SELECT 1 FROM recpseq WHERE titleno = ? AND brecpmoth = ? AND erecpmoth = ?");
-    QVariantList params{titleno, begin, end};
-    const QString f = l.recpfmt;
-    const QString padded = l.recpno3.leftJustified(8, QLatin1Char(' '));
-    if (f == QLatin1String("31") || f == QLatin1String("33") || f == QLatin1String("35")) {
-        sql += QStringLiteral(" AND rphead3 = ? AND init3 <= ? AND final3 >= ?");
-        params << l.recphead << padded << padded;
-    } else if (f == QLatin1String("32") || f == QLatin1String("34")) {
-        sql += QStringLiteral(" AND rphead2 = ? AND init2 <= ? AND final2 >= ?");
-        params << l.recphead << padded << padded;
+    QJsonArray rows;
+    for (const RegisterLine& l : lines) {
+        const QString begin = filingKind == QLatin1String("1") ? core::getdtoym(l.recpdate, 9, 0) : core::getdtoym(l.recpdate, 9, 1);
+        const QString end = filingKind == QLatin1String("1") ? core::getdtoym(l.recpdate, 9, 9) : begin;
+        const QString f = l.recpfmt;
+        const int copies = f == QLatin1String("31") || f == QLatin1String("33") || f == QLatin1String("35") ? 3
+                           : f == QLatin1String("32") || f == QLatin1String("34")                           ? 2
+                                                                                                            : 0;
+        rows.append(QJsonArray{begin, end, copies, l.recphead, l.recpno3.leftJustified(8, QLatin1Char(' '))});
     }
-    return lookup(sql + QStringLiteral(" LIMIT 1"), params).isValid();
+    const std::vector<QVariant> found = perLine(
+        QStringLiteral("SELECT k.key, EXISTS (SELECT 1 FROM recpseq WHERE titleno = ? AND brecpmoth = json_extract(k.value, '$[0]') "
+                       "AND erecpmoth = json_extract(k.value, '$[1]') AND CASE json_extract(k.value, '$[2]') "
+                       "WHEN 3 THEN rphead3 = json_extract(k.value, '$[3]') AND init3 <= json_extract(k.value, '$[4]') "
+                       "AND final3 >= json_extract(k.value, '$[4]') "
+                       "WHEN 2 THEN rphead2 = json_extract(k.value, '$[3]') AND init2 <= json_extract(k.value, '$[4]') "
+                       "AND final2 >= json_extract(k.value, '$[4]') ELSE 1 END) FROM json_each(?) k"),
+        {titleno}, rows);
+    std::vector<bool> out;
+    out.reserve(found.size());
+    for (const QVariant& v : found)
+        out.push_back(v.toInt() == 1);
+    return out;
 }
-
-namespace {
 
 // The next serial: the counter plus one, raised past the entries' own numbers on the input
 // side. With `take` the counter is written (inside the caller's transaction).
@@ -191,16 +254,51 @@ QString nextSerial(const SideDef& d, bool take)
     return next;
 }
 
-}  // namespace
+// What the walk reads of the saved rows for a line: the other entry holding its invoice,
+// whether a bought range covers it (output), its customer or supplier.
+struct LineFacts {
+    QString holder;
+    bool inRange = true;
+    QString partner;
+};
 
-QString otherEntryHolding(Register side, const RegisterLine& l, const QString& billno)
+// The facts of every line, read before any question is asked, in one read snapshot (no
+// statement of it waits for the user), so that each look-up does not lock the files anew.
+std::vector<LineFacts> readFacts(Register side, const SideDef& d, const std::vector<RegisterLine>& lines,
+                                 const QString& billno, const QString& titleno, const QString& filingKind)
 {
-    return otherEntryHolding(sideDef(side), l, billno);
+    store::Connection& c = store::connection();
+    const bool snapshot = c.transactionDepth() == 0 && c.exec(QStringLiteral("BEGIN"));
+    std::vector<LineFacts> facts(lines.size());
+    const std::vector<QString> holders = otherEntriesHolding(
+        d, lines, [&d](const RegisterLine& l) { return d.duplicateFormats.contains(l.recpfmt) && !l.recphead.isEmpty(); }, billno);
+    const std::vector<bool> inRange = side == Register::Output ? inBoughtRanges(titleno, filingKind, lines) : std::vector<bool>();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        facts[i].holder = holders[i];
+        if (side == Register::Output)
+            facts[i].inRange = inRange[i];
+        facts[i].partner = side == Register::Output ? partnerById(side, lines[i].idno, true) : partnerById(side, lines[i].idno);
+    }
+    if (snapshot)
+        c.exec(QStringLiteral("COMMIT"));
+    return facts;
 }
 
-QString takeSerial(Register side) { return nextSerial(sideDef(side), true); }
+// The track look-up of the rules, each track asked of the table once per save.
+TrackLookup rememberedTracks()
+{
+    auto known = std::make_shared<QHash<QString, bool>>();
+    return [known](QChar taxtype, const QString& monthno, const QString& recphead) {
+        const QString key = QString(taxtype) + QLatin1Char('|') + monthno + QLatin1Char('|') + recphead;
+        auto found = known->constFind(key);
+        if (found == known->cend())
+            found = known->insert(key, trackInTable(taxtype, monthno, recphead));
+        return *found;
+    };
+}
 
-namespace {
+// The key of a line's invoice within the entry: track, number and format.
+QString invoiceKey(const RegisterLine& l) { return l.recphead + QLatin1Char('|') + l.recpno3 + QLatin1Char('|') + l.recpfmt; }
 
 struct Walk {
     const SideDef& d;
@@ -227,38 +325,50 @@ void audit(Register side, const QString& billno, const QString& mark)
 
 // Drops the lines numbered 0 or without a format, numbers the rest 1 to n and fills the
 // fields the save sets. The amount and tax totals come back for the input header.
-void cleanLines(Register side, store::Cursor& it, const QString& billno, const QString& wakerno, double& amountTotal,
-                double& taxTotal)
+void cleanLines(Register side, store::Cursor& it, const std::vector<RegisterLine>& lines, const QString& billno,
+                const QString& wakerno, double& amountTotal, double& taxTotal)
 {
-    std::vector<int> drop;
-    int recno = 0;
-    for (bool more = it.goTop(); more && !it.eof(); more = it.skip(1)) {
-        ++recno;
-        if (!kept(ruleLine(it)))
-            drop.push_back(recno);
-    }
-    for (auto r = drop.rbegin(); r != drop.rend(); ++r)
-        if (it.goTo(*r))
+    const LineFields f(it);
+    // The rows in the order `lines` was read from them; the dropped ones from the end.
+    for (int recno = int(lines.size()); recno >= 1; --recno)
+        if (!kept(lines[std::size_t(recno - 1)]) && it.goTo(recno))
             it.remove();
     const int decimals = core::markNumber(core::param::mark203_amtdec);
     int n = 0;
     for (bool more = it.goTop(); more && !it.eof(); more = it.skip(1)) {
-        it.replace(QStringLiteral("line_no"), ++n);
-        it.replace(QStringLiteral("billno"), billno);
-        it.replace(QStringLiteral("recpno"), text(it, "recphead") + text(it, "recpno3"));
+        it.replace(f.line_no, ++n);
+        it.replace(f.billno, billno);
+        it.replace(f.recpno, text(it, f.recphead) + text(it, f.recpno3));
         if (side == Register::Input) {
-            it.replace(QStringLiteral("wakerno"), wakerno);
+            it.replace(f.wakerno, wakerno);
         } else {
-            const int smoke = int(number(it, "smoke"));
+            const int smoke = int(number(it, f.smoke));
             if (smoke != 1 && smoke != 2)
-                it.replace(QStringLiteral("smoke"), 0);
+                it.replace(f.smoke, 0);
         }
-        amountTotal += store::round(number(it, "amount"), decimals);
-        taxTotal += store::round(number(it, "tax"), decimals);
+        amountTotal += store::round(number(it, f.amount), decimals);
+        taxTotal += store::round(number(it, f.tax), decimals);
     }
 }
 
 }  // namespace
+
+bool trackExists(QChar taxtype, const QString& monthno, const QString& recphead)
+{
+    return trackInTable(taxtype, monthno, recphead);
+}
+
+bool inBoughtRange(const QString& titleno, const QString& filingKind, const RegisterLine& l)
+{
+    return inBoughtRanges(titleno, filingKind, {l}).front();
+}
+
+QString otherEntryHolding(Register side, const RegisterLine& l, const QString& billno)
+{
+    return otherEntriesHolding(sideDef(side), {l}, [](const RegisterLine&) { return true; }, billno).front();
+}
+
+QString takeSerial(Register side) { return nextSerial(sideDef(side), true); }
 
 QString previewSerial(Register side) { return nextSerial(sideDef(side), false); }
 
@@ -305,8 +415,9 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
 
     // The lines as they stand when the save begins.
     std::vector<RegisterLine> lines;
+    const LineFields fields(*it);
     for (bool more = it->goTop(); more && !it->eof(); more = it->skip(1))
-        lines.push_back(ruleLine(*it));
+        lines.push_back(ruleLine(*it, fields));
     // Line numbers hold at most 999 (N(5,1)): more lines with a format cannot be stored.
     int keptCount = 0;
     for (const RegisterLine& l : lines)
@@ -320,24 +431,31 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
     context.side = side;
     context.chktran = side == Register::Output && number(*h, "chktran") == 1;
     context.passMark = core::markIs(d.passMark, "1");
-    context.trackExists = trackExists;
+    context.trackExists = rememberedTracks();
     Walk walk{d, side, prompter, context.passMark};
     const bool ctmByIdAlways = core::markIs(core::param::mark2_79_ctmbyid, "0");
+
+    // The places of the keyed lines by invoice, in grid order, for the duplicate inside the entry.
+    QHash<QString, std::vector<std::size_t>> places;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (d.duplicateFormats.contains(lines[i].recpfmt) && !lines[i].recphead.isEmpty())
+            places[invoiceKey(lines[i])].push_back(i);
+    const std::vector<LineFacts> facts = readFacts(side, d, lines, billno, titleno, filingKind);
 
     int place = 0;
     for (bool more = it->goTop(); more && !it->eof(); more = it->skip(1), ++place) {
         const RegisterLine& l = lines[size_t(place)];
+        const LineFacts& fact = facts[size_t(place)];
         const bool keyed = d.duplicateFormats.contains(l.recpfmt) && !l.recphead.isEmpty();
         if (keyed) {
-            for (size_t j = size_t(place) + 1; j < lines.size(); ++j) {
-                const RegisterLine& o = lines[j];
-                if (o.recphead == l.recphead && o.recpno3 == l.recpno3 && o.recpfmt == l.recpfmt) {
-                    say(QStringLiteral("W項次 [ %1 ] 此發票號碼[ %2 ] 跟 項次 [ %3 ]重覆")
-                            .arg(lineNoText(l.line_no), trackAndNumber(l), lineNoText(o.line_no)));
-                    return out;
-                }
+            const std::vector<std::size_t>& same = places[invoiceKey(l)];
+            const auto next = std::upper_bound(same.begin(), same.end(), std::size_t(place));
+            if (next != same.end()) {
+                say(QStringLiteral("W項次 [ %1 ] 此發票號碼[ %2 ] 跟 項次 [ %3 ]重覆")
+                        .arg(lineNoText(l.line_no), trackAndNumber(l), lineNoText(lines[*next].line_no)));
+                return out;
             }
-            const QString holder = otherEntryHolding(d, l, billno);
+            const QString& holder = fact.holder;
             if (!holder.isEmpty()) {
                 say(duplicateMessage(d, holder, l));
                 if (!walk.failed())
@@ -345,18 +463,15 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
             }
         }
         if (side == Register::Output) {
-            if (!inBoughtRange(titleno, filingKind, l)) {
+            if (!fact.inRange) {
                 const int answer = say(QStringLiteral("Y項次 [ %1 ] 沒有此發票的資料(發票購買設定內)，是否要繼續?").arg(lineNoText(l.line_no)));
                 if (answer != 6 && !walk.failed())
                     break;
             }
-            const QString ctmno = lookup(QStringLiteral("SELECT ctmno FROM st.ctm WHERE idno = ? ORDER BY _rid LIMIT 1"), {l.idno}).toString();
             if (ctmByIdAlways || text(*it, "ctmno").isEmpty())
-                it->replace(QStringLiteral("ctmno"), ctmno);
+                it->replace(QStringLiteral("ctmno"), fact.partner);
         } else {
-            const QString supno =
-                l.idno.isEmpty() ? QString() : lookup(QStringLiteral("SELECT supno FROM st.sup WHERE idno = ? ORDER BY _rid LIMIT 1"), {l.idno}).toString();
-            it->replace(QStringLiteral("supno"), supno);
+            it->replace(QStringLiteral("supno"), fact.partner);
         }
         const LineOutcome rules = checkLine(l, context, prompter);
         if (rules.stopped) {
@@ -384,16 +499,15 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
             ok = false;
         }
         if (ok && !context.passMark) {
-            for (const RegisterLine& l : lines) {
-                if (!kept(l) || !d.duplicateFormats.contains(l.recpfmt) || l.recphead.isEmpty())
-                    continue;
-                const QString holder = otherEntryHolding(d, l, takeSerial ? QString() : billno);
-                if (!holder.isEmpty()) {
-                    refusal = duplicateMessage(d, holder, l);
+            const std::vector<QString> holders = otherEntriesHolding(
+                d, lines,
+                [&d](const RegisterLine& l) { return kept(l) && d.duplicateFormats.contains(l.recpfmt) && !l.recphead.isEmpty(); },
+                takeSerial ? QString() : billno);
+            for (std::size_t i = 0; i < lines.size() && ok; ++i)
+                if (!holders[i].isEmpty()) {
+                    refusal = duplicateMessage(d, holders[i], lines[i]);
                     ok = false;
-                    break;
                 }
-            }
         }
         if (ok && takeSerial) {
             billno = nextSerial(d, true);
@@ -405,7 +519,7 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
         if (ok) {
             double amountTotal = 0, taxTotal = 0;
             touched = true;
-            cleanLines(side, *it, billno, text(*h, "wakerno"), amountTotal, taxTotal);
+            cleanLines(side, *it, lines, billno, text(*h, "wakerno"), amountTotal, taxTotal);
             h->replace(QStringLiteral("billno"), billno);
             if (side == Register::Input) {
                 h->replace(QStringLiteral("inpamt"), amountTotal);

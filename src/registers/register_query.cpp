@@ -1,5 +1,6 @@
 #include "registers/register_query.h"
 
+#include "platform/store/catalogue.h"
 #include "platform/store/database.h"
 
 #include <QSqlQuery>
@@ -21,19 +22,24 @@ QString criterion(const QString& value, int width)
 
 }  // namespace
 
-QList<QueryRow> searchRegister(Register side, const RegisterQuery& q)
+RegisterStatement registerSearch(Register side, const RegisterQuery& q)
 {
-    QList<QueryRow> out;
-    const bool dateRangesMatch = q.invoiceTo.isValid() && q.entryTo.isValid() &&
-                                 !(q.invoiceFrom.isValid() && q.invoiceFrom > q.invoiceTo) &&
-                                 !(q.entryFrom.isValid() && q.entryFrom > q.entryTo);
-    if (!dateRangesMatch)
-        return out;
+    RegisterStatement out;
     const bool output = side == Register::Output;
     const QString header = output ? QStringLiteral("trecp") : QStringLiteral("elsrecp");
     const QString lines = output ? QStringLiteral("trecitem") : QStringLiteral("elsritem");
+    const store::TableDef* headerDef = store::findTable(header);
+    const store::TableDef* lineDef = store::findTable(lines);
+    for (const auto& [table, field] : {std::pair{lineDef, "billno"}, {lineDef, "line_no"}, {headerDef, "datadate"},
+                                       {headerDef, "titleno"}, {lineDef, "recpfmt"}, {lineDef, "recpno"},
+                                       {lineDef, "recpdate"}, {lineDef, "amount"}})
+        if (const store::FieldDef* f = table ? store::findField(table->fields, QLatin1String(field)) : nullptr)
+            out.fields.push_back(*f);
+    const bool dateRangesMatch = q.invoiceTo.isValid() && q.entryTo.isValid() &&
+                                 !(q.invoiceFrom.isValid() && q.invoiceFrom > q.invoiceTo) &&
+                                 !(q.entryFrom.isValid() && q.entryFrom > q.entryTo);
     QStringList where;
-    QVariantList params;
+    QVariantList& params = out.params;
     auto equals = [&](const QString& column, const QString& value, int width) {
         const QString v = criterion(value, width);
         if (v.trimmed().isEmpty())
@@ -49,6 +55,8 @@ QList<QueryRow> searchRegister(Register side, const RegisterQuery& q)
             params << from.toString(Qt::ISODate);
         }
     };
+    if (!dateRangesMatch)
+        where << QStringLiteral("0");   // an empty end date or a range backwards matches nothing
     equals(QStringLiteral("h.titleno"), q.titleno, 10);
     equals(output ? QStringLiteral("i.ctmno") : QStringLiteral("i.supno"), q.partner, 10);
     equals(QStringLiteral("i.idno"), q.idno, 8);
@@ -57,8 +65,10 @@ QList<QueryRow> searchRegister(Register side, const RegisterQuery& q)
     equals(QStringLiteral("i.erecpno"), q.erecpno, 10);
     equals(QStringLiteral("i.recpfmt"), q.recpfmt, 2);
     equals(QStringLiteral("i.taxno"), q.zeroRateLines ? QStringLiteral("2") : q.taxno, 1);
-    between(QStringLiteral("i.recpdate"), q.invoiceFrom, q.invoiceTo);
-    between(QStringLiteral("h.datadate"), q.entryFrom, q.entryTo);
+    if (dateRangesMatch) {
+        between(QStringLiteral("i.recpdate"), q.invoiceFrom, q.invoiceTo);
+        between(QStringLiteral("h.datadate"), q.entryFrom, q.entryTo);
+    }
 
     // The entry searches keep each entry's matching line with the lowest line number.
     const QString lineChoice = q.zeroRateLines ? QString()
@@ -67,15 +77,22 @@ QList<QueryRow> searchRegister(Register side, const RegisterQuery& q)
                                                      .arg(lines);
     const QString matched = QStringLiteral("SELECT i._rid FROM %1 i JOIN %2 h ON h.billno = i.billno WHERE %3")
                                 .arg(lines, header, where.join(QStringLiteral(" AND ")));
-    const QString sql = QStringLiteral("WITH matched AS (%1) SELECT i.billno, i.line_no, h.datadate, h.titleno, i.recpfmt, i.recpno, "
-                                       "i.recpdate, i.amount FROM %2 i JOIN %3 h ON h.billno = i.billno WHERE i._rid IN (SELECT _rid FROM matched)%4 "
-                                       "ORDER BY i.billno, i.line_no")
-                            .arg(matched, lines, header, lineChoice);
+    out.sql = QStringLiteral("WITH matched AS (%1) SELECT i.billno, i.line_no, h.datadate, h.titleno, i.recpfmt, i.recpno, "
+                             "i.recpdate, i.amount FROM %2 i JOIN %3 h ON h.billno = i.billno WHERE i._rid IN (SELECT _rid FROM matched)%4 "
+                             "ORDER BY i.billno, i.line_no")
+                  .arg(matched, lines, header, lineChoice);
+    return out;
+}
+
+QList<QueryRow> searchRegister(Register side, const RegisterQuery& q)
+{
+    QList<QueryRow> out;
+    const RegisterStatement statement = registerSearch(side, q);
     QSqlQuery query(store::connection().db());
     query.setForwardOnly(true);
-    if (!query.prepare(sql))
+    if (!query.prepare(statement.sql))
         return out;
-    for (const QVariant& p : params)
+    for (const QVariant& p : statement.params)
         query.addBindValue(p);
     if (!query.exec())
         return out;

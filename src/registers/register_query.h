@@ -4,11 +4,14 @@
 // matching line with the lowest line number); the zero-rate search lists every matching
 // output line of tax type "2". Every criterion goes in as a bound value.
 
+#include "platform/store/schema_def.h"
 #include "registers/line_rules.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariantList>
+#include <vector>
 
 namespace tav::registers {
 
@@ -38,6 +41,15 @@ struct QueryRow {
     QDate recpdate;
     double amount = 0;
 };
+
+// The search as one statement with its bound values, and the types of its columns:
+// billno, line_no, datadate, titleno, recpfmt, recpno, recpdate, amount (QueryRow's order).
+struct RegisterStatement {
+    QString sql;
+    QVariantList params;
+    std::vector<store::FieldDef> fields;
+};
+RegisterStatement registerSearch(Register side, const RegisterQuery& query);
 
 QList<QueryRow> searchRegister(Register side, const RegisterQuery& query);
 

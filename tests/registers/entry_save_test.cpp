@@ -5,6 +5,7 @@
 #include "registers/entry_save.h"
 
 #include "../core/set_mark.h"
+#include "audit_rows.h"
 #include "core/audit_log.h"
 #include "core/globals.h"
 #include "core/init.h"
@@ -243,20 +244,12 @@ TEST_F(EntrySaveTest, InputSerialIsRaisedPastTheEntriesInTheSameTransaction)
     EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(wakerno) FROM elsritem WHERE billno = 'A00010'")).toString(), QStringLiteral("W1,W1"));
 }
 
-// The marks of the audit log's rows for the input register's save, read from the log file.
+// The marks of the audit log's rows for the input register's save.
 QStringList auditMarks()
 {
     QStringList marks;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("auditreader"));
-        db.setDatabaseName(core::auditLogPath());
-        db.open();
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT okmark FROM syskvlog WHERE sysname = '進項發票資料建立系統' ORDER BY _rid"));
-        while (q.next())
-            marks << q.value(0).toString().trimmed();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("auditreader"));
+    for (const test::AuditRow& r : test::inputRegisterAuditRows())
+        marks << r.mark;
     return marks;
 }
 

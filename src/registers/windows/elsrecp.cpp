@@ -42,6 +42,8 @@ const framework::RecordDecl& declaration()
             {.kind = ControlKind::fgetkey, .name = "fgetkey3", .label = "經辦人", .field = "wakerno",
              .lookup = {.picker = "seekwaker", .table = "waker", .key = "wakerno"},
              .place = {.row = 2, .column = 0}},
+            {.kind = ControlKind::chkbox, .name = "copycheck", .label = "覆製上筆", .place = {.row = 2, .column = 1},
+             .start = false, .tooltip = "覆製上筆統編-格式-稅別-扣抵-字軌"},
             {.kind = ControlKind::getkey, .name = "inpamt", .label = "進貨總額", .field = "inpamt",
              .place = {.row = 3, .column = 0}},
             {.kind = ControlKind::getkey, .name = "taxamt", .label = "稅金總計", .field = "taxamt",

@@ -1,20 +1,47 @@
 #include "registers/windows/register_window.h"
 
+#include "core/audit_log.h"
 #include "core/dates.h"
+#include "core/globals.h"
+#include "core/window_registry.h"
 #include "core/init.h"
 #include "core/param_catalogue.h"
 #include "framework/cmdmenu.h"
 #include "framework/fgetkey.h"
 #include "framework/fpointer.h"
+#include "framework/pick_call.h"
+#include "framework/simple_controls.h"
 #include "platform/store/cursor.h"
+#include "platform/store/data_session.h"
+#include "platform/text/trim.h"
 #include "platform/ui/msgbox.h"
 #include "registers/closing.h"
+#include "registers/bring_in.h"
 #include "registers/entry_save.h"
+#include "registers/windows/line_cells.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace tav::registers::windows {
+
+namespace {
+
+// The windows each register opens by name, and the bring-in button's tip.
+struct Opens {
+    const char* query;
+    const char* print;
+    const char* bringInTip;
+};
+
+const Opens& opensOf(Register side)
+{
+    static const Opens output{"trecpsfmt", "ptrecp", "帶入發票資料"};
+    static const Opens input{"elsrecpsfmt", "pelsrecp", "帶入資料"};
+    return side == Register::Output ? output : input;
+}
+
+}  // namespace
 
 RegisterWindow::RegisterWindow(const framework::RecordDecl& decl, Register side) : RecordWindow(decl), m_side(side)
 {
@@ -22,16 +49,88 @@ RegisterWindow::RegisterWindow(const framework::RecordDecl& decl, Register side)
     toolbar()->setClick(framework::cmdmenu::New, [this] {
         toolbar()->step(framework::cmdmenu::New);
         newEntry();
+        audit(QStringLiteral("newbtn"), QString());
     });
+    toolbar()->seekprg = [this] { search(); };
+    toolbar()->printprg = [this] { framework::openFrom(this, QLatin1String(opensOf(m_side).print)); };
     toolbar()->setClick(framework::cmdmenu::Edit, [this] {
+        audit(QStringLiteral("editbtn"), QString());
         if (!closedWith(QStringLiteral("不可修改此資料")))
             toolbar()->step(framework::cmdmenu::Edit);
+        else
+            audit(QStringLiteral("editbtn"), QStringLiteral("小於關帳日"));
     });
     toolbar()->setClick(framework::cmdmenu::Delete, [this] {
-        if (!closedWith(QStringLiteral("不可刪除此資料")))
-            toolbar()->step(framework::cmdmenu::Delete);
+        audit(QStringLiteral("delbtn"), QStringLiteral("START"));
+        if (closedWith(QStringLiteral("不可刪除此資料")))
+            return;
+        const QString billno = controls()->value(QStringLiteral("fgetkey1")).toString();
+        toolbar()->step(framework::cmdmenu::Delete);
+        audit(QStringLiteral("delbtn"), toolbar()->lcLog_Savetype, billno);   // ABORT, REVERT or COMMIT
     });
     toolbar()->setClick(framework::cmdmenu::Save, [this] { saveEntry(); });
+
+    m_bringIn = new framework::scmdbtn(this);
+    m_bringIn->setObjectName(QStringLiteral("bringinbtn"));
+    m_bringIn->setText(QStringLiteral("帶入資料"));
+    m_bringIn->setToolTip(QString::fromUtf8(opensOf(side).bringInTip));
+    controlGrid()->addWidget(m_bringIn, 0, 2);
+    connect(m_bringIn, &QPushButton::clicked, this, [this] { bringInLines(); });
+    if (framework::xbrowse* g = grid(0))
+        m_cells = new LineCells(this, g, side);
+}
+
+void RegisterWindow::audit(const QString& button, const QString& mark, QString billno)
+{
+    if (m_side != Register::Input)
+        return;
+    if (billno.isNull())
+        billno = controls()->value(QStringLiteral("fgetkey1")).toString();
+    core::insertlog(QStringLiteral("進項發票資料建立系統"), billno, button, mark, QString(), QString(), QStringLiteral("DBF"));
+}
+
+void RegisterWindow::search()
+{
+    audit(QStringLiteral("seabtn"), QString());
+    core::globals().setText(QStringLiteral("cBillno"), QString());
+    framework::openFrom(this, QLatin1String(opensOf(m_side).query));
+    const QString wanted = core::globals().text(QStringLiteral("cBillno"));
+    store::Cursor* h = header();
+    if (h && !wanted.startsWith(QLatin1String("NOSHOW"))) {
+        session().requery(decl().header);
+        const QString key = text::rightTrimmed(wanted);
+        if (!h->locate([&](const store::Cursor& c) { return text::rightTrimmed(c.value(QStringLiteral("billno")).toString()) == key; }))
+            h->goTop();
+        settings().requeryItems(session(), true);
+    }
+    session().select(decl().header);
+    refreshForm();
+}
+
+void RegisterWindow::bringInLines()
+{
+    if (!editing())
+        return;
+    store::Cursor* h = header();
+    const QString titleno = controls()->value(QStringLiteral("fgetkey2")).toString().trimmed();
+    const QString monthno = controls()->value(QStringLiteral("monthno")).toString().trimmed();
+    if (!h || titleno.isEmpty() || monthno.isEmpty()) {
+        ui::msgbox(QStringLiteral("W申報年月或公司代號沒有輸入"));
+        return;
+    }
+    const QString range = framework::callPicker(this, QStringLiteral("loadform"), QString(), 0, 0, false).value.toString();
+    if (range.isEmpty() || range.startsWith(QLatin1String("NOSHOW")))
+        return;
+    BringInRange r;
+    r.titleno = titleno;
+    r.begin = core::textDate(range.mid(0, 10).trimmed());
+    r.end = core::textDate(range.mid(10, 10).trimmed());
+    if (m_side == Register::Output) {
+        r.chktran = controls()->value(QStringLiteral("chktran")).toBool();
+        r.chktax = controls()->value(QStringLiteral("chktax")).toBool();
+    }
+    registers::bringIn(m_side, session(), decl().header, decl().items.front().view, r, msgboxPrompter());
+    refreshForm();
 }
 
 RegisterWindow* RegisterWindow::of(QWidget* control)

@@ -3,6 +3,7 @@
 #include "core/window_registry.h"
 #include "registers/windows/elsrecp.h"
 #include "registers/windows/entry_prints.h"
+#include "registers/windows/loadform.h"
 #include "registers/windows/outrecp0.h"
 #include "registers/windows/poutrecp0.h"
 #include "registers/windows/precpno.h"
@@ -28,6 +29,7 @@ void registerWindows(core::WindowRegistry& registry)
     for (const RegisterListMember& m : registerListMembers())
         registry.addForm<RegisterList>(m.window, core::WindowMode::Modeless,
                                        [&m](const core::WindowArgs&) { return new RegisterList(m); });
+    registry.add(QStringLiteral("loadform"), core::WindowMode::Modal, framework::CriteriaWindow::factory(loadformDeclaration()));
 }
 
 }  // namespace tav::registers::windows
