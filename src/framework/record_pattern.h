@@ -64,6 +64,8 @@ struct RecordDecl {
                                         // controls placed on it (none: no page frame)
 };
 
+class scmdbtn;
+
 class RecordWindow : public stdforms {
     Q_OBJECT
 public:
@@ -80,6 +82,15 @@ public:
     store::Cursor* header() const;
     // The page frame of the declared pages, or nullptr.
     stdpage* pageFrame() const { return m_pages; }
+
+    // The calendar button "萬年曆" of a date box, `cale_<box>`, running pickDate(); with
+    // `besideBox` put beside the box in its cell of the window's grids, else placed by the
+    // caller.
+    scmdbtn* addCalendarButton(const QString& dateControl, bool besideBox = true);
+    // In the New and Edit states: the modal calendar on the box's date; the day chosen there
+    // goes into the box (and through its binding into the row) and the focus back to the box.
+    // In other states nothing.
+    void pickDate(const QString& dateControl);
 
 protected:
     // The grid of the controls and the window's column of parts, for a window's own

@@ -3,9 +3,7 @@
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/window_registry.h"
-#include "framework/bar_button.h"
 #include "framework/bgetkey.h"
-#include "framework/focus_controller.h"
 #include "framework/fpointer.h"
 #include "framework/pick_call.h"
 #include "framework/record_pattern.h"
@@ -164,28 +162,6 @@ void searchAndGo(framework::RecordWindow& window, const QString& form, const QSt
         window.navigator()->reloadItems();
     }
     window.refreshForm();
-}
-
-framework::scmdbtn* calendarButton(framework::RecordWindow& window, const QString& dateControl, const QString& field)
-{
-    auto* b = new framework::scmdbtn(&window);
-    framework::dressBarButton(b, {"", "", "", "萬年曆", "kvcala.bmp", 0}, false);
-    QObject::connect(b, &QPushButton::clicked, &window, [&window, dateControl, field] {
-        if (window.pcondflag != framework::COND_NEW && window.pcondflag != framework::COND_EDIT)
-            return;
-        framework::ControlSet* controls = window.controls();
-        QWidget* box = controls->entryWidget(dateControl);
-        const framework::PickAnswer answer =
-            framework::callPicker(box, QStringLiteral("kvcalendar"), controls->value(dateControl), 0, 0, false);
-        const QString day = answer.opened ? answer.value.toString().trimmed() : QString();
-        if (!day.isEmpty()) {
-            controls->setValue(dateControl, day);
-            if (store::Cursor* h = window.header())
-                h->replace(field, core::textDate(day));
-        }
-        framework::focusController().moveFocusTo(box);
-    });
-    return b;
 }
 
 }  // namespace tav::invoices::windows

@@ -14,7 +14,6 @@
 
 namespace tav::framework {
 class RecordWindow;
-class scmdbtn;
 }  // namespace tav::framework
 namespace tav::store {
 class Cursor;
@@ -67,10 +66,5 @@ std::optional<std::vector<PulledLine>> askAndPull(QWidget* caller, const QString
 // unless it answers "NOSHOW" the header re-read and put on the chosen number (the first
 // document when it is not found) with its lines. The edit state stays.
 void searchAndGo(framework::RecordWindow& window, const QString& form, const QString& variable, const QString& field);
-
-// A calendar button ("萬年曆") for the date box `dateControl` of a record window: in
-// COND_NEW and COND_EDIT it opens `kvcalendar` over the box's date and a day chosen there
-// becomes the header's date.
-framework::scmdbtn* calendarButton(framework::RecordWindow& window, const QString& dateControl, const QString& field);
 
 }  // namespace tav::invoices::windows

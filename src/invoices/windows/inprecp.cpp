@@ -111,7 +111,7 @@ Inprecp* Inprecp::of(QWidget* control)
 
 Inprecp::Inprecp()
     : RecordWindow(declaration()), Scmdbtn1(new framework::scmdbtn(this)),
-      Scmdbtn2(calendarButton(*this, QStringLiteral("Getkey1"), QStringLiteral("recpdate"))), m_save(purchaseInvoiceDocument())
+      Scmdbtn2(addCalendarButton(QStringLiteral("Getkey1"), false)), m_save(purchaseInvoiceDocument())
 {
     core::Init(2);
     core::globals().setText(QStringLiteral("cRecpno"), QString());

@@ -176,7 +176,7 @@ ReturnWindow* ReturnWindow::of(QWidget* control)
 
 ReturnWindow::ReturnWindow(const ReturnSideDecl& decl)
     : RecordWindow(decl.record), m_side(decl), m_save(decl.document), m_pull(new framework::scmdbtn(this)),
-      m_calendar(calendarButton(*this, QStringLiteral("datadate"), QStringLiteral("datadate")))
+      m_calendar(addCalendarButton(QStringLiteral("datadate"), false))
 {
     core::Init(2);
     core::globals().setText(QStringLiteral("cBillno"), QString());

@@ -4,15 +4,12 @@
 #include "core/window_registry.h"
 #include "core/init.h"
 #include "core/tempfile.h"
-#include "framework/bar_button.h"
 #include "framework/cmdmenu.h"
 #include "framework/entry_rule.h"
 #include "framework/fixed_width.h"
-#include "framework/focus_controller.h"
 #include "framework/fpointer.h"
 #include "framework/pick_call.h"
 #include "framework/simple_controls.h"
-#include "framework/text_control.h"
 #include "framework/window_access.h"
 #include "master/windows/code_name_list.h"
 #include "platform/store/cursor.h"
@@ -142,30 +139,6 @@ void company::showNames()
 QPushButton* company::calendarButton(const QString& date) const
 {
     return findChild<QPushButton*>(QStringLiteral("cale_") + date);
-}
-
-void company::addCalendarButton(const QString& date)
-{
-    auto* b = new framework::scmdbtn(this);
-    framework::dressBarButton(b, {"", "", "", "萬年曆", "kvcala.bmp", 0}, false);
-    b->setObjectName(QStringLiteral("cale_") + date);
-    QWidget* box = controls()->control(date);
-    for (int i = 0; i < controlGrid()->count(); ++i)
-        if (QLayout* cell = controlGrid()->itemAt(i)->layout(); cell && cell->indexOf(box) >= 0)
-            cell->addWidget(b);
-    connect(b, &QPushButton::clicked, this, [this, date] { pickDate(date); });
-}
-
-void company::pickDate(const QString& date)
-{
-    if (pcondflag != framework::COND_NEW && pcondflag != framework::COND_EDIT)
-        return;
-    QWidget* box = controls()->entryWidget(date);
-    const framework::PickAnswer answer =
-        framework::callPicker(box, QStringLiteral("kvcalendar"), controls()->value(date), 0, 0, false);
-    if (answer.opened && !framework::emptyValue(answer.value.toString()))
-        controls()->setValue(date, answer.value);
-    framework::focusController().moveFocusTo(box);
 }
 
 void company::save()

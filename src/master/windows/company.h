@@ -27,8 +27,6 @@ private:
     void browse();
     void goToCode(const QString& code, bool firstWhenMissing);
     void showNames();
-    void addCalendarButton(const QString& date);
-    void pickDate(const QString& date);
 };
 
 }  // namespace tav::master::windows

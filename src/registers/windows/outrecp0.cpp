@@ -88,11 +88,7 @@ Outrecp0::Outrecp0() : RecordWindow(declaration())
     groupIn->setText(QStringLiteral("經海關出口證明文件"));
     controlGrid()->addWidget(groupIn, 6, 0);
 
-    auto* calendar = new framework::scmdbtn(this);
-    calendar->setObjectName(QStringLiteral("cale_enddate"));
-    calendar->setText(QStringLiteral("萬年曆"));
-    controlGrid()->addWidget(calendar, 9, 1);
-    connect(calendar, &QPushButton::clicked, this, [this] { pickClearanceDate(); });
+    addCalendarButton(QStringLiteral("enddate"));
 
     controls()->entryWidget(kGoodName)->installEventFilter(this);
     body()->addWidget(new framework::fhelp(this));
@@ -140,19 +136,6 @@ void Outrecp0::search()
             view->goTop();
         if (view->eof())
             view->goTop();
-    }
-    refreshForm();
-}
-
-void Outrecp0::pickClearanceDate()
-{
-    if (!editing(pcondflag))
-        return;
-    QWidget* box = controls()->entryWidget(QStringLiteral("enddate"));
-    const framework::PickAnswer answer =
-        framework::callPicker(box, QStringLiteral("kvcalendar"), controls()->value(QStringLiteral("enddate")), 0, 0, false);
-    if (answer.opened && !framework::emptyValue(answer.value.toString())) {
-        controls()->setValue(QStringLiteral("enddate"), answer.value);
     }
     refreshForm();
 }

@@ -20,8 +20,6 @@ public:
     void search();
     // The goods-name default: in an edit state a blank goods name gets parameter 205.
     void fillGoodsName();
-    // The clearance date chosen in the calendar window (edit states only).
-    void pickClearanceDate();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -76,6 +76,7 @@ RegisterWindow::RegisterWindow(const framework::RecordDecl& decl, Register side)
     m_bringIn->setToolTip(QString::fromUtf8(opensOf(side).bringInTip));
     controlGrid()->addWidget(m_bringIn, 0, 2);
     connect(m_bringIn, &QPushButton::clicked, this, [this] { bringInLines(); });
+    addCalendarButton(QStringLiteral("datadate"));
     if (framework::xbrowse* g = grid(0))
         m_cells = new LineCells(this, g, side);
 }

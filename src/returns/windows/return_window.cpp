@@ -5,7 +5,6 @@
 #include "core/param_catalogue.h"
 #include "core/tempfile.h"
 #include "core/window_registry.h"
-#include "framework/bar_button.h"
 #include "framework/cmdmenu.h"
 #include "framework/fgetkey.h"
 #include "framework/field_binding.h"
@@ -128,14 +127,7 @@ ReturnWindow::ReturnWindow(const ReturnWindowKind& kind) : RecordWindow(declarat
         g->addWidget(m_calculate, g->rowCount(), 0, 1, 2);
     connect(m_calculate, &QPushButton::clicked, this, [this] { calculateReturn(); });
 
-    m_calendar = new framework::scmdbtn(this);
-    framework::dressBarButton(m_calendar, {"", "", "", "萬年曆", "kvcala.bmp", 0}, false);
-    m_calendar->setObjectName(QStringLiteral("calendar"));
-    QWidget* date = controls()->control(QStringLiteral("datadate"));
-    for (int i = 0; i < controlGrid()->count(); ++i)
-        if (QLayout* cell = controlGrid()->itemAt(i)->layout(); cell && cell->indexOf(date) >= 0)
-            cell->addWidget(m_calendar);
-    connect(m_calendar, &QPushButton::clicked, this, [this] { pickDate(); });
+    m_calendar = addCalendarButton(QStringLiteral("datadate"));
 
     // Every amount box runs the live subtotals as it is entered and left; the creation date
     // takes today when it is entered empty.
@@ -275,18 +267,6 @@ void ReturnWindow::calculateReturn()
     ReturnBoxes boxes = ReturnBoxes::fromRow(*h);
     calculate(m_kind.form, boxes);
     writeBoxes(boxes);
-}
-
-void ReturnWindow::pickDate()
-{
-    if (!entering())
-        return;
-    QWidget* date = controls()->entryWidget(QStringLiteral("datadate"));
-    const framework::PickAnswer answer =
-        framework::callPicker(date, QStringLiteral("kvcalendar"), boxText("datadate"), 0, 0, false);
-    if (answer.opened && !framework::emptyValue(answer.value.toString()))
-        controls()->setValue(QStringLiteral("datadate"), answer.value);
-    refreshForm();
 }
 
 bool ReturnWindow::companyLeft()

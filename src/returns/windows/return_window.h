@@ -30,7 +30,6 @@ public:
     // The button handlers (each acts only while a return is entered).
     void load();
     void calculateReturn();
-    void pickDate();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -152,7 +152,7 @@ TEST_F(Outrecp0Test, GoingOnAfterASaveEditsTheSameLineAgain)
     boxes.expect(QStringLiteral("存檔完畢!是否繼續"), ui::IDNO);
     w.toolbar()->click(cmdmenu::Save);
     EXPECT_EQ(w.pcondflag, framework::COND_IDLE);
-    w.pickClearanceDate();   // idle: the calendar button does nothing
+    w.pickDate(QStringLiteral("enddate"));   // idle: the calendar button does nothing
 }
 
 TEST_F(Outrecp0Test, ASaveOverAnotherWorkstationsChangeIsRefusedAndKeepsTheirs)

@@ -11,6 +11,8 @@
 #include "framework/cmdmenu.h"
 #include "framework/criteria_window.h"
 #include "framework/fpointer.h"
+#include "framework/kvcalendar.h"
+#include "framework/register_windows.h"
 #include "platform/ui/msgbox.h"
 #include "lookup/windows/register_windows.h"
 #include "platform/store/cursor.h"
@@ -22,6 +24,7 @@
 #include "support/boxes.h"
 #include "support/temp_site.h"
 
+#include <QCalendarWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -154,6 +157,31 @@ TEST_F(RegisterOpens, BringInAsksItsDatesAndReplacesTheLines)
         p.cancel();
     });
     EXPECT_EQ(l->rowCount(), 2);
+    w.toolbar()->click(cmdmenu::Abort);
+}
+
+// The calendar beside the entry date: nothing while idle; in New the day chosen there becomes
+// the entry's date.
+TEST_F(RegisterOpens, TheCalendarSetsTheEntryDateWhileEntering)
+{
+    framework::registerWindows(core::windowRegistry());
+    Trecp w;
+    w.show();
+    auto* calendar = w.findChild<QPushButton*>(QStringLiteral("cale_datadate"));
+    ASSERT_NE(calendar, nullptr);
+    bool opened = false;
+    QTimer::singleShot(0, [&] { opened = QApplication::activeModalWidget() != nullptr; });
+    calendar->click();
+    QTest::qWait(20);
+    EXPECT_FALSE(opened);
+
+    test::Boxes boxes;
+    w.toolbar()->click(cmdmenu::New);
+    whileOpen<framework::kvcalendar>([&] { calendar->click(); }, [](framework::kvcalendar& c) {
+        c.Calendar1->setSelectedDate(QDate(2026, 4, 15));
+        c.Command1->click();
+    });
+    EXPECT_EQ(w.header()->value(QStringLiteral("datadate")).toDate(), QDate(2026, 4, 15));
     w.toolbar()->click(cmdmenu::Abort);
 }
 

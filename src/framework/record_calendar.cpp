@@ -1,0 +1,45 @@
+// The calendar button of a record window's date boxes.
+
+#include "framework/record_pattern.h"
+
+#include "framework/bar_button.h"
+#include "framework/control_table.h"
+#include "framework/focus_controller.h"
+#include "framework/pick_call.h"
+#include "framework/simple_controls.h"
+#include "framework/text_control.h"
+
+#include <QGridLayout>
+
+namespace tav::framework {
+
+scmdbtn* RecordWindow::addCalendarButton(const QString& dateControl, bool besideBox)
+{
+    auto* b = new scmdbtn(this);
+    dressBarButton(b, {"", "", "", "萬年曆", "kvcala.bmp", 0}, false);
+    b->setObjectName(QStringLiteral("cale_") + dateControl);
+    connect(b, &QPushButton::clicked, this, [this, dateControl] { pickDate(dateControl); });
+    QWidget* box = m_controls->control(dateControl);
+    if (!besideBox || !box)
+        return b;
+    for (QGridLayout* grid : m_layoutGrids)
+        for (int i = 0; i < grid->count(); ++i)
+            if (QLayout* cell = grid->itemAt(i)->layout(); cell && cell->indexOf(box) >= 0) {
+                cell->addWidget(b);
+                return b;
+            }
+    return b;
+}
+
+void RecordWindow::pickDate(const QString& dateControl)
+{
+    if (pcondflag != COND_NEW && pcondflag != COND_EDIT)
+        return;
+    QWidget* box = m_controls->entryWidget(dateControl);
+    const PickAnswer answer = callPicker(box, QStringLiteral("kvcalendar"), m_controls->value(dateControl), 0, 0, false);
+    if (answer.opened && !emptyValue(answer.value.toString()))
+        m_controls->setValue(dateControl, answer.value);
+    focusController().moveFocusTo(box);
+}
+
+}  // namespace tav::framework
