@@ -176,6 +176,8 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheScreenAndTheMainWindow)
         {S("recpitem"), {6, 9, {}}},
         {S("recpheadtran"), {10, 8, {}}},
         {S("recpseqform"), {0, 0, {}}},
+        {S("outrecp"), {1, 1, {}}},
+        {S("outrecpform"), {0, 0, {}}},
         {S("pusermark"), {0, 0, {S("")}}},
         {S("kvcalendar"), {0, 0, {S("")}}},
         {S("seekphra"), {0, 0, {S("")}}},
