@@ -332,8 +332,6 @@ void Outrecp::undoInvoice()
 
 void Outrecp::saveInvoice()
 {
-    if (!framework::focusController().checkFocusedLeave())
-        return;
     const bool wasNew = pcondflag == framework::COND_NEW;
     session().select(kHeader);
     const SaveOutcome o = saveSalesInvoice(session(), wasNew, m_save);
@@ -550,10 +548,10 @@ bool Outrecp::taxLeft()
     return true;
 }
 
-void Outrecp::goodsCellChanged(int, int column)
+void Outrecp::goodsCellChanged(int row, int column)
 {
     // Quantity (4th column) or unit price (6th): the line's amount only while it is 0.
-    if (!editing() || (column != 3 && column != 5))
+    if (!editing() || (column != 3 && column != 5) || !grid(0)->model()->moveTo(row))
         return;
     store::Cursor* g = goods();
     const double amount = keptOrComputedAmount(g->value(QStringLiteral("amount")).toDouble(), g->value(QStringLiteral("tradeqty")).toDouble(),
@@ -562,10 +560,10 @@ void Outrecp::goodsCellChanged(int, int column)
         g->replace(QStringLiteral("amount"), amount);
 }
 
-void Outrecp::printedCellChanged(int, int column)
+void Outrecp::printedCellChanged(int row, int column)
 {
     // Quantity (3rd column) or unit price (5th): the amount always, then the header.
-    if (!editing() || (column != 2 && column != 4))
+    if (!editing() || (column != 2 && column != 4) || !grid(1)->model()->moveTo(row))
         return;
     store::Cursor* p = printed();
     const double amount = lineAmount(p->value(QStringLiteral("tradeqty")).toDouble(), p->value(QStringLiteral("saleprice")).toDouble(), m_decimals);

@@ -203,6 +203,18 @@ TEST_F(OutrecpTest, GoodsAmountIsComputedOnlyWhileZeroAndLoadBuildsPrintedLines)
     cell(0, 0, 6, 999);   // typed
     cell(0, 0, 3, 20);
     EXPECT_DOUBLE_EQ(g->value(S("amount")).toDouble(), 999);
+    // A change on another row recomputes that row alone.
+    g->appendRow({});
+    g->replace(S("line_no"), 2);
+    w->grid(0)->model()->reload();
+    cell(0, 1, 3, 3);
+    cell(0, 1, 5, 33.336);
+    ASSERT_TRUE(g->goTop());
+    EXPECT_DOUBLE_EQ(g->value(S("amount")).toDouble(), 999);
+    ASSERT_TRUE(g->skip(1));
+    EXPECT_DOUBLE_EQ(g->value(S("amount")).toDouble(), 100);   // 3 x 33.34 = 100.02, amounts whole
+    g->remove();
+    g->goTop();
 
     // Parameter 214 "1", names "代貨號" + "代品名": the line from the goods line, tax of 1010 = 51.
     test::setMark(214, S("1"));
