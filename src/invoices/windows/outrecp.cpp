@@ -6,6 +6,7 @@
 #include "core/param_catalogue.h"
 #include "core/params.h"
 #include "core/window_registry.h"
+#include "framework/bar_button.h"
 #include "framework/cmdmenu.h"
 #include "framework/focus_controller.h"
 #include "framework/fpointer.h"
@@ -172,14 +173,24 @@ Outrecp::Outrecp() : RecordWindow(declaration()), m_decimals(Decimals::fromParam
     navigator()->pmainkey = QStringLiteral("recpno");
 
     auto* pull = new framework::scmdbtn(this);
-    pull->setObjectName(QStringLiteral("Scmdbtn1"));
-    pull->setText(QStringLiteral("代銷貨"));
+    framework::dressBarButton(pull, {"Scmdbtn1", "代銷貨", "", "", "kvtxt.bmp", 0}, false);
     auto* compute = new framework::scmdbtn(this);
     compute->setObjectName(QStringLiteral("computebtn"));
     compute->setText(QStringLiteral("計算"));
     auto* load = new framework::scmdbtn(this);
     load->setObjectName(QStringLiteral("loadbtn"));
     load->setText(QStringLiteral("讀入資料"));
+    auto* customer = new framework::scmdbtn(this);
+    customer->setObjectName(QStringLiteral("Scmdbtn3"));
+    customer->setText(QStringLiteral("..."));
+    customer->setToolTip(QStringLiteral("查詢客戶資料代入"));
+    auto* calendar = new framework::scmdbtn(this);
+    framework::dressBarButton(calendar, {"Scmdbtn2", "", "", "萬年曆", "kvcala.bmp", 0}, false);
+    calendar->setEnabled(!core::markIs(core::param::mark2_184_datelock, "1"));
+    controlGrid()->addWidget(customer, 2, 2);
+    controlGrid()->addWidget(calendar, 4, 2);
+    connect(customer, &QPushButton::clicked, this, [this] { lookUpCustomer(); });
+    connect(calendar, &QPushButton::clicked, this, [this] { pickDate(); });
     controlGrid()->addWidget(pull, 6, 2);
     controlGrid()->addWidget(compute, 9, 0);
     controlGrid()->addWidget(load, 9, 1);
@@ -505,20 +516,47 @@ void Outrecp::loadPrintedLines()
     setHeader({amount, tax, amount + tax});
 }
 
+// The title, address and business number of the customer `code`; nothing when unknown.
+void Outrecp::fillCustomer(const QString& code)
+{
+    store::DataSession& s = session();
+    store::Cursor* c = s.query(QStringLiteral("SELECT ctmname, addressr, idno FROM st.ctm WHERE ctmno = ? ORDER BY _rid LIMIT 1"),
+                               {code.trimmed()}, QStringLiteral("_outrecpctm"));
+    if (c && c->goTop() && !c->eof()) {
+        store::Cursor* h = header();
+        h->replace(QStringLiteral("ctmname"), c->value(0));
+        h->replace(QStringLiteral("addressr"), c->value(1));
+        h->replace(QStringLiteral("idno"), c->value(2));
+    }
+    s.close(QStringLiteral("_outrecpctm"));
+    s.select(kHeader);
+    refreshForm();
+}
+
 bool Outrecp::customerLeft()
 {
-    const QString code = controls()->value(QStringLiteral("fgetkey3")).toString().trimmed();
-    const QVariant name = store::connection().scalar(QStringLiteral("SELECT ctmname FROM st.ctm WHERE ctmno = ? ORDER BY _rid LIMIT 1"), {code});
-    if (!name.isValid())
-        return true;
-    store::Cursor* h = header();
-    h->replace(QStringLiteral("ctmname"), name);
-    h->replace(QStringLiteral("addressr"),
-               store::connection().scalar(QStringLiteral("SELECT addressr FROM st.ctm WHERE ctmno = ? ORDER BY _rid LIMIT 1"), {code}));
-    h->replace(QStringLiteral("idno"),
-               store::connection().scalar(QStringLiteral("SELECT idno FROM st.ctm WHERE ctmno = ? ORDER BY _rid LIMIT 1"), {code}));
-    refreshForm();
+    fillCustomer(controls()->value(QStringLiteral("fgetkey3")).toString());
     return true;
+}
+
+void Outrecp::lookUpCustomer()
+{
+    if (!editing())
+        return;
+    core::globals().setText(QStringLiteral("cCtmno"), QString(10, QLatin1Char(' ')));
+    core::windowRegistry().open(QStringLiteral("ctmsfmt"));
+    fillCustomer(core::globals().text(QStringLiteral("cCtmno")));
+}
+
+void Outrecp::pickDate()
+{
+    if (!editing())
+        return;
+    const QString shown = core::dateText(header()->value(QStringLiteral("recpdate")).toDate());
+    const QString picked = framework::callPicker(this, QStringLiteral("kvcalendar"), shown, 0, 0, false).value.toString();
+    if (const QDate d = core::textDate(picked); d.isValid())
+        header()->replace(QStringLiteral("recpdate"), d);
+    refreshForm();
 }
 
 bool Outrecp::idnoLeft()

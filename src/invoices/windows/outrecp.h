@@ -29,6 +29,9 @@ public:
     void browseInvoices();
     void printInvoice();
     void pullShipments();
+    // The customer look-up button "..." and the calendar button.
+    void lookUpCustomer();
+    void pickDate();
     // "計算" and "讀入資料".
     void computeHeader();
     void loadPrintedLines();
@@ -45,6 +48,7 @@ private:
     store::Cursor* goods() const;
     store::Cursor* printed() const;
     void enableCopyTypes(bool one, bool two, bool three);
+    void fillCustomer(const QString& code);
     void setHeader(const HeaderFigures& f);
     double printedSum(bool roundEach) const;
     void recomputeFromPrinted();

@@ -11,6 +11,7 @@
 #include "framework/cmdmenu.h"
 #include "framework/entry_rule.h"
 #include "framework/pick_call.h"
+#include "framework/simple_controls.h"
 #include "framework/xbrowse.h"
 #include "invoices/shipment_pull.h"
 #include "invoices/windows/register_windows.h"
@@ -20,6 +21,7 @@
 #include "support/temp_site.h"
 
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -295,6 +297,61 @@ TEST_F(OutrecpTest, SearchGoesToTheNumberHandedBackOrTheFirstInvoice)
         w->toolbar()->click(framework::cmdmenu::Search);
         EXPECT_EQ(head("recpno").toString(), c.lands) << c.handed.toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OutrecpTest, CustomerLookUpCalendarAndTheFixedTrackOfATwoCopyInvoice)
+{
+    sqlExec(S("UPDATE recpseq SET rfixmark = 1"));
+    script(S("recpseqform"), numberAnswer("2"));
+    w->toolbar()->click(framework::cmdmenu::New);
+    EXPECT_EQ(head("recpno").toString(), S("AB00000100"));   // the three-copy track
+    EXPECT_EQ(head("recptype").toInt(), 2);
+    auto* types = w->controls()->control<framework::opkey>(S("opkey2"));
+    EXPECT_FALSE(types->option(1)->isEnabled());
+    EXPECT_TRUE(types->option(2)->isEnabled());
+    EXPECT_FALSE(types->option(3)->isEnabled());
+
+    core::windowRegistry().add(S("ctmsfmt"), core::WindowMode::Modeless, [](const core::WindowArgs&) {
+        core::globals().setText(S("cCtmno"), S("K1"));
+        return nullptr;
+    });
+    w->lookUpCustomer();
+    EXPECT_EQ(head("ctmname").toString(), S("客戶一"));
+    EXPECT_EQ(head("idno").toString(), S("12345676"));
+    EXPECT_TRUE(head("ctmno").toString().isEmpty());   // the code box itself is not changed
+
+    script(S("kvcalendar"), core::dateText(QDate(2026, 4, 9)));
+    w->pickDate();
+    EXPECT_EQ(head("recpdate").toDate(), QDate(2026, 4, 9));
+
+    w->toolbar()->click(framework::cmdmenu::Abort);
+    EXPECT_TRUE(types->option(1)->isEnabled() && types->option(3)->isEnabled());
+}
+
+TEST_F(OutrecpTest, PrintAndBrowseHandTheNumberThroughCRecpno)
+{
+    for (const char* n : {"AB00000101", "AB00000102"})
+        sqlExec(S("INSERT INTO outrecp (recpno) VALUES (?)"), {S(n)});
+    w->session().requery(S("outrecp_v"));
+    w->header()->goTop();
+    w->refreshForm();
+    QString printed;
+    core::windowRegistry().add(S("poutrecp"), core::WindowMode::Modeless, [&printed](const core::WindowArgs&) {
+        printed = core::globals().text(S("cRecpno"));
+        return nullptr;
+    });
+    w->toolbar()->click(framework::cmdmenu::Print);
+    EXPECT_EQ(printed, S("AB00000101"));
+    core::windowRegistry().add(S("lookoutrbrs"), core::WindowMode::Modeless, [](const core::WindowArgs&) {
+        core::globals().setText(S("cRecpno"), S("AB00000102"));
+        return nullptr;
+    });
+    w->browseInvoices();
+    EXPECT_EQ(head("recpno").toString(), S("AB00000102"));
 }
 
 }  // namespace
