@@ -355,3 +355,36 @@ TEST_F(OutrecpTest, PrintAndBrowseHandTheNumberThroughCRecpno)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OutrecpTest, RefusedSaveKeepsTheWindowInNewAndTheAmountBoxFollowsParameter215)
+{
+    w->toolbar()->click(framework::cmdmenu::New);
+    boxes.expect(S("沒有產生發票資料，不能存檔"));
+    w->toolbar()->click(framework::cmdmenu::Save);
+    EXPECT_EQ(w->pcondflag, framework::COND_NEW);
+    EXPECT_EQ(sqlValue(S("SELECT nowcount3 FROM recpseq")).toString(), S("00000099"));
+    EXPECT_EQ(sqlValue(S("SELECT count(*) FROM outrecp")).toInt(), 0);
+
+    struct Case {
+        const char* mark215;
+        double taxBefore;
+        double taxAfter;
+    };
+    for (const Case& c : {Case{"0", 0, 100}, Case{"0", 7, 7}, Case{"1", 7, 100}}) {
+        test::setMark(215, S(c.mark215));
+        w->header()->replace(S("tax"), c.taxBefore);
+        w->controls()->setValue(S("getkey5"), S("2000"));
+        w->amountLeft();
+        EXPECT_DOUBLE_EQ(head("tax").toDouble(), c.taxAfter) << c.mark215 << " " << c.taxBefore;
+        if (c.taxAfter == 100)
+            EXPECT_DOUBLE_EQ(head("tamount").toDouble(), 2100);
+    }
+    w->header()->replace(S("taxmark"), 3);   // exempt: no tax from the amount box either
+    w->header()->replace(S("tax"), 0);
+    w->amountLeft();
+    EXPECT_DOUBLE_EQ(head("tax").toDouble(), 0);
+}
+
+}  // namespace
