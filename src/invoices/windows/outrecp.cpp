@@ -64,10 +64,11 @@ QString masterUnit(const framework::GridRow& row)
     return store::connection().scalar(QStringLiteral("SELECT unit FROM st.goods WHERE goodno = ? ORDER BY _rid LIMIT 1"), {code}).toString();
 }
 
-const framework::RecordDecl& declaration()
+// The declaration, the amount and total boxes taking the amount mask of parameter 203.
+framework::RecordDecl declaration(const Masks& masks)
 {
     using C = framework::GridColumn;
-    static const framework::RecordDecl d{
+    framework::RecordDecl d{
         .name = "outrecp",
         .caption = kSalesCaption,
         .header = kHeader,
@@ -109,11 +110,12 @@ const framework::RecordDecl& declaration()
              .place = {.row = 5, .column = 1}},
             {.kind = ControlKind::chkbox, .name = "chkbox1", .label = "作廢", .field = "outmark", .place = {.row = 6, .column = 0}},
             {.kind = ControlKind::chkbox, .name = "chkbox2", .label = "發票已列印", .field = "pmark", .place = {.row = 6, .column = 1}},
-            {.kind = ControlKind::getkey, .name = "getkey5", .label = "銷售額", .field = "amount", .leave = rule(&Outrecp::amountLeft),
-             .place = {.row = 7, .column = 0}},
+            {.kind = ControlKind::getkey, .name = "getkey5", .label = "銷售額", .field = "amount", .mask = masks.amount,
+             .leave = rule(&Outrecp::amountLeft), .place = {.row = 7, .column = 0}},
             {.kind = ControlKind::getkey, .name = "getkey6", .label = "營業稅", .field = "tax", .leave = rule(&Outrecp::taxLeft),
              .place = {.row = 7, .column = 1}},
-            {.kind = ControlKind::getkey, .name = "getkey7", .label = "總    計", .field = "tamount", .place = {.row = 7, .column = 2}},
+            {.kind = ControlKind::getkey, .name = "getkey7", .label = "總    計", .field = "tamount", .mask = masks.amount,
+             .place = {.row = 7, .column = 2}},
             {.kind = ControlKind::chkbox, .name = "ttype", .label = "代貨號", .field = "ttype", .place = {.row = 8, .column = 0}},
             {.kind = ControlKind::chkbox, .name = "ttype2", .label = "代品名", .field = "ttype2", .place = {.row = 8, .column = 1}},
             {.kind = ControlKind::chkbox, .name = "ttype3", .label = "代規格", .field = "ttype3", .place = {.row = 8, .column = 2}},
@@ -141,7 +143,9 @@ constexpr const char* kReadOnly[] = {"fgetkey1", "fgetkey2", "fgetkey4", "getkey
 
 }  // namespace
 
-Outrecp::Outrecp() : RecordWindow(declaration()), m_decimals(Decimals::fromParameters()), m_save(salesInvoiceDocument())
+Outrecp::Outrecp()
+    : RecordWindow(declaration(Masks::of(Decimals::fromParameters()))), m_decimals(Decimals::fromParameters()),
+      m_save(salesInvoiceDocument())
 {
     core::Init(2);
     core::globals().setText(QStringLiteral("cRecpno"), QString());
