@@ -10,6 +10,7 @@
 #include "core/window_registry.h"
 #include "framework/cmdmenu.h"
 #include "framework/entry_rule.h"
+#include "framework/focus_controller.h"
 #include "framework/pick_call.h"
 #include "framework/simple_controls.h"
 #include "framework/xbrowse.h"
@@ -385,6 +386,33 @@ TEST_F(OutrecpTest, RefusedSaveKeepsTheWindowInNewAndTheAmountBoxFollowsParamete
     w->header()->replace(S("tax"), 0);
     w->amountLeft();
     EXPECT_DOUBLE_EQ(head("tax").toDouble(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OutrecpTest, DateLockAndSerialBoxFollowTheirParameters)
+{
+    struct Case {
+        const char* dateLock;   // string 2 position 184
+        const char* showSeq;    // position 216
+    };
+    for (const Case& c : {Case{"1", "0"}, Case{"0", "1"}}) {
+        test::setMark(184, S(c.dateLock), S("_xsysmark2"));
+        test::setMark(216, S(c.showSeq));
+        w = std::make_unique<Outrecp>();
+        w->open();
+        w->show();
+        w->toolbar()->click(framework::cmdmenu::New);
+        const bool locked = *c.dateLock == '1';
+        EXPECT_EQ(framework::focusController().mayEnter(w->controls()->entryWidget(S("getkey1"))), !locked);
+        EXPECT_EQ(w->findChild<QPushButton*>(S("Scmdbtn2"))->isEnabled(), !locked);
+        EXPECT_EQ(w->controls()->control(S("fgetkey4"))->isHidden(), *c.showSeq != '1');
+        EXPECT_FALSE(framework::focusController().mayEnter(w->controls()->entryWidget(S("fgetkey1"))));
+        EXPECT_TRUE(framework::focusController().mayEnter(w->controls()->entryWidget(S("getkey2"))));
+        w->toolbar()->click(framework::cmdmenu::Abort);
+    }
 }
 
 }  // namespace
