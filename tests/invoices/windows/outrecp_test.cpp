@@ -416,3 +416,31 @@ TEST_F(OutrecpTest, DateLockAndSerialBoxFollowTheirParameters)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OutrecpTest, TypedNumberAtNewMustLieInTheRangeAndBeNew)
+{
+    test::setMark(350, S("1"));
+    sqlExec(S("INSERT INTO outrecp (recpno) VALUES ('AB00000120')"));
+    struct Case {
+        const char* typed;
+        QString message;
+    };
+    const Case cases[] = {
+        {"CD00000120", S("沒有此[ CD00000120 ]發票的資料(發票購買設定內[R1])，請重新輸入正確的號碼")},
+        {"AB00000150", S("沒有此[ AB00000150 ]發票的資料(發票購買設定內[R1])，請重新輸入正確的號碼")},
+        {"AB00000120", S("此[ AB00000120 ]發票的資料，已存在，請查明")},
+        {"AB00000149", QString()},
+    };
+    for (const Case& c : cases) {
+        script(S("recpseqform"), numberAnswer("1", S(c.typed)));
+        if (!c.message.isEmpty())
+            boxes.expect(c.message);
+        w->toolbar()->click(framework::cmdmenu::New);
+        EXPECT_EQ(w->pcondflag, c.message.isEmpty() ? framework::COND_NEW : framework::COND_IDLE) << c.typed;
+    }
+    EXPECT_EQ(head("recpno").toString(), S("AB00000149"));
+}
+
+}  // namespace
