@@ -592,10 +592,19 @@ bool Outrecp::taxLeft()
 
 void Outrecp::goodsCellChanged(int row, int column)
 {
-    // Quantity (4th column) or unit price (6th): the line's amount only while it is 0.
-    if (!editing() || (column != 3 && column != 5) || !grid(0)->model()->moveTo(row))
+    if (!editing() || (column != 1 && column != 3 && column != 5) || !grid(0)->model()->moveTo(row))
         return;
     store::Cursor* g = goods();
+    // The goods code (2nd column): a blank name takes the goods master's (blank when the
+    // code is not there; such a code is accepted).
+    if (column == 1) {
+        QString name, spec;
+        if (g->value(QStringLiteral("goodname")).toString().trimmed().isEmpty()
+            && stockGoodsLookup()(g->value(QStringLiteral("goodno")).toString(), name, spec))
+            g->replace(QStringLiteral("goodname"), name);
+        return;
+    }
+    // Quantity (4th column) or unit price (6th): the line's amount only while it is 0.
     const double amount = keptOrComputedAmount(g->value(QStringLiteral("amount")).toDouble(), g->value(QStringLiteral("tradeqty")).toDouble(),
                                                g->value(QStringLiteral("saleprice")).toDouble(), m_decimals);
     if (amount != g->value(QStringLiteral("amount")).toDouble())

@@ -206,10 +206,15 @@ TEST_F(OutrecpTest, GoodsAmountIsComputedOnlyWhileZeroAndLoadBuildsPrintedLines)
     cell(0, 0, 6, 999);   // typed
     cell(0, 0, 3, 20);
     EXPECT_DOUBLE_EQ(g->value(S("amount")).toDouble(), 999);
-    // A change on another row recomputes that row alone.
+    // A change on another row recomputes that row alone; its goods code fills its blank name.
     g->appendRow({});
     g->replace(S("line_no"), 2);
     w->grid(0)->model()->reload();
+    cell(0, 1, 1, S("A02"));
+    EXPECT_EQ(g->value(S("goodname")).toString(), S("螺帽"));
+    cell(0, 1, 1, S("Q99"));   // not in the master: accepted, the name stays
+    EXPECT_EQ(g->value(S("goodno")).toString(), S("Q99"));
+    EXPECT_EQ(g->value(S("goodname")).toString(), S("螺帽"));
     cell(0, 1, 3, 3);
     cell(0, 1, 5, 33.336);
     ASSERT_TRUE(g->goTop());
