@@ -5,6 +5,9 @@
 #include "platform/store/data_session.h"
 #include "platform/ui/msgbox.h"
 
+#include <QSet>
+#include <algorithm>
+
 namespace tav::invoices {
 
 namespace {
@@ -19,6 +22,10 @@ bool stampView(store::Cursor& c, store::Cursor& header, const DocumentDecl& doc,
             *why = e;
         return false;
     };
+    // New keys start above every key the lines hold, so that none is given twice.
+    for (bool more = keyed && c.goTop(); more && !c.eof(); more = c.skip(1))
+        counter = std::max(counter, c.value(QStringLiteral("pkno")).toInt());
+    QSet<int> keys;
     if (!c.goTop() && !c.lastError().isEmpty())
         return fail(c.lastError());
     while (!c.eof()) {
@@ -32,8 +39,14 @@ bool stampView(store::Cursor& c, store::Cursor& header, const DocumentDecl& doc,
         } else {
             if (!c.replace(doc.numberField, number) || !c.replace(doc.dateField, date))
                 return fail(c.lastError());
-            if (keyed && c.value(QStringLiteral("pkno")).toInt() == 0 && !c.replace(QStringLiteral("pkno"), ++counter))
-                return fail(c.lastError());
+            // A line without a key, or a copy still holding the key of the line it copied, takes
+            // the next one.
+            const int key = c.value(QStringLiteral("pkno")).toInt();
+            if (keyed && (key == 0 || keys.contains(key))) {
+                if (!c.replace(QStringLiteral("pkno"), ++counter))
+                    return fail(c.lastError());
+            }
+            keys.insert(c.value(QStringLiteral("pkno")).toInt());
         }
         if (!c.skip(1))
             break;

@@ -71,7 +71,8 @@ private:
 
 // Stamps the lines of the document's current header row: every line view loses its lines
 // whose `line_no` is 0, every line takes `number` and `date`, and a line whose `pkno` is 0
-// takes the view's counter on the header plus one (raised with it). False (why) when a
+// (or repeats the key of a line before it, as a copied line does) takes the view's counter
+// on the header plus one (raised with it; never below the highest key the lines hold). False (why) when a
 // cursor refuses a change.
 bool stampLines(store::DataSession& session, const DocumentDecl& doc, const QString& number, const QDate& date,
                 QString* why);

@@ -192,6 +192,8 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheScreenAndTheMainWindow)
         {S("obrecp"), {1, 2, {}}},
         {S("ipbrecp"), {2, 2, {}}},
         {S("inprecp"), {2, 1, {}}},
+        {S("outrecp"), {1, 1, {}}},
+        {S("outrecpform"), {0, 0, {}}},
         {S("pusermark"), {0, 0, {S("")}}},
         {S("kvcalendar"), {0, 0, {S("")}}},
         {S("seekphra"), {0, 0, {S("")}}},

@@ -112,6 +112,26 @@ TEST_F(DocumentEngineTest, SaveStampsLinesGivesKeysAndLinksTheStockLines)
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT imaxnop || '/' || imaxnor FROM outrecp")).toString(), QStringLiteral("2/1"));
 }
 
+TEST_F(DocumentEngineTest, CopiedLineHoldingTheKeyOfItsOriginalGetsANewOne)
+{
+    newInvoice(QStringLiteral("AB00000100"));
+    printedLine(1);
+    ASSERT_EQ(save(true).end, SaveEnd::Saved);
+    session.requery(QStringLiteral("outrecp_v"));
+    session.requery(QStringLiteral("outritem2_v"));
+    // A copy of the line, every field with it (the item grid's copy).
+    ASSERT_TRUE(printed->goTop());
+    QVariantList copy;
+    for (size_t i = 0; i < printed->fields().size(); ++i)
+        copy << printed->value(static_cast<int>(i));
+    ASSERT_TRUE(printed->appendRow(copy));
+    printed->replace(QStringLiteral("line_no"), 2);
+    ASSERT_EQ(save(false).end, SaveEnd::Saved);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT group_concat(pkno) FROM (SELECT pkno FROM outritem2 ORDER BY line_no)")).toString(),
+              QStringLiteral("1,2"));
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT imaxnor FROM outrecp")).toInt(), 2);
+}
+
 TEST_F(DocumentEngineTest, EditReleasesRemovedLinesAndLinksAddedOnes)
 {
     newInvoice(QStringLiteral("AB00000100"));

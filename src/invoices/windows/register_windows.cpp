@@ -4,6 +4,8 @@
 #include "invoices/windows/inprecp.h"
 #include "invoices/windows/pgoutrecp.h"
 #include "invoices/windows/pobrecpform.h"
+#include "invoices/windows/outrecp.h"
+#include "invoices/windows/outrecpform.h"
 #include "invoices/windows/poutrecp.h"
 #include "invoices/windows/recphead.h"
 #include "invoices/windows/recpheadtran.h"
@@ -34,6 +36,8 @@ void registerWindows(core::WindowRegistry& registry)
     registerStockPullWindows(registry);
     registerReturnWindows(registry);
     registerInprecp(registry);
+    registry.addForm<Outrecp>(QStringLiteral("outrecp"), core::WindowMode::Modeless);
+    registerOutrecpform(registry);
 }
 
 }  // namespace tav::invoices::windows

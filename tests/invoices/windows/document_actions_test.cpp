@@ -138,4 +138,22 @@ TEST_F(DocumentActionsTest, SavedNewInvoiceAsksToContinue)
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT count(*) FROM outrecp")).toInt(), 5);
 }
 
+TEST_F(DocumentActionsTest, FailedDeleteLeavesTheInvoiceItsLinesAndItsStockLinesAsTheyWere)
+{
+    // The store refuses the delete of the lines (a real failure of the write, inside the
+    // transaction, after the stock lines were released in it).
+    sqlExec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE DELETE ON main.outritem BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    goTo(QStringLiteral("AB00000101"));
+    boxes.expect(QStringLiteral("確定刪除本筆資料"), ui::IDYES);
+    boxes.expect(kSaveFailed.mid(1));
+    EXPECT_EQ(deleteDocument(*w, kDoc).status, QStringLiteral("REVERT"));
+    sqlExec(QStringLiteral("DROP TRIGGER temp.refuse"));
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT count(*) FROM outrecp")).toInt(), 3);
+    EXPECT_EQ(sqlValue(QStringLiteral("SELECT count(*) FROM outritem WHERE recpno = 'AB00000101'")).toInt(), 1);
+    EXPECT_EQ(test::stockHolder(QStringLiteral("S1"), 1), QStringLiteral("AB00000101"));
+    EXPECT_EQ(current(), QStringLiteral("AB00000102"));   // the last invoice
+    EXPECT_EQ(w->header()->rowState(), store::RowState::Unchanged);
+}
+
 }  // namespace
+

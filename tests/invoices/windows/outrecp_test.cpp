@@ -1,0 +1,451 @@
+// The sales invoice window on a real site, offscreen: New through a scripted number window
+// (preview, cancel, used-up range), the recompute paths of the line cells and the buttons
+// "計算" and "讀入資料" for each copy and tax type, the pull, the save through the toolbar
+// with its continue question, the void rules of Edit and Delete, and Search.
+
+#include "invoices/windows/outrecp.h"
+
+#include "../sales_site.h"
+#include "core/globals.h"
+#include "core/window_registry.h"
+#include "framework/cmdmenu.h"
+#include "framework/entry_rule.h"
+#include "framework/focus_controller.h"
+#include "framework/pick_call.h"
+#include "framework/simple_controls.h"
+#include "framework/xbrowse.h"
+#include "invoices/shipment_pull.h"
+#include "invoices/windows/register_windows.h"
+#include "platform/store/cursor.h"
+#include "platform/ui/msgbox.h"
+#include "support/boxes.h"
+#include "support/temp_site.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace tav;
+using namespace tav::invoices;
+using namespace tav::invoices::windows;
+using test::sqlExec;
+using test::sqlValue;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// A modal window that answers the scripted text as it is shown.
+class Scripted : public framework::stdforms {
+public:
+    explicit Scripted(QString answer) : stdforms(QStringLiteral("stdforms")), m_answer(std::move(answer)) {}
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        stdforms::showEvent(e);
+        QTimer::singleShot(0, this, [this] {
+            pkeyvalue = m_answer;
+            release();
+        });
+    }
+
+private:
+    QString m_answer;
+};
+
+void script(const QString& name, const QString& answer)
+{
+    core::windowRegistry().add(name, core::WindowMode::Modal, [answer](const core::WindowArgs&) {
+        auto* w = new Scripted(answer);
+        w->open();
+        return w;
+    });
+}
+
+// The number window's answer for range R1, copy type `copy`, 5 April 2026.
+QString numberAnswer(const char* copy = "1", const QString& typed = QString())
+{
+    return QStringLiteral("C1").leftJustified(10) + S("11503 11504 ") + core::dateText(QDate(2026, 4, 5)).leftJustified(10)
+           + QString::fromLatin1(copy) + typed.leftJustified(10) + QStringLiteral("R1").leftJustified(10);
+}
+
+class OutrecpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(site.openData());
+        test::seedSales();
+        test::addShipment(S("S1"), 2);
+        core::Init(2);
+        core::windowRegistry() = core::WindowRegistry();
+        registerWindows(core::windowRegistry());
+        script(S("recpseqform"), numberAnswer());
+        w = std::make_unique<Outrecp>();
+        w->open();
+        w->show();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        core::windowRegistry() = core::WindowRegistry();
+    }
+
+    store::Cursor* cursor(const char* alias) { return w->session().cursor(QString::fromLatin1(alias)); }
+    QVariant head(const char* field) { return w->header()->value(QString::fromLatin1(field)); }
+    // Types into a cell of grid `g` (row 0-based, column 0-based), as the grid's editor would.
+    void cell(int g, int row, int column, const QVariant& v)
+    {
+        w->grid(g)->prepareEntry();
+        framework::GridModel* m = w->grid(g)->model();
+        ASSERT_TRUE(m->setData(m->index(row, column), v)) << m->lastError().toStdString();
+    }
+    void newWithLines()
+    {
+        w->toolbar()->click(framework::cmdmenu::New);
+        ASSERT_EQ(w->pcondflag, framework::COND_NEW);
+        store::Cursor* p = cursor("outritem2_v");
+        p->appendRow({});
+        p->replace(S("line_no"), 1);
+        p->replace(S("goodname"), S("螺絲"));
+        w->grid(1)->model()->reload();
+    }
+
+    test::TempSite site;
+    test::Boxes boxes;
+    std::unique_ptr<Outrecp> w;
+};
+
+TEST_F(OutrecpTest, NewShowsThePreviewOrStopsWithNothingAppended)
+{
+    w->toolbar()->click(framework::cmdmenu::New);
+    EXPECT_EQ(w->pcondflag, framework::COND_NEW);
+    EXPECT_EQ(head("recpno").toString(), S("AB00000100"));
+    EXPECT_EQ(head("tradeno").toString(), S("R1"));
+    EXPECT_EQ(head("titleno").toString(), S("C1"));
+    EXPECT_EQ(head("recpdate").toDate(), QDate(2026, 4, 5));
+    EXPECT_EQ(head("ttype2").toInt(), 1);
+    w->toolbar()->click(framework::cmdmenu::Abort);
+
+    struct Case {
+        QString answer;
+        const char* arrange;
+        QString message;
+    };
+    const Case cases[] = {
+        {S("NOSHOW"), "", QString()},
+        {numberAnswer(), "UPDATE recpseq SET nowcount3 = '00000149'", S("找不到此發票資料，或發票號碼已用完")},
+        {numberAnswer(), "UPDATE recpseq SET nowcount3 = '', rphead3 = ''", S("找不到此發票資料，或發票號碼已用完")},
+    };
+    for (const Case& c : cases) {
+        script(S("recpseqform"), c.answer);
+        if (*c.arrange)
+            sqlExec(QString::fromLatin1(c.arrange));
+        if (!c.message.isEmpty())
+            boxes.expect(c.message);
+        w->toolbar()->click(framework::cmdmenu::New);
+        EXPECT_EQ(w->pcondflag, framework::COND_IDLE) << c.answer.toStdString();
+        EXPECT_EQ(w->header()->rowState(), store::RowState::Unchanged);
+        EXPECT_TRUE(w->toolbar()->newbtn->isEnabled());
+    }
+}
+
+TEST_F(OutrecpTest, LineCellsAndButtonsRecomputeByCopyAndTaxType)
+{
+    test::setMark(201, S("020"));   // quantities 0, prices 2, amounts 0 decimals
+    w = std::make_unique<Outrecp>();
+    w->open();
+    newWithLines();
+    // A printed line's quantity and price: the amount always, then the header with 5% tax.
+    cell(1, 0, 2, 3);
+    cell(1, 0, 4, 33.336);
+    EXPECT_DOUBLE_EQ(cursor("outritem2_v")->value(S("amount")).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(head("tax").toDouble(), 5);
+    EXPECT_DOUBLE_EQ(head("tamount").toDouble(), 105);
+
+    // Zero rate and exempt carry no tax on this path; two-copy neither.
+    for (const int taxType : {2, 3}) {
+        w->header()->replace(S("taxmark"), taxType);
+        cell(1, 0, 2, 4);
+        EXPECT_DOUBLE_EQ(head("tax").toDouble(), 0) << taxType;
+        EXPECT_DOUBLE_EQ(head("tamount").toDouble(), 133);
+    }
+    w->header()->replace(S("taxmark"), 1);
+    w->header()->replace(S("recptype"), 2);
+    cell(1, 0, 2, 3);
+    EXPECT_DOUBLE_EQ(head("tax").toDouble(), 0);
+
+    // "計算" on a three-copy invoice whose tax shows 0 asks; Yes keeps 0, No gives 5%.
+    w->header()->replace(S("recptype"), 1);
+    w->header()->replace(S("tax"), 0);
+    boxes.expect(S("是否為三聯式非營業人發票?"), ui::IDYES);
+    w->computeHeader();
+    EXPECT_DOUBLE_EQ(head("tax").toDouble(), 0);
+    boxes.expect(S("是否為三聯式非營業人發票?"), ui::IDNO);
+    w->computeHeader();
+    EXPECT_DOUBLE_EQ(head("tax").toDouble(), 5);
+    w->header()->replace(S("taxmark"), 2);   // zero rate: no question, no tax
+    w->header()->replace(S("tax"), 0);
+    w->computeHeader();
+    EXPECT_DOUBLE_EQ(head("tax").toDouble(), 0);
+}
+
+TEST_F(OutrecpTest, GoodsAmountIsComputedOnlyWhileZeroAndLoadBuildsPrintedLines)
+{
+    newWithLines();
+    store::Cursor* g = cursor("outritem_v");
+    g->appendRow({});
+    g->replace(S("line_no"), 1);
+    g->replace(S("goodno"), S("A01"));
+    g->replace(S("goodname"), S("舊名"));
+    w->grid(0)->model()->reload();
+    cell(0, 0, 3, 10);
+    cell(0, 0, 5, 101);
+    EXPECT_DOUBLE_EQ(g->value(S("amount")).toDouble(), 1010);
+    cell(0, 0, 6, 999);   // typed
+    cell(0, 0, 3, 20);
+    EXPECT_DOUBLE_EQ(g->value(S("amount")).toDouble(), 999);
+    // A change on another row recomputes that row alone; its goods code fills its blank name.
+    g->appendRow({});
+    g->replace(S("line_no"), 2);
+    w->grid(0)->model()->reload();
+    cell(0, 1, 1, S("A02"));
+    EXPECT_EQ(g->value(S("goodname")).toString(), S("螺帽"));
+    cell(0, 1, 1, S("Q99"));   // not in the master: accepted, the name stays
+    EXPECT_EQ(g->value(S("goodno")).toString(), S("Q99"));
+    EXPECT_EQ(g->value(S("goodname")).toString(), S("螺帽"));
+    cell(0, 1, 3, 3);
+    cell(0, 1, 5, 33.336);
+    ASSERT_TRUE(g->goTop());
+    EXPECT_DOUBLE_EQ(g->value(S("amount")).toDouble(), 999);
+    ASSERT_TRUE(g->skip(1));
+    EXPECT_DOUBLE_EQ(g->value(S("amount")).toDouble(), 100);   // 3 x 33.34 = 100.02, amounts whole
+    g->remove();
+    g->goTop();
+
+    // Parameter 214 "1", names "代貨號" + "代品名": the line from the goods line, tax of 1010 = 51.
+    test::setMark(214, S("1"));
+    w->header()->replace(S("ttype"), 1);
+    w->loadPrintedLines();
+    store::Cursor* p = cursor("outritem2_v");
+    EXPECT_EQ(p->rowCount(), 1);
+    EXPECT_EQ(p->value(S("goodname")).toString(), S("A01螺絲"));
+    EXPECT_DOUBLE_EQ(head("amount").toDouble(), 2020);
+    EXPECT_DOUBLE_EQ(head("tax").toDouble(), 101);
+    // Zero rate: the load gives no tax.
+    w->header()->replace(S("taxmark"), 2);
+    w->loadPrintedLines();
+    EXPECT_DOUBLE_EQ(head("tax").toDouble(), 0);
+    // Parameter 214 "0": one total line named by parameter 237.
+    test::setMark(214, S("0"));
+    test::setMark(237, S("貨品一批").leftJustified(20));
+    w->header()->replace(S("taxmark"), 1);
+    w->loadPrintedLines();
+    EXPECT_EQ(p->value(S("goodname")).toString(), S("貨品一批"));
+    EXPECT_DOUBLE_EQ(p->value(S("tradeqty")).toDouble(), 1);
+}
+
+TEST_F(OutrecpTest, PullReplacesTheGoodsLinesAndTheSaveLinksThem)
+{
+    newWithLines();
+    w->header()->replace(S("ctmno"), S("K1"));
+    const ShipmentCriteria all{QString(), S("ZZ"), QString(), S("ZZ"), QDate(2026, 1, 1), QDate(2026, 12, 31), QString(), QString()};
+    script(S("outrecpform"), shipmentAnswer(all));
+    w->pullShipments();
+    w->pullShipments();   // a re-pull replaces
+    EXPECT_EQ(cursor("outritem_v")->rowCount(), 2);
+    EXPECT_DOUBLE_EQ(cursor("outritem_v")->value(S("amount")).toDouble(), 21);
+    w->header()->replace(S("taxmark"), 3);   // exempt: nothing offered
+    boxes.expect(S("沒有資料"));
+    w->pullShipments();
+    EXPECT_EQ(cursor("outritem_v")->rowCount(), 2);
+    w->header()->replace(S("taxmark"), 1);
+
+    boxes.expect(S("存檔完成,是否繼續"), ui::IDNO);
+    w->toolbar()->click(framework::cmdmenu::Save);
+    EXPECT_EQ(w->pcondflag, framework::COND_IDLE);
+    EXPECT_EQ(test::stockHolder(S("S1"), 1), S("AB00000100"));
+    EXPECT_EQ(test::stockHolder(S("S1"), 2), S("AB00000100"));
+    EXPECT_EQ(sqlValue(S("SELECT nowcount3 FROM recpseq")).toString(), S("00000100"));
+
+    // A void invoice is neither edited nor deleted while parameter 351 is "0".
+    sqlExec(S("UPDATE outrecp SET outmark = 1, pmark = 1"));
+    w->session().requery(S("outrecp_v"));
+    boxes.expect(S("此資料已勾選作廢，不可修改"));
+    w->toolbar()->click(framework::cmdmenu::Edit);
+    EXPECT_EQ(w->pcondflag, framework::COND_IDLE);
+    boxes.expect(S("此資料已勾選作廢，不可刪除"));
+    w->toolbar()->click(framework::cmdmenu::Delete);
+    test::setMark(351, S("1"));
+    boxes.expect(S("確定刪除本筆資料"), ui::IDYES);
+    w->toolbar()->click(framework::cmdmenu::Delete);
+    EXPECT_EQ(sqlValue(S("SELECT count(*) FROM outrecp")).toInt(), 0);
+    EXPECT_EQ(test::stockHolder(S("S1"), 1), QString());
+}
+
+TEST_F(OutrecpTest, SearchGoesToTheNumberHandedBackOrTheFirstInvoice)
+{
+    for (const char* n : {"AB00000101", "AB00000102"})
+        sqlExec(S("INSERT INTO outrecp (recpno) VALUES (?)"), {S(n)});
+    w->session().requery(S("outrecp_v"));
+    struct Case {
+        QString handed;
+        QString lands;
+    };
+    const Case cases[] = {{S("AB00000102"), S("AB00000102")}, {S("NOSHOW    "), S("AB00000102")},
+                          {S("AB00000999"), S("AB00000101")}, {QString(10, QLatin1Char(' ')), S("AB00000101")}};
+    for (const Case& c : cases) {
+        core::windowRegistry().add(S("outrecpsfmt"), core::WindowMode::Modeless, [c](const core::WindowArgs&) {
+            core::globals().setText(S("cRecpno"), c.handed);
+            return nullptr;
+        });
+        w->toolbar()->click(framework::cmdmenu::Search);
+        EXPECT_EQ(head("recpno").toString(), c.lands) << c.handed.toStdString();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OutrecpTest, CustomerLookUpCalendarAndTheFixedTrackOfATwoCopyInvoice)
+{
+    sqlExec(S("UPDATE recpseq SET rfixmark = 1"));
+    script(S("recpseqform"), numberAnswer("2"));
+    w->toolbar()->click(framework::cmdmenu::New);
+    EXPECT_EQ(head("recpno").toString(), S("AB00000100"));   // the three-copy track
+    EXPECT_EQ(head("recptype").toInt(), 2);
+    auto* types = w->controls()->control<framework::opkey>(S("opkey2"));
+    EXPECT_FALSE(types->option(1)->isEnabled());
+    EXPECT_TRUE(types->option(2)->isEnabled());
+    EXPECT_FALSE(types->option(3)->isEnabled());
+
+    core::windowRegistry().add(S("ctmsfmt"), core::WindowMode::Modeless, [](const core::WindowArgs&) {
+        core::globals().setText(S("cCtmno"), S("K1"));
+        return nullptr;
+    });
+    w->lookUpCustomer();
+    EXPECT_EQ(head("ctmname").toString(), S("客戶一"));
+    EXPECT_EQ(head("idno").toString(), S("12345676"));
+    EXPECT_TRUE(head("ctmno").toString().isEmpty());   // the code box itself is not changed
+
+    script(S("kvcalendar"), core::dateText(QDate(2026, 4, 9)));
+    w->pickDate(S("getkey1"));
+    EXPECT_EQ(head("recpdate").toDate(), QDate(2026, 4, 9));
+
+    w->toolbar()->click(framework::cmdmenu::Abort);
+    EXPECT_TRUE(types->option(1)->isEnabled() && types->option(3)->isEnabled());
+}
+
+TEST_F(OutrecpTest, PrintAndBrowseHandTheNumberThroughCRecpno)
+{
+    for (const char* n : {"AB00000101", "AB00000102"})
+        sqlExec(S("INSERT INTO outrecp (recpno) VALUES (?)"), {S(n)});
+    w->session().requery(S("outrecp_v"));
+    w->header()->goTop();
+    w->refreshForm();
+    QString printed;
+    core::windowRegistry().add(S("poutrecp"), core::WindowMode::Modeless, [&printed](const core::WindowArgs&) {
+        printed = core::globals().text(S("cRecpno"));
+        return nullptr;
+    });
+    w->toolbar()->click(framework::cmdmenu::Print);
+    EXPECT_EQ(printed, S("AB00000101"));
+    core::windowRegistry().add(S("lookoutrbrs"), core::WindowMode::Modeless, [](const core::WindowArgs&) {
+        core::globals().setText(S("cRecpno"), S("AB00000102"));
+        return nullptr;
+    });
+    w->browseInvoices();
+    EXPECT_EQ(head("recpno").toString(), S("AB00000102"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OutrecpTest, RefusedSaveKeepsTheWindowInNewAndTheAmountBoxFollowsParameter215)
+{
+    w->toolbar()->click(framework::cmdmenu::New);
+    boxes.expect(S("沒有產生發票資料，不能存檔"));
+    w->toolbar()->click(framework::cmdmenu::Save);
+    EXPECT_EQ(w->pcondflag, framework::COND_NEW);
+    EXPECT_EQ(sqlValue(S("SELECT nowcount3 FROM recpseq")).toString(), S("00000099"));
+    EXPECT_EQ(sqlValue(S("SELECT count(*) FROM outrecp")).toInt(), 0);
+
+    struct Case {
+        const char* mark215;
+        double taxBefore;
+        double taxAfter;
+    };
+    for (const Case& c : {Case{"0", 0, 100}, Case{"0", 7, 7}, Case{"1", 7, 100}}) {
+        test::setMark(215, S(c.mark215));
+        w->header()->replace(S("tax"), c.taxBefore);
+        w->controls()->setValue(S("getkey5"), S("2000"));
+        w->amountLeft();
+        EXPECT_DOUBLE_EQ(head("tax").toDouble(), c.taxAfter) << c.mark215 << " " << c.taxBefore;
+        if (c.taxAfter == 100)
+            EXPECT_DOUBLE_EQ(head("tamount").toDouble(), 2100);
+    }
+    w->header()->replace(S("taxmark"), 3);   // exempt: no tax from the amount box either
+    w->header()->replace(S("tax"), 0);
+    w->amountLeft();
+    EXPECT_DOUBLE_EQ(head("tax").toDouble(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OutrecpTest, DateLockAndSerialBoxFollowTheirParameters)
+{
+    struct Case {
+        const char* dateLock;   // string 2 position 184
+        const char* showSeq;    // position 216
+    };
+    for (const Case& c : {Case{"1", "0"}, Case{"0", "1"}}) {
+        test::setMark(184, S(c.dateLock), S("_xsysmark2"));
+        test::setMark(216, S(c.showSeq));
+        w = std::make_unique<Outrecp>();
+        w->open();
+        w->show();
+        w->toolbar()->click(framework::cmdmenu::New);
+        const bool locked = *c.dateLock == '1';
+        EXPECT_EQ(framework::focusController().mayEnter(w->controls()->entryWidget(S("getkey1"))), !locked);
+        EXPECT_EQ(w->findChild<QPushButton*>(S("Scmdbtn2"))->isEnabled(), !locked);
+        EXPECT_EQ(w->controls()->control(S("fgetkey4"))->isHidden(), *c.showSeq != '1');
+        EXPECT_FALSE(framework::focusController().mayEnter(w->controls()->entryWidget(S("fgetkey1"))));
+        EXPECT_TRUE(framework::focusController().mayEnter(w->controls()->entryWidget(S("getkey2"))));
+        w->toolbar()->click(framework::cmdmenu::Abort);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OutrecpTest, TypedNumberAtNewMustLieInTheRangeAndBeNew)
+{
+    test::setMark(350, S("1"));
+    sqlExec(S("INSERT INTO outrecp (recpno) VALUES ('AB00000120')"));
+    struct Case {
+        const char* typed;
+        QString message;
+    };
+    const Case cases[] = {
+        {"CD00000120", S("沒有此[ CD00000120 ]發票的資料(發票購買設定內[R1])，請重新輸入正確的號碼")},
+        {"AB00000150", S("沒有此[ AB00000150 ]發票的資料(發票購買設定內[R1])，請重新輸入正確的號碼")},
+        {"AB00000120", S("此[ AB00000120 ]發票的資料，已存在，請查明")},
+        {"AB00000149", QString()},
+    };
+    for (const Case& c : cases) {
+        script(S("recpseqform"), numberAnswer("1", S(c.typed)));
+        if (!c.message.isEmpty())
+            boxes.expect(c.message);
+        w->toolbar()->click(framework::cmdmenu::New);
+        EXPECT_EQ(w->pcondflag, c.message.isEmpty() ? framework::COND_NEW : framework::COND_IDLE) << c.typed;
+    }
+    EXPECT_EQ(head("recpno").toString(), S("AB00000149"));
+}
+
+}  // namespace
