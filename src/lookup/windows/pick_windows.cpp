@@ -1,10 +1,8 @@
 #include "lookup/windows/pick_windows.h"
 
-#include "core/formatting.h"
-#include "core/globals.h"
 #include "core/window_registry.h"
-#include "framework/input_mask.h"
 #include "lookup/pick_texts.h"
+#include "lookup/windows/query_boxes.h"
 
 #include <map>
 #include <numeric>
@@ -21,17 +19,7 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 
 GridColumn field(const char* name, const char* caption) { return {S(name), S(caption)}; }
 
-// An amount in the caller's amount mask `camopic` (whole units when no window has set it).
-GridColumn amount(const char* name, const char* caption)
-{
-    const QString f = S(name);
-    return {QString(), S(caption), [f](const GridRow& row) {
-                QString mask = core::globals().text(QStringLiteral("camopic")).trimmed();
-                if (mask.isEmpty())
-                    mask = core::getimk(14, QStringLiteral("0"));
-                return framework::InputMask(mask, true).formatNumber(row(f).toDouble());
-            }};
-}
+GridColumn amount(const char* name, const char* caption) { return amountColumn(S(name), S(caption)); }
 
 GridColumn companyName(const char* caption = "公司名稱")
 {

@@ -1,10 +1,9 @@
 #include "lookup/windows/pull_pickers.h"
 
 #include "core/formatting.h"
-#include "core/globals.h"
 #include "core/window_registry.h"
-#include "framework/input_mask.h"
 #include "framework/pick_window.h"
+#include "lookup/windows/query_boxes.h"
 #include "platform/store/round.h"
 
 namespace tav::lookup::windows {
@@ -15,15 +14,6 @@ using framework::PickDeclaration;
 using framework::PickWindow;
 
 namespace {
-
-// The amount in the system's amount mask `camopic`; as the grid shows a number when no
-// mask is set.
-QString maskedAmount(const GridRow& row)
-{
-    const double amount = row(QStringLiteral("tamount")).toDouble();
-    const QString mask = core::globals().text(QStringLiteral("camopic")).trimmed();
-    return mask.isEmpty() ? QString::number(amount, 'f', 4) : framework::InputMask(mask, true).formatNumber(amount);
-}
 
 struct Kind {
     const char* name;
@@ -42,7 +32,7 @@ PickDeclaration picker(const Kind& k)
     PickDeclaration d;
     d.caption = QString::fromUtf8(k.caption);
     d.source = QString::fromUtf8(k.view);
-    GridColumn amount{QString(), QString::fromUtf8(k.amountHeader), maskedAmount};
+    GridColumn amount = amountColumn(QStringLiteral("tamount"), QString::fromUtf8(k.amountHeader));
     if (k.wholeAmount)
         amount.compute = [](const GridRow& row) { return wholeAmount(row(QStringLiteral("tamount")).toDouble()); };
     d.columns = {{QStringLiteral("tradeno"), QString::fromUtf8(k.noHeader)},
