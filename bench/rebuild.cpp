@@ -5,6 +5,7 @@
 // row through the field conversion. Peak memory is the process's resident high-water mark
 // during the run.
 
+#include "bench_site.h"
 #include "core/settings_file.h"
 #include "core/globals.h"
 #include "core/site.h"
@@ -136,8 +137,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    tav::bench::runBenchmarks(argc, argv);
     return 0;
 }

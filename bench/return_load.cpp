@@ -108,9 +108,7 @@ BENCHMARK(BM_ShellGroupBy)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTim
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    tav::bench::runBenchmarks(argc, argv);
     delete g_folder;
     return 0;
 }

@@ -2,6 +2,7 @@
 // places) on the server source: page 2 is the baseline of the deeper pages, each read as the
 // page's own rows and priced from the goods master.
 
+#include "bench_site.h"
 #include "platform/store/catalogue.h"
 #include "schema/catalogue.h"
 #include "touch/ordering_lists.h"
@@ -68,8 +69,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    tav::bench::runBenchmarks(argc, argv);
     return 0;
 }
