@@ -70,15 +70,6 @@ bool businessNumberNamesFile(const QString& idno)
     return true;
 }
 
-QString mediaPath(const QString& folder, const QString& fileName)
-{
-    const QString path = QDir(folder).filePath(fileName);
-    if (QFileInfo::exists(path)
-        && ui::msgbox(QStringLiteral("Y此 [ ") + path + QStringLiteral(" ] 的檔名，已存在，是否要覆蓋?")) != 6)
-        return {};
-    return path;
-}
-
 namespace {
 
 bool syncPath(const QString& path, int flags)
@@ -126,9 +117,19 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
     return true;
 }
 
-void tellMediaWritten(const QString& path)
+bool putMediaFile(const QString& folder, const QString& fileName, const QByteArray& bytes)
 {
+    const QString path = QDir(folder).filePath(fileName);
+    if (QFileInfo::exists(path)
+        && ui::msgbox(QStringLiteral("Y此 [ ") + path + QStringLiteral(" ] 的檔名，已存在，是否要覆蓋?")) != 6)
+        return false;
+    QString error;
+    if (!writeWholeFile(path, bytes, &error)) {
+        ui::msgbox(QStringLiteral("W媒體檔案寫入不成功：") + error);
+        return false;
+    }
     ui::msgbox(QStringLiteral("S進銷項媒體製作成功，路徑檔名[ ") + path + QStringLiteral(" ]"));
+    return true;
 }
 
 }  // namespace tav::returns
