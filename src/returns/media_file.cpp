@@ -4,6 +4,7 @@
 #include "platform/store/database.h"
 #include "platform/text/trim.h"
 #include "platform/ui/msgbox.h"
+#include "schema/sqlite_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace tav::returns {
 
@@ -70,20 +69,6 @@ bool businessNumberNamesFile(const QString& idno)
     return true;
 }
 
-namespace {
-
-bool syncPath(const QString& path, int flags)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-}  // namespace
-
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
     const QFileInfo target(path);
@@ -104,7 +89,7 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
             return fail(out.errorString());
         out.close();
     }
-    if (!syncPath(partial, O_RDONLY))
+    if (!schema::syncFile(partial))
         return fail(QStringLiteral("fsync"));
     {
         QFile back(partial);
@@ -113,7 +98,7 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
     }
     if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    syncPath(target.absolutePath(), O_RDONLY | O_DIRECTORY);
+    schema::syncFolder(target.absolutePath());
     return true;
 }
 
