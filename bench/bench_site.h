@@ -68,6 +68,31 @@ inline void runBenchmarks(int argc, char** argv)
     benchmark::Shutdown();
 }
 
+// The main of a benchmark that shows windows: an application under the offscreen platform.
+inline int runOffscreenBenchmarks(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    runBenchmarks(argc, argv);
+    return 0;
+}
+
+// Runs the sqlite3 shell with `args` and `input` on its standard input, its output into
+// `outputFile` when one is named; the benchmark is skipped with the shell's error when the
+// shell fails.
+inline void runShell(benchmark::State& state, const QStringList& args, const QString& input = {},
+                     const QString& outputFile = {})
+{
+    QProcess shell;
+    if (!outputFile.isEmpty())
+        shell.setStandardOutputFile(outputFile);
+    shell.start(QStringLiteral("sqlite3"), args);
+    shell.write(input.toUtf8());
+    shell.closeWriteChannel();
+    if (!shell.waitForFinished(-1) || shell.exitCode() != 0)
+        state.SkipWithError((QByteArray("sqlite3 failed: ") + shell.readAllStandardError()).constData());
+}
+
 // The peak resident memory of this process in kB (-1 when unknown).
 inline long peakKb()
 {

@@ -12,7 +12,6 @@
 #include "platform/store/database.h"
 #include "platform/ui/answerer.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QPrinter>
 #include <QPushButton>
@@ -79,8 +78,5 @@ BENCHMARK(InvoicesToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    tav::bench::runBenchmarks(argc, argv);
-    return 0;
+    return tav::bench::runOffscreenBenchmarks(argc, argv);
 }

@@ -14,7 +14,6 @@
 #include "schema/maintenance.h"
 #include "schema/sqlite_file.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -135,8 +134,5 @@ BENCHMARK(BM_RefillWithAChangedField)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    tav::bench::runBenchmarks(argc, argv);
-    return 0;
+    return tav::bench::runOffscreenBenchmarks(argc, argv);
 }

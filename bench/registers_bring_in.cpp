@@ -13,7 +13,6 @@
 #include "registers/bring_in.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -86,13 +85,7 @@ void BM_ShellInsertSelect(benchmark::State& state)
         state.PauseTiming();
         clearRegister();
         state.ResumeTiming();
-        QProcess shell;
-        shell.start(QStringLiteral("sqlite3"), {db});
-        shell.write(sql.toUtf8());
-        shell.closeWriteChannel();
-        shell.waitForFinished(-1);
-        if (shell.exitCode() != 0)
-            state.SkipWithError(shell.readAllStandardError().constData());
+        tav::bench::runShell(state, {db}, sql);
     }
     state.counters["lines"] = store::connection().scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toDouble();
 }

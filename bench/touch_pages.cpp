@@ -7,7 +7,6 @@
 #include "schema/catalogue.h"
 #include "touch/ordering_lists.h"
 
-#include <QApplication>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -67,8 +66,5 @@ BENCHMARK(BM_GoodsPage)->Arg(2)->Arg(20)->Arg(160)->Unit(benchmark::kMicrosecond
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    tav::bench::runBenchmarks(argc, argv);
-    return 0;
+    return tav::bench::runOffscreenBenchmarks(argc, argv);
 }
