@@ -1,13 +1,19 @@
 #pragma once
 // What the benchmarks share: the store of a few tables and views of the schema built in a
-// folder and opened on the process's connection, a window benchmark's main under the
-// offscreen platform, and a process's peak memory.
+// folder and opened on the process's connection, a whole site prepared and opened, the run of
+// the registered benchmarks, a window benchmark's main under the offscreen platform, and a
+// process's peak memory.
 
+#include "core/globals.h"
+#include "core/settings_file.h"
 #include "core/site.h"
+#include "core/startup.h"
 #include "platform/store/builder.h"
 #include "platform/store/catalogue.h"
 #include "platform/store/database.h"
+#include "schema/builders.h"
 #include "schema/catalogue.h"
+#include "schema/store_catalogue.h"
 
 #include <QApplication>
 #include <QFile>
@@ -35,6 +41,56 @@ inline bool openSchemaStore(const QString& dir, std::initializer_list<const char
     store::ConnectOptions o;
     o.dataDir = dir;
     return store::connection().open(o);
+}
+
+// Prepares a whole site in `dir` (every database built), restores its globals and opens its
+// databases on the process's connection; false when any step fails.
+inline bool openSite(const QString& dir)
+{
+    schema::installCatalogue();
+    return core::prepareSite(dir, schema::buildSiteDatabases).ok && core::restoreGlobals(core::globals()) &&
+           core::openDatabases();
+}
+
+// Sets the mark at the 1-based `position` of the mark string global `string` to `value`.
+inline void setMark(const QString& string, int position, const QString& value)
+{
+    QString s = core::globals().text(string).leftJustified(500, QLatin1Char(' '));
+    s.replace(position - 1, value.size(), value);
+    core::globals().setText(string, s);
+}
+
+// Runs the benchmarks registered in this program, as the command line picks them.
+inline void runBenchmarks(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
+
+// The main of a benchmark that shows windows: an application under the offscreen platform.
+inline int runOffscreenBenchmarks(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    runBenchmarks(argc, argv);
+    return 0;
+}
+
+// Runs the sqlite3 shell with `args` and `input` on its standard input, its output into
+// `outputFile` when one is named; the benchmark is skipped with the shell's error when the
+// shell fails.
+inline void runShell(benchmark::State& state, const QStringList& args, const QString& input = {},
+                     const QString& outputFile = {})
+{
+    QProcess shell;
+    if (!outputFile.isEmpty())
+        shell.setStandardOutputFile(outputFile);
+    shell.start(QStringLiteral("sqlite3"), args);
+    shell.write(input.toUtf8());
+    shell.closeWriteChannel();
+    if (!shell.waitForFinished(-1) || shell.exitCode() != 0)
+        state.SkipWithError((QByteArray("sqlite3 failed: ") + shell.readAllStandardError()).constData());
 }
 
 // The peak resident memory of this process in kB (-1 when unknown).
@@ -67,9 +123,7 @@ inline int runWindowBenchmarks(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir site;
     core::site().setRoot(site.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runBenchmarks(argc, argv);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 // the longest wait of any one number (or loop turn) and the retry boxes shown ("S目前檔案被
 // 鎖定,請重試", answered at once here; the goal is none).
 
+#include "bench_site.h"
 #include "core/counters.h"
 #include "invoices/number_taking.h"
 #include "platform/store/builder.h"
@@ -263,8 +264,6 @@ int main(int argc, char** argv)
     if (args.size() == 6 && args.at(1) == QLatin1String("--plain"))
         return plainLoop(args.at(2), args.at(3).toInt(), args.at(4), args.at(5));
     registerPairs();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    tav::bench::runBenchmarks(argc, argv);
     return 0;
 }

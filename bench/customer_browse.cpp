@@ -3,6 +3,7 @@
 // over that copy (its first order, by code, built over the cursor), and a quick search by
 // name after opening, which halves over the ordered rows and so stays flat.
 
+#include "bench_site.h"
 #include "core/site.h"
 #include "framework/browse_window.h"
 #include "framework/getkey.h"
@@ -124,8 +125,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir site;
     core::site().setRoot(site.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    tav::bench::runBenchmarks(argc, argv);
     return 0;
 }

@@ -3,19 +3,15 @@
 // work table and its blank rows, the count and the output, the printed mark under the
 // lock), in invoices per second.
 
+#include "bench_site.h"
 #include "core/globals.h"
 #include "core/printer_choice.h"
-#include "core/settings_file.h"
 #include "core/site.h"
-#include "core/startup.h"
 #include "framework/prtseter.h"
 #include "invoices/windows/poutrecp.h"
 #include "platform/store/database.h"
 #include "platform/ui/answerer.h"
-#include "schema/builders.h"
-#include "schema/store_catalogue.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QPrinter>
 #include <QPushButton>
@@ -53,9 +49,7 @@ bool writeInvoices(int count)
 void InvoicesToPdf(benchmark::State& state)
 {
     QTemporaryDir dir;
-    schema::installCatalogue();
-    if (!core::prepareSite(dir.path(), schema::buildSiteDatabases).ok || !core::restoreGlobals(core::globals())
-        || !core::openDatabases() || !writeInvoices(batch)) {
+    if (!bench::openSite(dir.path()) || !writeInvoices(batch)) {
         state.SkipWithError("the site could not be made");
         return;
     }
@@ -84,10 +78,5 @@ BENCHMARK(InvoicesToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tav::bench::runOffscreenBenchmarks(argc, argv);
 }

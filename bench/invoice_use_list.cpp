@@ -6,12 +6,8 @@
 #include "bench_site.h"
 #include "core/globals.h"
 #include "core/init.h"
-#include "core/settings_file.h"
 #include "core/site.h"
-#include "core/startup.h"
 #include "registers/invoice_use.h"
-#include "schema/builders.h"
-#include "schema/store_catalogue.h"
 
 #include <QSqlQuery>
 
@@ -81,13 +77,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir site;
     core::site().setRoot(site.path());
-    schema::installCatalogue();
-    if (!core::prepareSite(site.path(), schema::buildSiteDatabases).ok || !core::restoreGlobals(core::globals()) ||
-        !core::openDatabases())
+    if (!bench::openSite(site.path()))
         return 1;
     seed();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    tav::bench::runBenchmarks(argc, argv);
     return 0;
 }

@@ -192,9 +192,7 @@ int main(int argc, char** argv)
         std::printf("peak memory of a child opening the pick window over %7ld invoices: %s kB\n", rows,
                     tav::bench::childPeak(QStringLiteral("--child-pick"), folderFor(rows)).constData());
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    tav::bench::runBenchmarks(argc, argv);
     g_folders.clear();
     return 0;
 }

@@ -8,7 +8,6 @@
 #include "returns/invoice_media.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -74,11 +73,8 @@ void BM_ShellCsvDump(benchmark::State& state)
     const QString db = folder() + QStringLiteral("/tax.db");
     const QString sql = kRows + QLatin1Char(';');
     for (auto _ : state) {
-        QProcess p;
-        p.setStandardOutputFile(folder() + QStringLiteral("/dump.csv"));
-        p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), QStringLiteral("-csv"), db, sql});
-        if (!p.waitForFinished(600000) || p.exitCode() != 0)
-            state.SkipWithError("sqlite3 failed");
+        bench::runShell(state, {QStringLiteral("-readonly"), QStringLiteral("-csv"), db, sql}, {},
+                        folder() + QStringLiteral("/dump.csv"));
     }
 }
 
@@ -107,9 +103,7 @@ BENCHMARK(BM_ShellCsvDump)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTim
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    tav::bench::runBenchmarks(argc, argv);
     delete g_folder;
     return 0;
 }

@@ -5,6 +5,7 @@
 // row through the field conversion. Peak memory is the process's resident high-water mark
 // during the run.
 
+#include "bench_site.h"
 #include "core/settings_file.h"
 #include "core/globals.h"
 #include "core/site.h"
@@ -13,7 +14,6 @@
 #include "schema/maintenance.h"
 #include "schema/sqlite_file.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -134,10 +134,5 @@ BENCHMARK(BM_RefillWithAChangedField)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tav::bench::runOffscreenBenchmarks(argc, argv);
 }

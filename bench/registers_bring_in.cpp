@@ -3,20 +3,16 @@
 // floor: an INSERT ... SELECT of the same rows run by the sqlite3 shell on the same file.
 // Goal: within 3x of the shell.
 
+#include "bench_site.h"
 #include "core/globals.h"
 #include "core/init.h"
-#include "core/settings_file.h"
 #include "core/site.h"
-#include "core/startup.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
 #include "registers/bring_in.h"
-#include "schema/builders.h"
-#include "schema/store_catalogue.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -25,13 +21,6 @@ namespace {
 using namespace tav;
 
 constexpr int kInvoices = 100000;
-
-void setMark(const QString& string, int position, const QString& value)
-{
-    QString s = core::globals().text(string).leftJustified(500, QLatin1Char(' '));
-    s.replace(position - 1, value.size(), value);
-    core::globals().setText(string, s);
-}
 
 void seed()
 {
@@ -96,13 +85,7 @@ void BM_ShellInsertSelect(benchmark::State& state)
         state.PauseTiming();
         clearRegister();
         state.ResumeTiming();
-        QProcess shell;
-        shell.start(QStringLiteral("sqlite3"), {db});
-        shell.write(sql.toUtf8());
-        shell.closeWriteChannel();
-        shell.waitForFinished(-1);
-        if (shell.exitCode() != 0)
-            state.SkipWithError(shell.readAllStandardError().constData());
+        tav::bench::runShell(state, {db}, sql);
     }
     state.counters["lines"] = store::connection().scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toDouble();
 }
@@ -118,17 +101,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir site;
     core::site().setRoot(site.path());
-    schema::installCatalogue();
-    if (!core::prepareSite(site.path(), schema::buildSiteDatabases).ok || !core::restoreGlobals(core::globals()) ||
-        !core::openDatabases())
+    if (!bench::openSite(site.path()))
         return 1;
-    setMark(QStringLiteral("_xsysmark"), 31, QStringLiteral("0"));
-    setMark(QStringLiteral("_xsysmark"), 306, QStringLiteral("0"));
-    setMark(QStringLiteral("_xsysmark"), 307, QStringLiteral("T"));
+    bench::setMark(QStringLiteral("_xsysmark"), 31, QStringLiteral("0"));
+    bench::setMark(QStringLiteral("_xsysmark"), 306, QStringLiteral("0"));
+    bench::setMark(QStringLiteral("_xsysmark"), 307, QStringLiteral("T"));
     core::Init(2);
     seed();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    tav::bench::runBenchmarks(argc, argv);
     return 0;
 }

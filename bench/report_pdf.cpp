@@ -2,6 +2,7 @@
 // pagination and the PDF), beside its two halves measured apart, and the mending of the
 // PDF's text layer (part of the PDF half) on its own.
 
+#include "bench_site.h"
 #include "platform/report/layout.h"
 #include "platform/report/page_outputs.h"
 #include "platform/report/painter.h"
@@ -160,8 +161,6 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    tav::bench::runBenchmarks(argc, argv);
     return 0;
 }

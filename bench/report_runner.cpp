@@ -3,6 +3,7 @@
 // does not print the count), the file run, no count (the caller's total), and the full run
 // of a layout that prints the count (rendered again with it). Pages per second of output.
 
+#include "bench_site.h"
 #include "core/globals.h"
 #include "core/printer_choice.h"
 #include "core/settings_file.h"
@@ -141,9 +142,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    tav::bench::runBenchmarks(argc, argv);
     store::connection().close();
     return 0;
 }

@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -77,12 +76,8 @@ void BM_ShellGroupBy(benchmark::State& state)
 {
     const QString db = folder() + QStringLiteral("/tax.db");
     const QString sql = kOutputByHand + QLatin1Char(';') + kInputByHand + QLatin1Char(';');
-    for (auto _ : state) {
-        QProcess p;
-        p.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), db, sql});
-        if (!p.waitForFinished(600000) || p.exitCode() != 0)
-            state.SkipWithError("sqlite3 failed");
-    }
+    for (auto _ : state)
+        bench::runShell(state, {QStringLiteral("-readonly"), db, sql});
 }
 
 // The same hand-written statements on the program's own connection, beside the shell.
@@ -108,9 +103,7 @@ BENCHMARK(BM_ShellGroupBy)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTim
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    tav::bench::runBenchmarks(argc, argv);
     delete g_folder;
     return 0;
 }

@@ -3,20 +3,16 @@
 // shell's .import of the same file followed by one INSERT ... SELECT into the register lines.
 // Goal: within 3x of the shell.
 
+#include "bench_site.h"
 #include "core/globals.h"
 #include "core/init.h"
-#include "core/settings_file.h"
 #include "core/site.h"
-#include "core/startup.h"
 #include "import/import_save.h"
 #include "import/sale_staging.h"
 #include "platform/store/database.h"
-#include "schema/builders.h"
-#include "schema/store_catalogue.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -26,13 +22,6 @@ using namespace tav;
 
 constexpr int kLines = 100000;
 QString g_csv;
-
-void setMark(int position, const QString& value)
-{
-    QString s = core::globals().text(QStringLiteral("_xsysmark")).leftJustified(500, QLatin1Char(' '));
-    s.replace(position - 1, value.size(), value);
-    core::globals().setText(QStringLiteral("_xsysmark"), s);
-}
 
 void seed(const QString& folder)
 {
@@ -96,13 +85,7 @@ void BM_ShellImport(benchmark::State& state)
         state.PauseTiming();
         clearRegister();
         state.ResumeTiming();
-        QProcess shell;
-        shell.start(QStringLiteral("sqlite3"), {db});
-        shell.write(sql.toUtf8());
-        shell.closeWriteChannel();
-        shell.waitForFinished(-1);
-        if (shell.exitCode() != 0)
-            state.SkipWithError(shell.readAllStandardError().constData());
+        tav::bench::runShell(state, {db}, sql);
     }
     state.counters["lines"] = store::connection().scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toDouble();
 }
@@ -118,17 +101,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir site;
     core::site().setRoot(site.path());
-    schema::installCatalogue();
-    if (!core::prepareSite(site.path(), schema::buildSiteDatabases).ok || !core::restoreGlobals(core::globals()) ||
-        !core::openDatabases())
+    if (!bench::openSite(site.path()))
         return 1;
-    setMark(31, QStringLiteral("0"));
-    setMark(306, QStringLiteral("0"));
-    setMark(307, QStringLiteral("T"));
+    bench::setMark(QStringLiteral("_xsysmark"), 31, QStringLiteral("0"));
+    bench::setMark(QStringLiteral("_xsysmark"), 306, QStringLiteral("0"));
+    bench::setMark(QStringLiteral("_xsysmark"), 307, QStringLiteral("T"));
     core::Init(2);
     seed(site.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    tav::bench::runBenchmarks(argc, argv);
     return 0;
 }

@@ -5,17 +5,14 @@
 //
 //   bench_sales_import_fuzz [seconds per reader, default 10]
 
+#include "bench_site.h"
 #include "core/globals.h"
 #include "core/init.h"
-#include "core/settings_file.h"
 #include "core/site.h"
-#include "core/startup.h"
 #include "import/older_file.h"
 #include "import/sale_file.h"
 #include "import/sale_staging.h"
 #include "platform/dbf/table_file.h"
-#include "schema/builders.h"
-#include "schema/store_catalogue.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,9 +71,7 @@ int fuzzChild(const QString& reader, const QString& seedPath, int seconds)
 {
     QTemporaryDir site;
     core::site().setRoot(site.path());
-    schema::installCatalogue();
-    if (!core::prepareSite(site.path(), schema::buildSiteDatabases).ok || !core::restoreGlobals(core::globals()) ||
-        !core::openDatabases())
+    if (!bench::openSite(site.path()))
         return 2;
     core::Init(2);
     const QByteArray seed = readAll(seedPath);

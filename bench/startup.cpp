@@ -3,6 +3,7 @@
 // archive threshold (so every start archives it). Beside it, the same start with a small
 // log as the baseline.
 
+#include "bench_site.h"
 #include "core/audit_log.h"
 #include "core/globals.h"
 #include "core/settings_file.h"
@@ -140,9 +141,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     core::windows::registerWindows(core::windowRegistry());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    tav::bench::runBenchmarks(argc, argv);
     delete g_dir;
     return 0;
 }

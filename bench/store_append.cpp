@@ -1,6 +1,7 @@
 // Appending rows through the store beside plain prepared inserts through Qt SQL and the raw
 // sqlite3 C API: the same table and indexes, one transaction and the same count each run.
 
+#include "bench_site.h"
 #include "store_bench_table.h"
 
 #include "platform/store/data_session.h"
@@ -121,8 +122,6 @@ BENCHMARK(BM_AppendThroughSqliteApi)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    tav::bench::runBenchmarks(argc, argv);
     return 0;
 }

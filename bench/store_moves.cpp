@@ -143,9 +143,7 @@ int main(int argc, char** argv)
         std::printf("peak memory of a child opening the view over %7ld rows: %s kB\n", rows,
                     tav::bench::childPeak(QStringLiteral("--child-open"), folderFor(rows)).constData());
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    tav::bench::runBenchmarks(argc, argv);
     g_folders.clear();
     return 0;
 }

@@ -2,6 +2,7 @@
 // drawn by the display rule on the server source, N = 50 and 400, with a quarter of the tables
 // dining with a time bar.
 
+#include "bench_site.h"
 #include "platform/store/catalogue.h"
 #include "schema/catalogue.h"
 #include "touch/table_plan.h"
@@ -64,8 +65,6 @@ BENCHMARK(BM_PlanRefresh)->Arg(50)->Arg(400)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    tav::bench::runBenchmarks(argc, argv);
     return 0;
 }

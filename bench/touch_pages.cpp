@@ -2,11 +2,11 @@
 // places) on the server source: page 2 is the baseline of the deeper pages, each read as the
 // page's own rows and priced from the goods master.
 
+#include "bench_site.h"
 #include "platform/store/catalogue.h"
 #include "schema/catalogue.h"
 #include "touch/ordering_lists.h"
 
-#include <QApplication>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -66,10 +66,5 @@ BENCHMARK(BM_GoodsPage)->Arg(2)->Arg(20)->Arg(160)->Unit(benchmark::kMicrosecond
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tav::bench::runOffscreenBenchmarks(argc, argv);
 }

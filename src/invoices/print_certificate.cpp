@@ -3,8 +3,8 @@
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
-#include "platform/store/transaction.h"
 #include "reporting/spaceprn.h"
+#include "reporting/work_rows.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -75,14 +75,8 @@ bool fillCertificate(store::DataSession& session, const QString& alias, Certific
         rows.push_back(row);
     }
     q.finish();
-    {
-        store::Transaction t({work->def().database});
-        bool ok = t.ok();
-        for (const QVariantList& row : rows)
-            ok = ok && work->appendRow(row);
-        if (!ok || !t.commit())
-            return fail(work->lastError().isEmpty() ? t.lastError() : work->lastError());
-    }
+    if (!reporting::appendWorkRows(*work, rows, error))
+        return false;
     return reporting::spaceprn(certificateRows, session, alias, QStringLiteral("goodname"), error);
 }
 

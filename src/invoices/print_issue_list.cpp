@@ -3,7 +3,7 @@
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
-#include "platform/store/transaction.h"
+#include "reporting/work_rows.h"
 
 #include <QSqlQuery>
 
@@ -94,12 +94,8 @@ bool fillIssueList(store::DataSession& session, const QString& alias, const Issu
         rows.push_back(row);
     }
     q.finish();
-    store::Transaction t({work->def().database});
-    bool ok = t.ok();
-    for (const QVariantList& row : rows)
-        ok = ok && work->appendRow(row);
-    if (!ok || !t.commit())
-        return fail(work->lastError().isEmpty() ? t.lastError() : work->lastError());
+    if (!reporting::appendWorkRows(*work, rows, error))
+        return false;
     work->goTop();
     return true;
 }

@@ -224,16 +224,7 @@ QString makeInvoiceMedia(const InvoiceMediaRequest& request)
     if (!invoiceMediaBytes(request, company, &bytes))
         return {};
     const QString fileName = company.idno + QStringLiteral(".txt");
-    const QString path = mediaPath(folder, fileName);
-    if (path.isEmpty())
-        return {};
-    QString error;
-    if (!writeWholeFile(path, bytes, &error)) {
-        ui::msgbox(QStringLiteral("W媒體檔案寫入不成功：") + error);
-        return {};
-    }
-    tellMediaWritten(path);
-    return fileName;
+    return putMediaFile(folder, fileName, bytes) ? fileName : QString();
 }
 
 }  // namespace tav::returns

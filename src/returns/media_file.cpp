@@ -4,6 +4,7 @@
 #include "platform/store/database.h"
 #include "platform/text/trim.h"
 #include "platform/ui/msgbox.h"
+#include "schema/sqlite_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace tav::returns {
 
@@ -70,29 +69,6 @@ bool businessNumberNamesFile(const QString& idno)
     return true;
 }
 
-QString mediaPath(const QString& folder, const QString& fileName)
-{
-    const QString path = QDir(folder).filePath(fileName);
-    if (QFileInfo::exists(path)
-        && ui::msgbox(QStringLiteral("Y此 [ ") + path + QStringLiteral(" ] 的檔名，已存在，是否要覆蓋?")) != 6)
-        return {};
-    return path;
-}
-
-namespace {
-
-bool syncPath(const QString& path, int flags)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-}  // namespace
-
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
     const QFileInfo target(path);
@@ -113,7 +89,7 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
             return fail(out.errorString());
         out.close();
     }
-    if (!syncPath(partial, O_RDONLY))
+    if (!schema::syncFile(partial))
         return fail(QStringLiteral("fsync"));
     {
         QFile back(partial);
@@ -122,13 +98,23 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
     }
     if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    syncPath(target.absolutePath(), O_RDONLY | O_DIRECTORY);
+    schema::syncFolder(target.absolutePath());
     return true;
 }
 
-void tellMediaWritten(const QString& path)
+bool putMediaFile(const QString& folder, const QString& fileName, const QByteArray& bytes)
 {
+    const QString path = QDir(folder).filePath(fileName);
+    if (QFileInfo::exists(path)
+        && ui::msgbox(QStringLiteral("Y此 [ ") + path + QStringLiteral(" ] 的檔名，已存在，是否要覆蓋?")) != 6)
+        return false;
+    QString error;
+    if (!writeWholeFile(path, bytes, &error)) {
+        ui::msgbox(QStringLiteral("W媒體檔案寫入不成功：") + error);
+        return false;
+    }
     ui::msgbox(QStringLiteral("S進銷項媒體製作成功，路徑檔名[ ") + path + QStringLiteral(" ]"));
+    return true;
 }
 
 }  // namespace tav::returns

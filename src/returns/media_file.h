@@ -32,15 +32,13 @@ QString mediaFolder(const QString& typed);
 // separator or "..", is refused with its message.
 bool businessNumberNamesFile(const QString& idno);
 
-// The path of `fileName` in `folder`; when a file is there, asks "Y此 [ path ] 的檔名，已
-// 存在，是否要覆蓋?". Empty after No.
-QString mediaPath(const QString& folder, const QString& fileName);
-
 // Writes `bytes` as the file at `path`: into a new file beside it, flushed and read back,
 // then renamed over `path`. False with the reason (and the old file untouched) on failure.
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error);
 
-// The writers' closing message with the full path.
-void tellMediaWritten(const QString& path);
+// Puts `bytes` as the file `fileName` in `folder`: when a file is there, asks "Y此 [ path ]
+// 的檔名，已存在，是否要覆蓋?" first; writes it whole (a failure told "W媒體檔案寫入不成功："
+// with the reason) and closes with the full path. False after No or a failure.
+bool putMediaFile(const QString& folder, const QString& fileName, const QByteArray& bytes);
 
 }  // namespace tav::returns

@@ -180,16 +180,7 @@ QString makeReturnMedia(const ReturnMediaRequest& request)
     if (!returnMediaBytes(request, c, &bytes))
         return {};
     const QString fileName = c.idno + QStringLiteral(".TET");
-    const QString path = mediaPath(folder, fileName);
-    if (path.isEmpty())
-        return {};
-    QString error;
-    if (!writeWholeFile(path, bytes, &error)) {
-        ui::msgbox(QStringLiteral("W媒體檔案寫入不成功：") + error);
-        return {};
-    }
-    tellMediaWritten(path);
-    return fileName;
+    return putMediaFile(folder, fileName, bytes) ? fileName : QString();
 }
 
 }  // namespace tav::returns

@@ -63,6 +63,7 @@ bool settleDatabase(const QString& file, QString* error);
 // PRAGMA quick_check of a file gives "ok".
 bool checkDatabase(const QString& file, QString* error);
 
+// Flushes the file (or, with syncFolder, the folder's entries) to disk; false when it cannot.
 bool syncFile(const QString& path);
 bool syncFolder(const QString& path);
 

@@ -11,14 +11,13 @@
 #include "platform/store/database.h"
 #include "platform/store/transaction.h"
 #include "support/files.h"
+#include "support/pdf_text.h"
 #include "support/temp_site.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace tav::test {
@@ -117,28 +116,6 @@ inline QString printToPdfFile(const QString& path)
     core::programPrinter().setOutputFormat(QPrinter::PdfFormat);
     core::programPrinter().setOutputFileName(path);
     return path;
-}
-
-inline QByteArray runTool(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    const bool finished = process.waitForFinished(120000);
-    EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
-        << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput();
-}
-
-inline int pdfPages(const QString& path)
-{
-    const QString info = QString::fromUtf8(runTool(QStringLiteral("pdfinfo"), {path}));
-    return QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
-}
-
-// The PDF's text as pdftotext reads it.
-inline QString pdfText(const QString& path)
-{
-    return QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
 }
 
 }  // namespace tav::test

@@ -26,6 +26,16 @@ protected:
         MediaSite::SetUp();
         addCompany({});
     }
+    // The company and the return R1 (with `ret`'s boxes) the only ones on file.
+    void onlyCompanyAndReturn(const QVariantMap& company, const QVariantMap& ret)
+    {
+        ASSERT_TRUE(store::connection().exec("DELETE FROM ga.company"));
+        ASSERT_TRUE(store::connection().exec("DELETE FROM business"));
+        addCompany(company);
+        QVariantMap boxes{{"appno", "R1"}};
+        boxes.insert(ret);
+        addReturn("business", boxes);
+    }
     std::string bytesOf(const QString& period)
     {
         QByteArray bytes;
@@ -104,12 +114,7 @@ TEST_F(ReturnMedia, CompanyFieldsRatioAndPeriodTakeTheirPlaces)
     };
     for (const CompanyCase& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(store::connection().exec("DELETE FROM ga.company"));
-        ASSERT_TRUE(store::connection().exec("DELETE FROM business"));
-        addCompany(c.company);
-        QVariantMap ret{{"appno", "R1"}};
-        ret.insert(c.ret);
-        addReturn("business", ret);
+        ASSERT_NO_FATAL_FAILURE(onlyCompanyAndReturn(c.company, c.ret));
         const std::string bytes = bytesOf(c.period);
         ASSERT_EQ(bytes.size(), 1082u);
         for (const auto& [from, text] : c.positions)
@@ -154,12 +159,7 @@ TEST_F(ReturnMedia, RefusalsLeaveNoFileAndTheOlderOneUntouched)
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(store::connection().exec("DELETE FROM ga.company"));
-        ASSERT_TRUE(store::connection().exec("DELETE FROM business"));
-        addCompany(c.company);
-        QVariantMap ret{{"appno", "R1"}};
-        ret.insert(c.ret);
-        addReturn("business", ret);
+        ASSERT_NO_FATAL_FAILURE(onlyCompanyAndReturn(c.company, c.ret));
         place("12345675.TET", "older");
         tav::test::Boxes boxes;
         boxes.expect(c.message);

@@ -4,12 +4,12 @@
 #include "core/windows/usermark.h"
 #include "framework/fgetkey.h"
 #include "framework/fixed_width.h"
+#include "framework/open_window.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/transaction.h"
 #include "platform/ui/msgbox.h"
 
-#include <QApplication>
 #include <QLineEdit>
 
 namespace tav::core::windows {
@@ -64,17 +64,10 @@ QString currentLogno(usermark& w)
 // is passed over.
 usermark* callerFor(const QString& logno)
 {
-    usermark* found = nullptr;
-    for (QWidget* widget : QApplication::allWidgets()) {
+    return static_cast<usermark*>(framework::openWindowWhere([&](QWidget* widget) {
         auto* w = qobject_cast<usermark*>(widget);
-        if (!w || !w->isVisible() || currentLogno(*w) != logno)
-            continue;
-        if (w->isActiveWindow())
-            return w;
-        if (!found)
-            found = w;
-    }
-    return found;
+        return w && currentLogno(*w) == logno;
+    }));
 }
 
 framework::PrintDeclaration printDeclaration()

@@ -1,11 +1,11 @@
 #include "import/windows/inchoice.h"
 
 #include "framework/simple_controls.h"
+#include "import/windows/exchange_buttons.h"
 #include "platform/ui/prompt.h"
 
 #include <QLabel>
 #include <QRadioButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace tav::import::windows {
@@ -43,9 +43,7 @@ Inchoice::Inchoice(Kind kind) : stdforms(QStringLiteral("inchoice"))
         options->addOption(o);
     options->setValue(1);
     lay->addWidget(options);
-    confirmButton = new framework::scmdbtn(this);
-    confirmButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    confirmButton->setToolTip(QStringLiteral("確定"));
+    confirmButton = confirmButtonOf(this);
     lay->addWidget(confirmButton);
     connect(confirmButton, &QPushButton::clicked, this, [this] {
         pkeyvalue = answer();

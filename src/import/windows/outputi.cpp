@@ -2,6 +2,7 @@
 
 #include "framework/simple_controls.h"
 #include "import/stock_exchange.h"
+#include "import/windows/exchange_buttons.h"
 #include "import/windows/inchoice.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/prompt.h"
@@ -11,7 +12,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace tav::import::windows {
@@ -29,19 +29,11 @@ Outputi::Outputi() : stdforms(QStringLiteral("outputi"))
     path->addWidget(browseButton);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("匯入檔案路徑及名稱"), path);
-    confirmButton = new framework::scmdbtn(this);
-    confirmButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    confirmButton->setToolTip(QStringLiteral("確定"));
-    closeButton = new framework::scmdbtn(this);
-    closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    closeButton->setToolTip(QStringLiteral("結束"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(confirmButton);
-    buttons->addWidget(closeButton);
+    confirmButton = confirmButtonOf(this);
+    closeButton = closeButtonOf(this);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(form);
-    lay->addLayout(buttons);
+    lay->addLayout(rightAlignedRow({confirmButton, closeButton}));
     connect(browseButton, &QPushButton::clicked, this, &Outputi::browse);
     connect(confirmButton, &QPushButton::clicked, this, &Outputi::importFile);
     connect(closeButton, &QPushButton::clicked, this, &stdforms::release);

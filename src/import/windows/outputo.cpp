@@ -6,6 +6,7 @@
 #include "framework/slabel.h"
 #include "framework/stextbox.h"
 #include "import/stock_exchange.h"
+#include "import/windows/exchange_buttons.h"
 #include "platform/ui/msgbox.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace tav::import::windows {
@@ -48,19 +48,11 @@ Outputo::Outputo() : stdforms(QStringLiteral("outputo"))
     names->addWidget(headersName);
     names->addWidget(linesName);
     form->addRow(QStringLiteral("匯出檔名"), names);
-    auto* buttons = new QHBoxLayout;
-    confirmButton = new framework::scmdbtn(this);
-    confirmButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    confirmButton->setToolTip(QStringLiteral("確定"));
-    closeButton = new framework::scmdbtn(this);
-    closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    closeButton->setToolTip(QStringLiteral("結束"));
-    buttons->addStretch();
-    buttons->addWidget(confirmButton);
-    buttons->addWidget(closeButton);
+    confirmButton = confirmButtonOf(this);
+    closeButton = closeButtonOf(this);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(form);
-    lay->addLayout(buttons);
+    lay->addLayout(rightAlignedRow({confirmButton, closeButton}));
     connect(confirmButton, &QPushButton::clicked, this, &Outputo::exportFiles);
     connect(closeButton, &QPushButton::clicked, this, &stdforms::release);
 }

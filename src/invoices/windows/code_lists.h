@@ -12,10 +12,6 @@ class QComboBox;
 
 namespace tav::invoices::windows {
 
-// Fills `list` with `rows` shown as columns, the first column being the value; nothing is
-// chosen at first.
-void showRowsInList(QComboBox* list, const QList<QStringList>& rows);
-
 // A grid cell control: a list of `rows` (no typing), its value the first column.
 framework::xbrowse::EditorFactory cellList(const QList<QStringList>& rows);
 

@@ -1,25 +1,17 @@
 #include "invoices/windows/print_caller.h"
 
+#include "framework/open_window.h"
 #include "framework/stdforms.h"
 #include "platform/store/data_session.h"
-
-#include <QApplication>
 
 namespace tav::invoices::windows {
 
 framework::stdforms* callerHolding(const QString& alias, const framework::stdforms* self)
 {
-    framework::stdforms* found = nullptr;
-    for (QWidget* widget : QApplication::allWidgets()) {
+    return static_cast<framework::stdforms*>(framework::openWindowWhere([&](QWidget* widget) {
         auto* w = qobject_cast<framework::stdforms*>(widget);
-        if (!w || w == self || !w->isVisible() || !w->session().used(alias))
-            continue;
-        if (w->isActiveWindow())
-            return w;
-        if (!found)
-            found = w;
-    }
-    return found;
+        return w && w != self && w->session().used(alias);
+    }));
 }
 
 }  // namespace tav::invoices::windows

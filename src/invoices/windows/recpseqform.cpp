@@ -4,9 +4,9 @@
 #include "core/init.h"
 #include "core/param_catalogue.h"
 #include "framework/focus_controller.h"
+#include "framework/row_list.h"
 #include "invoices/number_choice.h"
 #include "invoices/range_rules.h"
-#include "invoices/windows/code_lists.h"
 #include "platform/ui/msgbox.h"
 
 #include <QComboBox>
@@ -73,7 +73,7 @@ Recpseqform::Recpseqform()
         framework::focusController().join(controls()->entryWidget(QStringLiteral("recpdate")), [](int) { return false; });
     controls()->control(QStringLiteral("recpno"))->setVisible(core::markIs(core::param::mark350_manualno, "1"));
     setText(QStringLiteral("recpdate"), core::dateText(QDate::currentDate()));
-    showRowsInList(controls()->control<QComboBox>(QStringLiteral("titleno")), companyRows());
+    framework::showRowsInList(controls()->control<QComboBox>(QStringLiteral("titleno")), companyRows());
     // The range box's picker lists the candidate ranges, gathered just before it opens.
     controls()->entryWidget(QStringLiteral("tradeno"))->installEventFilter(this);
 }

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/tempfile.h"
 #include "framework/catalogue_sql.h"
+#include "framework/open_window.h"
 #include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
@@ -13,7 +14,6 @@
 #include "registers/windows/list_criteria.h"
 #include "registers/windows/trecp.h"
 
-#include <QApplication>
 
 namespace tav::registers::windows {
 
@@ -25,18 +25,11 @@ bool onRow(const store::Cursor* c) { return c && !c->eof() && !c->bof(); }
 // (hidden, waiting for its deletion) is passed over.
 RegisterWindow* callerOf(Register side)
 {
-    RegisterWindow* found = nullptr;
-    for (QWidget* widget : QApplication::allWidgets()) {
-        RegisterWindow* w = side == Register::Output ? static_cast<RegisterWindow*>(qobject_cast<Trecp*>(widget))
-                                                     : static_cast<RegisterWindow*>(qobject_cast<Elsrecp*>(widget));
-        if (!w || !w->isVisible())
-            continue;
-        if (w->isActiveWindow())
-            return w;
-        if (!found)
-            found = w;
-    }
-    return found;
+    const auto sideOf = [side](QWidget* widget) -> RegisterWindow* {
+        return side == Register::Output ? static_cast<RegisterWindow*>(qobject_cast<Trecp*>(widget))
+                                        : static_cast<RegisterWindow*>(qobject_cast<Elsrecp*>(widget));
+    };
+    return sideOf(framework::openWindowWhere([&](QWidget* widget) { return sideOf(widget) != nullptr; }));
 }
 
 framework::PrintDeclaration declaration(const char* name, const char* caption, const char* report)

@@ -3,13 +3,11 @@
 #include "core/param_catalogue.h"
 #include "framework/focus_controller.h"
 #include "framework/print_window.h"
+#include "framework/row_list.h"
 #include "invoices/range_rules.h"
 #include "registers/text_criterion.h"
 
 #include <QComboBox>
-#include <QHeaderView>
-#include <QStandardItemModel>
-#include <QTableView>
 
 namespace tav::registers::windows {
 
@@ -42,25 +40,11 @@ void fillCompanyList(framework::ControlSet* set)
     auto* list = set->control<QComboBox>(QStringLiteral("titleno"));
     if (!list)
         return;
-    const QList<QStringList> rows = invoices::companyRows();
-    auto* model = new QStandardItemModel(0, 3, list);
-    for (const QStringList& row : rows) {
-        QList<QStandardItem*> cells;
-        for (const QString& cell : row)
-            cells << new QStandardItem(cell.trimmed());
-        model->appendRow(cells);
-    }
-    list->setModel(model);
-    auto* view = new QTableView(list);
-    view->horizontalHeader()->hide();
-    view->verticalHeader()->hide();
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setView(view);
-    view->setColumnWidth(0, list->fontMetrics().horizontalAdvance(QLatin1Char('X')) * 10);
-    view->setColumnWidth(1, list->fontMetrics().horizontalAdvance(QLatin1Char('X')) * 20);
-    view->setColumnWidth(2, list->fontMetrics().horizontalAdvance(QLatin1Char('X')) * 2);
-    view->setMinimumWidth(view->horizontalHeader()->length() + 4);
-    list->setCurrentIndex(-1);   // empty at start
+    QList<QStringList> rows = invoices::companyRows();
+    for (QStringList& row : rows)
+        for (QString& cell : row)
+            cell = cell.trimmed();
+    framework::showRowsInList(list, rows, {10, 20, 2});
 }
 
 QString companyCode(const framework::ControlSet* set)

@@ -1,12 +1,11 @@
 #include "registers/windows/poutrecp0.h"
 
-#include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
-#include "platform/store/transaction.h"
 #include "platform/ui/msgbox.h"
 #include "registers/company_heading.h"
-#include "registers/zero_rate.h"
 #include "registers/windows/list_criteria.h"
+#include "registers/zero_rate.h"
+#include "reporting/work_rows.h"
 
 namespace tav::registers::windows {
 
@@ -49,15 +48,12 @@ bool Poutrecp0::prepareRun(framework::PrintRun& run, QVariantMap& variables)
     const QString table = run.workTable(zeroRateFields());
     if (table.isEmpty())
         return false;
-    store::Cursor* rows = run.session().cursor(table);
-    store::Transaction t({rows->def().database});
-    bool ok = t.ok();
-    for (const ZeroRateRow& row : list.rows) {
-        if (!(ok = ok && rows->appendRow(zeroRateRecord(row))))
-            break;
-    }
-    if (!ok || !t.commit()) {
-        ui::msgbox(QStringLiteral("W資料無法讀取:") + rows->lastError() + t.lastError());
+    std::vector<QVariantList> records;
+    for (const ZeroRateRow& row : list.rows)
+        records.push_back(zeroRateRecord(row));
+    QString error;
+    if (!reporting::appendWorkRows(*run.session().cursor(table), records, &error)) {
+        ui::msgbox(QStringLiteral("W資料無法讀取:") + error);
         return false;
     }
     for (int i = 1; i <= 6; ++i)

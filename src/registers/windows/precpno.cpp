@@ -1,12 +1,11 @@
 #include "registers/windows/precpno.h"
 
-#include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
-#include "platform/store/transaction.h"
 #include "platform/ui/msgbox.h"
 #include "registers/company_heading.h"
 #include "registers/invoice_use.h"
 #include "registers/windows/list_criteria.h"
+#include "reporting/work_rows.h"
 
 #include <algorithm>
 
@@ -65,21 +64,18 @@ bool Precpno::prepareRun(framework::PrintRun& run, QVariantMap& variables)
     const QString table = run.workTable(invoiceUseFields());
     if (table.isEmpty())
         return false;
-    store::Cursor* rows = run.session().cursor(table);
     // The list table is read in full-number order: shared numbers of overlapping ranges
     // stand together.
     QList<InvoiceUseRow> ordered = list.rows;
     std::stable_sort(ordered.begin(), ordered.end(), [](const InvoiceUseRow& a, const InvoiceUseRow& b) {
         return a.recphead + a.recpno < b.recphead + b.recpno;
     });
-    store::Transaction t({rows->def().database});
-    bool ok = t.ok();
-    for (const InvoiceUseRow& row : ordered) {
-        if (!(ok = ok && rows->appendRow(invoiceUseRecord(row))))
-            break;
-    }
-    if (!ok || !t.commit()) {
-        ui::msgbox(QStringLiteral("W資料無法讀取:") + rows->lastError() + t.lastError());
+    std::vector<QVariantList> records;
+    for (const InvoiceUseRow& row : ordered)
+        records.push_back(invoiceUseRecord(row));
+    QString error;
+    if (!reporting::appendWorkRows(*run.session().cursor(table), records, &error)) {
+        ui::msgbox(QStringLiteral("W資料無法讀取:") + error);
         return false;
     }
 

@@ -105,7 +105,7 @@ void openFor(const QString& logno) { core::windowRegistry().open(S("pusermark"),
 // The PDF's text with its columns kept on their lines.
 QStringList pdfLines(const QString& path)
 {
-    return QString::fromUtf8(test::runTool(S("pdftotext"), {S("-layout"), path, S("-")}))
+    return test::pdfText(path, {S("-layout")})
         .normalized(QString::NormalizationForm_KC)
         .split(QLatin1Char('\n'));
 }

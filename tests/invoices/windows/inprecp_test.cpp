@@ -4,8 +4,7 @@
 
 #include "invoices/windows/inprecp.h"
 
-#include "../../core/set_mark.h"
-#include "core/init.h"
+#include "invoice_window_site.h"
 #include "core/settings_file.h"
 #include "core/globals.h"
 #include "core/window_registry.h"
@@ -36,23 +35,13 @@ using invoices::windows::Inprecp;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
-
-void exec(const QString& sql, const QVariantList& params = {})
-{
-    ASSERT_TRUE(store::connection().exec(sql, params)) << sql.toStdString() << store::connection().lastError().toStdString();
-}
-
-QString scalar(const QString& sql, const QVariantList& params = {}) { return store::connection().scalar(sql, params).toString(); }
+using test::exec;
+using test::S;
+using test::scalar;
 
 void siteRows()
 {
-    test::setMark(31, S("2"));
-    test::setMark(201, S("0"));
-    test::setMark(202, S("2"));
-    test::setMark(203, S("0"));
-    core::Init(2);
-    invoices::windows::registerWindows(core::windowRegistry());
+    test::startInvoiceWindows();
     exec(S("INSERT INTO ga.company (titleno, titlename) VALUES ('T1', '甲公司')"));
     exec(S("INSERT INTO st.sup (supno, supname) VALUES ('S1', '廠商一')"));
     exec(S("INSERT INTO st.goods (goodno, goodname, unit) VALUES ('G1', '螺絲', '個')"));

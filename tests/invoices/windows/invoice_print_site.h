@@ -72,7 +72,7 @@ public:
 // The PDF's text as laid out, with every blank taken out.
 inline QString pdfWords(const QString& path)
 {
-    return QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}))
+    return pdfText(path, {QStringLiteral("-layout")})
         .normalized(QString::NormalizationForm_KC)
         .remove(QRegularExpression(QStringLiteral("\\s")));
 }
@@ -83,7 +83,7 @@ inline QStringList pdfNumeralLines(const QString& path)
 {
     static const QString numerals = QStringLiteral("零壹貳參肆伍陸柒捌玖");
     QStringList out;
-    for (const QString& line : QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}))
+    for (const QString& line : pdfText(path, {QStringLiteral("-layout")})
                                    .split(QLatin1Char('\n'))) {
         QString kept;
         for (QChar c : line)

@@ -5,8 +5,7 @@
 
 #include "invoices/windows/return_window.h"
 
-#include "../../core/set_mark.h"
-#include "core/init.h"
+#include "invoice_window_site.h"
 #include "core/globals.h"
 #include "core/param_catalogue.h"
 #include "core/window_registry.h"
@@ -39,17 +38,9 @@ using invoices::windows::ReturnWindow;
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
-
-void exec(const QString& sql, const QVariantList& params = {})
-{
-    ASSERT_TRUE(store::connection().exec(sql, params)) << sql.toStdString() << store::connection().lastError().toStdString();
-}
-
-QString scalar(const QString& sql, const QVariantList& params = {})
-{
-    return store::connection().scalar(sql, params).toString();
-}
+using test::exec;
+using test::S;
+using test::scalar;
 
 // The names of one side.
 struct Side {
@@ -78,16 +69,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(site.openData());
-        test::setMark(31, S("2"));
-        test::setMark(201, S("0"));
-        test::setMark(202, S("2"));
-        test::setMark(203, S("0"));
-        for (const char* m : {"302", "304"})
-            test::setMark(QString::fromLatin1(m).toInt(), S("0"));
-        test::setMark(303, S("B"));
-        test::setMark(305, S("P"));
-        core::Init(2);
-        invoices::windows::registerWindows(core::windowRegistry());
+        test::startInvoiceWindows({{302, "0"}, {304, "0"}, {303, "B"}, {305, "P"}});
         exec(S("INSERT INTO ga.company (titleno, titlename) VALUES ('T1', '甲公司')"));
         exec(S("INSERT INTO st.ctm (ctmno, ctmname, addressr, idno) VALUES ('C1', '客戶一', '台北市', '12345678')"));
         exec(S("INSERT INTO st.sup (supno, supname) VALUES ('S1', '廠商一')"));

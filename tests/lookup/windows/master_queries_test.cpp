@@ -13,6 +13,7 @@
 #include "lookup/windows/master_queries.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
+#include "support/pick_answer.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -77,12 +78,7 @@ protected:
             listed.opened = true;
             for (int r = 0; r < list->Showgrid1->model()->rowCount(); ++r)
                 listed.keys << list->Showgrid1->model()->text(r, 0).trimmed();
-            if (pick == -1)
-                QTest::mouseClick(list->Showgrid1->Command2, Qt::LeftButton);
-            else if (pick == -2)
-                QTest::mouseClick(list->Showgrid1->Command1, Qt::LeftButton);
-            else
-                list->Showgrid1->choose(pick);
+            test::answerPickList(*list, pick);
         });
         timer.start();
         QTest::mouseClick(w.Command1, Qt::LeftButton);

@@ -3,7 +3,6 @@
 #include "platform/report/paginator.h"
 
 #include <QDate>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace tav::test {
@@ -119,21 +118,6 @@ QStringList pageTexts(const report::Page& page)
         if (item.kind == report::Item::Kind::Text)
             texts << item.text;
     return texts;
-}
-
-QByteArray runTool(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    const bool finished = process.waitForFinished(120000);
-    EXPECT_TRUE(finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
-        << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput();
-}
-
-QString pdfText(const QString& path, const QStringList& args)
-{
-    return QString::fromUtf8(runTool("pdftotext", args + QStringList{path, "-"}));
 }
 
 }  // namespace tav::test

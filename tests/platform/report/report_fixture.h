@@ -5,6 +5,7 @@
 #include "platform/report/layout.h"
 #include "platform/report/page_model.h"
 #include "platform/report/row_source.h"
+#include "support/pdf_text.h"
 
 #include <QStringList>
 
@@ -28,10 +29,5 @@ SalesTotals salesTotals(const report::TableRows& rows);
 
 // Every text item of a page, in page order.
 QStringList pageTexts(const report::Page& page);
-
-// Runs an outside program; its standard output, or fails the test.
-QByteArray runTool(const QString& program, const QStringList& args);
-// The text of a PDF by pdftotext with `args` before the file.
-QString pdfText(const QString& path, const QStringList& args = {});
 
 }  // namespace tav::test

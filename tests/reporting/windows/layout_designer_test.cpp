@@ -14,6 +14,7 @@
 #include "reporting/windows/layout_properties.h"
 #include "support/boxes.h"
 #include "support/files.h"
+#include "support/pdf_text.h"
 #include "support/temp_site.h"
 
 #include <QAction>
@@ -24,7 +25,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -140,14 +140,11 @@ struct Word {
 // The words of the first page of a PDF with their boxes, as poppler reads them.
 QList<Word> pdfWords(const QString& pdf)
 {
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                                             QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
-    EXPECT_TRUE(tool.waitForFinished(60000) && tool.exitCode() == 0) << tool.readAllStandardError().toStdString();
     static const QRegularExpression word(QStringLiteral(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     QList<Word> words;
-    const QString html = QString::fromUtf8(tool.readAllStandardOutput());
+    const QString html = test::pdfText(pdf, {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                             QStringLiteral("-l"), QStringLiteral("1")});
     for (auto m = word.globalMatch(html); m.hasNext();) {
         const auto w = m.next();
         words.append({w.captured(5), QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),

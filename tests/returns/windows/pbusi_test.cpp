@@ -47,7 +47,7 @@ void inPrintWindow(windows::ReturnWindow& w, const std::function<void(pbusi&)>& 
 QStringList pdfLines(const QString& pdf)
 {
     QStringList out;
-    for (const QString& line : QString::fromUtf8(tav::test::runTool(S("pdftotext"), {S("-layout"), pdf, S("-")})).split('\n'))
+    for (const QString& line : tav::test::pdfText(pdf, {S("-layout")}).split('\n'))
         out << line.simplified();
     return out;
 }

@@ -13,6 +13,7 @@
 #include "lookup/windows/register_windows.h"
 #include "returns/windows/register_windows.h"
 #include "support/boxes.h"
+#include "support/pick_answer.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -82,12 +83,7 @@ protected:
                 for (int r = 0; r < list->Showgrid1->model()->rowCount(); ++r)
                     listed.rows << list->Showgrid1->model()->text(r, 0).trimmed() + QLatin1Char('/')
                                        + list->Showgrid1->model()->text(r, 3).trimmed();
-                if (pick == -1)
-                    QTest::mouseClick(list->Showgrid1->Command2, Qt::LeftButton);
-                else if (pick == -2)
-                    QTest::mouseClick(list->Showgrid1->Command1, Qt::LeftButton);
-                else
-                    list->Showgrid1->choose(pick);
+                test::answerPickList(*list, pick);
             }
         });
         timer.start();

@@ -10,6 +10,7 @@
 #include "platform/ui/msgbox.h"
 #include "support/boxes.h"
 #include "support/child_process.h"
+#include "support/two_workstations.h"
 
 #include <QTemporaryDir>
 
@@ -374,17 +375,8 @@ TEST(ReturnWindowChild, SaveOneSerial)
 TEST_F(ReturnWindowTest, TwoWorkstationsSavingOneSerialAtOnceOneIsRefused)
 {
     QTemporaryDir barrier;
-    tav::test::ChildProcess one("ReturnWindowChild.SaveOneSerial", {site.root(), barrier.path(), "WS1"});
-    tav::test::ChildProcess two("ReturnWindowChild.SaveOneSerial", {site.root(), barrier.path(), "WS2"});
-    ASSERT_TRUE(one.start());
-    ASSERT_TRUE(two.start());
-    ASSERT_TRUE(one.waitForFinished());
-    ASSERT_TRUE(two.waitForFinished());
-    EXPECT_EQ(one.exitCode(), 0) << one.output().toStdString();
-    EXPECT_EQ(two.exitCode(), 0) << two.output().toStdString();
-    const QStringList lines = one.lines() + two.lines();
-    EXPECT_EQ(lines.count("saved"), 1) << one.output().toStdString() << two.output().toStdString();
-    EXPECT_EQ(lines.count("refused"), 1) << one.output().toStdString() << two.output().toStdString();
+    ASSERT_NO_FATAL_FAILURE(tav::test::expectOneWinsOneRefused("ReturnWindowChild.SaveOneSerial", {site.root(), barrier.path()},
+                                                               "saved", "refused"));
     EXPECT_EQ(stored("SELECT COUNT(*) FROM business WHERE appno = 'R777'").toInt(), 1);
 }
 
