@@ -152,8 +152,9 @@ TEST_F(ReturnWindows, NewPullSaveAndDeleteLinkAndFreeTheStockLines)
         w.header()->replace(S("titleno"), S("T1"));
         typeParty(w, s.side == ReturnSide::Sales ? "C1" : "S1");
         EXPECT_EQ(w.header()->value(w.side().nameField).toString(), s.side == ReturnSide::Sales ? S("客戶一") : S("廠商一"));
-        if (s.side == ReturnSide::Sales)
+        if (s.side == ReturnSide::Sales) {
             EXPECT_EQ(w.header()->value(S("idno")).toString(), S("12345678"));
+        }
         pullWithDefaults(w);
         store::Cursor& l = linesOf(w);
         ASSERT_EQ(l.rowCount(), 2);

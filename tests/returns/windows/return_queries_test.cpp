@@ -74,7 +74,7 @@ protected:
             if (auto* q = qobject_cast<QueryWindow*>(top); q && !filled) {
                 filled = true;
                 q->activateWindow();
-                QTest::qWaitForWindowActive(q);
+                EXPECT_TRUE(QTest::qWaitForWindowActive(q));
                 fill(*q);
                 // Pressed from an event of its own: the list it opens is met by this timer.
                 QTimer::singleShot(0, q, [q, cancel] { QTest::mouseClick(cancel ? q->Command2 : q->Command1, Qt::LeftButton); });
