@@ -104,16 +104,19 @@ bool refreshPlainBackup(const QString& dataDir, const QString& bakDir, QString* 
         QDir(staged).removeRecursively();
         return false;
     }
-    for (const QString& name : filesIn(bakDir))
-        if (!QFile::remove(QDir(bakDir).filePath(name)))
-            return fail(error, QStringLiteral("無法清除備份檔 %1").arg(name));
-    for (const QString& name : filesIn(staged)) {
+    // Each new file is renamed over its old one (a file is the old or the new, whole, at every
+    // moment); only then go the old files that the new copy no longer has.
+    const QStringList fresh = filesIn(staged);
+    for (const QString& name : fresh) {
         const QByteArray from = QFile::encodeName(QDir(staged).filePath(name));
         const QByteArray to = QFile::encodeName(QDir(bakDir).filePath(name));
         if (std::rename(from.constData(), to.constData()) != 0)
             return fail(error, QStringLiteral("無法放入備份檔 %1").arg(name));
     }
     syncFolder(bakDir);
+    for (const QString& name : filesIn(bakDir))
+        if (!fresh.contains(name) && !QFile::remove(QDir(bakDir).filePath(name)))
+            return fail(error, QStringLiteral("無法清除備份檔 %1").arg(name));
     QDir(staged).removeRecursively();
     return true;
 }

@@ -49,8 +49,9 @@ bool copyDataFolder(const QString& dataDir, const QString& toDir, QString* error
                     const std::function<void(const QString& name)>& copied = {});
 
 // The plain backup: the files directly in `bakDir` replaced by a copy of the data folder.
-// The copy is made whole and checked in a folder of its own first; only then are the old
-// files erased and the new ones moved in. Dated subfolders stay.
+// The copy is made whole and checked in a folder of its own first; only then is each new file
+// renamed over its old one, and the old files the copy no longer has erased. Dated subfolders
+// stay.
 bool refreshPlainBackup(const QString& dataDir, const QString& bakDir, QString* error);
 
 // The dated backup: a new subfolder of `bakDir` named yyyyMMdd_HHmmss of `when` (with "_2",

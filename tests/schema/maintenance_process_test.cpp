@@ -5,6 +5,7 @@
 #include "platform/store/database.h"
 #include "platform/ui/answerer.h"
 #include "schema/maintenance.h"
+#include "schema/maintenance_backup.h"
 #include "schema/rebuild.h"
 #include "support/boxes.h"
 #include "support/child_process.h"
@@ -63,6 +64,27 @@ TEST(MaintenanceChild, RunTheStructureUpdate)
 }
 
 using MaintenanceProcess = MaintainedSite;
+
+// The plain backup refreshed over an older one: each file is the new copy, a file the data
+// folder no longer has is gone, the dated folders and nothing of the staging stay.
+TEST_F(MaintenanceProcess, ThePlainBackupIsReplacedFileByFileAndKeepsTheDatedFolders)
+{
+    ASSERT_TRUE(QDir().mkpath(bakDir() + QStringLiteral("/20260101_080000")));
+    for (const char* db : {"tax", "st", "ga"})
+        ASSERT_TRUE(copyDatabase(dataFile(db), databaseFile(bakDir(), QLatin1String(db)), nullptr));
+    run(databaseFile(bakDir(), QStringLiteral("tax")), QStringLiteral("PRAGMA user_version = 3"));
+    QFile stale(bakDir() + QStringLiteral("/old.db"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    run(dataFile("tax"), QStringLiteral("PRAGMA user_version = 9"));
+
+    QString error;
+    ASSERT_TRUE(refreshPlainBackup(dataDir(), bakDir(), &error)) << error.toStdString();
+    EXPECT_EQ(value(databaseFile(bakDir(), QStringLiteral("tax")), QStringLiteral("PRAGMA user_version")).toInt(), 9);
+    EXPECT_FALSE(plainBackupFiles().contains(QStringLiteral("old.db")));
+    EXPECT_EQ(datedFolders(), QStringList{QStringLiteral("20260101_080000")});
+    EXPECT_FALSE(QFileInfo::exists(bakDir() + QStringLiteral("/.plain.new")));
+}
 
 TEST_F(MaintenanceProcess, ADatabaseInUseElsewhereStopsEveryStepBeforeAnythingIsCopied)
 {
