@@ -42,30 +42,8 @@ protected:
                             "('B00002', '2026-04-01', 'K1', '甲', 100), ('B00001', '2026-04-03', 'K2', '乙', 200)"));
     }
 
-    struct Case {
-        const char* what;
-        std::map<QString, QString> boxes;
-        test::ListAction act;
-        bool listed;
-        QStringList keys;
-        QString handedBack;
-    };
-    void runCases(Document doc, const std::vector<Case>& cases)
-    {
-        const framework::QueryDeclaration d = documentQueryDeclaration(doc);
-        for (const Case& k : cases) {
-            SCOPED_TRACE(k.what);
-            core::globals().setText(d.handBack, QString());
-            QueryWindow w(d);
-            w.open();
-            w.show();
-            const test::Listed listed = test::confirmQuery(w, k.boxes, k.act);
-            EXPECT_FALSE(w.isVisible());
-            EXPECT_EQ(listed.opened, k.listed);
-            EXPECT_EQ(listed.keys, k.keys);
-            EXPECT_EQ(core::globals().text(d.handBack), k.handedBack);
-        }
-    }
+    using Case = test::QueryCase;
+    void runCases(Document doc, const std::vector<Case>& cases) { test::runQueryCases(documentQueryDeclaration(doc), cases); }
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Drives a query window with a result list: the boxes filled, OK pressed, and when the list
 // opens its rows read and one scripted action run on it (a click, OK, cancel, a choice).
 
+#include "core/globals.h"
 #include "framework/pick_window.h"
 #include "framework/query_window.h"
 #include "framework/showgrid.h"
@@ -12,7 +13,9 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
+#include <vector>
 
 namespace tav::test {
 
@@ -68,6 +71,34 @@ inline Listed confirmQuery(framework::QueryWindow& w, const std::map<QString, QS
     timer.start();
     QTest::mouseClick(w.Command1, Qt::LeftButton);
     return listed;
+}
+
+// One search of a table of cases: the boxes typed, the list's action, whether the list opened
+// with which keys, and what the hand-back variable holds afterwards.
+struct QueryCase {
+    const char* what;
+    std::map<QString, QString> boxes;
+    ListAction act;
+    bool listed;
+    QStringList keys;
+    QString handedBack;
+};
+
+// Each case in a new window of declaration `d`, from a blank hand-back.
+inline void runQueryCases(const framework::QueryDeclaration& d, const std::vector<QueryCase>& cases)
+{
+    for (const QueryCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        core::globals().setText(d.handBack, QString());
+        framework::QueryWindow w(d);
+        w.open();
+        w.show();
+        const Listed listed = confirmQuery(w, k.boxes, k.act);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(listed.opened, k.listed);
+        EXPECT_EQ(listed.keys, k.keys);
+        EXPECT_EQ(core::globals().text(d.handBack), k.handedBack);
+    }
 }
 
 }  // namespace tav::test

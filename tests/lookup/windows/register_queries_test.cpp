@@ -43,30 +43,8 @@ protected:
              {today});
     }
 
-    struct Case {
-        const char* what;
-        std::map<QString, QString> boxes;
-        test::ListAction act;
-        bool listed;
-        QStringList keys;
-        QString handedBack;
-    };
-    void runCases(RegisterSearch search, const std::vector<Case>& cases)
-    {
-        const framework::QueryDeclaration d = registerQueryDeclaration(search);
-        for (const Case& k : cases) {
-            SCOPED_TRACE(k.what);
-            core::globals().setText(d.handBack, QString());
-            QueryWindow w(d);
-            w.open();
-            w.show();
-            const test::Listed listed = test::confirmQuery(w, k.boxes, k.act);
-            EXPECT_FALSE(w.isVisible());
-            EXPECT_EQ(listed.opened, k.listed);
-            EXPECT_EQ(listed.keys, k.keys);
-            EXPECT_EQ(core::globals().text(d.handBack), k.handedBack);
-        }
-    }
+    using Case = test::QueryCase;
+    void runCases(RegisterSearch search, const std::vector<Case>& cases) { test::runQueryCases(registerQueryDeclaration(search), cases); }
 };
 
 }  // namespace
