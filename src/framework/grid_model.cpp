@@ -1,6 +1,7 @@
 #include "framework/grid_model.h"
 
 #include "core/init.h"
+#include "framework/input_mask.h"
 #include "platform/store/cursor.h"
 
 #include <QDate>
@@ -100,6 +101,21 @@ int GridModel::fieldOf(int column) const
     return m_cursor->fieldIndex(m_columns[size_t(column)].field);
 }
 
+QString GridModel::mask(int column) const
+{
+    return column >= 0 && column < int(m_columns.size()) && !m_columns[size_t(column)].compute ? m_columns[size_t(column)].mask
+                                                                                                : QString();
+}
+
+bool GridModel::numberColumn(int column) const
+{
+    const int f = fieldOf(column);
+    if (f < 0)
+        return false;
+    const auto t = m_cursor->fields()[size_t(f)].type;
+    return t == store::FieldType::Numeric || t == store::FieldType::Integer;
+}
+
 QVariant GridModel::value(int row, int column) const
 {
     const int f = fieldOf(column);
@@ -124,8 +140,11 @@ QString GridModel::text(int row, int column) const
     const QVariant v = value(row, column);
     const store::FieldDef& def = m_cursor->fields()[size_t(f)];
     switch (def.type) {
-    case store::FieldType::Numeric: return numberText(v.toDouble(), def.decimals);
-    case store::FieldType::Integer: return QString::number(v.toLongLong());
+    case store::FieldType::Numeric:
+    case store::FieldType::Integer:
+        if (const InputMask m(mask(column), true); m.isNumeric())
+            return m.formatNumber(v.toDouble()).trimmed();
+        return def.type == store::FieldType::Integer ? QString::number(v.toLongLong()) : numberText(v.toDouble(), def.decimals);
     case store::FieldType::Date: return core::dateText(v.toDate());
     case store::FieldType::Logical: return v.toBool() ? QStringLiteral(".T.") : QStringLiteral(".F.");
     case store::FieldType::Char:
@@ -204,8 +223,17 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         break;
     case store::FieldType::Numeric:
     case store::FieldType::Integer: {
+        // A number the column's mask reads (group marks and all), else any plain number
+        // within the mask's digits: the editor limits the decimals typed, a value handed in
+        // keeps its own and shows rounded.
         bool ok = true;
-        v = typed.isEmpty() ? 0.0 : typed.toDouble(&ok);
+        double number = 0;
+        const InputMask m(mask(index.column()), true);
+        if (!m.isNumeric() || !m.parseNumber(typed, &number)) {
+            number = typed.isEmpty() ? 0.0 : typed.toDouble(&ok);
+            ok = ok && (!m.isNumeric() || m.fitsNumber(number));
+        }
+        v = number;
         if (!ok) {
             m_error = QStringLiteral("數字不正確");
             return false;
@@ -218,6 +246,11 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
                 : QStringList{QStringLiteral(".T."), QStringLiteral("T"), QStringLiteral("Y"), QStringLiteral("1")}.contains(typed.toUpper());
         break;
     case store::FieldType::Char:
+        if (const InputMask m(mask(index.column())); !m.isEmpty() && !m.fits(value.toString())) {
+            m_error = QStringLiteral("資料格式不正確");
+            return false;
+        }
+        break;
     case store::FieldType::Memo: break;
     }
     if (!moveTo(index.row()) || !m_cursor->replace(f, v)) {

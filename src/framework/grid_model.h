@@ -32,6 +32,10 @@ struct GridColumn {
     // A column shown from the row rather than one field (a code's meaning, a name looked
     // up elsewhere): the text made from the row's values. Such a column is read-only.
     std::function<QString(const GridRow&)> compute = {};
+    // The cell's input mask (framework/input_mask.h), applied by the cell's editor as a
+    // box applies its own: on a number column a numeric mask also gives the decimals shown
+    // and refuses a number beyond its digits. Blank: none.
+    QString mask = {};
 };
 
 class GridModel : public QAbstractTableModel {
@@ -49,6 +53,9 @@ public:
     bool editable() const { return m_editable; }
     void setColumnReadOnly(int column, bool readOnly);
     bool columnReadOnly(int column) const;
+    // A column's declared mask, and whether its field holds a number.
+    QString mask(int column) const;
+    bool numberColumn(int column) const;
 
     // The cursor's rows changed (appended, removed, re-queried): the grid reads them anew.
     void reload();

@@ -64,6 +64,9 @@ RecordWindow::RecordWindow(const RecordDecl& decl) : stdforms(decl.name), m_decl
     m_body->addWidget(m_toolbar);
     m_controlGrid = new QGridLayout;
     m_layoutGrids.push_back(m_controlGrid);
+    // The controls' pane is made before the pages, so that a name the window's controls
+    // share with a page's grid buttons ("Scmdbtn2") finds the window's own control first.
+    QScrollArea* controlPane = decl.scrollControls ? new QScrollArea(this) : nullptr;
     if (!decl.pages.isEmpty()) {
         m_pages = new stdpage(this);
         m_pages->setPages(decl.pages);
@@ -88,8 +91,8 @@ RecordWindow::RecordWindow(const RecordDecl& decl) : stdforms(decl.name), m_decl
         }
     }
     m_controls = layOutControls(this, m_layoutGrids, decl.controls);
-    if (decl.scrollControls) {
-        auto* area = new QScrollArea(this);
+    if (controlPane) {
+        QScrollArea* area = controlPane;
         area->setObjectName(QStringLiteral("controlpane"));
         area->setWidgetResizable(true);
         area->setFrameShape(QFrame::NoFrame);
@@ -115,7 +118,13 @@ RecordWindow::RecordWindow(const RecordDecl& decl) : stdforms(decl.name), m_decl
         if (!item.browmark.isEmpty())
             g->pbrowmark = item.browmark;
         m_grids.push_back(g);
-        m_body->addWidget(g, decl.gridStretch);
+        if (QGridLayout* page = item.page > 0 ? pageGrid(item.page) : nullptr) {
+            page->setAlignment(Qt::Alignment());   // the grid fills its page
+            page->addWidget(g, 0, 0, 1, -1);
+            page->setRowStretch(0, 1);
+        } else {
+            m_body->addWidget(g, decl.gridStretch);
+        }
     }
     m_body->addWidget(m_navigator);
 

@@ -44,6 +44,9 @@ struct ItemViewDecl {
     std::vector<GridColumn> columns;
     QString grid;                       // the grid's object name; blank: "xbrowse1", "xbrowse2", ...
     QString browmark;                   // the grid's column flags (pbrowmark); blank: the class's
+    int page = 0;                       // 0: the grid stands below the controls; n: it fills
+                                        // page n of the page frame from its row 0 (the
+                                        // page's controls stand below it)
 };
 
 struct RecordDecl {

@@ -3,6 +3,7 @@
 #include "core/param_catalogue.h"
 #include "framework/bgetkey.h"
 #include "framework/focus_controller.h"
+#include "framework/input_mask.h"
 #include "framework/item_lines.h"
 #include "framework/key_map.h"
 #include "framework/simple_controls.h"
@@ -42,6 +43,10 @@ public:
             editor = new QLineEdit(parent);
             installKeyMap(editor, EnterKey::Own);
         }
+        // The column's mask, as a box applies its own.
+        const auto* grid = qobject_cast<const GridModel*>(index.model());
+        if (auto* e = qobject_cast<QLineEdit*>(editor); e && grid && !grid->mask(index.column()).isEmpty())
+            applyInputMask(e, grid->mask(index.column()), grid->numberColumn(index.column()));
         return editor;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override

@@ -15,6 +15,10 @@ QString padded(const QString& s, int width) { return s.trimmed().leftJustified(w
 
 QString field(const QString& answer, int from, int width) { return answer.mid(from - 1, width).trimmed(); }
 
+// A date bound as the stored dates compare with it: the empty date as empty text (a null
+// bound compares with nothing, and a box left empty would offer no line at all).
+QString boundDate(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QStringLiteral(""); }
+
 }  // namespace
 
 QString shipmentAnswer(const ShipmentCriteria& c)
@@ -59,7 +63,7 @@ std::vector<ShipmentLine> shipmentCandidates(const ShipmentCriteria& c, const QS
         "LEFT JOIN st.goods g ON g._rid = (SELECT min(_rid) FROM st.goods WHERE goodno = i.goodno) "
         "WHERE o.tradedate BETWEEN ? AND ? AND i.tradeno BETWEEN ? AND ? AND i.goodno BETWEEN ? AND ? "
         "AND o.ctmno = ? AND i.recpno = '' AND o.recpno = '' AND o.taxmark = ?");
-    QVariantList params{c.firstDate.toString(Qt::ISODate), c.lastDate.toString(Qt::ISODate), c.firstTradeno, c.lastTradeno,
+    QVariantList params{boundDate(c.firstDate), boundDate(c.lastDate), c.firstTradeno, c.lastTradeno,
                         c.firstGoodno, c.lastGoodno, ctmno.trimmed(), mark};
     if (!c.deptno.isEmpty()) {
         sql += QStringLiteral(" AND o.deptno = ?");

@@ -82,15 +82,14 @@ std::optional<PullCriteria> readPullAnswer(const QString& answer)
     return c;
 }
 
-PullDefaults pullDefaults(PullSource source)
+PullDefaults pullDefaults(const QString& notes)
 {
-    const Source s = sourceOf(source);
     const QString st = store::Connection::schemaOf(QStringLiteral("st"));
     store::Connection& db = store::connection();
     PullDefaults d;
     QSqlQuery& q = db.prepared(
         QStringLiteral("SELECT count(*), min(tradeno), max(tradeno), min(tradedate), max(tradedate) FROM %1.%2")
-            .arg(st, QLatin1String(s.notes)));
+            .arg(st, notes));
     if (q.exec() && q.next()) {
         d.anyNote = q.value(0).toInt() > 0;
         d.ranges.firstNote = q.value(1).toString();

@@ -53,7 +53,8 @@ struct PullRequest {
     Decimals decimals;
 };
 
-// The starting ranges of a pull window: the lowest and highest note number of the notes,
+// The starting ranges of a pull window over the notes of table `notes` (a stock table of
+// `tradeno` and `tradedate`): the lowest and highest note number of the notes,
 // the lowest and highest goods code, and the earliest and latest note date (every note
 // lies inside them; an undated note makes the first date empty). `anyNote` is false when
 // there is no note, and the dates are then empty.
@@ -61,7 +62,7 @@ struct PullDefaults {
     bool anyNote = false;
     PullCriteria ranges;
 };
-PullDefaults pullDefaults(PullSource source);
+PullDefaults pullDefaults(const QString& notes);
 
 // The kept lines in note-number order, with their amounts (and, on the return sides, their
 // tax types and taxes). nullopt, with the reason in `error`, when the stock data cannot be

@@ -439,3 +439,60 @@ TEST_F(XbrowseTest, AKeyBoxCellRefusesACodeNotInItsTable)
     typeIntoCell(QStringLiteral("AB00000001"));
     EXPECT_EQ(lines(), (std::vector<Line>{{1, "G1"}, {2, "AB00000001"}}));
 }
+
+TEST_F(XbrowseTest, AColumnsMaskShapesWhatItShowsWhatCanBeTypedAndWhatIsKept)
+{
+    test::Boxes boxes;   // no box is expected: what the editor lets through fits the mask
+    open(1);
+    exec(QStringLiteral("UPDATE outritem SET tradeqty = 1.26, saleprice = 33.336"));
+    sessionOf(w.get()).requery(QStringLiteral("outritem_v"));
+    // Quantities of four integer digits and one decimal; codes a letter and two digits; the
+    // price unmasked.
+    w->grid->setColumns({{QStringLiteral("line_no"), QStringLiteral("序號")},
+                         {QStringLiteral("goodno"), QStringLiteral("貨品代號"), {}, QStringLiteral("A99")},
+                         {QStringLiteral("tradeqty"), QStringLiteral("數量"), {}, QStringLiteral("9999.9")},
+                         {QStringLiteral("saleprice"), QStringLiteral("單價")}});
+    w->grid->refreshControl();
+    GridModel* m = w->grid->model();
+    EXPECT_EQ(m->text(0, 2), QStringLiteral("1.3"));       // shown with the mask's decimals
+    EXPECT_EQ(m->text(0, 3), QStringLiteral("33.3360"));   // no mask: the field's own
+
+    // Typed through the cell's editor: the mask stops what does not fit as it is typed.
+    struct Typed {
+        int column;
+        const char* keys;
+        QVariant kept;
+    };
+    const Typed typed[] = {
+        {2, "12.55", 12.5},      // a second decimal is refused
+        {2, "123456", 1234.0},   // and a fifth integer digit
+        {1, "B12", QStringLiteral("B12")},
+        {1, "B1X2", QStringLiteral("B12")},   // a letter where the mask wants a digit
+    };
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.keys);
+        clickCell(0, t.column);
+        QTest::keyClicks(view(), QString::fromLatin1(t.keys).left(1));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        QTest::keyClicks(editor, QString::fromLatin1(t.keys).mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        const QString field = t.column == 1 ? QStringLiteral("goodno") : QStringLiteral("tradeqty");
+        if (t.column == 1)
+            EXPECT_EQ(items().value(field).toString().trimmed(), t.kept.toString());
+        else
+            EXPECT_DOUBLE_EQ(items().value(field).toDouble(), t.kept.toDouble());
+    }
+
+    // Handed to the model: a number beyond the mask's digits, or a code against it, is
+    // refused with a reason and the row keeps its value; more decimals are kept as given.
+    EXPECT_FALSE(m->setData(m->index(0, 2), QStringLiteral("12345")));
+    EXPECT_EQ(m->lastError(), QStringLiteral("數字不正確"));
+    EXPECT_DOUBLE_EQ(items().value(QStringLiteral("tradeqty")).toDouble(), 1234);
+    EXPECT_FALSE(m->setData(m->index(0, 1), QStringLiteral("123")));
+    EXPECT_FALSE(m->lastError().isEmpty());
+    EXPECT_TRUE(m->setData(m->index(0, 2), 2.26));
+    EXPECT_DOUBLE_EQ(items().value(QStringLiteral("tradeqty")).toDouble(), 2.26);
+    EXPECT_EQ(m->text(0, 2), QStringLiteral("2.3"));
+}

@@ -93,6 +93,21 @@ TEST_F(ShipmentPullTest, RangesDepartmentAndKindFilterAndTextIsNeverSql)
     EXPECT_TRUE(v[2].goodname.isEmpty() && v[2].unit.isEmpty());
 }
 
+TEST_F(ShipmentPullTest, AnEmptiedFirstDateAlsoOffersUndatedShipments)
+{
+    // The criteria window starts at the earliest date, which is empty while a shipment is
+    // undated: that answer must still find the lines, the undated one among them.
+    sqlExec(QStringLiteral("UPDATE st.outp SET tradedate = '' WHERE tradeno = 'S1'"));
+    ShipmentCriteria c = all();
+    c.firstDate = QDate();
+    const ShipmentCriteria back = parseShipmentAnswer(shipmentAnswer(c));
+    EXPECT_FALSE(back.firstDate.isValid());
+    EXPECT_EQ(lines(shipmentCandidates(back, QStringLiteral("K1"), 1, 1)),
+              (QStringList{QStringLiteral("S1/1"), QStringLiteral("S1/2"), QStringLiteral("S5/2")}));
+    c = all();
+    EXPECT_EQ(lines(shipmentCandidates(c, QStringLiteral("K1"), 1, 1)), QStringList{QStringLiteral("S5/2")});
+}
+
 TEST_F(ShipmentPullTest, AnswerRoundTripsThrough102Positions)
 {
     const ShipmentCriteria c{QStringLiteral("S1"), QStringLiteral("S9"), QStringLiteral("A01"), QStringLiteral("A99"),

@@ -48,9 +48,9 @@ framework::RecordDecl declaration()
         .header = "inprecp_v",
         .mainkey = "recpno",
         .items = {{.view = "inpritem_v",
-                   .columns = {C{"line_no", "項次"}, C{"goodno", "貨品代號"}, C{"goodname", "貨品名稱"}, C{"tradeqty", "數量"},
-                               C{"unit", "單位"}, C{"saleprice", "單價"}, C{"amount", "小計"}, C{"tradeno", "進貨單號"},
-                               C{"line2_no", "進貨項次"}},
+                   .columns = {C{"line_no", "項次"}, C{"goodno", "貨品代號"}, C{"goodname", "貨品名稱"},
+                               C{"tradeqty", "數量", {}, masks.qty}, C{"unit", "單位"}, C{"saleprice", "單價", {}, masks.price},
+                               C{"amount", "小計", {}, masks.amount}, C{"tradeno", "進貨單號"}, C{"line2_no", "進貨項次"}},
                    .browmark = "111111000"}},
         .controls = {
             {.kind = ControlKind::fgetkey, .name = "Fgetkey1", .label = "發票號碼", .field = "recpno",

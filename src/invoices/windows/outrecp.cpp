@@ -27,6 +27,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace tav::invoices::windows {
@@ -74,14 +75,17 @@ framework::RecordDecl declaration(const Masks& masks)
         .header = kHeader,
         .mainkey = "recpno",
         .items = {{.view = kGoods,
-                   .columns = {C{"line_no", "項次"}, C{"goodno", "貨品代號"}, C{"goodname", "貨品名稱"}, C{"tradeqty", "數量"},
-                               C{"", "單位", masterUnit}, C{"saleprice", "單價"}, C{"amount", "小計"}, C{"tradeno", "銷貨單號"},
-                               C{"line2_no", "銷貨項次"}},
-                   .browmark = "1111011111"},
+                   .columns = {C{"line_no", "項次"}, C{"goodno", "貨品代號"}, C{"goodname", "貨品名稱"},
+                               C{"tradeqty", "數量", {}, masks.qty}, C{"", "單位", masterUnit}, C{"saleprice", "單價", {}, masks.price},
+                               C{"amount", "小計", {}, masks.amount}, C{"tradeno", "銷貨單號"}, C{"line2_no", "銷貨項次"}},
+                   .browmark = "1111011111",
+                   .page = 1},
                   {.view = kPrinted,
-                   .columns = {C{"line_no", "項次"}, C{"goodname", "品        名"}, C{"tradeqty", "數量"}, C{"unit", "單位"},
-                               C{"saleprice", "單價"}, C{"amount", "金額"}, C{"rem", "備      註"}},
-                   .browmark = "1111101"}},
+                   .columns = {C{"line_no", "項次"}, C{"goodname", "品        名"}, C{"tradeqty", "數量", {}, masks.qty},
+                               C{"unit", "單位"}, C{"saleprice", "單價", {}, masks.price}, C{"amount", "金額", {}, masks.amount},
+                               C{"rem", "備      註"}},
+                   .browmark = "1111101",
+                   .page = 2}},
         .controls = {
             {.kind = ControlKind::fgetkey, .name = "fgetkey1", .label = "發票號碼", .field = "recpno",
              .lookup = {.picker = "seekoutrecp", .table = "outrecp", .order = "outrecpn", .key = "recpno", .mainkey = true},
@@ -116,12 +120,15 @@ framework::RecordDecl declaration(const Masks& masks)
              .place = {.row = 7, .column = 1}},
             {.kind = ControlKind::getkey, .name = "getkey7", .label = "總    計", .field = "tamount", .mask = masks.amount,
              .place = {.row = 7, .column = 2}},
-            {.kind = ControlKind::chkbox, .name = "ttype", .label = "代貨號", .field = "ttype", .place = {.row = 8, .column = 0}},
-            {.kind = ControlKind::chkbox, .name = "ttype2", .label = "代品名", .field = "ttype2", .place = {.row = 8, .column = 1}},
-            {.kind = ControlKind::chkbox, .name = "ttype3", .label = "代規格", .field = "ttype3", .place = {.row = 8, .column = 2}},
+            // Page 2, below its grid and the row of its buttons: how built printed lines are named.
+            {.kind = ControlKind::chkbox, .name = "ttype", .label = "代貨號", .field = "ttype", .place = {.row = 2, .column = 1, .page = 2}},
+            {.kind = ControlKind::chkbox, .name = "ttype2", .label = "代品名", .field = "ttype2",
+             .place = {.row = 2, .column = 2, .page = 2}},
+            {.kind = ControlKind::chkbox, .name = "ttype3", .label = "代規格", .field = "ttype3",
+             .place = {.row = 2, .column = 3, .page = 2}},
         },
-        .gridStretch = 2,
         .scrollControls = true,
+        .pages = {"貨品明細", "發票明細"},
     };
     return d;
 }
@@ -195,8 +202,10 @@ Outrecp::Outrecp()
     controlGrid()->addWidget(calendar, 4, 2);
     connect(customer, &QPushButton::clicked, this, [this] { lookUpCustomer(); });
     controlGrid()->addWidget(pull, 6, 2);
-    controlGrid()->addWidget(compute, 9, 0);
-    controlGrid()->addWidget(load, 9, 1);
+    QGridLayout* printedPage = pageGrid(2);
+    printedPage->addWidget(compute, 1, 0);
+    printedPage->addWidget(load, 1, 1);
+    printedPage->addWidget(new QLabel(QStringLiteral("代入貨號方式"), this), 2, 0);
     connect(pull, &QPushButton::clicked, this, [this] { pullShipments(); });
     connect(compute, &QPushButton::clicked, this, [this] { computeHeader(); });
     connect(load, &QPushButton::clicked, this, [this] { loadPrintedLines(); });

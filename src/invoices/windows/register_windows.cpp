@@ -5,7 +5,6 @@
 #include "invoices/windows/pgoutrecp.h"
 #include "invoices/windows/pobrecpform.h"
 #include "invoices/windows/outrecp.h"
-#include "invoices/windows/outrecpform.h"
 #include "invoices/windows/poutrecp.h"
 #include "invoices/windows/recphead.h"
 #include "invoices/windows/recpheadtran.h"
@@ -37,7 +36,6 @@ void registerWindows(core::WindowRegistry& registry)
     registerReturnWindows(registry);
     registerInprecp(registry);
     registry.addForm<Outrecp>(QStringLiteral("outrecp"), core::WindowMode::Modeless);
-    registerOutrecpform(registry);
 }
 
 }  // namespace tav::invoices::windows

@@ -57,12 +57,13 @@ struct SideText {
     const char* noteColumns[2];
 };
 
-std::vector<framework::GridColumn> lineColumns(const SideText& t)
+std::vector<framework::GridColumn> lineColumns(const SideText& t, const Masks& masks)
 {
     using C = framework::GridColumn;
     return {C{"line_no", "項次"},   C{"recpno", "發票號碼"},   C{"recpdate", "發票日期"}, C{"goodno", "產品代號"},
-            C{"goodname", "名稱"},  C{"tradeqty", "數量"},     C{"unit", "單位"},         C{"saleprice", "單價"},
-            C{"amount", "金額"},    C{"taxmark", "稅別"},      C{"tax", "稅金"},
+            C{"goodname", "名稱"},  C{"tradeqty", "數量", {}, masks.qty}, C{"unit", "單位"},
+            C{"saleprice", "單價", {}, masks.price}, C{"amount", "金額", {}, masks.amount}, C{"taxmark", "稅別"},
+            C{"tax", "稅金"},
             C{"tradeno", QString::fromUtf8(t.noteColumns[0])}, C{"line2_no", QString::fromUtf8(t.noteColumns[1])}};
 }
 
@@ -97,7 +98,7 @@ ReturnSideDecl make(const SideText& t, ReturnSide side)
         .caption = QString::fromUtf8(t.caption),
         .header = QLatin1String(t.header),
         .mainkey = QStringLiteral("billno"),
-        .items = {{.view = QLatin1String(t.lines), .columns = lineColumns(t), .browmark = "1111111101000"}},
+        .items = {{.view = QLatin1String(t.lines), .columns = lineColumns(t, masks), .browmark = "1111111101000"}},
         .controls = {
             {.kind = ControlKind::fgetkey, .name = "fgetkey1", .label = "序        號", .field = "billno",
              .lookup = {.picker = QLatin1String(t.numberPicker), .table = QLatin1String(t.storedHeader),

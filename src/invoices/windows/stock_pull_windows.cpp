@@ -7,8 +7,12 @@
 #include "framework/pchoice_x.h"
 #include "framework/slabel.h"
 #include "framework/stextbox.h"
+#include "invoices/shipment_pull.h"
+#include "platform/store/database.h"
 #include "platform/ui/msgbox.h"
 
+#include <QComboBox>
+#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace tav::invoices::windows {
@@ -21,7 +25,9 @@ framework::CriteriaDeclaration criteria(const StockPullDecl& d, const std::funct
     c.name = d.name;
     c.caption = d.caption;
     c.composeAnswer = [compose](framework::CriteriaWindow&) { return compose(); };
-    c.size = QSize(520, 190);
+    if (d.controls)
+        c.controls = d.controls();
+    c.size = d.size;
     return c;
 }
 
@@ -60,7 +66,7 @@ StockPullWindow::StockPullWindow(StockPullDecl decl)
 
     // The starting ranges cover every note: its earliest and latest dates (the notes' number
     // order need not follow their dates), the lowest and highest numbers and goods codes.
-    const PullDefaults d = pullDefaults(m_decl.source);
+    const PullDefaults d = pullDefaults(m_decl.noteTable);
     QDate first = d.ranges.firstDate;
     QDate last = d.ranges.lastDate;
     if (!d.anyNote && m_decl.todayWithoutNotes)
@@ -71,6 +77,10 @@ StockPullWindow::StockPullWindow(StockPullDecl decl)
     Pchoice_w1->xendno->setText(d.ranges.lastNote);
     Pchoice_w3->xbeginno->setText(d.ranges.firstGoods);
     Pchoice_w3->xendno->setText(d.ranges.lastGoods);
+
+    for (const QString& list : m_decl.typedLists)
+        if (auto* c = controls()->control<QComboBox>(list))
+            c->setEditable(true);
 
     if (auto* column = qobject_cast<QVBoxLayout*>(layout())) {
         int at = 0;
@@ -91,21 +101,59 @@ QString StockPullWindow::compose()
     c.lastNote = Pchoice_w1->xendno->text();
     c.firstGoods = Pchoice_w3->xbeginno->text();
     c.lastGoods = Pchoice_w3->xendno->text();
-    return pullAnswer(c);
+    return m_decl.answer ? m_decl.answer(c, *controls()) : pullAnswer(c);
 }
+
+namespace {
+
+// The shipment pull's boxes: the document kind (typed or chosen) and the department, whose
+// list shows each code with its name and whose value is the code.
+framework::ControlTable shipmentBoxes()
+{
+    using framework::ControlKind;
+    QStringList kinds{QString()};
+    QStringList depts{QString()};
+    store::Connection& db = store::connection();
+    QSqlQuery& k = db.prepared(QStringLiteral("SELECT tkindname FROM st.tkind ORDER BY tkindno, _rid"));
+    if (k.exec())
+        while (k.next())
+            kinds << k.value(0).toString();
+    k.finish();
+    QSqlQuery& d = db.prepared(QStringLiteral("SELECT deptno, deptname FROM ga.dept ORDER BY deptno, _rid"));
+    if (d.exec())
+        while (d.next())
+            depts << d.value(0).toString().leftJustified(2) + QLatin1Char(' ') + d.value(1).toString().trimmed();
+    d.finish();
+    return {
+        {.kind = ControlKind::combo, .name = "combo5", .label = "單據類別", .width = 20, .items = kinds, .place = {.row = 0, .column = 0}},
+        {.kind = ControlKind::combo, .name = "combo2", .label = "部       門", .width = 18, .items = depts, .place = {.row = 1, .column = 0}},
+    };
+}
+
+QString shipmentPullAnswer(const PullCriteria& c, const framework::ControlSet& boxes)
+{
+    ShipmentCriteria s{c.firstNote, c.lastNote, c.firstGoods, c.lastGoods, c.firstDate, c.lastDate,
+                       boxes.value(QStringLiteral("combo2")).toString().left(2), boxes.value(QStringLiteral("combo5")).toString()};
+    return shipmentAnswer(s);
+}
+
+}  // namespace
 
 const std::vector<StockPullDecl>& stockPullDecls()
 {
     static const std::vector<StockPullDecl> decls = {
+        {QStringLiteral("outrecpform"), QStringLiteral("銷貨資料轉入視窗"), QStringLiteral("銷貨期間 從"),
+         QStringLiteral("銷貨單號 從"), QStringLiteral("seekoutp"), QStringLiteral("outp"), QStringLiteral("outpn"), false,
+         shipmentBoxes, {QStringLiteral("combo5")}, shipmentPullAnswer, QSize(520, 250)},
         {QStringLiteral("obrecpform"), QStringLiteral("銷貨退回資料轉入視窗"), QStringLiteral("銷退期間 從"),
          QStringLiteral("銷退單號 從"), QStringLiteral("seekoutpback"), QStringLiteral("outback"), QStringLiteral("outbn"),
-         PullSource::SalesReturns, true},
+         true},
         {QStringLiteral("ipbrecpform"), QStringLiteral("進貨退回資料轉入視窗"), QStringLiteral("進退期間 從"),
          QStringLiteral("進退單號 從"), QStringLiteral("seekibp"), QStringLiteral("inpback"), QStringLiteral("inpbn"),
-         PullSource::PurchaseReturns, false},
+         false},
         {QStringLiteral("inprecpform"), QStringLiteral("進貨資料轉入視窗"), QStringLiteral("進貨期間 從"),
          QStringLiteral("進貨單號 從"), QStringLiteral("seekinp"), QStringLiteral("inp"), QStringLiteral("inpn"),
-         PullSource::Receipts, true},
+         true},
     };
     return decls;
 }

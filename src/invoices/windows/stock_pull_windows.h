@@ -1,13 +1,15 @@
 #pragma once
-// The pull windows of the documents that take stock lines: `obrecpform` (sales returns),
-// `ipbrecpform` (purchase returns) and `inprecpform` (receipts). Each is a criteria window
-// of three ranges, the note dates, the note numbers (with the notes' picker) and the goods
-// codes, starting at the earliest and latest note date and the lowest and highest number
-// and code, and answers the 80-character criteria text or "NOSHOW".
+// The pull windows of the documents that take stock lines: `outrecpform` (shipments),
+// `obrecpform` (sales returns), `ipbrecpform` (purchase returns) and `inprecpform`
+// (receipts). Each is a criteria window of three ranges, the note dates, the note numbers
+// (with the notes' picker) and the goods codes, starting at the earliest and latest note
+// date and the lowest and highest number and code, with the boxes of its own below them,
+// and answers its criteria text (the 80-character one unless declared) or "NOSHOW".
 
 #include "framework/criteria_window.h"
 #include "invoices/stock_pulls.h"
 
+#include <functional>
 #include <vector>
 
 namespace tav::core {
@@ -15,6 +17,7 @@ class WindowRegistry;
 }
 
 namespace tav::framework {
+class ControlSet;
 class pchoice_w;
 class pchoice_x;
 }  // namespace tav::framework
@@ -29,8 +32,13 @@ struct StockPullDecl {
     QString notePicker;    // "seekoutpback"
     QString noteTable;     // "outback"
     QString noteOrder;     // "outbn"
-    PullSource source = PullSource::SalesReturns;
     bool todayWithoutNotes = true;   // both dates today when there is no note; else empty
+    // The window's boxes below the ranges, made as it opens (their lists read then).
+    std::function<framework::ControlTable()> controls = {};
+    QStringList typedLists = {};     // those of its lists whose text may also be typed
+    // OK's answer from the ranges and those boxes; unset: pullAnswer() of the ranges.
+    std::function<QString(const PullCriteria&, const framework::ControlSet&)> answer = {};
+    QSize size{520, 190};
 };
 
 class StockPullWindow : public framework::CriteriaWindow {
@@ -47,7 +55,7 @@ private:
     StockPullDecl m_decl;
 };
 
-// The declarations of the three windows, by window name.
+// The declarations of the four windows, by window name.
 const std::vector<StockPullDecl>& stockPullDecls();
 void registerStockPullWindows(core::WindowRegistry& registry);
 

@@ -13,6 +13,7 @@
 #include "framework/focus_controller.h"
 #include "framework/pick_call.h"
 #include "framework/simple_controls.h"
+#include "framework/stdpage.h"
 #include "framework/xbrowse.h"
 #include "invoices/shipment_pull.h"
 #include "invoices/windows/register_windows.h"
@@ -449,3 +450,47 @@ TEST_F(OutrecpTest, TypedNumberAtNewMustLieInTheRangeAndBeNew)
 }
 
 }  // namespace
+
+TEST_F(OutrecpTest, TheLinesStandOnTwoPagesWithTheirButtonsAndTheColumnsTakeTheDecimalMasks)
+{
+    test::setMark(201, S("020"));   // quantities 0, prices 2, amounts 0 decimals
+    w = std::make_unique<Outrecp>();
+    w->open();
+    w->show();
+    framework::stdpage* pages = w->pageFrame();
+    ASSERT_TRUE(pages);
+    ASSERT_EQ(pages->count(), 2);
+    EXPECT_EQ(pages->tabText(0), S("貨品明細"));
+    EXPECT_EQ(pages->tabText(1), S("發票明細"));
+    const auto onPage = [&](QWidget* widget, int page) { return widget && pages->page(page)->isAncestorOf(widget); };
+    EXPECT_TRUE(onPage(w->grid(0), 1));
+    EXPECT_TRUE(onPage(w->grid(1), 2));
+    for (const char* name : {"computebtn", "loadbtn"})
+        EXPECT_TRUE(onPage(w->findChild<QPushButton*>(S(name)), 2)) << name;
+    for (const char* name : {"ttype", "ttype2", "ttype3"})
+        EXPECT_TRUE(onPage(w->controls()->control(S(name)), 2)) << name;
+    // The window's own buttons are found by their names before the grids' line buttons.
+    EXPECT_FALSE(pages->isAncestorOf(w->findChild<QPushButton*>(S("Scmdbtn2"))));
+    EXPECT_FALSE(pages->isAncestorOf(w->findChild<QPushButton*>(S("Scmdbtn1"))));
+
+    const QString qty(13, QLatin1Char('9'));
+    const QString price = QString(11, QLatin1Char('9')) + S(".99");
+    const QString amount(14, QLatin1Char('9'));
+    struct Column {
+        int grid, column;
+        QString mask;
+    };
+    const Column columns[] = {{0, 3, qty}, {0, 5, price}, {0, 6, amount}, {0, 2, QString()},
+                              {1, 2, qty}, {1, 4, price}, {1, 5, amount}, {1, 1, QString()}};
+    for (const Column& c : columns)
+        EXPECT_EQ(w->grid(c.grid)->model()->mask(c.column), c.mask) << c.grid << "/" << c.column;
+
+    // A pulled price of more decimals shows rounded to the price decimals; the amount whole.
+    newWithLines();
+    store::Cursor* p = cursor("outritem2_v");
+    p->replace(S("saleprice"), 33.336);
+    p->replace(S("amount"), 100);
+    w->grid(1)->model()->reload();
+    EXPECT_EQ(w->grid(1)->model()->text(0, 4), S("33.34"));
+    EXPECT_EQ(w->grid(1)->model()->text(0, 5), S("100"));
+}

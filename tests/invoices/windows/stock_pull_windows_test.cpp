@@ -11,9 +11,11 @@
 #include "framework/simple_controls.h"
 #include "framework/slabel.h"
 #include "framework/stextbox.h"
+#include "invoices/shipment_pull.h"
 #include "invoices/windows/stock_pull_windows.h"
 #include "support/boxes.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -37,12 +39,14 @@ struct Kind {
     const char* picker;
     const char* notes;
     bool todayWithoutNotes;
+    int answerSize;
 };
 
 const Kind kKinds[] = {
-    {"obrecpform", "銷貨退回資料轉入視窗", "銷退期間 從", "銷退單號 從", "seekoutpback", "outback", true},
-    {"ipbrecpform", "進貨退回資料轉入視窗", "進退期間 從", "進退單號 從", "seekibp", "inpback", false},
-    {"inprecpform", "進貨資料轉入視窗", "進貨期間 從", "進貨單號 從", "seekinp", "inp", true},
+    {"outrecpform", "銷貨資料轉入視窗", "銷貨期間 從", "銷貨單號 從", "seekoutp", "outp", false, 102},
+    {"obrecpform", "銷貨退回資料轉入視窗", "銷退期間 從", "銷退單號 從", "seekoutpback", "outback", true, 80},
+    {"ipbrecpform", "進貨退回資料轉入視窗", "進退期間 從", "進退單號 從", "seekibp", "inpback", false, 80},
+    {"inprecpform", "進貨資料轉入視窗", "進貨期間 從", "進貨單號 從", "seekinp", "inp", true, 80},
 };
 
 std::unique_ptr<StockPullWindow> make(const char* name)
@@ -86,7 +90,8 @@ TEST_F(StockPullWindows, StartAtEveryNoteAndAnswerTheRangesUnchanged)
         EXPECT_EQ(w->Pchoice_x1->xendno->text(), S("2007/03/01"));
         w->Command1->click();
         EXPECT_EQ(w->pkeyvalue.toString(),
-                  S("N1        N5        ") + S("G1").leftJustified(20) + S("G9").leftJustified(20) + S("2007/01/052007/03/01"));
+                  (S("N1        N5        ") + S("G1").leftJustified(20) + S("G9").leftJustified(20) + S("2007/01/052007/03/01"))
+                      .leftJustified(k.answerSize));
         exec(S("DELETE FROM st.%1").arg(QLatin1String(k.notes)));
     }
 }
@@ -103,8 +108,8 @@ TEST_F(StockPullWindows, WithoutNotesTheDatesAreTodayOrEmptyAsEachWindowHasThem)
         EXPECT_EQ(w->Pchoice_w1->xbeginno->text(), QString());
         w->Command1->click();
         const QString a = w->pkeyvalue.toString();
-        ASSERT_EQ(a.size(), 80);
-        EXPECT_EQ(a.mid(60), (want.leftJustified(10) + want.leftJustified(10)));
+        ASSERT_EQ(a.size(), k.answerSize);
+        EXPECT_EQ(a.mid(60, 20), (want.leftJustified(10) + want.leftJustified(10)));
     }
 }
 
@@ -136,4 +141,41 @@ TEST_F(StockPullWindows, ADateThatIsNoDateKeepsTheWindowOpen)
     w->Command1->click();
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->pkeyvalue.toString(), QString());
+}
+
+TEST_F(StockPullWindows, TheShipmentPullAnswersItsKindAndDepartmentAfterTheRanges)
+{
+    exec(S("INSERT INTO st.tkind (tkindno, tkindname) VALUES ('2', '門市'), ('1', '批發')"));
+    exec(S("INSERT INTO ga.dept (deptno, deptname) VALUES ('B1', '業務部'), ('A1', '管理部')"));
+    exec(S("INSERT INTO st.outp (tradeno, tradedate) VALUES ('S1', '2007-02-01')"));
+    struct Case {
+        const char* kind;   // chosen from the list or typed
+        int dept;           // entry of the department list (0 blank)
+        const char* wantKind;
+        const char* wantDept;
+    };
+    const Case cases[] = {{"", 0, "", "  "}, {"批發", 1, "批發", "A1"}, {"寄賣", 2, "寄賣", "B1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wantKind);
+        auto w = make("outrecpform");
+        w->show();
+        auto* kind = w->controls()->control<QComboBox>(S("combo5"));
+        auto* dept = w->controls()->control<QComboBox>(S("combo2"));
+        ASSERT_TRUE(kind && dept);
+        EXPECT_EQ(kind->itemText(1), S("批發"));   // in the kinds' number order
+        EXPECT_EQ(kind->itemText(2), S("門市"));
+        EXPECT_EQ(dept->itemText(1), S("A1 管理部"));
+        EXPECT_TRUE(kind->isEditable());
+        kind->setEditText(S(c.kind));
+        dept->setCurrentIndex(c.dept);
+        w->Command1->click();
+        const QString a = w->pkeyvalue.toString();
+        ASSERT_EQ(a.size(), 102);
+        EXPECT_EQ(a.left(20), S("S1        S1        "));
+        EXPECT_EQ(a.mid(80, 2), S(c.wantDept));
+        EXPECT_EQ(a.mid(82), S(c.wantKind).leftJustified(20));
+        const invoices::ShipmentCriteria back = invoices::parseShipmentAnswer(a);
+        EXPECT_EQ(back.firstDate, QDate(2007, 2, 1));
+        EXPECT_EQ(back.deptno, S(c.wantDept).trimmed());
+    }
 }
