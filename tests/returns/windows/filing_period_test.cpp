@@ -1,9 +1,10 @@
 // One two-month filing period from the bought range to the declaration media files, on a new
-// site with the parameters a filing office sets: numbers taken from the range for ten sales
-// invoices (one void, one zero-rate) written as the invoice save writes them, a sales return,
-// five purchase invoices and a purchase return; both registers brought in and saved; the 401
-// loaded and saved; the invoice media file and the return media file written through their
-// windows and compared byte for byte with the files kept beside this test.
+// site with the parameters a filing office sets: ten sales invoices (one void, one zero-rate)
+// issued through the invoice save on numbers taken from the range, a sales return, five
+// purchase invoices and a purchase return recorded through their windows; both registers
+// brought in and saved; the 401 loaded and saved; the invoice-use list of the range; the
+// invoice media file and the return media file written through their windows and compared
+// byte for byte with the files kept beside this test.
 #include "../../core/set_mark.h"
 #include "core/init.h"
 #include "core/window_registry.h"
@@ -19,6 +20,10 @@
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "registers/bring_in.h"
+#include "registers/invoice_use.h"
+#include "registers/windows/invoice_period_list.h"
+#include "framework/prtseter.h"
+#include "core/report_site.h"
 #include "returns/return_load.h"
 #include "returns/return_save.h"
 #include "app/window_libraries.h"
@@ -281,6 +286,35 @@ TEST_F(FilingPeriodTest, ABoughtRangeToBothMediaFiles)
                   returns::LoadOutcome::Loaded);
         ASSERT_TRUE(boxes.writeTo(*row));
         ASSERT_EQ(returns::saveReturn(returns::ReturnForm::f401, *row), returns::SaveOutcome::Saved);
+    }
+
+    // The invoice-use list of the period, by name as the menu opens it: the range's fifty
+    // numbers in their states, counted and printed.
+    {
+        auto* use = qobject_cast<registers::windows::InvoicePeriodList*>(core::windowRegistry().open("precpno").window);
+        ASSERT_TRUE(use);
+        use->criteria()->setValue(QStringLiteral("titleno"), QStringLiteral("A01"));
+        use->criteria()->setValue(QStringLiteral("kind"), 1);
+        use->criteria()->setValue(QStringLiteral("monthno"), QStringLiteral("11502"));
+        ASSERT_TRUE(use->monthLeft());
+        EXPECT_EQ(use->firstMonth().trimmed(), QStringLiteral("11501"));
+        EXPECT_EQ(use->lastMonth().trimmed(), QStringLiteral("11502"));
+        const registers::InvoiceUseList list =
+            registers::invoiceUseList({1, use->titleno(), use->monthno(), use->firstMonth(), use->lastMonth()});
+        ASSERT_EQ(list.status, registers::InvoiceUseStatus::Listed) << list.error.toStdString();
+        QString states;
+        for (const registers::InvoiceUseRow& r : list.rows)
+            states += QString::number(r.state());
+        EXPECT_EQ(states, QStringLiteral("1142111111") + QString(40, QLatin1Char('5')));
+        EXPECT_EQ(list.totals.tax31, 426);   // the taxable invoices' tax, the void one's left out
+        const QString pdf = test::printToPdfFile(site.path(QStringLiteral("use.pdf")));
+        test::Boxes printing;
+        use->printBar()->prtbtn->click();
+        const QString text = test::pdfText(pdf).normalized(QString::NormalizationForm_KC);
+        EXPECT_TRUE(text.contains(QStringLiteral("應稅張數:8 零稅率張數:1 免稅張數:0 作廢張數:1 空白未使用張數:40")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("AB00000102 4")));
+        EXPECT_TRUE(text.contains(QStringLiteral("AB00000103 2")));
     }
 
     // Both media files through their windows.
