@@ -6,20 +6,14 @@
 #include "core/init.h"
 #include "core/window_registry.h"
 #include "framework/cmdmenu.h"
-#include "framework/pick_window.h"
-#include "framework/query_window.h"
 #include "framework/record_pattern.h"
-#include "framework/showgrid.h"
-#include "framework/simple_controls.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
 #include "support/boxes.h"
+#include "support/search_driver.h"
 #include "support/temp_site.h"
 
-#include <QApplication>
-#include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tav;
@@ -62,32 +56,6 @@ protected:
     test::TempSite site;
 };
 
-// Presses Search on `w` and answers what opens: the query window by OK (or Cancel when
-// `row` is negative), then its list by choosing `row`. Answers which windows were seen.
-QStringList searchAndChoose(framework::RecordWindow& w, int row)
-{
-    QStringList seen;
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* top = QApplication::activeModalWidget();
-        if (auto* list = qobject_cast<framework::PickWindow*>(top); list && !seen.contains(QStringLiteral("list"))) {
-            seen << QStringLiteral("list");
-            list->Showgrid1->choose(row);
-            if (list->isVisible())
-                list->release();
-        } else if (auto* query = qobject_cast<framework::QueryWindow*>(top); query && !seen.contains(QStringLiteral("query"))) {
-            seen << QStringLiteral("query");
-            // Pressed outside this handler: the list it opens runs its own loop, in which this
-            // timer must fire again.
-            QTimer::singleShot(0, query, [query, row] { QTest::mouseClick(row < 0 ? query->Command2 : query->Command1, Qt::LeftButton); });
-        }
-    });
-    timer.start();
-    w.toolbar()->click(framework::cmdmenu::Search);
-    return seen;
-}
-
 TEST_F(DocumentSearch, TheChosenDocumentIsShownWithItsLinesACancelStays)
 {
     struct Case {
@@ -110,10 +78,10 @@ TEST_F(DocumentSearch, TheChosenDocumentIsShownWithItsLinesACancelStays)
         const auto number = [&] { return w->header()->value(QLatin1String(c.number)).toString().trimmed(); };
         ASSERT_EQ(number(), QLatin1String(c.first));
 
-        EXPECT_EQ(searchAndChoose(*w, -1), QStringList{QStringLiteral("query")});
+        EXPECT_EQ(test::searchAndChoose(*w, -1), QStringList{QStringLiteral("query")});
         EXPECT_EQ(number(), QLatin1String(c.first)) << "a cancelled query leaves the window where it was";
 
-        EXPECT_EQ(searchAndChoose(*w, 1), (QStringList{QStringLiteral("query"), QStringLiteral("list")}));
+        EXPECT_EQ(test::searchAndChoose(*w, 1), (QStringList{QStringLiteral("query"), QStringLiteral("list")}));
         EXPECT_EQ(number(), QLatin1String(c.second));
         store::Cursor* lines = w->session().cursor(QLatin1String(c.lines));
         ASSERT_TRUE(lines);
