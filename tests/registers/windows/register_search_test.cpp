@@ -1,4 +1,4 @@
-// The Search button of the output register windows through the real query windows and
+// The Search button of the register windows through the real query windows and
 // result lists, opened by name: the entry (or, in the zero-rate details, the line) chosen in
 // the list is the one shown; a cancelled query leaves the window where it was.
 
@@ -22,6 +22,10 @@ protected:
         outputLine("T1", 1, QStringLiteral("AB00000001"), "31", "1", 100, 5);
         outputLine("T2", 1, QStringLiteral("AB00000003"), "31", "2", 300, 0);
         outputLine("T2", 2, QStringLiteral("AB00000004"), "31", "2", 400, 0);
+        exec(QStringLiteral("INSERT INTO elsrecp (billno, titleno, monthno, datadate) VALUES ('E1', 'C1', '11502', '2026-02-10'), "
+                            "('E2', 'C1', '11502', '2026-02-11')"));
+        exec(QStringLiteral("INSERT INTO elsritem (billno, line_no, recpno, recpfmt, recpdate) VALUES "
+                            "('E1', 1, 'CD00000001', '21', '2026-02-05'), ('E2', 1, 'CD00000009', '21', '2026-02-05')"));
     }
     void TearDown() override
     {
@@ -41,6 +45,7 @@ TEST_F(RegisterSearch, TheChosenEntryOrLineIsShownACancelStays)
         const char* recpno;   // the invoice of the current line
     } cases[] = {
         {"trecp", 1, "T1:1", "T2:1", "AB00000003"},
+        {"elsrecp", 1, "E1:1", "E2:1", "CD00000009"},
         {"outrecp0", 1, "T1:1", "T2:2", "AB00000004"},
     };
     for (const Case& c : cases) {
