@@ -6,12 +6,15 @@
 // invoice media file and the return media file written through their windows and compared
 // byte for byte with the files kept beside this test.
 #include "../../core/set_mark.h"
+#include "app/window_libraries.h"
 #include "core/init.h"
+#include "core/report_site.h"
 #include "core/window_registry.h"
+#include "framework/cmdmenu.h"
 #include "framework/criteria_window.h"
 #include "framework/framework_site.h"
+#include "framework/prtseter.h"
 #include "framework/simple_controls.h"
-#include "framework/cmdmenu.h"
 #include "invoices/line_rules.h"
 #include "invoices/print_mark.h"
 #include "invoices/sales_invoice.h"
@@ -19,15 +22,12 @@
 #include "invoices/windows/return_window.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
+#include "platform/ui/msgbox.h"
 #include "registers/bring_in.h"
 #include "registers/invoice_use.h"
 #include "registers/windows/invoice_period_list.h"
-#include "framework/prtseter.h"
-#include "core/report_site.h"
 #include "returns/return_load.h"
 #include "returns/return_save.h"
-#include "app/window_libraries.h"
-#include "platform/ui/msgbox.h"
 #include "support/boxes.h"
 
 #include <QDir>
