@@ -1,22 +1,33 @@
 // One two-month filing period from the bought range to the declaration media files, on a new
-// site with the parameters a filing office sets: numbers taken from the range for ten sales
-// invoices (one void, one zero-rate) written as the invoice save writes them, a sales return,
-// five purchase invoices and a purchase return; both registers brought in and saved; the 401
-// loaded and saved; the invoice media file and the return media file written through their
-// windows and compared byte for byte with the files kept beside this test.
+// site with the parameters a filing office sets: ten sales invoices (one void, one zero-rate)
+// issued through the invoice save on numbers taken from the range, a sales return, five
+// purchase invoices and a purchase return recorded through their windows; both registers
+// brought in and saved; the 401 loaded and saved; the invoice-use list of the range; the
+// invoice media file and the return media file written through their windows and compared
+// byte for byte with the files kept beside this test.
 #include "../../core/set_mark.h"
+#include "app/window_libraries.h"
 #include "core/init.h"
+#include "core/report_site.h"
 #include "core/window_registry.h"
+#include "framework/cmdmenu.h"
 #include "framework/criteria_window.h"
 #include "framework/framework_site.h"
+#include "framework/prtseter.h"
 #include "framework/simple_controls.h"
-#include "invoices/number_taking.h"
+#include "invoices/line_rules.h"
+#include "invoices/print_mark.h"
+#include "invoices/sales_invoice.h"
+#include "invoices/windows/inprecp.h"
+#include "invoices/windows/return_window.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
+#include "platform/ui/msgbox.h"
 #include "registers/bring_in.h"
+#include "registers/invoice_use.h"
+#include "registers/windows/invoice_period_list.h"
 #include "returns/return_load.h"
 #include "returns/return_save.h"
-#include "returns/windows/register_windows.h"
 #include "support/boxes.h"
 
 #include <QDir>
@@ -41,21 +52,115 @@ protected:
     {
         FrameworkSite::SetUp();
         core::windowRegistry() = core::WindowRegistry();
-        returns::windows::registerWindows(core::windowRegistry());
+        app::registerEveryWindow(core::windowRegistry());
         test::setMark(31, QStringLiteral("0"));
         test::setMark(306, QStringLiteral("0"));
         test::setMark(307, QStringLiteral("T"));
         test::setMark(308, QStringLiteral("0"));
         test::setMark(309, QStringLiteral("P"));
+        test::setMark(302, QStringLiteral("0"));   // both returns numbered by prefixed serial
+        test::setMark(303, QStringLiteral("B"));
+        test::setMark(304, QStringLiteral("0"));
+        test::setMark(305, QStringLiteral("Q"));
         test::setMark(186, QStringLiteral("1"), QStringLiteral("_xsysmark2"));   // void lines pass the save
         test::setMark(187, QStringLiteral("1"), QStringLiteral("_xsysmark2"));   // zero-rate sales through customs
         core::Init(2);
     }
     void TearDown() override
     {
+        m_sales.closeAll();
         core::windowRegistry().closeAll();
         core::windowRegistry() = core::WindowRegistry();
         FrameworkSite::TearDown();
+    }
+
+    static QString stored(const char* sql) { return scalar(QString::fromUtf8(sql)).toString(); }
+
+    // Issues a sales invoice as the invoice window saves it: the number New previews, one
+    // printed line, the figures of the tax rule; the save takes the number from the range.
+    // The invoice is printed; a void one is then voided by an edit. Answers the number.
+    QString issueSale(const QDate& date, int taxmark, bool voided, const QString& idno, double amount)
+    {
+        store::Cursor* h = m_sales.openView(QStringLiteral("outrecp_v"));
+        store::Cursor* printed = m_sales.openView(QStringLiteral("outritem2_v"));
+        EXPECT_TRUE(h && printed && m_sales.openView(QStringLiteral("outritem_v")));
+        if (!h || !printed || !h->append())
+            return QString();
+        const invoices::HeaderFigures f = invoices::figuresOf(amount, invoices::ThreeCopy, taxmark);
+        const QVariantList values{invoices::previewInvoiceNumber(invoices::invoiceTrack(QStringLiteral("R1"), 1)),
+                                  date, QStringLiteral("A01"), QStringLiteral("R1"), 1, taxmark, idno, QStringLiteral("K1"),
+                                  f.amount, f.tax, f.tamount};
+        const char* fields[] = {"recpno", "recpdate", "titleno", "tradeno", "recptype", "taxmark", "idno", "ctmno",
+                                "amount", "tax", "tamount"};
+        for (int i = 0; i < values.size(); ++i)
+            h->replace(QLatin1String(fields[i]), values.at(i));
+        m_sales.requery(QStringLiteral("outritem_v"));
+        m_sales.requery(QStringLiteral("outritem2_v"));
+        printed->appendRow({});
+        printed->replace(QStringLiteral("line_no"), 1);
+        printed->replace(QStringLiteral("goodname"), QStringLiteral("螺絲"));
+        invoices::SaveOutcome o = invoices::saveSalesInvoice(m_sales, true, m_salesSave);
+        EXPECT_EQ(o.end, invoices::SaveEnd::Saved) << o.message.toStdString();
+        EXPECT_TRUE(invoices::markPrinted(m_sales, o.number));
+        if (voided) {
+            h->replace(QStringLiteral("pmark"), 1);
+            h->replace(QStringLiteral("outmark"), 1);
+            const invoices::SaveOutcome v = invoices::saveSalesInvoice(m_sales, false, m_salesSave);
+            EXPECT_EQ(v.end, invoices::SaveEnd::Saved) << v.message.toStdString();
+        }
+        return o.number;
+    }
+
+    // Records a return of `amount` (5% tax) on `invoice` through the return window of the
+    // side: New, the header, one line, Save. Answers the number the save took.
+    static QString recordReturn(const invoices::windows::ReturnSideDecl& side, const QDate& date, const char* partyField,
+                                const char* party, const char* idno, const char* invoice, const QDate& invoiceDate,
+                                double amount)
+    {
+        invoices::windows::ReturnWindow w(side);
+        w.toolbar()->click(framework::cmdmenu::New);
+        store::Cursor* h = w.header();
+        h->replace(QStringLiteral("datadate"), date);
+        h->replace(QStringLiteral("titleno"), QStringLiteral("A01"));
+        h->replace(QLatin1String(partyField), QLatin1String(party));
+        h->replace(QStringLiteral("idno"), QLatin1String(idno));
+        h->replace(QStringLiteral("recptype"), 1);
+        store::Cursor* l = w.session().cursor(w.side().document.lines.front().view);
+        EXPECT_TRUE(l && l->append());
+        l->replace(QStringLiteral("line_no"), 1);
+        l->replace(QStringLiteral("recpno"), QLatin1String(invoice));
+        l->replace(QStringLiteral("recpdate"), invoiceDate);
+        l->replace(QStringLiteral("amount"), amount);
+        l->replace(QStringLiteral("tax"), invoices::fivePercentTax(amount));
+        l->replace(QStringLiteral("taxmark"), 1);
+        w.refreshForm();
+        test::Boxes boxes;
+        boxes.expect(QStringLiteral("存檔完成,是否繼續"), ui::IDNO);
+        w.toolbar()->click(framework::cmdmenu::Save);
+        EXPECT_EQ(w.pcondflag, framework::COND_IDLE);
+        return h->value(QStringLiteral("billno")).toString();
+    }
+
+    // Records a purchase invoice of one line of `amount` through the purchase invoice window.
+    static void recordPurchase(const char* number, const QDate& date, const char* supno, const char* idno, double amount)
+    {
+        invoices::windows::Inprecp w;
+        w.toolbar()->click(framework::cmdmenu::New);
+        store::Cursor* h = w.header();
+        const QVariantList values{QLatin1String(number), date, QStringLiteral("A01"), QLatin1String(supno), QLatin1String(idno),
+                                  QStringLiteral("11501"), QStringLiteral("11502"), 1, 1};
+        const char* fields[] = {"recpno", "recpdate", "titleno", "supno", "idno", "brecpmoth", "erecpmoth", "recptype", "taxmark"};
+        for (int i = 0; i < values.size(); ++i)
+            h->replace(QLatin1String(fields[i]), values.at(i));
+        store::Cursor* l = w.session().cursor(QStringLiteral("inpritem_v"));
+        EXPECT_TRUE(l && l->append());
+        l->replace(QStringLiteral("line_no"), 1);
+        l->replace(QStringLiteral("amount"), amount);
+        w.refreshForm();
+        test::Boxes boxes;
+        boxes.expect(QStringLiteral("存檔完成,是否繼續"), ui::IDNO);
+        w.toolbar()->click(framework::cmdmenu::Save);
+        EXPECT_EQ(w.pcondflag, framework::COND_IDLE) << number;
     }
 
     // Brings the register of the side in for January and February and saves the entry.
@@ -95,19 +200,23 @@ protected:
         boxes.expect(QStringLiteral("進銷項媒體製作成功，路徑檔名[ ") + folder + QLatin1Char('/') + written + QStringLiteral(" ]"));
         QTest::mouseClick(w->Command1, Qt::LeftButton);
     }
+
+    store::DataSession m_sales;
+    invoices::DocumentSave m_salesSave{invoices::salesInvoiceDocument()};
 };
 
 TEST_F(FilingPeriodTest, ABoughtRangeToBothMediaFiles)
 {
     // The company and its bought range of January and February of ROC 115.
-    exec(QStringLiteral("INSERT INTO ga.company (titleno, titlename, idno, taxno, areano, busitypeno, tpayno, ap401no) "
-                        "VALUES ('A01', '甲商行', '12345675', '351234567', 'A1', '1', '0', '98765432')"));
+    exec(QStringLiteral("INSERT INTO ga.company (titleno, titlename, idno, taxno, areano, busitypeno, tpayno, ap401no, recpform) "
+                        "VALUES ('A01', '甲商行', '12345675', '351234567', 'A1', '1', '0', '98765432', 1)"));
     exec(QStringLiteral("INSERT INTO rphitem (monthno, taxtype, recphead) VALUES ('11502', '3', 'AB'), ('11502', '3', 'CD'), "
                         "('11502', '3', 'EF')"));
-    exec(QStringLiteral("INSERT INTO recpseq (tradeno, titleno, brecpmoth, erecpmoth, rphead3, init3, final3) "
-                        "VALUES ('R1', 'A01', '11501', '11502', 'AB', '00000100', '00000149')"));
-    // Ten sales invoices on the numbers taken, written as the invoice save writes them:
-    // number, date, tax mark (1 taxable, 2 zero rate), void mark, buyer, amount, tax.
+    exec(QStringLiteral("INSERT INTO recpseq (tradeno, titleno, brecpmoth, erecpmoth, rfixmark, rphead3, init3, final3) "
+                        "VALUES ('R1', 'A01', '11501', '11502', 1, 'AB', '00000100', '00000149')"));
+    // Ten sales invoices issued through the invoice save, each number taken from the range;
+    // every one printed, the third voided afterwards: date, tax type (1 taxable, 2 zero
+    // rate), void, buyer, amount.
     struct Sale {
         const char* date;
         int taxmark;
@@ -121,34 +230,31 @@ TEST_F(FilingPeriodTest, ABoughtRangeToBothMediaFiles)
         {"2026-02-27", 1, 0, "53212539", 220},
     };
     QStringList numbers;
-    for (const Sale& s : sales) {
-        const QString no = invoices::getrecp("recpseq", "nowcount3", "rphead3", "1", "", 1, "R1");
-        ASSERT_EQ(no.size(), 10) << no.toStdString();
-        numbers << no;
-        const int tax = s.taxmark == 1 ? s.amount / 20 : 0;
-        exec(QStringLiteral("INSERT INTO outrecp (recpno, recpdate, recptype, taxmark, outmark, pmark, titleno, idno, ctmno, "
-                            "amount, tax, tamount) VALUES (?, ?, 1, ?, ?, 1, 'A01', ?, 'K1', ?, ?, ?)"),
-             {no, s.date, s.taxmark, s.outmark, s.idno, s.amount, tax, s.amount + tax});
-    }
+    test::Boxes quiet;   // the documents are saved without a message
+    for (const Sale& s : sales)
+        numbers << issueSale(QDate::fromString(QLatin1String(s.date), Qt::ISODate), s.taxmark, s.outmark == 1,
+                             QLatin1String(s.idno), s.amount);
     EXPECT_EQ(numbers.first(), QStringLiteral("AB00000100"));
     EXPECT_EQ(numbers.last(), QStringLiteral("AB00000109"));
-    // A sales return of part of the second invoice.
-    exec(QStringLiteral("INSERT INTO obrecp (billno, datadate, titleno, recptype, idno, ctmno) "
-                        "VALUES ('B1', '2026-02-12', 'A01', 1, '24536806', 'K1')"));
-    exec(QStringLiteral("INSERT INTO obritem (billno, recpno, recpdate, amount, tax, taxmark) "
-                        "VALUES ('B1', 'AB00000101', '2026-01-09', 200, 10, 1)"));
-    // Five purchase invoices and a purchase return.
-    exec(QStringLiteral(
-        "INSERT INTO inprecp (recpno, recpdate, recptype, taxmark, titleno, idno, supno, amount, tax) VALUES "
-        "('CD10000001', '2026-01-06', 1, 1, 'A01', '22099131', 'P1', 500, 25), "
-        "('CD10000002', '2026-01-16', 1, 1, 'A01', '22099131', 'P1', 700, 35), "
-        "('EF20000001', '2026-01-22', 1, 1, 'A01', '86517413', 'P2', 1200, 60), "
-        "('EF20000002', '2026-02-05', 1, 1, 'A01', '86517413', 'P2', 300, 15), "
-        "('CD10000003', '2026-02-18', 1, 1, 'A01', '22099131', 'P1', 900, 45)"));
-    exec(QStringLiteral("INSERT INTO ipbrecp (billno, datadate, titleno, recptype, idno, supno) "
-                        "VALUES ('Q1', '2026-02-20', 'A01', 1, '22099131', 'P1')"));
-    exec(QStringLiteral("INSERT INTO ipbritem (billno, recpno, recpdate, amount, tax, taxmark) "
-                        "VALUES ('Q1', 'CD10000002', '2026-01-16', 100, 5, 1)"));
+    EXPECT_EQ(stored("SELECT nowcount3 FROM recpseq"), QStringLiteral("00000109"));
+    EXPECT_EQ(stored("SELECT group_concat(recpno || ':' || amount || '/' || tax || '/' || tamount || ':' || outmark || pmark) "
+                     "FROM (SELECT * FROM outrecp WHERE recpno IN ('AB00000102', 'AB00000103', 'AB00000109') ORDER BY recpno)"),
+              QStringLiteral("AB00000102:500/25/525:11,AB00000103:8000/0/8000:01,AB00000109:220/11/231:01"));
+    // A sales return of part of the second invoice, through its window.
+    const QString salesReturn = recordReturn(invoices::windows::salesReturnDecl(), QDate(2026, 2, 12), "ctmno", "K1", "24536806",
+                                             "AB00000101", QDate(2026, 1, 9), 200);
+    // Five purchase invoices and a purchase return, through their windows.
+    recordPurchase("CD10000001", QDate(2026, 1, 6), "P1", "22099131", 500);
+    recordPurchase("CD10000002", QDate(2026, 1, 16), "P1", "22099131", 700);
+    recordPurchase("EF20000001", QDate(2026, 1, 22), "P2", "86517413", 1200);
+    recordPurchase("EF20000002", QDate(2026, 2, 5), "P2", "86517413", 300);
+    recordPurchase("CD10000003", QDate(2026, 2, 18), "P1", "22099131", 900);
+    EXPECT_EQ(stored("SELECT group_concat(amount || '/' || tax || '/' || tamount) FROM (SELECT * FROM inprecp ORDER BY recpdate)"),
+              QStringLiteral("500/25/525,700/35/735,1200/60/1260,300/15/315,900/45/945"));
+    const QString purchaseReturn = recordReturn(invoices::windows::purchaseReturnDecl(), QDate(2026, 2, 20), "supno", "P1",
+                                                "22099131", "CD10000002", QDate(2026, 1, 16), 100);
+    EXPECT_EQ(stored("SELECT group_concat(billno || ':' || amount || '/' || tax) FROM obrecp"), salesReturn + QStringLiteral(":200/10"));
+    EXPECT_EQ(stored("SELECT group_concat(billno || ':' || amount || '/' || tax) FROM ipbrecp"), purchaseReturn + QStringLiteral(":100/5"));
 
     {
         // The void line (the fourth, after the return of the second invoice) is told and passes
@@ -180,6 +286,35 @@ TEST_F(FilingPeriodTest, ABoughtRangeToBothMediaFiles)
                   returns::LoadOutcome::Loaded);
         ASSERT_TRUE(boxes.writeTo(*row));
         ASSERT_EQ(returns::saveReturn(returns::ReturnForm::f401, *row), returns::SaveOutcome::Saved);
+    }
+
+    // The invoice-use list of the period, by name as the menu opens it: the range's fifty
+    // numbers in their states, counted and printed.
+    {
+        auto* use = qobject_cast<registers::windows::InvoicePeriodList*>(core::windowRegistry().open("precpno").window);
+        ASSERT_TRUE(use);
+        use->criteria()->setValue(QStringLiteral("titleno"), QStringLiteral("A01"));
+        use->criteria()->setValue(QStringLiteral("kind"), 1);
+        use->criteria()->setValue(QStringLiteral("monthno"), QStringLiteral("11502"));
+        ASSERT_TRUE(use->monthLeft());
+        EXPECT_EQ(use->firstMonth().trimmed(), QStringLiteral("11501"));
+        EXPECT_EQ(use->lastMonth().trimmed(), QStringLiteral("11502"));
+        const registers::InvoiceUseList list =
+            registers::invoiceUseList({1, use->titleno(), use->monthno(), use->firstMonth(), use->lastMonth()});
+        ASSERT_EQ(list.status, registers::InvoiceUseStatus::Listed) << list.error.toStdString();
+        QString states;
+        for (const registers::InvoiceUseRow& r : list.rows)
+            states += QString::number(r.state());
+        EXPECT_EQ(states, QStringLiteral("1142111111") + QString(40, QLatin1Char('5')));
+        EXPECT_EQ(list.totals.tax31, 426);   // the taxable invoices' tax, the void one's left out
+        const QString pdf = test::printToPdfFile(site.path(QStringLiteral("use.pdf")));
+        test::Boxes printing;
+        use->printBar()->prtbtn->click();
+        const QString text = test::pdfText(pdf).normalized(QString::NormalizationForm_KC);
+        EXPECT_TRUE(text.contains(QStringLiteral("應稅張數:8 零稅率張數:1 免稅張數:0 作廢張數:1 空白未使用張數:40")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("AB00000102 4")));
+        EXPECT_TRUE(text.contains(QStringLiteral("AB00000103 2")));
     }
 
     // Both media files through their windows.
