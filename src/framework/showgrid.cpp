@@ -150,6 +150,10 @@ QVariant showgrid::emptyValue() const
 
 void showgrid::choose(int row)
 {
+    // The row chosen becomes the current one, so that whoever reads the current row (a pick
+    // window handing back further fields) reads the row chosen.
+    if (row >= 0 && row < m_model->rowCount() && Grid1->currentIndex().row() != row)
+        Grid1->setCurrentIndex(m_model->index(row, 0));
     if (m_chooseHook) {
         m_chooseHook(row >= 0 && row < m_model->rowCount() ? answerOf(row) : emptyValue());
         return;

@@ -194,4 +194,21 @@ TEST_F(PickWindowTest, OkCanKeepTheLastClickInTheHandBackVariable)
     }
 }
 
+// A row chosen by its place hands back that row's further fields too, wherever the grid's
+// current row stood.
+TEST_F(PickWindowTest, ARowChosenHandsBackItsOwnFurtherFields)
+{
+    PickDeclaration d = clerks();
+    d.handBack = QStringLiteral("cWakerno");
+    d.alsoHandBack = {{QStringLiteral("cWakename"), QStringLiteral("wakename")}};
+    auto w = shown(d, {QString(), 0, 0});
+    GridModel* m = w->Showgrid1->model();
+    ASSERT_GE(m->rowCount(), 3);
+    w->Showgrid1->Grid1->setCurrentIndex(m->index(0, 0));
+    const QString chosenName = m->text(2, 1).trimmed();
+    w->Showgrid1->choose(2);
+    EXPECT_EQ(core::globals().text(QStringLiteral("cWakename")).trimmed(), chosenName);
+    EXPECT_EQ(core::globals().text(QStringLiteral("cWakerno")).trimmed(), m->text(2, 0).trimmed());
+}
+
 }  // namespace
