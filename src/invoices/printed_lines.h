@@ -34,7 +34,7 @@ struct NameParts {
     bool spec = false;
 };
 
-// The goods master's name and specification of a code; false when the code is not there.
+// The goods master's name and 規格 (size or model) of a code; false when the code is not there.
 using GoodsLookup = std::function<bool(const QString& goodno, QString& goodname, QString& spec)>;
 
 struct BuiltLines {

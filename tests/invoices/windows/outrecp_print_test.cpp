@@ -10,10 +10,9 @@
 #include "invoices/windows/poutrecp.h"
 #include "platform/store/cursor.h"
 #include "support/boxes.h"
+#include "support/while_modal.h"
 
-#include <QApplication>
 #include <QPushButton>
-#include <QTimer>
 
 using namespace tav;
 using test::InvoicePrintSite;
@@ -32,22 +31,11 @@ TEST(OutrecpPrint, PrintPrintsTheInvoiceOnScreenAndMarksIt)
     ASSERT_EQ(w->header()->value(QStringLiteral("recpno")).toString().trimmed(), QStringLiteral("AB12345678"));
 
     const QString pdf = test::printToPdfFile(site.site.path(QStringLiteral("outrecp.pdf")));
-    bool printed = false;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* print = qobject_cast<invoices::windows::Poutrecp*>(QApplication::activeModalWidget());
-        if (!print || printed)
-            return;
-        printed = true;
-        timer.stop();
-        EXPECT_TRUE(print->printsFromCaller());
-        print->printBar()->prtbtn->click();
-        print->printBar()->exitbtn->click();
-    });
-    timer.start();
-    w->toolbar()->click(framework::cmdmenu::Print);
-    EXPECT_TRUE(printed);
+    EXPECT_TRUE(test::whileModal<invoices::windows::Poutrecp>([&] { w->toolbar()->click(framework::cmdmenu::Print); }, [](invoices::windows::Poutrecp& print) {
+        EXPECT_TRUE(print.printsFromCaller());
+        print.printBar()->prtbtn->click();
+        print.printBar()->exitbtn->click();
+    }));
     EXPECT_TRUE(test::pdfWords(pdf).contains(QStringLiteral("AB12345678")));
     EXPECT_EQ(InvoicePrintSite::pmark(QStringLiteral("AB12345678")), 1);
     EXPECT_EQ(InvoicePrintSite::pmark(QStringLiteral("AB00000001")), 0);

@@ -13,6 +13,7 @@
 #include "platform/store/database.h"
 #include "platform/text/big5.h"
 #include "support/temp_site.h"
+#include "support/while_modal.h"
 
 #include <gtest/gtest.h>
 
@@ -118,20 +119,7 @@ struct MasterSite : ::testing::Test {
     template <class W>
     static void whileModal(const std::function<void()>& open, const std::function<void(W*)>& inside)
     {
-        bool ran = false;
-        QTimer timer;
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-            if (!w || ran)
-                return;
-            ran = true;
-            timer.stop();
-            inside(w);
-        });
-        timer.start();
-        open();
-        EXPECT_TRUE(ran) << "the window did not come up";
+        EXPECT_TRUE(test::whileModal<W>(open, [&](W& w) { inside(&w); })) << "the window did not come up";
     }
 };
 

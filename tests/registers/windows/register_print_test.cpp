@@ -9,10 +9,9 @@
 #include "framework/prtseter.h"
 #include "registers/windows/entry_prints.h"
 #include "registers/windows/register_window.h"
+#include "support/while_modal.h"
 
-#include <QApplication>
 #include <QPushButton>
-#include <QTimer>
 
 using namespace tav;
 
@@ -33,22 +32,11 @@ TEST_F(RegisterPrint, PrintPrintsTheEntryOnScreen)
     w->navigator()->nextbtn->click();
     ASSERT_EQ(w->header()->value(QStringLiteral("billno")).toString().trimmed(), QStringLiteral("T2"));
     const QString out = pdf("entry.pdf");
-    bool driven = false;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* print = qobject_cast<registers::windows::Ptrecp*>(QApplication::activeModalWidget());
-        if (!print || driven)
-            return;
-        driven = true;
-        timer.stop();
-        EXPECT_TRUE(print->printsFromCaller());
-        print->printBar()->prtbtn->click();
-        print->printBar()->exitbtn->click();
-    });
-    timer.start();
-    w->toolbar()->click(framework::cmdmenu::Print);
-    EXPECT_TRUE(driven);
+    EXPECT_TRUE(test::whileModal<registers::windows::Ptrecp>([&] { w->toolbar()->click(framework::cmdmenu::Print); }, [](registers::windows::Ptrecp& print) {
+        EXPECT_TRUE(print.printsFromCaller());
+        print.printBar()->prtbtn->click();
+        print.printBar()->exitbtn->click();
+    }));
     const QString text = printed(out);
     EXPECT_TRUE(text.contains(QStringLiteral("AB00000007"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("AB00000001")));
