@@ -13,8 +13,6 @@
 #include "registers/closing.h"
 
 #include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <algorithm>
 #include <vector>
 
@@ -98,12 +96,10 @@ std::unique_ptr<store::Cursor> entryRows(const QString& table, const QString& bi
 QList<qint64> rowIds(const QString& table, const QString& billno)
 {
     QList<qint64> ids;
-    QSqlQuery& q = store::connection().prepared(QStringLiteral("SELECT _rid FROM %1 WHERE billno = ?").arg(table));
-    q.bindValue(0, billno);
-    if (q.exec())
+    store::Statement q = store::connection().statement(QStringLiteral("SELECT _rid FROM %1 WHERE billno = ?").arg(table));
+    if (q.bind({billno}) && q.exec())
         while (q.next())
             ids.append(q.value(0).toLongLong());
-    q.finish();
     return ids;
 }
 
@@ -135,9 +131,9 @@ bool appendLines(const QList<WorkLine>& lines, qsizetype first, qsizetype last, 
     QStringList names;
     for (const store::FieldDef& f : def->fields)
         names << f.name;
-    QSqlQuery& q = store::connection().prepared(QStringLiteral("INSERT INTO trecitem (%1) VALUES (%2)")
-                                                    .arg(names.join(QStringLiteral(", ")),
-                                                         QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+    store::Statement q = store::connection().statement(QStringLiteral("INSERT INTO trecitem (%1) VALUES (%2)")
+                                                           .arg(names.join(QStringLiteral(", ")),
+                                                                QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
     std::vector<QVariant> blanks;   // a field the line does not carry is bound blank
     for (const store::FieldDef& f : def->fields)
         blanks.push_back(store::boundValue(f, store::blankValue(f)));
@@ -159,12 +155,10 @@ bool appendLines(const QList<WorkLine>& lines, qsizetype first, qsizetype last, 
             q.bindValue(n, store::boundValue(f, kept));
         }
         if (!q.exec()) {
-            error = q.lastError().text();
-            q.finish();
+            error = q.lastError();
             return false;
         }
     }
-    q.finish();
     return true;
 }
 
@@ -265,10 +259,8 @@ QString heldElsewhere(const QList<WorkLine>& lines, const QString& own)
         params << lowNumber << highNumber;
     }
     QHash<QString, QString> holders;   // track, number and format -> the lowest serial holding it
-    QSqlQuery& q = store::connection().prepared(sql);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params[i]);
-    if (q.exec())
+    store::Statement q = store::connection().statement(sql);
+    if (q.bind(params) && q.exec())
         while (q.next()) {
             const QString key = q.value(0).toString().trimmed() + QLatin1Char('|') + q.value(1).toString().trimmed() + QLatin1Char('|') +
                                 q.value(2).toString().trimmed();
@@ -279,7 +271,6 @@ QString heldElsewhere(const QList<WorkLine>& lines, const QString& own)
             else if (billno < *it)
                 *it = billno;
         }
-    q.finish();
     for (const RegisterLine& l : keyedLines) {
         const auto it = holders.constFind(l.recphead + QLatin1Char('|') + l.recpno3 + QLatin1Char('|') + l.recpfmt);
         if (it != holders.constEnd())

@@ -8,7 +8,6 @@
 #include "registers/line_figures.h"
 
 #include <QHash>
-#include <QSqlQuery>
 #include <algorithm>
 
 namespace tav::registers {
@@ -23,25 +22,20 @@ struct Source {
 
 QString isoDate(const QDate& d) { return d.toString(Qt::ISODate); }
 
-// Runs a query and hands each row to `row`; the statement is finished before returning.
+// Runs a query and hands each row to `row`; the statement is reset before returning.
 template <typename F>
 bool eachRow(const QString& sql, const QVariantList& params, F row)
 {
-    QSqlQuery& q = store::connection().prepared(sql);
-    for (const QVariant& p : params)
-        q.addBindValue(p);
-    if (!q.exec()) {
-        q.finish();
+    store::Statement q = store::connection().statement(sql);
+    if (!q.bind(params) || !q.exec())
         return false;
-    }
     while (q.next())
         row(q);
-    q.finish();
-    return true;
+    return q.lastError().isEmpty();
 }
 
-QString str(const QSqlQuery& q, int i) { return q.value(i).toString().trimmed(); }
-double num(const QSqlQuery& q, int i) { return q.value(i).toDouble(); }
+QString str(const store::Statement& q, int i) { return q.value(i).toString().trimmed(); }
+double num(const store::Statement& q, int i) { return q.value(i).toDouble(); }
 
 QString taxTypeOf(int taxmark, bool voidMark)
 {
@@ -106,7 +100,7 @@ QList<QVariantMap> gatherOutputLines(const BringInRange& r)
     const QVariantList range{r.titleno, isoDate(r.begin), isoDate(r.end)};
     eachRow(QStringLiteral("SELECT recpno, recpdate, recptype, taxmark, outmark, idno, ctmno, amount, tax, tamount FROM outrecp "
                            "WHERE pmark = 1 AND titleno = ? AND recpdate BETWEEN ? AND ? AND recpdate <> '' ORDER BY _rid"),
-            range, [&](const QSqlQuery& q) {
+            range, [&](const store::Statement& q) {
                 const int type = q.value(2).toInt();
                 QVariantMap l = baseLine(str(q, 0), q.value(1).toDate(), str(q, 5));
                 QString taxno = q.value(4).toInt() == 1 ? QStringLiteral("F") : taxTypeOf(q.value(3).toInt(), false);
@@ -126,7 +120,7 @@ QList<QVariantMap> gatherOutputLines(const BringInRange& r)
     eachRow(QStringLiteral("SELECT i.billno, i.recpno, i.recpdate, i.amount, i.tax, i.taxmark, h.recptype, h.idno, h.ctmno "
                            "FROM obritem i JOIN obrecp h ON h.billno = i.billno "
                            "WHERE h.titleno = ? AND h.datadate BETWEEN ? AND ? AND h.datadate <> '' ORDER BY i._rid"),
-            range, [&](const QSqlQuery& q) {
+            range, [&](const store::Statement& q) {
                 const int type = q.value(6).toInt();
                 QVariantMap l = baseLine(str(q, 1), q.value(2).toDate(), str(q, 7));
                 QString taxno = taxTypeOf(q.value(5).toInt(), true);
@@ -148,7 +142,7 @@ QList<QVariantMap> gatherOutputLines(const BringInRange& r)
                            "(SELECT c.idno FROM st.ctm c WHERE c.ctmno = o.ctmno ORDER BY c._rid LIMIT 1) "
                            "FROM st.outp o WHERE o.tradedate BETWEEN ? AND ? AND o.tradedate <> '' AND trim(o.recpno) <> '' "
                            "ORDER BY o._rid"),
-            {isoDate(r.begin), isoDate(r.end)}, [&](const QSqlQuery& q) {
+            {isoDate(r.begin), isoDate(r.end)}, [&](const store::Statement& q) {
                 const int mark = q.value(4).toInt();
                 QVariantMap l = baseLine(str(q, 2), q.value(1).toDate(), str(q, 8));
                 QString taxno = mark == 1 || mark == 2 ? QStringLiteral("1") : mark == 3 ? QStringLiteral("2") : QString();
@@ -178,7 +172,7 @@ QList<QVariantMap> gatherInputLines(const BringInRange& r)
     const QVariantList range{r.titleno, isoDate(r.begin), isoDate(r.end)};
     eachRow(QStringLiteral("SELECT recpno, recpdate, recptype, taxmark, idno, supno, amount, tax FROM inprecp "
                            "WHERE titleno = ? AND recpdate BETWEEN ? AND ? AND recpdate <> '' ORDER BY _rid"),
-            range, [&](const QSqlQuery& q) {
+            range, [&](const store::Statement& q) {
                 const int type = q.value(2).toInt();
                 QVariantMap l = baseLine(str(q, 0), q.value(1).toDate(), str(q, 4));
                 l[QStringLiteral("recpfmt")] = type == 1 ? QStringLiteral("21") : type == 2 ? QStringLiteral("22") : type == 3 ? QStringLiteral("25") : QString();
@@ -190,7 +184,7 @@ QList<QVariantMap> gatherInputLines(const BringInRange& r)
     eachRow(QStringLiteral("SELECT i.billno, i.recpno, i.recpdate, i.amount, i.tax, i.taxmark, h.recptype, h.idno, h.supno "
                            "FROM ipbritem i JOIN ipbrecp h ON h.billno = i.billno "
                            "WHERE h.titleno = ? AND h.datadate BETWEEN ? AND ? AND h.datadate <> '' ORDER BY i._rid"),
-            range, [&](const QSqlQuery& q) {
+            range, [&](const store::Statement& q) {
                 const int type = q.value(6).toInt();
                 QVariantMap l = baseLine(str(q, 1), q.value(2).toDate(), str(q, 7));
                 l[QStringLiteral("recpfmt")] = type == 1 || type == 3 ? QStringLiteral("23") : type == 2 ? QStringLiteral("24") : QString();

@@ -15,7 +15,6 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSqlQuery>
 #include <QStringList>
 #include <algorithm>
 #include <functional>
@@ -65,17 +64,7 @@ const SideDef& sideDef(Register side)
 }
 
 // A look-up through a statement kept prepared (the save runs several per line).
-QVariant lookup(const QString& sql, const QVariantList& params)
-{
-    QSqlQuery& q = store::connection().prepared(sql);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params[i]);
-    QVariant result;
-    if (q.exec() && q.next())
-        result = q.value(0);
-    q.finish();
-    return result;
-}
+QVariant lookup(const QString& sql, const QVariantList& params) { return store::connection().scalar(sql, params); }
 
 QString text(const store::Cursor& c, const char* field) { return c.value(QLatin1String(field)).toString().trimmed(); }
 double number(const store::Cursor& c, const char* field) { return c.value(QLatin1String(field)).toDouble(); }
@@ -156,16 +145,13 @@ std::vector<QVariant> perLine(const QString& sql, QVariantList params, const QJs
     if (rows.isEmpty())
         return out;
     params << QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
-    QSqlQuery& q = store::connection().prepared(sql);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params[i]);
-    if (q.exec())
+    store::Statement q = store::connection().statement(sql);
+    if (q.bind(params) && q.exec())
         while (q.next()) {
             const qsizetype place = q.value(0).toLongLong();
             if (place >= 0 && place < rows.size())
                 out[std::size_t(place)] = q.value(1);
         }
-    q.finish();
     return out;
 }
 

@@ -7,8 +7,6 @@
 #include "returns/media_line.h"
 
 #include <QDate>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace tav::returns {
 
@@ -73,13 +71,9 @@ bool addSide(bool output, Walk& walk)
 {
     const InvoiceMediaRequest& r = walk.request;
     const QString period = text::rightTrimmed(r.period).left(10);
-    QSqlQuery& q = store::connection().prepared(linesSql(output));
-    q.addBindValue(text::rightTrimmed(r.titleno));
-    q.addBindValue(period.size());
-    q.addBindValue(period);
-    if (!q.exec()) {
-        ui::msgbox(QStringLiteral("W") + q.lastError().text());
-        q.finish();
+    store::Statement q = store::connection().statement(linesSql(output));
+    if (!q.bind({text::rightTrimmed(r.titleno), period.size(), period}) || !q.exec()) {
+        ui::msgbox(QStringLiteral("W") + q.lastError());
         return false;
     }
     const QString side = output ? QStringLiteral("銷項") : QStringLiteral("進項");
@@ -163,7 +157,6 @@ bool addSide(bool output, Walk& walk)
         *walk.bytes += line.bytes();
         *walk.bytes += "\r\n";
     }
-    q.finish();
     if (!refusal.isEmpty()) {
         ui::msgbox(QStringLiteral("W") + refusal + QStringLiteral("，無法製作媒體"));
         return false;

@@ -3,12 +3,11 @@
 #include "platform/store/catalogue.h"
 #include "platform/store/database.h"
 #include "platform/store/field_value.h"
+#include "platform/store/statement.h"
 #include "platform/store/transaction.h"
 #include "platform/text/big5.h"
 
 #include <QDate>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <algorithm>
 #include <optional>
 
@@ -97,17 +96,9 @@ bool Cursor::fetch(const QString& where, const QVariantList& params, const QStri
     QString sql = QStringLiteral("SELECT ") + selectList() + fromWhere(where) + order;
     if (limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit);
-    Connection& c = connection();
-    QSqlQuery q(c.db());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return fail(q.lastError().text());
-    for (const QVariant& v : m_def.params)
-        q.addBindValue(v);
-    for (const QVariant& v : params)
-        q.addBindValue(v);
-    if (!q.exec())
-        return fail(q.lastError().text());
+    Statement q = connection().statement(sql);
+    if (!q.bind(m_def.params + params) || !q.exec())
+        return fail(q.lastError());
     const size_t n = m_def.fields.size();
     while (q.next()) {
         Row r;
@@ -117,9 +108,7 @@ bool Cursor::fetch(const QString& where, const QVariantList& params, const QStri
             r.fetched.push_back(fetchedValue(m_def.fields[i], q.value(static_cast<int>(i) + 1)));
         out.push_back(std::move(r));
     }
-    const bool ok = !q.lastError().isValid();
-    q.finish();
-    return ok || fail(q.lastError().text());
+    return q.lastError().isEmpty() || fail(q.lastError());
 }
 
 bool Cursor::requery(bool keepKey)
@@ -835,7 +824,35 @@ void Cursor::prepareWrites()
                            marks.join(QStringLiteral(", ")));
 }
 
-bool Cursor::writeRow(Row& row, bool force)
+namespace {
+
+// Binds a kept value as boundValue() gives it, without the copies on the common types: the
+// texts are bound in place (the row holds them until the statement has run).
+void bindKept(Statement& q, int place, const FieldDef& f, const QVariant& v)
+{
+    if (f.nullable && f.type != FieldType::Date && v.isNull()) {
+        q.bindNull(place);
+        return;
+    }
+    switch (f.type) {
+    case FieldType::Char:
+    case FieldType::Memo:
+        if (v.typeId() == QMetaType::QString) {
+            q.bindText(place, *static_cast<const QString*>(v.constData()));
+            return;
+        }
+        break;
+    case FieldType::Numeric: q.bindDouble(place, v.toDouble()); return;
+    case FieldType::Integer: q.bindInt(place, v.toInt()); return;
+    case FieldType::Logical: q.bindInt(place, v.toBool() ? 1 : 0); return;
+    case FieldType::Date: break;
+    }
+    q.bindValue(place, boundValue(f, v));
+}
+
+}  // namespace
+
+bool Cursor::writeRow(Row& row, bool force, Statement& insert)
 {
     Connection& c = connection();
     prepareWrites();
@@ -850,12 +867,15 @@ bool Cursor::writeRow(Row& row, bool force)
             params << v;
         }
     };
-    QSqlQuery* q = nullptr;
+    Statement changeStatement;
+    Statement* q = &insert;
     if (row.appended) {
-        q = &c.prepared(m_insertSql);
+        if (!insert.isValid())
+            insert = c.statement(m_insertSql);
+        int place = 0;
         for (size_t i = 0; i < m_def.fields.size(); ++i)
             if (m_updatable[i])
-                q->addBindValue(boundValue(m_def.fields[i], row.current[i]));   // positional; counted afresh at each exec
+                bindKept(insert, place++, m_def.fields[i], row.current[i]);
     } else {
         QString sql;
         const QString target = Connection::schemaOf(m_def.database) + QLatin1Char('.') + m_def.table.toLower();
@@ -877,15 +897,14 @@ bool Cursor::writeRow(Row& row, bool force)
                 return true;   // only fields that are not written changed
             sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(target, sets.join(QStringLiteral(", ")), conds.join(QStringLiteral(" AND ")));
         }
-        q = &c.prepared(sql);
-        for (const QVariant& v : setParams + condParams)
-            q->addBindValue(v);
+        changeStatement = c.statement(sql);
+        q = &changeStatement;
+        q->bind(setParams + condParams);
     }
     const bool ok = q->exec();
-    const QString why = ok ? QString() : q->lastError().text();
-    const int affected = ok ? q->numRowsAffected() : 0;
-    const qint64 newRid = ok && row.appended ? q->lastInsertId().toLongLong() : 0;
-    q->finish();
+    const QString why = ok ? QString() : q->lastError();
+    const int affected = ok ? q->changes() : 0;
+    const qint64 newRid = ok && row.appended ? q->lastInsertId() : 0;
     if (!ok)
         return fail(QStringLiteral("資料寫入失敗: %1").arg(why));
     if (affected != 1)
@@ -924,8 +943,9 @@ bool Cursor::update(bool force)
         rids.reserve(todo.size());
         for (size_t i : todo)
             rids.push_back(m_rows[i].rid);
+        Statement insert;   // taken at the first appended row, for all of them
         for (size_t i : todo) {
-            if (!writeRow(m_rows[i], force)) {
+            if (!writeRow(m_rows[i], force, insert)) {
                 for (size_t k = 0; k < todo.size(); ++k)
                     m_rows[todo[k]].rid = rids[k];
                 return false;   // the transaction or savepoint rolls back as it ends

@@ -20,6 +20,8 @@
 
 namespace tav::store {
 
+class Statement;
+
 enum class Buffering { None, Row, Table };
 enum class RowState { Unchanged, Changed, Appended, Deleted };
 
@@ -162,7 +164,7 @@ private:
     bool movable();
     int compareRows(const Row& a, const Row& b) const;
     int compareKey(const Row& row, const QVariantList& parts, bool prefix) const;
-    bool writeRow(Row& row, bool force);
+    bool writeRow(Row& row, bool force, Statement& insert);
     bool newRow(const QVariantList& values, Row& out);
     bool writeNow();
     void prepareWrites();

@@ -42,15 +42,7 @@ Connection& connection()
 
 bool Connection::isOpen() const { return m_db.isValid() && m_db.isOpen(); }
 
-sqlite3* Connection::handle() const
-{
-    if (!isOpen())
-        return nullptr;
-    const QVariant h = m_db.driver()->handle();
-    if (qstrcmp(h.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(h.data());
-}
+sqlite3* Connection::handle() const { return isOpen() ? m_handle : nullptr; }
 
 QString Connection::schemaOf(const QString& database)
 {
@@ -102,7 +94,11 @@ bool Connection::open(const ConnectOptions& options)
         close();
         return false;
     }
-    sqlite3* h = handle();
+    const QVariant driverHandle = m_db.driver()->handle();
+    if (qstrcmp(driverHandle.typeName(), "sqlite3*") == 0)
+        m_handle = *static_cast<sqlite3* const*>(driverHandle.data());
+    sqlite3* h = m_handle;
+    m_cache.setDatabase(h);
     if (!h || !registerBig5Collation(h)) {
         m_error = QStringLiteral("無法註冊 BIG5 排序");
         close();
@@ -137,16 +133,14 @@ bool Connection::prepareReservations(const QStringList& schemas)
     for (const QString& schema : schemas) {
         if (m_reservedBy.contains(schema))
             continue;
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
-                                   "ORDER BY rowid LIMIT 1").arg(schema))) {
-            m_error = q.lastError().text();
+        Statement q = statement(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                                               "ORDER BY rowid LIMIT 1").arg(schema));
+        if (!q.exec()) {
+            m_error = q.lastError();
             return false;
         }
         if (q.next())
             m_reservedBy.insert(schema, q.value(0).toString());
-        q.finish();
     }
     return true;
 }
@@ -157,13 +151,10 @@ Connection::Reserved Connection::reserve(const QStringList& schemas)
         const QString table = m_reservedBy.value(schema);
         if (table.isEmpty())
             continue;
-        QSqlQuery& q = prepared(QStringLiteral("DELETE FROM %1.\"%2\" WHERE 0").arg(schema, table));
-        const bool ran = q.exec();
-        const QSqlError error = q.lastError();
-        q.finish();
-        if (!ran) {
-            m_error = error.text();
-            const int code = error.nativeErrorCode().toInt() & 0xff;
+        Statement q = statement(QStringLiteral("DELETE FROM %1.\"%2\" WHERE 0").arg(schema, table));
+        if (!q.exec()) {
+            m_error = q.lastError();
+            const int code = q.errorCode() & 0xff;
             return code == SQLITE_BUSY || code == SQLITE_LOCKED ? Reserved::Failed : Reserved::TableGone;
         }
         if (sqlite3_txn_state(handle(), schema.toUtf8().constData()) != SQLITE_TXN_WRITE) {
@@ -176,6 +167,8 @@ Connection::Reserved Connection::reserve(const QStringList& schemas)
 
 void Connection::close()
 {
+    m_cache.clear();   // every statement finalized before the database closes
+    m_handle = nullptr;
     m_statements.clear();
     m_reservedBy.clear();
     m_depth = 0;
@@ -201,46 +194,36 @@ QSqlQuery& Connection::prepared(const QString& sql)
     return it.value();
 }
 
+Statement Connection::statement(const QString& sql) { return m_cache.take(sql); }
+
 bool Connection::exec(const QString& sql, const QVariantList& params)
 {
     if (!isOpen()) {
         m_error = QStringLiteral("資料庫未開啟");
         return false;
     }
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        m_error = q.lastError().text();
+    Statement q = statement(sql);
+    if (!q.bind(params) || !q.exec()) {
+        m_error = q.lastError();
         return false;
     }
-    for (const QVariant& v : params)
-        q.addBindValue(v);
-    const bool ok = q.exec();
-    if (!ok)
-        m_error = q.lastError().text();
-    q.finish();
-    return ok;
+    return true;
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params)
 {
     if (!isOpen())
         return {};
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        m_error = q.lastError().text();
+    Statement q = statement(sql);
+    if (!q.bind(params) || !q.exec()) {
+        m_error = q.lastError();
         return {};
     }
-    for (const QVariant& v : params)
-        q.addBindValue(v);
-    QVariant result;
-    if (q.exec() && q.next())
-        result = q.value(0);
-    else if (q.lastError().isValid())
-        m_error = q.lastError().text();
-    q.finish();
-    return result;
+    if (q.next())
+        return q.value(0);
+    if (!q.lastError().isEmpty())
+        m_error = q.lastError();
+    return {};
 }
 
 }  // namespace tav::store

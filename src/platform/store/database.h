@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/store/locks.h"
+#include "platform/store/statement.h"
+#include "platform/store/statement_cache.h"
 
 struct sqlite3;
 
@@ -51,8 +53,15 @@ public:
     // The schema name of a database in SQL: "main" for tax, else its own name.
     static QString schemaOf(const QString& database);
 
-    // A prepared statement kept for `sql`, reset and ready to bind; the same object on every
-    // call with that text. Callers run it and call finish() before they return.
+    // The statement of `sql` from the connection's cache at the SQLite C API, ready to bind;
+    // it goes back to the cache, reset, when the handle goes. The way of the store's writes,
+    // look-ups and large reads.
+    Statement statement(const QString& sql);
+    // How many statements the cache keeps ready (bounded by StatementCache::kBound).
+    int cachedStatements() const { return m_cache.idleCount(); }
+    // A Qt SQL query kept prepared for `sql`, reset and ready to bind; the same object on every
+    // call with that text, for callers that read through QSqlQuery. Callers run it and call
+    // finish() before they return.
     QSqlQuery& prepared(const QString& sql);
     // Runs one statement with bound values and finishes it; failure leaves lastError().
     bool exec(const QString& sql, const QVariantList& params = {});
@@ -75,6 +84,8 @@ private:
     QSqlDatabase m_db;
     ConnectOptions m_options;
     QString m_error;
+    sqlite3* m_handle = nullptr;
+    StatementCache m_cache;
     QHash<QString, QSqlQuery> m_statements;
     QHash<QString, QString> m_reservedBy;   // schema -> a table of it
     std::vector<LockHandle> m_uses;   // shared use of tax, st and ga

@@ -1,7 +1,5 @@
 #include "platform/store/transaction.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace tav::store {
 
@@ -21,18 +19,6 @@ QStringList schemasOf(const QStringList& databases)
     return out;
 }
 
-// Runs one of the transaction's own statements, kept prepared: they run with every save
-// and every number taken.
-bool run(Connection& c, const QString& sql)
-{
-    QSqlQuery& q = c.prepared(sql);
-    const bool ok = q.exec();
-    if (!ok)
-        c.setError(q.lastError().text());
-    q.finish();
-    return ok;
-}
-
 }  // namespace
 
 Transaction::Transaction(const QStringList& databases, Connection& c) : m_c(c)
@@ -44,7 +30,7 @@ Transaction::Transaction(const QStringList& databases, Connection& c) : m_c(c)
     const QStringList schemas = schemasOf(databases);
     if (c.m_depth > 0) {
         m_savepoint = QStringLiteral("tav_sp%1").arg(c.m_depth);
-        m_active = run(c, QStringLiteral("SAVEPOINT ") + m_savepoint);
+        m_active = c.exec(QStringLiteral("SAVEPOINT ") + m_savepoint);
         if (m_active)
             ++c.m_depth;
         if (m_active && c.reserve(schemas) != Connection::Reserved::Yes) {
@@ -65,7 +51,7 @@ Transaction::Transaction(const QStringList& databases, Connection& c) : m_c(c)
 
 Connection::Reserved Transaction::begin(const QStringList& schemas)
 {
-    if (!m_c.prepareReservations(schemas) || !run(m_c, QStringLiteral("BEGIN"))) {
+    if (!m_c.prepareReservations(schemas) || !m_c.exec(QStringLiteral("BEGIN"))) {
         m_error = m_c.lastError();
         return Connection::Reserved::Failed;
     }
@@ -90,7 +76,7 @@ bool Transaction::commit()
     if (!m_active)
         return false;
     const QString sql = m_savepoint.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_savepoint;
-    if (!run(m_c, sql)) {
+    if (!m_c.exec(sql)) {
         m_error = m_c.lastError();
         rollback();
         return false;
@@ -105,10 +91,10 @@ void Transaction::rollback()
     if (!m_active)
         return;
     if (m_savepoint.isEmpty()) {
-        run(m_c, QStringLiteral("ROLLBACK"));
+        m_c.exec(QStringLiteral("ROLLBACK"));
     } else {
-        run(m_c, QStringLiteral("ROLLBACK TO ") + m_savepoint);
-        run(m_c, QStringLiteral("RELEASE ") + m_savepoint);
+        m_c.exec(QStringLiteral("ROLLBACK TO ") + m_savepoint);
+        m_c.exec(QStringLiteral("RELEASE ") + m_savepoint);
     }
     m_active = false;
     --m_c.m_depth;

@@ -1,0 +1,76 @@
+#pragma once
+// A statement of the connection's cache at the SQLite C API, held for one use: bound,
+// stepped and handed back when the handle goes (reset, its bindings cleared), so that no
+// statement stays open after a call returns. Values follow the rules of the Qt SQL driver
+// the rest of the system reads through, exactly: bound, a null value (a null text, date or
+// byte array included) is NULL, whole numbers and logicals are integers, doubles are reals,
+// byte arrays are blobs, anything else is its text; fetched, an integer is a qint64, a real
+// a double, NULL a null QString, a blob a QByteArray and text a QString.
+
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tav::store {
+
+class StatementCache;
+
+class Statement {
+public:
+    Statement() = default;
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    // Whether the text prepared (lastError() says why not).
+    bool isValid() const { return m_stmt != nullptr; }
+
+    // Binds `params` to the placeholders in order; their count must be the statement's.
+    bool bind(const QVariantList& params);
+    // One value at a 0-based place, by the rules above; and the same for values whose type the
+    // caller knows (texts are bound as they are, without a copy, and must outlive the run).
+    void bindValue(int place, const QVariant& v);
+    void bindNull(int place);
+    void bindInt(int place, qint64 v);
+    void bindDouble(int place, double v);
+    void bindText(int place, const QString& s);
+    int parameterCount() const;
+
+    // Runs the statement up to its first row (or its end); false on failure.
+    bool exec();
+    // The next row: the first one after exec(); false at the end or on failure (lastError()).
+    bool next();
+    int columnCount() const;
+    QString columnName(int column) const;
+    QVariant value(int column) const;
+    bool isNull(int column) const;
+
+    // Rows changed by the last exec(), and the row id it inserted (0: none).
+    int changes() const;
+    qint64 lastInsertId() const;
+    // What failed, in the words of the Qt SQL driver ("<SQLite's message> <what failed>"),
+    // and SQLite's result code (0 when nothing failed).
+    QString lastError() const { return m_error; }
+    int errorCode() const { return m_code; }
+
+private:
+    friend class StatementCache;
+    Statement(StatementCache* cache, sqlite3* db, sqlite3_stmt* stmt, QString sql, QString error, int code);
+    bool fail(const char* what, int code);
+    void release();
+
+    StatementCache* m_cache = nullptr;
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_sql;
+    QString m_error;
+    int m_code = 0;
+    bool m_pending = false;   // exec() stepped onto a row next() has not handed out yet
+    bool m_done = true;       // the last step reached the end (or failed)
+};
+
+}  // namespace tav::store
