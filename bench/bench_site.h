@@ -20,7 +20,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <initializer_list>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace tav::bench {
@@ -65,6 +69,49 @@ inline void runBenchmarks(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
+
+// The console report that also keeps each benchmark's real time (its median when repeated),
+// for the ratios printed after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred || (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median"))
+                continue;
+            const std::string name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate || !m_median.count(name))
+                m_times[name] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Aggregate)
+                m_median[name] = true;
+        }
+    }
+    // "a / b = ratio" for each pair whose two runs both ran.
+    void printRatios(const std::vector<std::pair<std::string, std::string>>& pairs) const
+    {
+        for (const auto& [a, b] : pairs) {
+            const auto x = m_times.find(a), y = m_times.find(b);
+            if (x != m_times.end() && y != m_times.end() && y->second > 0)
+                std::printf("ratio %s / %s = %.2f\n", a.c_str(), b.c_str(), x->second / y->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+    std::map<std::string, bool> m_median;
+};
+
+// Runs the benchmarks registered in this program and prints the ratios of the pairs named
+// (the first's time over the second's, medians when repeated).
+inline void runBenchmarksWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios(pairs);
     benchmark::Shutdown();
 }
 

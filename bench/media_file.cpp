@@ -8,7 +8,6 @@
 #include "returns/invoice_media.h"
 
 #include <QCoreApplication>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -84,9 +83,8 @@ void BM_ConnectionFetch(benchmark::State& state)
 {
     folder();
     for (auto _ : state) {
-        QSqlQuery q(store::connection().db());
-        q.setForwardOnly(true);
-        if (!q.exec(kRows))
+        store::Statement q = store::connection().statement(kRows);
+        if (!q.exec())
             state.SkipWithError("query failed");
         while (q.next())
             for (int c = 0; c < 15; ++c)
@@ -94,16 +92,16 @@ void BM_ConnectionFetch(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_InvoiceMediaFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_ConnectionFetch)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_ShellCsvDump)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_InvoiceMediaFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Repetitions(3);
+BENCHMARK(BM_ConnectionFetch)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Repetitions(3);
+BENCHMARK(BM_ShellCsvDump)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Repetitions(3);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    tav::bench::runBenchmarks(argc, argv);
+    tav::bench::runBenchmarksWithRatios(argc, argv, {{"BM_InvoiceMediaFile", "BM_ShellCsvDump"}, {"BM_ConnectionFetch", "BM_ShellCsvDump"}});
     delete g_folder;
     return 0;
 }

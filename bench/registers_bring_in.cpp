@@ -1,7 +1,10 @@
 // Bringing in and saving an output register period of 100,000 printed invoices (gather,
 // map, cut into entries of 999 lines, every entry saved under the line rules), beside the
-// floor: an INSERT ... SELECT of the same rows run by the sqlite3 shell on the same file.
-// Goal: within 3x of the shell.
+// floor: an INSERT ... SELECT of the same rows run by the sqlite3 shell on the same file;
+// and beside the same work done set-based in plain SQL by the shell: the invoices gathered,
+// the duplicate test, the bought-range test and the buyers' look-up as one statement each,
+// then each entry's header and lines in a transaction of its own. Goal: within 3x of the
+// floor and 1.5x of the set-based reference; both ratios are printed.
 
 #include "bench_site.h"
 #include "core/globals.h"
@@ -90,10 +93,55 @@ void BM_ShellInsertSelect(benchmark::State& state)
     state.counters["lines"] = store::connection().scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toDouble();
 }
 
+// The set-based reference: (1) each entry's header row, (2) the duplicate test as one
+// SELECT of the period's invoices joined to the other entries' lines on track, number and
+// format, (3) the bought-range test as one SELECT joined to the company's bought ranges,
+// (4) the buyers by one join on the business number, (5) each entry's lines by one
+// INSERT ... SELECT, in one transaction with its header as the program commits them.
+void BM_ShellSetBasedReference(benchmark::State& state)
+{
+    store::Connection& c = store::connection();
+    const QString db = c.databaseFile(QStringLiteral("tax"));
+    const QString extension = QCoreApplication::applicationDirPath() + QStringLiteral("/../tavbig5");
+    QString sql = QStringLiteral(
+                      ".load %1\n"
+                      "ATTACH '%2' AS st;\n"
+                      "CREATE TEMP TABLE g (rn INTEGER PRIMARY KEY, recpno, recpdate, idno, amount, tax, ctmno);"
+                      "INSERT INTO g SELECT row_number() OVER (ORDER BY recpno), recpno, recpdate, idno, amount, tax, NULL "
+                      "FROM outrecp WHERE pmark = 1 AND titleno = 'C1' AND recpdate BETWEEN '2026-04-01' AND '2026-04-30';\n"
+                      "BEGIN;"
+                      "SELECT count(*) FROM g JOIN trecitem t ON t.recphead = substr(g.recpno, 1, 2) "
+                      "AND t.recpno3 = substr(g.recpno, 3, 8) AND t.recpfmt = '31' AND t.billno <> 'X' || ((g.rn - 1) / 999);"
+                      "SELECT count(*) FROM g WHERE NOT EXISTS (SELECT 1 FROM recpseq r WHERE r.titleno = 'C1' "
+                      "AND r.brecpmoth = '11503' AND r.erecpmoth = '11504' AND r.rphead3 = substr(g.recpno, 1, 2) "
+                      "AND r.init3 <= substr(g.recpno, 3, 8) AND r.final3 >= substr(g.recpno, 3, 8));"
+                      "UPDATE g SET ctmno = (SELECT k.ctmno FROM st.ctm k WHERE k.idno = substr(g.idno, 1, 8) ORDER BY k._rid LIMIT 1);"
+                      "COMMIT;\n")
+                      .arg(extension, c.databaseFile(QStringLiteral("st")));
+    for (int e = 0; e * 999 < kInvoices; ++e)
+        sql += QStringLiteral(
+                   "BEGIN IMMEDIATE;"
+                   "INSERT INTO trecp (billno, monthno, titleno, datadate) VALUES ('X%1', '11504', 'C1', '2026-04-30');"
+                   "INSERT INTO trecitem (billno, recpno, line_no, recpfmt, recpdate, recphead, recpno3, amount, tax, idno, taxno, "
+                   "ctmno) SELECT 'X%1', g.recpno, g.rn - %2, '31', g.recpdate, substr(g.recpno, 1, 2), substr(g.recpno, 3, 8), "
+                   "g.amount, g.tax, substr(g.idno, 1, 8), '1', g.ctmno FROM g WHERE g.rn > %2 AND g.rn <= %2 + 999;"
+                   "COMMIT;\n")
+                   .arg(e)
+                   .arg(e * 999);
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearRegister();
+        state.ResumeTiming();
+        tav::bench::runShell(state, {db}, sql);
+    }
+    state.counters["lines"] = c.scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toDouble();
+}
+
 }  // namespace
 
-BENCHMARK(BM_BringInAndSavePeriod)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShellInsertSelect)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BringInAndSavePeriod)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellInsertSelect)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellSetBasedReference)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -108,6 +156,8 @@ int main(int argc, char** argv)
     bench::setMark(QStringLiteral("_xsysmark"), 307, QStringLiteral("T"));
     core::Init(2);
     seed();
-    tav::bench::runBenchmarks(argc, argv);
+    tav::bench::runBenchmarksWithRatios(argc, argv,
+                                        {{"BM_BringInAndSavePeriod", "BM_ShellInsertSelect"},
+                                         {"BM_BringInAndSavePeriod", "BM_ShellSetBasedReference"}});
     return 0;
 }

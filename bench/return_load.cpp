@@ -1,5 +1,6 @@
 // The load of a 401 return from registers holding 1,000,000 lines (800,000 output lines in
-// 10,000 entries, 200,000 input lines in 2,000), beside a hand-written GROUP BY over the same
+// 10,000 entries, 200,000 input lines in 2,000), the previous period's return filed so that
+// its carried credit is looked up, beside a hand-written GROUP BY over the same
 // file in the sqlite3 shell, run in the same process. The goal is the load within 1.5 times
 // the shell's time (wall clock, the shell's start included).
 
@@ -46,6 +47,7 @@ QString folder()
                         "CASE WHEN i % 5 = 0 THEN '2' ELSE '1' END, 100 + i % 900, CASE WHEN i % 6 = 0 THEN 0 ELSE 5 END, "
                         "CASE WHEN i % 2 = 0 THEN 'V' ELSE '' END FROM n"),
            {200000});
+    c.exec(QStringLiteral("INSERT INTO busi401 (titleno, recpdatey, recpdatem, ta115) VALUES ('C01', '115', '01', 1234)"));
     c.exec(QStringLiteral("COMMIT"));
     return g_folder->path();
 }
@@ -56,9 +58,12 @@ void BM_Load401(benchmark::State& state)
     for (auto _ : state) {
         returns::ReturnBoxes boxes;
         returns::CustomsPart customs;
-        const returns::LoadRequest r{.titleno = "C01", .year = "115", .month = "02"};
+        const returns::LoadRequest r{
+            .titleno = "C01", .year = "115", .month = "02", .previousYear = "115", .previousMonth = "01"};
         if (returns::loadReturn(returns::ReturnForm::f401, r, boxes, customs) != returns::LoadOutcome::Loaded)
             state.SkipWithError("load failed");
+        if (boxes["ta108"] != 1234)
+            state.SkipWithError("the carried credit was not found");
         benchmark::DoNotOptimize(boxes["ta101"]);
     }
 }
@@ -94,16 +99,16 @@ void BM_ConnectionGroupBy(benchmark::State& state)
         }
 }
 
-BENCHMARK(BM_Load401)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_ConnectionGroupBy)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_ShellGroupBy)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_Load401)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Repetitions(3);
+BENCHMARK(BM_ConnectionGroupBy)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Repetitions(3);
+BENCHMARK(BM_ShellGroupBy)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Repetitions(3);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    tav::bench::runBenchmarks(argc, argv);
+    tav::bench::runBenchmarksWithRatios(argc, argv, {{"BM_Load401", "BM_ShellGroupBy"}, {"BM_Load401", "BM_ConnectionGroupBy"}});
     delete g_folder;
     return 0;
 }

@@ -1,7 +1,10 @@
 // Importing a CSV file of 100,000 sales into the staged list and saving it (as 101 entries of
 // at most 999 lines, every line under the import's rules), beside the floor: the sqlite3
-// shell's .import of the same file followed by one INSERT ... SELECT into the register lines.
-// Goal: within 3x of the shell.
+// shell's .import of the same file followed by one INSERT ... SELECT into the register lines;
+// and beside the same work done set-based in plain SQL by the shell: the file imported into
+// a staging table, the duplicate test, the bought-range test and the buyers' look-up as one
+// statement each, then each entry's header and lines in a transaction of its own. Goal:
+// within 3x of the floor and 1.5x of the set-based reference; both ratios are printed.
 
 #include "bench_site.h"
 #include "core/globals.h"
@@ -90,10 +93,55 @@ void BM_ShellImport(benchmark::State& state)
     state.counters["lines"] = store::connection().scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toDouble();
 }
 
+// The set-based reference: the file imported into a staging table and numbered, then
+// (2) the duplicate test, (3) the bought-range test and (4) the buyers' look-up as one
+// statement each over the staged lines, and (1) each entry's header with (5) its lines by
+// one INSERT ... SELECT, in one transaction per entry as the program commits them.
+void BM_ShellSetBasedReference(benchmark::State& state)
+{
+    store::Connection& c = store::connection();
+    const QString db = c.databaseFile(QStringLiteral("tax"));
+    const QString extension = QCoreApplication::applicationDirPath() + QStringLiteral("/../tavbig5");
+    QString sql = QStringLiteral(
+                      ".load %1\n"
+                      "ATTACH '%2' AS st;\n"
+                      ".import --csv %3 shell_stage\n"
+                      "CREATE TEMP TABLE g (rn INTEGER PRIMARY KEY, recpno, idno, amount, tax, taxno, recpfmt, ctmno);"
+                      "INSERT INTO g SELECT rowid, number, id, CAST(replace(amount, ',', '') AS INTEGER), tax, taxno, format, NULL "
+                      "FROM shell_stage;\n"
+                      "BEGIN;"
+                      "SELECT count(*) FROM g JOIN trecitem t ON t.recphead = substr(g.recpno, 1, 2) "
+                      "AND t.recpno3 = substr(g.recpno, 3, 8) AND t.recpfmt = g.recpfmt AND t.billno <> 'X' || ((g.rn - 1) / 999);"
+                      "SELECT count(*) FROM g WHERE NOT EXISTS (SELECT 1 FROM recpseq r WHERE r.titleno = 'C1' "
+                      "AND r.brecpmoth = '11503' AND r.erecpmoth = '11504' AND r.rphead3 = substr(g.recpno, 1, 2) "
+                      "AND r.init3 <= substr(g.recpno, 3, 8) AND r.final3 >= substr(g.recpno, 3, 8));"
+                      "UPDATE g SET ctmno = (SELECT k.ctmno FROM st.ctm k WHERE k.idno = g.idno ORDER BY k._rid LIMIT 1);"
+                      "COMMIT;\n")
+                      .arg(extension, c.databaseFile(QStringLiteral("st")), g_csv);
+    for (int e = 0; e * 999 < kLines; ++e)
+        sql += QStringLiteral(
+                   "BEGIN IMMEDIATE;"
+                   "INSERT INTO trecp (billno, monthno, titleno, datadate) VALUES ('X%1', '11504', 'C1', '2026-04-30');"
+                   "INSERT INTO trecitem (billno, recpno, line_no, recpfmt, recpdate, recphead, recpno3, amount, tax, idno, taxno, "
+                   "ctmno) SELECT 'X%1', g.recpno, g.rn - %2, g.recpfmt, '2026-04-15', substr(g.recpno, 1, 2), "
+                   "substr(g.recpno, 3, 8), g.amount, g.tax, g.idno, g.taxno, g.ctmno FROM g WHERE g.rn > %2 AND g.rn <= %2 + 999;"
+                   "COMMIT;\n")
+                   .arg(e)
+                   .arg(e * 999);
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearRegister();
+        state.ResumeTiming();
+        tav::bench::runShell(state, {db}, sql);
+    }
+    state.counters["lines"] = c.scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toDouble();
+}
+
 }  // namespace
 
-BENCHMARK(BM_ImportCsvAndSave)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShellImport)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCsvAndSave)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellImport)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellSetBasedReference)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -108,6 +156,8 @@ int main(int argc, char** argv)
     bench::setMark(QStringLiteral("_xsysmark"), 307, QStringLiteral("T"));
     core::Init(2);
     seed(site.path());
-    tav::bench::runBenchmarks(argc, argv);
+    tav::bench::runBenchmarksWithRatios(argc, argv,
+                                        {{"BM_ImportCsvAndSave", "BM_ShellImport"},
+                                         {"BM_ImportCsvAndSave", "BM_ShellSetBasedReference"}});
     return 0;
 }

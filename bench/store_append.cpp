@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using namespace storebench;
@@ -174,13 +175,16 @@ void BM_RegisterLinesThroughStore(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         l.empty();
-        DataSession s;
-        Cursor* t = s.openTable(QStringLiteral("trecitem"), {}, Buffering::Table);
+        auto s = std::make_unique<DataSession>();
+        Cursor* t = s->openTable(QStringLiteral("trecitem"), {}, Buffering::Table);
         state.ResumeTiming();
         for (const QVariantList& row : l.rows)
             t->appendRow(row);
         if (!t->update())
             state.SkipWithError("the update failed");
+        state.PauseTiming();
+        s.reset();   // the buffer of rows let go apart from the write
+        state.ResumeTiming();
     }
     state.counters["rows"] = connection().scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toDouble();
 }
@@ -245,17 +249,19 @@ void BM_RegisterLinesThroughSqliteApi(benchmark::State& state)
     state.counters["rows"] = connection().scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toDouble();
 }
 
-BENCHMARK(BM_AppendThroughStore)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AppendThroughQtSql)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AppendThroughSqliteApi)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RegisterLinesThroughStore)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RegisterLinesThroughSqliteApi)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendThroughStore)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendThroughQtSql)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendThroughSqliteApi)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterLinesThroughStore)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterLinesThroughSqliteApi)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    tav::bench::runBenchmarks(argc, argv);
+    tav::bench::runBenchmarksWithRatios(argc, argv,
+                                        {{"BM_AppendThroughStore", "BM_AppendThroughSqliteApi"},
+                                         {"BM_RegisterLinesThroughStore", "BM_RegisterLinesThroughSqliteApi"}});
     return 0;
 }

@@ -96,15 +96,10 @@ QString partnerById(Register side, const QString& idno, bool blankFindsBlank)
     const QString id = idno.trimmed();
     if (id.isEmpty() && !blankFindsBlank)
         return {};
-    QSqlQuery& q = store::connection().prepared(side == Register::Output
-                                                    ? QStringLiteral("SELECT ctmno FROM st.ctm WHERE idno = ? ORDER BY _rid LIMIT 1")
-                                                    : QStringLiteral("SELECT supno FROM st.sup WHERE idno = ? ORDER BY _rid LIMIT 1"));
-    q.bindValue(0, id.isNull() ? QStringLiteral("") : id);   // a null text would be bound as NULL
-    QString code;
-    if (q.exec() && q.next())
-        code = q.value(0).toString();
-    q.finish();
-    return code;
+    const QString sql = side == Register::Output ? QStringLiteral("SELECT ctmno FROM st.ctm WHERE idno = ? ORDER BY _rid LIMIT 1")
+                                                 : QStringLiteral("SELECT supno FROM st.sup WHERE idno = ? ORDER BY _rid LIMIT 1");
+    // A null text would be bound as NULL.
+    return store::connection().scalar(sql, {id.isNull() ? QStringLiteral("") : id}).toString();
 }
 
 }  // namespace tav::registers

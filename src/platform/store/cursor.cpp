@@ -826,8 +826,7 @@ void Cursor::prepareWrites()
 
 namespace {
 
-// Binds a kept value as boundValue() gives it, without the copies on the common types: the
-// texts are bound in place (the row holds them until the statement has run).
+// Binds a kept value as boundValue() gives it, without its copies on the common types.
 void bindKept(Statement& q, int place, const FieldDef& f, const QVariant& v)
 {
     if (f.nullable && f.type != FieldType::Date && v.isNull()) {
@@ -845,7 +844,13 @@ void bindKept(Statement& q, int place, const FieldDef& f, const QVariant& v)
     case FieldType::Numeric: q.bindDouble(place, v.toDouble()); return;
     case FieldType::Integer: q.bindInt(place, v.toInt()); return;
     case FieldType::Logical: q.bindInt(place, v.toBool() ? 1 : 0); return;
-    case FieldType::Date: break;
+    case FieldType::Date: {
+        if (f.nullable && !v.isValid())
+            break;
+        char text[10];
+        q.bindAscii(place, text, storedDate(v.toDate(), text) ? 10 : 0);
+        return;
+    }
     }
     q.bindValue(place, boundValue(f, v));
 }

@@ -5,6 +5,7 @@
 #include "platform/text/big5.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -80,11 +81,23 @@ bool normaliseValue(const FieldDef& f, const QVariant& in, QVariant& out, QStrin
         return false;
     };
     switch (f.type) {
-    case FieldType::Char: out = cutText(f, in.toString()); return true;
+    case FieldType::Char:
+        if (in.typeId() == QMetaType::QString) {
+            // Most texts end in no blank and are too short to cut: kept as given.
+            const QString& s = *static_cast<const QString*>(in.constData());
+            if ((s.isEmpty() || s.back() != QLatin1Char(' ')) && !(f.width > 0 && s.size() * 2 > f.width)) {
+                out = in;
+                return true;
+            }
+        }
+        out = cutText(f, in.toString());
+        return true;
     case FieldType::Memo: out = in.toString(); return true;
     case FieldType::Numeric: {
-        bool ok = false;
-        const double d = in.metaType().id() == QMetaType::QString ? in.toString().trimmed().toDouble(&ok) : in.toDouble(&ok);
+        bool ok = in.typeId() == QMetaType::Double;
+        const double d = ok ? *static_cast<const double*>(in.constData())
+                         : in.metaType().id() == QMetaType::QString ? in.toString().trimmed().toDouble(&ok)
+                                                                    : in.toDouble(&ok);
         if (!ok && !(in.metaType().id() == QMetaType::QString && in.toString().trimmed().isEmpty()))
             return fail(QStringLiteral("欄位 %1 的數值不正確").arg(f.name));
         const double r = ok ? round(d, f.decimals) : 0.0;
@@ -114,6 +127,19 @@ bool normaliseValue(const FieldDef& f, const QVariant& in, QVariant& out, QStrin
     return fail(QStringLiteral("欄位 %1 的型態不明").arg(f.name));
 }
 
+bool storedDate(const QDate& d, char (&text)[10])
+{
+    if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+        return false;
+    // YYYY-MM-DD, written by hand: this runs for every date of every row written.
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    const char out[10] = {char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10), '-',
+                          char('0' + m / 10), char('0' + m % 10), '-', char('0' + day / 10), char('0' + day % 10)};
+    std::copy(out, out + 10, text);
+    return true;
+}
+
 QVariant boundValue(const FieldDef& f, const QVariant& v)
 {
     if (v.isNull() && f.nullable && f.type != FieldType::Date)
@@ -122,16 +148,10 @@ QVariant boundValue(const FieldDef& f, const QVariant& v)
     case FieldType::Date: {
         if (f.nullable && !v.isValid())
             return {};
-        const QDate d = v.toDate();
-        if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+        char text[10];
+        if (!storedDate(v.toDate(), text))
             return QString(QLatin1String(""));
-        // YYYY-MM-DD, written by hand: this runs for every date of every row written.
-        int y = 0, m = 0, day = 0;
-        d.getDate(&y, &m, &day);
-        const char16_t text[10] = {char16_t('0' + y / 1000), char16_t('0' + y / 100 % 10), char16_t('0' + y / 10 % 10),
-                                   char16_t('0' + y % 10), u'-', char16_t('0' + m / 10), char16_t('0' + m % 10), u'-',
-                                   char16_t('0' + day / 10), char16_t('0' + day % 10)};
-        return QString(reinterpret_cast<const QChar*>(text), 10);
+        return QString::fromLatin1(text, 10);
     }
     case FieldType::Logical: return v.toBool() ? 1 : 0;
     case FieldType::Integer: return v.toInt();

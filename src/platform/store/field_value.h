@@ -6,6 +6,7 @@
 
 #include "platform/store/schema_def.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -20,6 +21,9 @@ bool normaliseValue(const FieldDef& f, const QVariant& in, QVariant& out, QStrin
 
 // A kept value as bound to SQL: dates as "YYYY-MM-DD" or "", logicals 0/1.
 QVariant boundValue(const FieldDef& f, const QVariant& v);
+// A date's stored text "YYYY-MM-DD" in `text`; false for a date stored as "" (the empty date,
+// or a year outside 1 to 9999).
+bool storedDate(const QDate& d, char (&text)[10]);
 
 // A fetched SQL value in the field's form (NUMERIC affinity gives 12.0 back as 12; a text
 // longer than a view's declared width is cut to it).

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QTime>
 #include <QUuid>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace tav::store {
@@ -30,11 +31,40 @@ bool nullValue(const QVariant& v)
     }
 }
 
-void bindText16(sqlite3_stmt* st, int index, const QString& s, void (*lifetime)(void*))
+// UTF-16 to UTF-8 (a pair of surrogates as one character) into `out`, its room reused.
+void toUtf8(const QString& s, QByteArray& out)
 {
-    static const char16_t empty[1] = {0};
-    const void* text = s.isNull() ? static_cast<const void*>(empty) : static_cast<const void*>(s.utf16());
-    sqlite3_bind_text16(st, index, text, int(s.size() * sizeof(QChar)), lifetime);
+    const qsizetype n = s.size();
+    const char16_t* p = reinterpret_cast<const char16_t*>(s.utf16());
+    qsizetype ascii = 0;
+    while (ascii < n && p[ascii] < 0x80)
+        ++ascii;
+    out.resize(ascii == n ? n : n * 3);
+    char* o = out.data();
+    for (qsizetype i = 0; i < ascii; ++i)   // most texts are ASCII all through
+        *o++ = char(p[i]);
+    if (ascii == n)
+        return;
+    for (qsizetype i = ascii; i < n; ++i) {
+        char32_t c = p[i];
+        if (c < 0x80) {
+            *o++ = char(c);
+        } else if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (p[++i] - 0xDC00);
+            *o++ = char(0xF0 | (c >> 18));
+            *o++ = char(0x80 | ((c >> 12) & 0x3F));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else {
+            *o++ = char(0xE0 | (c >> 12));
+            *o++ = char(0x80 | ((c >> 6) & 0x3F));
+            *o++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    out.resize(o - out.data());
 }
 
 }  // namespace
@@ -59,6 +89,7 @@ Statement& Statement::operator=(Statement&& other) noexcept
     m_code = other.m_code;
     m_pending = other.m_pending;
     m_done = other.m_done;
+    m_texts = std::move(other.m_texts);
     if (m_cache && m_stmt)
         m_cache->moved(&other, this);
     other.m_cache = nullptr;
@@ -118,17 +149,42 @@ void Statement::bindValue(int place, const QVariant& v)
     case QMetaType::Double: sqlite3_bind_double(m_stmt, index, v.toDouble()); return;
     case QMetaType::UInt:
     case QMetaType::LongLong: sqlite3_bind_int64(m_stmt, index, v.toLongLong()); return;
-    case QMetaType::QDateTime: bindText16(m_stmt, index, v.toDateTime().toString(Qt::ISODateWithMs), SQLITE_TRANSIENT); return;
-    case QMetaType::QTime: bindText16(m_stmt, index, v.toTime().toString(u"hh:mm:ss.zzz"), SQLITE_TRANSIENT); return;
-    case QMetaType::QString: bindText16(m_stmt, index, *static_cast<const QString*>(v.constData()), SQLITE_TRANSIENT); return;
-    default: bindText16(m_stmt, index, v.toString(), SQLITE_TRANSIENT); return;
+    case QMetaType::QDateTime: bindText(place, v.toDateTime().toString(Qt::ISODateWithMs)); return;
+    case QMetaType::QTime: bindText(place, v.toTime().toString(u"hh:mm:ss.zzz")); return;
+    case QMetaType::QString: bindText(place, *static_cast<const QString*>(v.constData())); return;
+    default: bindText(place, v.toString()); return;
     }
 }
 
 void Statement::bindNull(int place) { sqlite3_bind_null(m_stmt, place + 1); }
 void Statement::bindInt(int place, qint64 v) { sqlite3_bind_int64(m_stmt, place + 1, v); }
 void Statement::bindDouble(int place, double v) { sqlite3_bind_double(m_stmt, place + 1, v); }
-void Statement::bindText(int place, const QString& s) { bindText16(m_stmt, place + 1, s, SQLITE_STATIC); }
+QByteArray* Statement::buffer(int place)
+{
+    const int count = parameterCount();
+    if (place < 0 || place >= count)
+        return nullptr;
+    if (m_texts.empty())
+        m_texts.resize(size_t(count));
+    return &m_texts[size_t(place)];
+}
+
+void Statement::bindText(int place, const QString& s)
+{
+    if (QByteArray* b = buffer(place)) {
+        toUtf8(s, *b);
+        sqlite3_bind_text(m_stmt, place + 1, b->constData(), int(b->size()), SQLITE_STATIC);
+    }
+}
+
+void Statement::bindAscii(int place, const char* text, int size)
+{
+    if (QByteArray* b = buffer(place)) {
+        b->resize(size);
+        std::copy(text, text + size, b->data());
+        sqlite3_bind_text(m_stmt, place + 1, b->constData(), int(b->size()), SQLITE_STATIC);
+    }
+}
 
 bool Statement::exec()
 {

@@ -7,8 +7,10 @@
 // byte arrays are blobs, anything else is its text; fetched, an integer is a qint64, a real
 // a double, NULL a null QString, a blob a QByteArray and text a QString.
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -32,12 +34,14 @@ public:
     // Binds `params` to the placeholders in order; their count must be the statement's.
     bool bind(const QVariantList& params);
     // One value at a 0-based place, by the rules above; and the same for values whose type the
-    // caller knows (texts are bound as they are, without a copy, and must outlive the run).
+    // caller knows. Texts are bound in UTF-8 (as SQLite keeps them) from a buffer of the place,
+    // kept until the place is bound again or the handle goes.
     void bindValue(int place, const QVariant& v);
     void bindNull(int place);
     void bindInt(int place, qint64 v);
     void bindDouble(int place, double v);
     void bindText(int place, const QString& s);
+    void bindAscii(int place, const char* text, int size);
     int parameterCount() const;
 
     // Runs the statement up to its first row (or its end); false on failure.
@@ -62,6 +66,7 @@ private:
     Statement(StatementCache* cache, sqlite3* db, sqlite3_stmt* stmt, QString sql, QString error, int code);
     bool fail(const char* what, int code);
     void release();
+    QByteArray* buffer(int place);   // nullptr outside the statement's places
 
     StatementCache* m_cache = nullptr;
     sqlite3* m_db = nullptr;
@@ -69,6 +74,7 @@ private:
     QString m_sql;
     QString m_error;
     int m_code = 0;
+    std::vector<QByteArray> m_texts;   // the bound texts by place, their room kept for the next row
     bool m_pending = false;   // exec() stepped onto a row next() has not handed out yet
     bool m_done = true;       // the last step reached the end (or failed)
 };
