@@ -280,9 +280,8 @@ TEST_F(FilingPeriodTest, ABoughtRangeToBothMediaFiles)
         row->replace("recpdatem", "02");
         row->replace("totuse", 10);
         returns::ReturnBoxes boxes;
-        returns::CustomsPart customs;
         test::Boxes shown;
-        ASSERT_EQ(returns::loadReturn(returns::ReturnForm::f401, {"A01", "115", "02", "", ""}, boxes, customs),
+        ASSERT_EQ(returns::loadReturn(returns::ReturnForm::f401, {"A01", "115", "02", "", ""}, boxes),
                   returns::LoadOutcome::Loaded);
         ASSERT_TRUE(boxes.writeTo(*row));
         ASSERT_EQ(returns::saveReturn(returns::ReturnForm::f401, *row), returns::SaveOutcome::Saved);
