@@ -135,6 +135,25 @@ TEST_F(PrecpnoTest, TaxIncludedSalesSplitOnTheirTotal)
     EXPECT_TRUE(printed(out).contains(QStringLiteral("含稅銷售額:104 銷售額:99 稅額:5")));
 }
 
+TEST_F(PrecpnoTest, TaxIncludedTotalsSplitAsTheRegistersSplitThem)
+{
+    // The tax-included total T: amount T / 1.05 rounded once, tax the rest.
+    struct Case {
+        double total, amount, tax;
+    };
+    for (const Case& c : {Case{10, 10, 0}, Case{31, 30, 1}, Case{52, 50, 2}}) {
+        exec(QStringLiteral("DELETE FROM trecitem"));
+        exec(QStringLiteral("DELETE FROM trecp"));
+        outputEntry("T1", "C1", "11502");
+        outputLine("T1", 1, QStringLiteral("AB00000000"), "31", "1", c.total, 0);
+        const registers::InvoiceUseList list =
+            registers::invoiceUseList({1, QStringLiteral("C1"), QStringLiteral("11502"), QStringLiteral("11501"), QStringLiteral("11502")});
+        EXPECT_EQ(list.totals.tamo21, c.total);
+        EXPECT_EQ(list.totals.amo21, c.amount) << c.total;
+        EXPECT_EQ(list.totals.tax21, c.tax) << c.total;
+    }
+}
+
 TEST_F(PrecpnoTest, TheTwoCopyListTakesFormat32Only)
 {
     exec(QStringLiteral("INSERT INTO recpseq (tradeno, titleno, brecpmoth, erecpmoth, rphead2, init2, final2) "
