@@ -3,6 +3,7 @@
 // the invoice months filled from the declaration month, and the refusals.
 
 #include "lists_site.h"
+#include "printed_list.h"
 
 #include "framework/focus_controller.h"
 #include "framework/prtseter.h"
@@ -65,11 +66,13 @@ TEST_F(PrecpnoTest, TheWorkedRangeInStatesAndCountsOnPaper)
     const QString t = printed(out);
     EXPECT_TRUE(t.contains(QStringLiteral("大安電子")));
     EXPECT_TRUE(t.contains(QStringLiteral("所屬年月:115年 01-02月")));
-    EXPECT_TRUE(t.contains(QStringLiteral("AB00000010 1")));
-    EXPECT_TRUE(t.contains(QStringLiteral("AB00000011 4")));
-    EXPECT_TRUE(t.contains(QStringLiteral("AB00000012 4")));
-    EXPECT_TRUE(t.contains(QStringLiteral("AB00000013 5")));
-    EXPECT_TRUE(t.contains(QStringLiteral("AB00000049 5")));
+    // Each number under 發票號碼, its state under 狀態.
+    const test::PrintedList list(out, QStringLiteral("發票號碼"));
+    for (const auto& [number, state] : {std::pair{"AB00000010", "1"}, {"AB00000011", "4"}, {"AB00000012", "4"},
+                                        {"AB00000013", "5"}, {"AB00000049", "5"}})
+        EXPECT_EQ(list.rowWith(QStringLiteral("發票號碼"), QString::fromLatin1(number)).value(QStringLiteral("狀態")),
+                  QString::fromLatin1(state))
+            << number;
     EXPECT_TRUE(t.contains(QStringLiteral("應稅張數:11 零稅率張數:0 免稅張數:0 作廢張數:2 空白未使用張數:37"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("應稅稅額:55")));
 }
@@ -181,7 +184,8 @@ TEST_F(PrecpnoTest, TheTwoCopyListTakesFormat32Only)
     w.printBar()->prtbtn->click();
     const QString t = printed(out);
     EXPECT_TRUE(t.contains(QStringLiteral("二聯式")));
-    EXPECT_TRUE(t.contains(QStringLiteral("CD00000050 1")));
+    EXPECT_EQ(test::PrintedList(out, QStringLiteral("發票號碼")).rowWith(QStringLiteral("發票號碼"), QStringLiteral("CD00000050")).value(QStringLiteral("狀態")),
+              QStringLiteral("1"));
     EXPECT_FALSE(t.contains(QStringLiteral("AB00000000")));
 }
 
