@@ -4,7 +4,6 @@
 // lists that mix sales and allowances taking the allowances off.
 
 #include "lists_site.h"
-#include "printed_list.h"
 
 #include "core/globals.h"
 #include "core/init.h"
@@ -17,6 +16,7 @@
 #include "registers/windows/precpno.h"
 #include "registers/windows/register_list.h"
 #include "support/boxes.h"
+#include "support/printed_list.h"
 
 #include <QPushButton>
 #include <functional>

@@ -3,13 +3,13 @@
 // the invoice months filled from the declaration month, and the refusals.
 
 #include "lists_site.h"
-#include "printed_list.h"
 
 #include "framework/focus_controller.h"
 #include "framework/prtseter.h"
 #include "registers/invoice_use.h"
 #include "registers/windows/precpno.h"
 #include "support/boxes.h"
+#include "support/printed_list.h"
 
 #include <QLineEdit>
 #include <QTest>

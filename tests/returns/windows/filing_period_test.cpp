@@ -6,7 +6,6 @@
 // invoice media file and the return media file written through their windows and compared
 // byte for byte with the files kept beside this test.
 #include "../../core/set_mark.h"
-#include "../../registers/windows/printed_list.h"
 #include "app/window_libraries.h"
 #include "core/init.h"
 #include "core/report_site.h"
@@ -30,6 +29,7 @@
 #include "returns/return_load.h"
 #include "returns/return_save.h"
 #include "support/boxes.h"
+#include "support/printed_list.h"
 
 #include <QDir>
 #include <QFile>
