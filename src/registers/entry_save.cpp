@@ -448,7 +448,8 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (d.duplicateFormats.contains(lines[i].recpfmt) && !lines[i].recphead.isEmpty())
             places[invoiceKey(lines[i])].push_back(i);
-    const std::vector<LineFacts> facts = readFacts(side, d, lines, billno, titleno, filingKind);
+    const std::vector<LineFacts> facts =
+        step == SaveStep::Write ? std::vector<LineFacts>() : readFacts(side, d, lines, billno, titleno, filingKind);
 
     int place = 0;
     for (bool more = step != SaveStep::Write && it->goTop(); more && !it->eof(); more = it->skip(1), ++place) {
