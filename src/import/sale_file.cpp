@@ -222,7 +222,7 @@ QList<SaleRecord> readTxt(const QByteArray& bytes, const TxtLayout& layout)
         for (int f = 0; f < kSaleFields; ++f) {
             const int start = layout.start[size_t(f)], length = layout.length[size_t(f)];
             r.fields[size_t(f)] = big5Mid(line, start, length);
-            r.cut[size_t(f)] = start > 0 && length > 0 && start + length - 1 <= kTxtLineWidth && r.size < start + length - 1;
+            r.cut[size_t(f)] = start > 0 && length > 0 && start <= kTxtLineWidth && r.size < start;
         }
         if (!line.trimmed().isEmpty())
             out.append(r);

@@ -32,8 +32,8 @@ struct SaleRecord {
     int line = 0;   // the line of the text file, or the row of the worksheet, from 1
     std::array<QString, kSaleFields> fields;
     int size = 0;   // CSV: the columns the line holds; TXT: the line's width in Big5 positions
-    // The fields the line ends before: a CSV column it lacks, a TXT field it does not reach to
-    // the end of (a cut line).
+    // The fields the line ends before: a CSV column it lacks, a TXT field whose first position
+    // it does not reach (a cut line).
     std::array<bool, kSaleFields> cut{};
 };
 
