@@ -8,6 +8,7 @@
 #include <QFile>
 #include <cstdio>
 #include <freexl.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -15,6 +16,16 @@ using tav::import::XlsCell;
 using tav::import::XlsRow;
 
 constexpr unsigned short kColumnsRead = 8;   // the eight fields of a sale line
+
+// A damaged file may also make the library ask for endless memory or time: the helper is
+// held to bounds well above any sale list, so that it ends before the machine suffers.
+void limitResources()
+{
+    const rlimit memory{rlim_t(2) << 30, rlim_t(2) << 30};
+    const rlimit cpu{60, 60};
+    setrlimit(RLIMIT_AS, &memory);
+    setrlimit(RLIMIT_CPU, &cpu);
+}
 
 XlsCell cellOf(const FreeXL_CellValue& cell)
 {
@@ -36,6 +47,7 @@ int main(int argc, char** argv)
 {
     if (argc != 2)
         return 2;
+    limitResources();
     const void* handle = nullptr;
     if (freexl_open(argv[1], &handle) != FREEXL_OK) {
         if (handle)
