@@ -27,7 +27,7 @@ bool fail(QString* error, const QString& text)
 QByteArray emptyBytes(const Field& f)
 {
     switch (f.type) {
-    case 'I': case 'Y': case 'B': case 'T': case '0':
+    case 'I': case 'Y': case 'B': case 'T': case '@': case 'O': case '0':
         return QByteArray(f.width, '\0');
     case 'M': case 'G': case 'P': case 'W': case 'Q':
         return QByteArray(f.width, f.width == 4 ? '\0' : ' ');   // binary pointers of Visual FoxPro
