@@ -18,11 +18,10 @@ enum class AppendOutcome {
 
 // Appends a record to the table file at `path`: `values` by field name (any case) for
 // fields of type C, V, N, F, D, T (a date at midnight), L and I; every other field empty as
-// its type has it (blanks; binary zeros for the binary types I, Y, B, T, @, O and the null
-// flags, and for 4-byte memo and general pointers;
-// an auto-increment field takes its next value, which the header then advances). A value that
-// does not fit its field, a value for a field of another type, or a file whose header and
-// size do not agree is refused and nothing is written.
+// its type has it (blanks; binary zeros for the binary types I, Y, B, T, @, O, the null flags
+// and 4-byte memo and general pointers; an auto-increment field takes its next value, which
+// the header then advances). A value that does not fit its field, a value for a field of
+// another type, or a file whose header and size do not agree is refused and nothing is written.
 AppendOutcome appendRecord(const QString& path, const QVariantMap& values, QString* error = nullptr);
 
 }  // namespace tav::dbf
