@@ -82,8 +82,9 @@ struct ClaimResult {
     Claim claim = Claim::Failed;
     QString opuser;   // the workstation ordering there when Busy
 };
-// Marks the table as ordered at `workstation` with one conditional update checked by its
-// affected rows, so that of two workstations opening one table at once only one gets it.
+// Marks the table as ordered at `workstation` with one conditional update on the mark that was
+// read, then reads the mark back, so that of two workstations opening one table at once only
+// one gets it. A failed update (its box shown) lets the ordering go on unmarked.
 ClaimResult claimTable(OrderingSource& source, const QString& areano, const QString& tableno, const QString& workstation);
 
 }  // namespace tav::touch

@@ -335,8 +335,9 @@ TEST_P(TablePlanTest, ATableChangeThatFailsHalfWayLeavesBothTablesAsTheyWere)
     plan.pcmdtype = TABLECMD_CHANGE;
     ASSERT_TRUE(touch(1));
     test::Boxes boxes;
-    boxes.expect(S("確定換桌至2?"), ui::IDYES).expect(S("無法建立通道,請重新進入系統"));
+    boxes.expect(S("確定換桌至2?"), ui::IDYES).expect(S("通道無法建立,請重新進入"));
     EXPECT_FALSE(touch(2));
+    EXPECT_FALSE(plan.timerRunning);
     EXPECT_EQ(text(*db.source().first({"toutp"}), "deskno"), "1");
     EXPECT_EQ(text(row(1), "nowcond"), S("用餐中"));
     EXPECT_EQ(number(row(1), "inpeople"), 4);
