@@ -308,9 +308,15 @@ bool placeTables(TablePlan& plan, OrderingSource& source, const TablePlanSetting
     if (!rows)
         return channelFailed();
     plan.tstable_v = *rows;
-    plan.buttons.clear();
+    // What the rows do not hold stays with the table: its mode and its selection border.
+    std::map<int, TableButton> before;
+    before.swap(plan.buttons);
     for (const Row& row : *rows) {
         TableButton& b = plan.buttons[static_cast<int>(number(row, "pkno"))];
+        if (const auto kept = before.find(static_cast<int>(number(row, "pkno"))); kept != before.end()) {
+            b.prunmode = kept->second.prunmode;
+            b.border = kept->second.border;
+        }
         const bool piece = number(row, "kvmark") == 1;
         b.ppkno = static_cast<int>(number(row, "pkno"));
         b.pnowtableno = text(row, "tableno").trimmed();

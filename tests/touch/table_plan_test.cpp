@@ -56,6 +56,33 @@ TEST_P(TablePlanTest, SetUpSelectionMovesTheRedBorderAndFillsTheFields)
     EXPECT_EQ(plan.pprepkno, 7);
 }
 
+TEST_P(TablePlanTest, SetUpModeAndTheChosenTablesOutlastARefresh)
+{
+    addTable(3, "3");
+    addTable(7, "7");
+    place();
+    for (auto& [key, b] : plan.buttons)
+        b.prunmode = 1;
+    ASSERT_TRUE(touch(3));
+    place();   // the refresh timer's round
+    EXPECT_EQ(button(3).border, Border::SetUp);
+    EXPECT_EQ(plan.pprepkno, 3);
+    ASSERT_TRUE(touch(7));   // still set-up: no ordering
+    EXPECT_TRUE(orders.empty());
+    EXPECT_EQ(button(3).border, Border::Plain);
+    EXPECT_EQ(button(7).border, Border::SetUp);
+    EXPECT_EQ(plan.getkey[7], "7");
+
+    for (auto& [key, b] : plan.buttons)
+        b.prunmode = 0;
+    button(7).border = Border::Plain;
+    plan.pcmdtype = TABLECMD_RESERVE;
+    ASSERT_TRUE(touch(3));
+    place();
+    EXPECT_EQ(button(3).border, Border::Chosen);
+    EXPECT_EQ(plan.pPklist, ",3");
+}
+
 TEST_P(TablePlanTest, OrderingOpensAFreeTableMarksItAndShowsItsRow)
 {
     addTable(1, "1", {{"nowcond", S("用餐中")}, {"intime", "12:00"}, {"inpeople", 4}, {"tamount", 500}, {"tbcolor", 99}});
