@@ -7,6 +7,7 @@
 #include "touch/windows/choice_host.h"
 #include "touch/windows/ordering_host.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,10 +75,13 @@ TEST_P(Hosts, SixGoodsButtonsPageTwelveGoodsAndSellAtTheirPrices)
     EXPECT_EQ(shown(host.goodctn()), pages[0]);
     EXPECT_TRUE(host.goodctn()->pager()->isVisible());
     EXPECT_EQ(host.goodctn()->button(1)->gprice()->text(), QStringLiteral("NT$100"));
+    const QSize place = host.goodctn()->button(1)->size();
     next(host.goodctn());
     EXPECT_EQ(shown(host.goodctn()), pages[1]);
     next(host.goodctn());
     EXPECT_EQ(shown(host.goodctn()), pages[2]);
+    QApplication::processEvents();
+    EXPECT_EQ(host.goodctn()->button(1)->size(), place);   // a short page does not stretch its buttons
     next(host.goodctn());
     EXPECT_EQ(shown(host.goodctn()), pages[2]);
     back(host.goodctn());
