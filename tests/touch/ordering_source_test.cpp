@@ -36,6 +36,23 @@ TEST_P(OrderingSourceTest, RowsComeBackTypedInOrderAndCutToTheirWidths)
     EXPECT_EQ(db.source().count({"tststm", {{"gtstno", S("G") + QString(30, QLatin1Char(' ')) + S("tail")}}}), 2);
 }
 
+TEST_P(OrderingSourceTest, RowsOfOneOrderComeInTheTablesKeyOrderAndPagesAreTakenFromThem)
+{
+    // Seeded against their keys, all on one line number: the key orders them.
+    for (int key : {5, 3, 4, 1, 2})
+        db.add("tststm", {{"gtstno", "G"}, {"pkno", key}, {"line_no", 1}, {"tstname", QStringLiteral("item %1").arg(key)}});
+    const auto keys = [&](const Query& q) {
+        QList<int> out;
+        for (const Row& r : db.source().rows(q).value_or(std::vector<Row>{}))
+            out << static_cast<int>(number(r, "pkno"));
+        return out;
+    };
+    EXPECT_EQ(keys({"tststm", {{"gtstno", "G"}}, {"line_no"}}), (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(keys({"tststm", {{"gtstno", "G"}}, {"line_no"}, 2, 2}), (QList<int>{3, 4}));
+    EXPECT_EQ(keys({"tststm", {{"gtstno", "G"}}, {"line_no"}, 2, 4}), (QList<int>{5}));
+    EXPECT_EQ(keys({"tststm", {{"gtstno", "G"}}, {"line_no"}, 2, 6}), (QList<int>{}));
+}
+
 TEST_P(OrderingSourceTest, AnUpdateMeetsItsConditionsOnlyAndATransactionIsWhole)
 {
     db.add("tstable", {{"areano", "A"}, {"pkno", 1}, {"tableno", "1"}});

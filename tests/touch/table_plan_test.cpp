@@ -350,6 +350,21 @@ TEST_P(TablePlanTest, TableChangeRefusals)
     EXPECT_EQ(plan.pcmdtype, TABLECMD_ORDER);
 }
 
+TEST_P(TablePlanTest, AFailedWriteShowsSqlrunsBoxAndTheOrderingGoesOn)
+{
+    if (!GetParam())
+        GTEST_SKIP() << "a write made to fail on the server";
+    addTable(1, "1");
+    place();
+    failServerWrites("st_tstable", "UPDATE", "1");
+    test::Boxes boxes;
+    boxes.expect(S("通道無法建立,請重新進入"));   // the one box: no channel box after it
+    EXPECT_TRUE(touch(1));
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(number(row(1), "opmark"), 0);
+    EXPECT_TRUE(plan.timerRunning);
+}
+
 TEST_P(TablePlanTest, ATableChangeThatFailsHalfWayLeavesBothTablesAsTheyWere)
 {
     if (!GetParam())
