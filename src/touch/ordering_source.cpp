@@ -281,6 +281,8 @@ public:
                     for (const store::FieldDef& f : t.fields)
                         columns << f.name.toLower() + QLatin1Char(' ') + plainType(f);
                     statements << QStringLiteral("CREATE TABLE %1 (%2)").arg(m_name(t.name), columns.join(QStringLiteral(", ")));
+                    if (const QStringList key = tableKey(t.name); !key.isEmpty())
+                        statements << QStringLiteral("CREATE INDEX %1_key ON %1 (%2)").arg(m_name(t.name), key.join(QStringLiteral(", ")));
                 } else {
                     const QString qualified = m_name(t.name);
                     const int dot = qualified.indexOf(QLatin1Char('.'));

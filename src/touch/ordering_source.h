@@ -63,7 +63,7 @@ public:
     virtual bool transaction(const std::function<bool()>& work) = 0;
     // Creates every ordering table (and, on the server, its copies of the stock tables):
     // what the host of the classes does once for a new site. The server's are plain tables of
-    // the declared fields alone.
+    // the declared fields alone, indexed on their key fields.
     virtual bool createTables() = 0;
     virtual bool isServer() const = 0;
     virtual QString lastError() const = 0;
