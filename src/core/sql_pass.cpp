@@ -270,6 +270,8 @@ void sqlDisconnect(int handle)
 
 QString sqlLastError() { return lastError(); }
 
+QSqlDatabase sqlConnection(int handle) { return databaseOf(handle); }
+
 bool sqlrun(const QString& statement, const QVariantList& params, SqlRows* result)
 {
     QSqlDatabase db = databaseOf(currentHandle());

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -28,6 +29,9 @@ int sqlConnect(const OdbcAttributes& attributes);
 int getcnt(const QString& server, const QString& database);
 void sqlDisconnect(int handle);
 QString sqlLastError();
+// The open connection of a handle (that of `_xconnectionid` for the pass-through); an
+// invalid one when the handle is not open. For readers that take their rows as they come.
+QSqlDatabase sqlConnection(int handle);
 
 // Rows a statement returned.
 struct SqlRows {

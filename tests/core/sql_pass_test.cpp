@@ -3,10 +3,10 @@
 #include "core/sql_pass.h"
 #include "set_mark.h"
 #include "support/boxes.h"
+#include "support/sqlite_odbc.h"
 #include "support/temp_site.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -21,17 +21,6 @@ using core::Value;
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
-
-// The SQLite ODBC driver, registered for this test in an odbcinst.ini of its own.
-QString sqliteOdbcDriver()
-{
-    for (const QString& dir : QDir(S("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString p = S("/usr/lib/") + dir + S("/odbc/libsqlite3odbc.so");
-        if (QFile::exists(p))
-            return p;
-    }
-    return QString();
-}
 
 void exec(const QString& file, const char* sql)
 {
@@ -52,14 +41,7 @@ protected:
 
     void SetUp() override
     {
-        const QString driver = sqliteOdbcDriver();
-        ASSERT_FALSE(driver.isEmpty()) << "the SQLite ODBC driver (libsqliteodbc) is not installed";
-        QFile ini(odbc.filePath(S("odbcinst.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QByteArray("[TavSQLite3]\nDescription=SQLite3 for tests\nDriver=") + QFile::encodeName(driver) + "\n");
-        ini.close();
-        qputenv("ODBCSYSINI", QFile::encodeName(odbc.path()));
-
+        ASSERT_FALSE(test::sqliteOdbcDriverName().isEmpty()) << "the SQLite ODBC driver (libsqliteodbc) is not installed";
         file = odbc.filePath(S("srv.db"));
         exec(file,
              "CREATE TABLE company(titleno CHAR(6), titlename VARCHAR(40), capital NUMERIC(12,2), area CHAR(4));"
@@ -68,7 +50,7 @@ protected:
              "INSERT INTO company VALUES('B01', '高雄行', 10, 'S');"
              "CREATE TABLE sysinit(prgname CHAR(20), sysmark TEXT, sysmark1 TEXT, sysmark2 TEXT, sysmark3 TEXT,"
              " sysmark4 TEXT, sysmark5 TEXT, sysmark6 TEXT, sysmark7 TEXT, sysmark8 TEXT, sysmark9 TEXT, sysmark0 TEXT);");
-        handle = core::sqlConnect({{S("DRIVER"), S("TavSQLite3")}, {S("Database"), file}});
+        handle = core::sqlConnect({{S("DRIVER"), test::sqliteOdbcDriverName()}, {S("Database"), file}});
         ASSERT_GT(handle, 0) << core::sqlLastError().toStdString();
         core::globals().set(S("_xconnectionid"), Value::number(handle));
     }
@@ -97,7 +79,7 @@ TEST_F(SqlPass, AValueCannotAddAnAttribute)
     // naming no file, and the connection is refused.
     const QString other = odbc.filePath(S("other.db"));
     exec(other, "CREATE TABLE company(titleno CHAR(6));");
-    const int h = core::sqlConnect({{S("DRIVER"), S("TavSQLite3")}, {S("Database"), S("/nonexistent/x.db;Database=") + other}});
+    const int h = core::sqlConnect({{S("DRIVER"), test::sqliteOdbcDriverName()}, {S("Database"), S("/nonexistent/x.db;Database=") + other}});
     EXPECT_LT(h, 0);
     core::sqlDisconnect(h);
 }
