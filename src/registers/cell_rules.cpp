@@ -91,15 +91,24 @@ QList<QStringList> codeRows(const QString& table, const QString& code, const QSt
     return rows;
 }
 
+const PartnerSource& partnerSource(Register side)
+{
+    static const PartnerSource customers{QStringLiteral("st.ctm"), QStringLiteral("ctmno")};
+    static const PartnerSource suppliers{QStringLiteral("st.sup"), QStringLiteral("supno")};
+    return side == Register::Output ? customers : suppliers;
+}
+
 QString partnerById(Register side, const QString& idno, bool blankFindsBlank)
 {
     const QString id = idno.trimmed();
     if (id.isEmpty() && !blankFindsBlank)
         return {};
-    const QString sql = side == Register::Output ? QStringLiteral("SELECT ctmno FROM st.ctm WHERE idno = ? ORDER BY _rid LIMIT 1")
-                                                 : QStringLiteral("SELECT supno FROM st.sup WHERE idno = ? ORDER BY _rid LIMIT 1");
+    const PartnerSource& p = partnerSource(side);
     // A null text would be bound as NULL.
-    return store::connection().scalar(sql, {id.isNull() ? QStringLiteral("") : id}).toString();
+    return store::connection()
+        .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE idno = ? ORDER BY _rid LIMIT 1").arg(p.code, p.table),
+                {id.isNull() ? QStringLiteral("") : id})
+        .toString();
 }
 
 }  // namespace tav::registers

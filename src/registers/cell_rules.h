@@ -39,6 +39,14 @@ int customsDefault(int smoke, const QString& taxno);
 // The rows of a code table (catalogue names) as a list shows them, {code, name}, by code.
 QList<QStringList> codeRows(const QString& table, const QString& code, const QString& name);
 
+// Where a side's partners are found by business number: the customers or the suppliers and
+// their code field.
+struct PartnerSource {
+    QString table;
+    QString code;
+};
+const PartnerSource& partnerSource(Register side);
+
 // The code of the first customer (output) or supplier (input) with business number `idno`;
 // blank when nobody has it, and for a blank number unless `blankFindsBlank` (then the first
 // partner without a number).

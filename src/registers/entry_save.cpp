@@ -8,13 +8,12 @@
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
 #include "platform/store/round.h"
+#include "platform/store/staged_rows.h"
 #include "platform/store/transaction.h"
 #include "registers/cell_rules.h"
 #include "registers/closing.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QStringList>
 #include <algorithm>
 #include <functional>
@@ -136,58 +135,16 @@ bool trackInTable(QChar taxtype, const QString& monthno, const QString& recphead
     return lookup(sql + QStringLiteral(" LIMIT 1"), params).isValid();
 }
 
-// Runs `sql` once for a set of lines: its last parameter is the JSON array `rows` (one array
-// of values per line, in `json_each` as `k`), and each result row gives the line's place
-// (`k.key`) and its value. Lines without a result keep an invalid value.
-std::vector<QVariant> perLine(const QString& sql, QVariantList params, const QJsonArray& rows)
+// An entry's lines staged once in a temporary table for the set-based checks: per line
+// (`k`, its place) its track, number and format and whether the duplicate test covers it
+// (`tested`), the periods and the copies of its bought-range test and its number padded to
+// eight, and its business number as the partner look-up takes it.
+std::unique_ptr<store::StagedRows> stageLines(const std::vector<RegisterLine>& lines,
+                                              const std::function<bool(const RegisterLine&)>& tested, const QString& filingKind)
 {
-    std::vector<QVariant> out(std::size_t(rows.size()));
-    if (rows.isEmpty())
-        return out;
-    params << QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
-    store::Statement q = store::connection().statement(sql);
-    if (q.bind(params) && q.exec())
-        while (q.next()) {
-            const qsizetype place = q.value(0).toLongLong();
-            if (place >= 0 && place < rows.size())
-                out[std::size_t(place)] = q.value(1);
-        }
-    return out;
-}
-
-// For each line whose invoice the duplicate test covers (`tested`), the entry other than
-// `billno` that already holds its track, number and format (the first by number); empty
-// for the others and when none does. One statement for the whole entry.
-std::vector<QString> otherEntriesHolding(const SideDef& d, const std::vector<RegisterLine>& lines,
-                                         const std::function<bool(const RegisterLine&)>& tested, const QString& billno)
-{
-    QJsonArray rows;
-    for (const RegisterLine& l : lines)
-        rows.append(tested(l) ? QJsonArray{l.recphead, l.recpno3, l.recpfmt} : QJsonArray{});
-    const std::vector<QVariant> found = perLine(
-        QStringLiteral("SELECT k.key, (SELECT t.billno FROM %1 t WHERE t.recphead = json_extract(k.value, '$[0]') "
-                       "AND t.recpno3 = json_extract(k.value, '$[1]') AND t.recpfmt = json_extract(k.value, '$[2]') AND t.billno <> ? "
-                       "ORDER BY t.billno LIMIT 1) FROM json_each(?) k WHERE json_array_length(k.value) > 0")
-            .arg(d.lineTable),
-        {billno.isNull() ? QStringLiteral("") : billno}, rows);
-    std::vector<QString> out;
-    out.reserve(found.size());
-    for (const QVariant& v : found)
-        out.push_back(v.toString());
-    return out;
-}
-
-QString duplicateMessage(const SideDef& d, const QString& holder, const RegisterLine& l)
-{
-    return QStringLiteral("W%1[ %2 ]已有此發票號碼[ %3 ]").arg(d.duplicateWhere, holder.leftJustified(10, QLatin1Char(' ')), trackAndNumber(l));
-}
-
-// For each line, whether the company holds a bought range of the line's period that covers
-// it: formats 31, 33, 35 by the three-copy track and numbers, 32 and 34 by the two-copy ones,
-// any other format by the period alone. One statement for the whole entry.
-std::vector<bool> inBoughtRanges(const QString& titleno, const QString& filingKind, const std::vector<RegisterLine>& lines)
-{
-    QJsonArray rows;
+    auto staged = std::make_unique<store::StagedRows>(
+        QStringLiteral("save_lines"),
+        QStringList{"recphead", "recpno3", "recpfmt", "tested", "pbegin", "pend", "copies", "no8", "idno"});
     for (const RegisterLine& l : lines) {
         const QString begin = filingKind == QLatin1String("1") ? core::getdtoym(l.recpdate, 9, 0) : core::getdtoym(l.recpdate, 9, 1);
         const QString end = filingKind == QLatin1String("1") ? core::getdtoym(l.recpdate, 9, 9) : begin;
@@ -195,20 +152,95 @@ std::vector<bool> inBoughtRanges(const QString& titleno, const QString& filingKi
         const int copies = f == QLatin1String("31") || f == QLatin1String("33") || f == QLatin1String("35") ? 3
                            : f == QLatin1String("32") || f == QLatin1String("34")                           ? 2
                                                                                                             : 0;
-        rows.append(QJsonArray{begin, end, copies, l.recphead, l.recpno3.leftJustified(8, QLatin1Char(' '))});
+        const QString id = l.idno.trimmed();
+        // Null texts would be bound as NULL.
+        auto given = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
+        staged->add({given(l.recphead), given(l.recpno3), given(l.recpfmt), tested(l) ? 1 : 0, given(begin), given(end), copies,
+                     l.recpno3.leftJustified(8, QLatin1Char(' ')), given(id)});
     }
+    return staged;
+}
+
+// Runs `sql` once over the staged lines: each result row gives a line's place and its value.
+// Lines without a result keep an invalid value.
+std::vector<QVariant> perLine(const QString& sql, const QVariantList& params, std::size_t count)
+{
+    std::vector<QVariant> out(count);
+    store::Statement q = store::connection().statement(sql);
+    if (q.bind(params) && q.exec())
+        while (q.next()) {
+            const qint64 place = q.value(0).toLongLong();
+            if (place >= 0 && std::size_t(place) < count)
+                out[std::size_t(place)] = q.value(1);
+        }
+    return out;
+}
+
+// For each staged line the duplicate test covers, the entry other than `billno` that already
+// holds its track, number and format (the first by number); empty for the others and when
+// none does. One statement for the whole entry.
+std::vector<QString> holdersOf(const SideDef& d, const store::StagedRows& staged, const QString& billno)
+{
     const std::vector<QVariant> found = perLine(
-        QStringLiteral("SELECT k.key, EXISTS (SELECT 1 FROM recpseq WHERE titleno = ? AND brecpmoth = json_extract(k.value, '$[0]') "
-                       "AND erecpmoth = json_extract(k.value, '$[1]') AND CASE json_extract(k.value, '$[2]') "
-                       "WHEN 3 THEN rphead3 = json_extract(k.value, '$[3]') AND init3 <= json_extract(k.value, '$[4]') "
-                       "AND final3 >= json_extract(k.value, '$[4]') "
-                       "WHEN 2 THEN rphead2 = json_extract(k.value, '$[3]') AND init2 <= json_extract(k.value, '$[4]') "
-                       "AND final2 >= json_extract(k.value, '$[4]') ELSE 1 END) FROM json_each(?) k"),
-        {titleno}, rows);
+        QStringLiteral("SELECT s.k, (SELECT t.billno FROM %1 t WHERE t.recphead = s.recphead AND t.recpno3 = s.recpno3 "
+                       "AND t.recpfmt = s.recpfmt AND t.billno <> ? ORDER BY t.billno LIMIT 1) FROM %2 s WHERE s.tested = 1")
+            .arg(d.lineTable, staged.table()),
+        {billno.isNull() ? QStringLiteral("") : billno}, std::size_t(staged.count()));
+    std::vector<QString> out;
+    out.reserve(found.size());
+    for (const QVariant& v : found)
+        out.push_back(v.toString());
+    return out;
+}
+
+std::vector<QString> otherEntriesHolding(const SideDef& d, const std::vector<RegisterLine>& lines,
+                                         const std::function<bool(const RegisterLine&)>& tested, const QString& billno)
+{
+    return holdersOf(d, *stageLines(lines, tested, QString()), billno);
+}
+
+QString duplicateMessage(const SideDef& d, const QString& holder, const RegisterLine& l)
+{
+    return QStringLiteral("W%1[ %2 ]已有此發票號碼[ %3 ]").arg(d.duplicateWhere, holder.leftJustified(10, QLatin1Char(' ')), trackAndNumber(l));
+}
+
+// For each staged line, whether the company holds a bought range of the line's period that
+// covers it: formats 31, 33, 35 by the three-copy track and numbers, 32 and 34 by the two-copy
+// ones, any other format by the period alone. One statement for the whole entry.
+std::vector<bool> rangesOf(const QString& titleno, const store::StagedRows& staged)
+{
+    const std::vector<QVariant> found = perLine(
+        QStringLiteral("SELECT s.k, EXISTS (SELECT 1 FROM recpseq WHERE titleno = ? AND brecpmoth = s.pbegin AND erecpmoth = s.pend "
+                       "AND CASE s.copies WHEN 3 THEN rphead3 = s.recphead AND init3 <= s.no8 AND final3 >= s.no8 "
+                       "WHEN 2 THEN rphead2 = s.recphead AND init2 <= s.no8 AND final2 >= s.no8 ELSE 1 END) FROM %1 s")
+            .arg(staged.table()),
+        {titleno}, std::size_t(staged.count()));
     std::vector<bool> out;
     out.reserve(found.size());
     for (const QVariant& v : found)
         out.push_back(v.toInt() == 1);
+    return out;
+}
+
+std::vector<bool> inBoughtRanges(const QString& titleno, const QString& filingKind, const std::vector<RegisterLine>& lines)
+{
+    return rangesOf(titleno, *stageLines(lines, [](const RegisterLine&) { return false; }, filingKind));
+}
+
+// For each staged line, its customer (output) or supplier (input) by business number, as
+// partnerById() finds it. One statement for the whole entry.
+std::vector<QString> partnersOf(Register side, const store::StagedRows& staged, bool blankFindsBlank)
+{
+    const PartnerSource& p = partnerSource(side);
+    const std::vector<QVariant> found = perLine(
+        QStringLiteral("SELECT s.k, (SELECT p.%1 FROM %2 p WHERE p.idno = s.idno ORDER BY p._rid LIMIT 1) FROM %3 s "
+                       "WHERE s.idno <> '' OR ?")
+            .arg(p.code, p.table, staged.table()),
+        {blankFindsBlank ? 1 : 0}, std::size_t(staged.count()));
+    std::vector<QString> out;
+    out.reserve(found.size());
+    for (const QVariant& v : found)
+        out.push_back(v.toString());
     return out;
 }
 
@@ -256,14 +288,16 @@ std::vector<LineFacts> readFacts(Register side, const SideDef& d, const std::vec
     store::Connection& c = store::connection();
     const bool snapshot = c.transactionDepth() == 0 && c.exec(QStringLiteral("BEGIN"));
     std::vector<LineFacts> facts(lines.size());
-    const std::vector<QString> holders = otherEntriesHolding(
-        d, lines, [&d](const RegisterLine& l) { return d.duplicateFormats.contains(l.recpfmt) && !l.recphead.isEmpty(); }, billno);
-    const std::vector<bool> inRange = side == Register::Output ? inBoughtRanges(titleno, filingKind, lines) : std::vector<bool>();
+    const auto staged = stageLines(
+        lines, [&d](const RegisterLine& l) { return d.duplicateFormats.contains(l.recpfmt) && !l.recphead.isEmpty(); }, filingKind);
+    const std::vector<QString> holders = holdersOf(d, *staged, billno);
+    const std::vector<bool> inRange = side == Register::Output ? rangesOf(titleno, *staged) : std::vector<bool>();
+    const std::vector<QString> partners = partnersOf(side, *staged, side == Register::Output);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         facts[i].holder = holders[i];
         if (side == Register::Output)
             facts[i].inRange = inRange[i];
-        facts[i].partner = side == Register::Output ? partnerById(side, lines[i].idno, true) : partnerById(side, lines[i].idno);
+        facts[i].partner = partners[i];
     }
     if (snapshot)
         c.exec(QStringLiteral("COMMIT"));

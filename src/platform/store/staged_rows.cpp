@@ -1,0 +1,71 @@
+#include "platform/store/staged_rows.h"
+
+#include "platform/store/catalogue.h"
+#include "platform/store/database.h"
+
+#include <QHash>
+
+namespace tav::store {
+
+namespace {
+
+QHash<QString, int>& liveStagings()
+{
+    static QHash<QString, int> live;   // by name: how many are staged now
+    return live;
+}
+
+}  // namespace
+
+StagedRows::StagedRows(const QString& name, const QStringList& columns)
+    : m_base(name), m_name(name + QString::number(liveStagings()[name]++))
+{
+    Connection& c = connection();
+    bool named = isSqlName(name) && !columns.isEmpty();
+    for (const QString& col : columns)
+        named = named && isSqlName(col) && col.compare(QLatin1String("k"), Qt::CaseInsensitive) != 0;
+    if (!named) {
+        m_error = QStringLiteral("暫存資料表名稱不正確: %1").arg(name);
+        return;
+    }
+    const QString target = table();
+    if (!c.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (k INTEGER PRIMARY KEY, %2)").arg(target, columns.join(QStringLiteral(", "))))
+        || !c.exec(QStringLiteral("DELETE FROM %1").arg(target))) {
+        m_error = c.lastError();
+        return;
+    }
+    m_insert = c.statement(QStringLiteral("INSERT INTO %1 (k, %2) VALUES (?%3)")
+                               .arg(target, columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size())));
+    m_ok = m_insert.isValid();
+    if (!m_ok)
+        m_error = m_insert.lastError();
+}
+
+StagedRows::~StagedRows()
+{
+    m_insert = Statement();
+    if (m_ok)
+        connection().exec(QStringLiteral("DELETE FROM %1").arg(table()));
+    --liveStagings()[m_base];
+}
+
+bool StagedRows::add(const QVariantList& values)
+{
+    if (!m_ok)
+        return false;
+    if (values.size() + 1 != m_insert.parameterCount()) {
+        m_error = QStringLiteral("Parameter count mismatch");
+        return false;
+    }
+    m_insert.bindInt(0, m_count);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        m_insert.bindValue(int(i) + 1, values[i]);
+    if (!m_insert.exec()) {
+        m_error = m_insert.lastError();
+        return false;
+    }
+    ++m_count;
+    return true;
+}
+
+}  // namespace tav::store

@@ -1,0 +1,41 @@
+#pragma once
+// Rows staged in a temporary table of the connection for set-based statements over them:
+// the table made once per connection (its column types left to the values), emptied as the
+// staging begins and again as it ends, filled by one reused insert. Row k (0-based, in the
+// order added) has `k` as its INTEGER PRIMARY KEY. A staging begun while another of the same
+// name is live gets a table of its own.
+
+#include "platform/store/statement.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace tav::store {
+
+class StagedRows {
+public:
+    // `name` and `columns` are the program's own names (checked as SQL names).
+    StagedRows(const QString& name, const QStringList& columns);
+    ~StagedRows();
+    StagedRows(const StagedRows&) = delete;
+    StagedRows& operator=(const StagedRows&) = delete;
+
+    bool ok() const { return m_ok; }
+    // Adds a row: one value per column, in order.
+    bool add(const QVariantList& values);
+    int count() const { return m_count; }
+    // The table as named in SQL ("temp.<name><depth>").
+    QString table() const { return QStringLiteral("temp.") + m_name; }
+    QString lastError() const { return m_error; }
+
+private:
+    QString m_base;
+    QString m_name;   // the base name and the number of stagings of it live before this one
+    Statement m_insert;
+    int m_count = 0;
+    bool m_ok = false;
+    QString m_error;
+};
+
+}  // namespace tav::store
