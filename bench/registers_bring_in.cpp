@@ -3,7 +3,7 @@
 // floor: an INSERT ... SELECT of the same rows run by the sqlite3 shell on the same file;
 // and beside the same work done set-based in plain SQL by the shell: the invoices gathered,
 // the duplicate test, the bought-range test and the buyers' look-up as one statement each,
-// then each entry's header and lines in a transaction of its own. Goal: within 3x of the
+// then each entry's header and lines, committed as the program commits them. Goal: within 3x of the
 // floor and 1.5x of the set-based reference; both ratios are printed.
 
 #include "bench_site.h"
@@ -97,7 +97,7 @@ void BM_ShellInsertSelect(benchmark::State& state)
 // SELECT of the period's invoices joined to the other entries' lines on track, number and
 // format, (3) the bought-range test as one SELECT joined to the company's bought ranges,
 // (4) the buyers by one join on the business number, (5) each entry's lines by one
-// INSERT ... SELECT, in one transaction with its header as the program commits them.
+// INSERT ... SELECT with its header, committed as the program commits them.
 void BM_ShellSetBasedReference(benchmark::State& state)
 {
     store::Connection& c = store::connection();
@@ -118,16 +118,20 @@ void BM_ShellSetBasedReference(benchmark::State& state)
                       "UPDATE g SET ctmno = (SELECT k.ctmno FROM st.ctm k WHERE k.idno = substr(g.idno, 1, 8) ORDER BY k._rid LIMIT 1);"
                       "COMMIT;\n")
                       .arg(extension, c.databaseFile(QStringLiteral("st")));
-    for (int e = 0; e * 999 < kInvoices; ++e)
-        sql += QStringLiteral(
-                   "BEGIN IMMEDIATE;"
+    // As the program commits them: the further entries together, then the first.
+    const auto entry = [](int e) {
+        return QStringLiteral(
                    "INSERT INTO trecp (billno, monthno, titleno, datadate) VALUES ('X%1', '11504', 'C1', '2026-04-30');"
                    "INSERT INTO trecitem (billno, recpno, line_no, recpfmt, recpdate, recphead, recpno3, amount, tax, idno, taxno, "
                    "ctmno) SELECT 'X%1', g.recpno, g.rn - %2, '31', g.recpdate, substr(g.recpno, 1, 2), substr(g.recpno, 3, 8), "
-                   "g.amount, g.tax, substr(g.idno, 1, 8), '1', g.ctmno FROM g WHERE g.rn > %2 AND g.rn <= %2 + 999;"
-                   "COMMIT;\n")
-                   .arg(e)
-                   .arg(e * 999);
+                   "g.amount, g.tax, substr(g.idno, 1, 8), '1', g.ctmno FROM g WHERE g.rn > %2 AND g.rn <= %2 + 999;\n")
+            .arg(e)
+            .arg(e * 999);
+    };
+    sql += QStringLiteral("BEGIN IMMEDIATE;\n");
+    for (int e = 1; e * 999 < kInvoices; ++e)
+        sql += entry(e);
+    sql += QStringLiteral("COMMIT;\nBEGIN IMMEDIATE;\n") + entry(0) + QStringLiteral("COMMIT;\n");
     for (auto _ : state) {
         state.PauseTiming();
         clearRegister();

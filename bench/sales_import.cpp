@@ -3,7 +3,7 @@
 // shell's .import of the same file followed by one INSERT ... SELECT into the register lines;
 // and beside the same work done set-based in plain SQL by the shell: the file imported into
 // a staging table, the duplicate test, the bought-range test and the buyers' look-up as one
-// statement each, then each entry's header and lines in a transaction of its own. Goal:
+// statement each, then each entry's header and lines in one transaction. Goal:
 // within 3x of the floor and 1.5x of the set-based reference; both ratios are printed.
 
 #include "bench_site.h"
@@ -96,7 +96,7 @@ void BM_ShellImport(benchmark::State& state)
 // The set-based reference: the file imported into a staging table and numbered, then
 // (2) the duplicate test, (3) the bought-range test and (4) the buyers' look-up as one
 // statement each over the staged lines, and (1) each entry's header with (5) its lines by
-// one INSERT ... SELECT, in one transaction per entry as the program commits them.
+// one INSERT ... SELECT, all in one transaction as the program commits them.
 void BM_ShellSetBasedReference(benchmark::State& state)
 {
     store::Connection& c = store::connection();
@@ -118,16 +118,17 @@ void BM_ShellSetBasedReference(benchmark::State& state)
                       "UPDATE g SET ctmno = (SELECT k.ctmno FROM st.ctm k WHERE k.idno = g.idno ORDER BY k._rid LIMIT 1);"
                       "COMMIT;\n")
                       .arg(extension, c.databaseFile(QStringLiteral("st")), g_csv);
+    // All entries in one transaction, as the program commits them.
+    sql += QStringLiteral("BEGIN IMMEDIATE;\n");
     for (int e = 0; e * 999 < kLines; ++e)
         sql += QStringLiteral(
-                   "BEGIN IMMEDIATE;"
                    "INSERT INTO trecp (billno, monthno, titleno, datadate) VALUES ('X%1', '11504', 'C1', '2026-04-30');"
                    "INSERT INTO trecitem (billno, recpno, line_no, recpfmt, recpdate, recphead, recpno3, amount, tax, idno, taxno, "
                    "ctmno) SELECT 'X%1', g.recpno, g.rn - %2, g.recpfmt, '2026-04-15', substr(g.recpno, 1, 2), "
-                   "substr(g.recpno, 3, 8), g.amount, g.tax, g.idno, g.taxno, g.ctmno FROM g WHERE g.rn > %2 AND g.rn <= %2 + 999;"
-                   "COMMIT;\n")
+                   "substr(g.recpno, 3, 8), g.amount, g.tax, g.idno, g.taxno, g.ctmno FROM g WHERE g.rn > %2 AND g.rn <= %2 + 999;\n")
                    .arg(e)
                    .arg(e * 999);
+    sql += QStringLiteral("COMMIT;\n");
     for (auto _ : state) {
         state.PauseTiming();
         clearRegister();
