@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QIcon>
 #include <QLineEdit>
 
 namespace tav::master::windows {

@@ -2,7 +2,6 @@
 
 #include "core/page_setup.h"
 #include "core/report_rows.h"
-#include "core/site.h"
 #include "framework/bar_button.h"
 #include "framework/simple_controls.h"
 #include "platform/ui/msgbox.h"
