@@ -270,10 +270,16 @@ void usermark::saveUser()
             h->replace(QStringLiteral("logid"), hashPassword(stored));
     }
     ui::msgbox(QStringLiteral("C檢核完成,存檔中!"));
+    const QString typedPassword = m_password->text();
     toolbar()->step(framework::cmdmenu::Save);
     if (store::Cursor* rights = session().cursor(kRights))
         rights->goTop();
     stdforms::refreshForm();
+    // A failed save that keeps what was typed (parameter 64) keeps the password box too, so
+    // that the next Save stores the password typed and not an empty one.
+    const bool kept = pcondflag == framework::COND_NEW || pcondflag == framework::COND_EDIT;
+    if (kept && !toolbar()->lastSaveCode().isEmpty())
+        m_password->setText(typedPassword);
 }
 
 bool usermark::leavesAnAdministrator(bool deleting)

@@ -403,3 +403,40 @@ TEST(Usermark, WithTheLoginOnTheLastAdministratorKeepsBothRights)
     }
     EXPECT_EQ(stored("SELECT count(*) FROM usermark WHERE logno = 'boss'").toInt(), 0);
 }
+
+// Parameter 64 "1": a save that fails keeps the new user on screen, its password included,
+// and the next Save stores that password.
+TEST(Usermark, AFailedSaveThatKeepsTheEntriesKeepsThePasswordTyped)
+{
+    test::AdminSite site;
+    test::setMark(64, "1");
+    ASSERT_TRUE(store::connection().exec(
+        "CREATE TRIGGER refuse_rights BEFORE INSERT ON useritem BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    usermark* w = openUsermark();
+    ASSERT_NE(w, nullptr);
+    w->toolbar()->click(cmdmenu::New);
+    w->keyBox()->setValue("fay");
+    w->box("logname")->setText("Fay");
+    w->passwordBox()->setText("Typed9");
+    {
+        test::Boxes boxes;
+        boxes.expect("存檔不成功!請檢查及重新輸入!(10111111111)");
+        w->toolbar()->click(cmdmenu::Save);
+    }
+    EXPECT_EQ(w->pcondflag, framework::COND_NEW);
+    EXPECT_EQ(w->keyBox()->value().trimmed(), "fay");
+    EXPECT_EQ(w->box("logname")->text(), "Fay");
+    EXPECT_EQ(w->passwordBox()->text(), "Typed9");
+    EXPECT_EQ(stored("SELECT count(*) FROM usermark").toInt(), 0);
+
+    ASSERT_TRUE(store::connection().exec("DROP TRIGGER refuse_rights"));
+    {
+        test::Boxes boxes;
+        boxes.expect("存檔完畢!是否繼續", ui::IDNO);
+        w->toolbar()->click(cmdmenu::Save);
+    }
+    EXPECT_EQ(stored("SELECT logname FROM usermark WHERE logno = 'fay'").toString(), "Fay");
+    EXPECT_EQ(stored("SELECT count(*) FROM useritem WHERE logno = 'fay'").toInt(), int(core::windows::menuitem().size()));
+    EXPECT_EQ(w->passwordBox()->text(), "");
+    EXPECT_TRUE(logIn("fay", "Typed9"));
+}
