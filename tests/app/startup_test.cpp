@@ -100,7 +100,7 @@ TEST_F(Startup, ANewSiteShowsTheMainWindowMenuAndLauncherAndShutsDownClean)
                 EXPECT_FALSE(w->isVisible());
             }
         }
-        EXPECT_EQ(r.main->windowTitle(), "Tavonel(標準版) 公司名稱:台北測試公司   軟體版本:V03.00.0053");
+        EXPECT_EQ(r.main->windowTitle(), "Tavonel(標準版) 公司名稱:台北測試公司   軟體版本:V03.00.0054");
         EXPECT_EQ(r.main->size(), QSize(800, 523));
         EXPECT_FALSE(r.main->windowIcon().isNull());
         EXPECT_EQ(r.main->menuBar()->actions().size(), 10);
@@ -168,7 +168,7 @@ TEST_F(Startup, UpgradeQuestionOnlyWhenParameter105IsZeroAndTheVersionChanged)
         bool asks;
     };
     const Case cases[] = {
-        {"0", "03.00.0053", false}, {" ", "03.00.0052", false}, {"1", nullptr, false},
+        {"0", "03.00.0054", false}, {" ", "03.00.0052", false}, {"1", nullptr, false},
         {"0", "03.00.0052", true},  {"0", nullptr, true},
     };
     for (const Case& c : cases) {
@@ -184,11 +184,11 @@ TEST_F(Startup, UpgradeQuestionOnlyWhenParameter105IsZeroAndTheVersionChanged)
         runs = 0;
         test::Boxes boxes;
         if (c.asks)
-            boxes.expect("請確認已先作備份及所有使用者已離線,是否繼續", ui::IDYES).expect("版本已更新為03.00.0053");
+            boxes.expect("請確認已先作備份及所有使用者已離線,是否繼續", ui::IDYES).expect("版本已更新為03.00.0054");
         EXPECT_EQ(test::runProgram([] {}), 0);
         EXPECT_EQ(runs, c.asks ? 1 : 0);
         if (c.asks) {
-            EXPECT_EQ(settingsVars().value("_xoldverno").toObject().value("v").toString(), "03.00.0053");
+            EXPECT_EQ(settingsVars().value("_xoldverno").toObject().value("v").toString(), "03.00.0054");
         }
     }
 }
