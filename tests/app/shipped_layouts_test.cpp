@@ -183,6 +183,12 @@ TEST_F(ShippedLayouts, EveryListAndPrintStandsUnderItsHeadingsWithRocDates)
     using master::windows::Pgoods;
     using master::windows::Phelpkv;
     using master::windows::Psup;
+    const Line firstGoods{"G1", {{"發票號碼", "AB00000001"}, {"發票日期", "115.02.05"}, {"客戶代號", "K1"}, {"發票抬頭", "台北客戶"},
+                                 {"統一編號", "12345676"}, {"品名", "螺絲"}, {"數量", "2"}, {"單位", "支"}, {"單價", "1000.00"},
+                                 {"金額", "2000"}}};
+    const Line voidedGoods{"G3", {{"發票號碼", "AB00000002"}, {"發票日期", "115.02.06"}, {"金額", "500"}, {"作廢", "作廢"}}};
+    const Cells issuedTotals{{"金額", "3000"}};   // the voided invoice's 500 sold nothing
+
     const QList<LayoutCase> cases = {
         {"rpctm", masterList<Pctm>(), "客戶代號",
          {{"K1", {{"客戶名稱", "台北電子股份有限公司"}, {"電話", "02-27001234"}, {"統一編號", "12345676"},
@@ -204,6 +210,16 @@ TEST_F(ShippedLayouts, EveryListAndPrintStandsUnderItsHeadingsWithRocDates)
          {{"0101", {{"功能名稱", "發票開立"}, {"可用", "V"}, {"新增", "V"}, {"查詢", "-"}, {"特別說明", "只限本部"}}},
           {"0102", {{"功能名稱", "發票作廢"}, {"可用", "V"}, {"新增", "-"}}}},
          {{"代號", "共 2"}, {"功能名稱", "項功能"}}},
+        {"rpgoutrecp", issueList(false), "貨品代號", {firstGoods, voidedGoods}, issuedTotals},
+        {"rpgoutrecp2", issueList(true), "貨品代號", {firstGoods, voidedGoods}, issuedTotals},
+        {"rpdisrecp", printWindow<Pobrecpform>({{"cBillno", "B1"}}, invoices::CertificateSide::Sales), "發票號碼",
+         {{"AB00000001", {{"聯式", "三"}, {"發票日期", "115.02.05"}, {"品名", "螺絲"}, {"數量", "1.000"}, {"單價", "1,000.00"},
+                          {"金額", "1,000"}, {"營業稅額", "50"}}}},
+         {{"金額", "1,000"}, {"營業稅額", "50"}}, S("合計")},
+        {"rpdisrecp purchase", printWindow<Pobrecpform>({{"cBillno", "P1"}}, invoices::CertificateSide::Purchase), "發票號碼",
+         {{"CD00000011", {{"聯式", "二"}, {"發票日期", "115.02.11"}, {"品名", "螺帽"}, {"數量", "20.000"}, {"單價", "100.00"}, {"金額", "2,000"},
+                          {"營業稅額", "100"}}}},
+         {{"金額", "2,000"}, {"營業稅額", "100"}}, S("合計")},
         {"rphelpkv", printWindow<Phelpkv>({}), {}, {}, {}, {},
          {{"編號:", "H01", "說明主題:", "發票作廢"}, {"作廢步驟說明"}}, true},
     };
