@@ -187,6 +187,12 @@ TEST_F(ShippedLayouts, EveryListAndPrintStandsUnderItsHeadingsWithRocDates)
                                  {"統一編號", "12345676"}, {"品名", "螺絲"}, {"數量", "2"}, {"單位", "支"}, {"單價", "1000.00"},
                                  {"金額", "2000"}}};
     const Line voidedGoods{"G3", {{"發票號碼", "AB00000002"}, {"發票日期", "115.02.06"}, {"金額", "500"}, {"作廢", "作廢"}}};
+    const QList<WordRun> returnRuns{{"所屬年月份", "115年02月", "發票月份始迄", "11501", "~", "11502"},
+                                    {"1", "三聯式.電子計算機發票", "銷售額", "1,234,567"},
+                                    {"29", "統一發票扣抵聯(進貨及費用)", "稅額", "20,000"},
+                                    {"使用發票分數", "0"},
+                                    {"利用存款帳戶劃撥", "V"},
+                                    {"免開立發票銷售額", "0"}};
     const Cells issuedTotals{{"金額", "3000"}};   // the voided invoice's 500 sold nothing
 
     const QList<LayoutCase> cases = {
@@ -222,6 +228,17 @@ TEST_F(ShippedLayouts, EveryListAndPrintStandsUnderItsHeadingsWithRocDates)
          {{"金額", "2,000"}, {"營業稅額", "100"}}, S("合計")},
         {"rphelpkv", printWindow<Phelpkv>({}), {}, {}, {}, {},
          {{"編號:", "H01", "說明主題:", "發票作廢"}, {"作廢步驟說明"}}, true},
+        {"rpbusi401", returnPrint(returns::windows::printKind401(), false), {}, {}, {}, {},
+         returnRuns + QList<WordRun>{{"111", "本期(月)應繳稅額(1-10)", "41,728"}}, true},
+        {"rpbusi403", returnPrint(returns::windows::printKind403(), false), {}, {}, {}, {},
+         returnRuns + QList<WordRun>{{"4", "三聯式.電子計算機發票", "免稅銷售額", "0"}, {"111", "本期(月)應繳稅額(6-10)", "41,728"}},
+         true},
+        {"rpbusi401x", returnPrint(returns::windows::printKind401(), true), {}, {}, {}, {}, {{"115年02月", "11501", "~", "11502", "R1"}}},
+        {"rpbusi403x", returnPrint(returns::windows::printKind403(), true), {}, {}, {}, {}, {{"1,234,567", "400,000"}}},
+        {"rpbusi401a", returnPrint(returns::windows::printKind401(), false, true), {}, {}, {}, {},
+         {{"所屬年月份:", "11501", "~", "11502"}, {"大寫", "*", "*", "*", "*", "*", "肆", "壹", "柒", "貳", "捌"},
+          {"劃撥帳號", "1", "2", "3", "4", "5", "6", "7", "8"}},
+         true},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
