@@ -163,6 +163,7 @@ TEST(Poutrecp, TheA4FormPrintsItsCopiesInOrderWithTheDuplicateWhenTicked)
             EXPECT_TRUE(words.contains(S("品名%1").arg(lines)));
             EXPECT_TRUE(test::pdfNumeralLines(copies[i].pdf).contains(S("玖玖玖玖玖玖玖玖")));
             EXPECT_TRUE(words.contains(S("-----以下空白-----")));
+            test::expectNoWordsOverlap(copies[i].pdf);   // the largest amount within its box
         }
         EXPECT_EQ(InvoicePrintSite::pmark(S("CD99999999")), 1);
     }
