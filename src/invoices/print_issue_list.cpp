@@ -1,7 +1,6 @@
 #include "invoices/print_issue_list.h"
 
 #include "core/init.h"
-
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
