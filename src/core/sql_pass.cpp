@@ -272,7 +272,7 @@ QString sqlLastError() { return lastError(); }
 
 QSqlDatabase sqlConnection(int handle) { return databaseOf(handle); }
 
-bool sqlrun(const QString& statement, const QVariantList& params, SqlRows* result)
+bool sqlrun(const QString& statement, const QVariantList& params, SqlRows* result, SqlFailure failure)
 {
     QSqlDatabase db = databaseOf(currentHandle());
     bool ok = db.isValid();
@@ -299,7 +299,8 @@ bool sqlrun(const QString& statement, const QVariantList& params, SqlRows* resul
         }
     }
     if (!ok) {
-        ui::msgbox(QStringLiteral("W通道無法建立,請重新進入"));
+        if (failure == SqlFailure::Told)
+            ui::msgbox(QStringLiteral("W通道無法建立,請重新進入"));
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "framework/bar_button.h"
 
 #include "core/site.h"
+#include "framework/simple_controls.h"
 
 #include <QIcon>
 #include <QKeySequence>
@@ -32,12 +33,21 @@ void dressBarButton(QPushButton* b, const BarButton& d, bool keepFocus)
         b->setToolTip(QString::fromUtf8(d.tip));
     else if (!*d.caption && *d.picture)
         b->setToolTip(pictureMeaning(d.picture));
-    if (*d.picture)
+    if (*d.picture) {
         b->setIcon(QIcon(core::site().path(QStringLiteral("jpg/") + QString::fromLatin1(d.picture))));
+        b->setProperty("picture", QString::fromLatin1(d.picture));
+    }
     if (keepFocus) {
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::TabFocus);
     }
+}
+
+scmdbtn* pictureButton(QWidget* parent, const char* name, const char* picture)
+{
+    auto* b = new scmdbtn(parent);
+    dressBarButton(b, {name, "", "", "", picture, 0}, false);
+    return b;
 }
 
 }  // namespace tav::framework

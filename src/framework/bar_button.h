@@ -5,8 +5,11 @@
 #include <QString>
 
 class QPushButton;
+class QWidget;
 
 namespace tav::framework {
+
+class scmdbtn;
 
 struct BarButton {
     const char* name;      // object name, e.g. "savebtn"
@@ -25,5 +28,9 @@ void dressBarButton(QPushButton* button, const BarButton& def, bool keepFocus);
 // What a picture of the system's buttons means ("kvsure.bmp": 確定), the tooltip of a button
 // that shows the picture without a caption; empty for a picture it does not know.
 QString pictureMeaning(const char* picture);
+
+// A button of the system that shows a picture of jpg/ and no caption: named `name`, its
+// tooltip the picture's meaning, the picture's file name kept in its property "picture".
+scmdbtn* pictureButton(QWidget* parent, const char* name, const char* picture);
 
 }  // namespace tav::framework

@@ -80,7 +80,7 @@ const DocumentDecl& salesInvoiceDocument()
 
 void salesAudit(const QString& number, const QString& button, const QString& status, const QString& message)
 {
-    core::insertlog(kSalesCaption, number, button, status, message);
+    core::insertlog(kSalesCaption, number, button, status, message, QString(), core::programEdition());
 }
 
 InvoiceTrack invoiceTrack(const QString& tradeno, int copyType)

@@ -347,7 +347,7 @@ struct Walk {
 void audit(Register side, const QString& billno, const QString& mark)
 {
     if (side == Register::Input)
-        core::insertlog(kInputCaption, billno, QStringLiteral("savebtn"), mark, QString(), QString(), QStringLiteral("DBF"));
+        core::insertlog(kInputCaption, billno, QStringLiteral("savebtn"), mark, QString(), QString(), core::programEdition());
 }
 
 // Drops the lines numbered 0 or without a format, numbers the rest 1 to n and fills the

@@ -24,6 +24,7 @@ using namespace tav;
 using namespace tav::invoices;
 using test::sqlExec;
 using test::sqlValue;
+using test::little;
 using test::stockHolder;
 
 namespace {
@@ -195,14 +196,6 @@ TEST_F(SalesSaveTest, LinkedStockProductGetsTheNumberInItsInvoiceNumberFile)
 }
 
 namespace {
-
-QByteArray little(quint32 v, int n)
-{
-    QByteArray b;
-    for (int i = 0; i < n; ++i)
-        b += char((v >> (8 * i)) & 0xFF);
-    return b;
-}
 
 QByteArray big5(const char* s, int width) { return text::toCp950(QString::fromUtf8(s)).leftJustified(width, ' '); }
 

@@ -2,8 +2,6 @@
 
 namespace tav::test {
 
-namespace {
-
 QByteArray little(quint32 v, int n)
 {
     QByteArray b;
@@ -11,6 +9,8 @@ QByteArray little(quint32 v, int n)
         b += char((v >> (8 * i)) & 0xFF);
     return b;
 }
+
+namespace {
 
 bool visualFoxPro(unsigned char type) { return type == 0x30 || type == 0x31 || type == 0x32; }
 

@@ -27,6 +27,9 @@ struct HandTable {
     bool endMark = true;            // 0x1A after the records
 };
 
+// `v` as `n` little-endian bytes, as the header and binary fields hold numbers.
+QByteArray little(quint32 v, int n);
+
 // The whole file's bytes; the last-update date is 1999-09-09 so that an append shows its own.
 QByteArray handTableBytes(const HandTable& t);
 

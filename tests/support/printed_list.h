@@ -44,12 +44,32 @@ inline QList<PrintedWord> printedWords(const QString& pdf)
     return words;
 }
 
+// The words by page and line (boxes whose middles are within two points), left to right.
+inline QList<QList<PrintedWord>> printedLines(QList<PrintedWord> words)
+{
+    std::stable_sort(words.begin(), words.end(), [](const PrintedWord& a, const PrintedWord& b) {
+        if (a.page != b.page)
+            return a.page < b.page;
+        return a.box.center().y() < b.box.center().y();
+    });
+    QList<QList<PrintedWord>> lines;
+    for (const PrintedWord& w : words) {
+        if (lines.isEmpty() || lines.last().first().page != w.page ||
+            std::abs(lines.last().first().box.center().y() - w.box.center().y()) > 2)
+            lines.append(QList<PrintedWord>());
+        lines.last().append(w);
+    }
+    for (QList<PrintedWord>& line : lines)
+        std::stable_sort(line.begin(), line.end(), [](const PrintedWord& a, const PrintedWord& b) { return a.box.left() < b.box.left(); });
+    return lines;
+}
+
 class PrintedList {
 public:
     // The list of `pdf` whose heading line holds the word `firstHeading`.
     PrintedList(const QString& pdf, const QString& firstHeading)
     {
-        const QList<QList<PrintedWord>> lines = linesOf(printedWords(pdf));
+        const QList<QList<PrintedWord>> lines = printedLines(printedWords(pdf));
         QList<PrintedWord> headings;
         for (const QList<PrintedWord>& line : lines) {
             const bool headingLine = std::any_of(line.begin(), line.end(), [&](const PrintedWord& w) { return w.text == firstHeading; });
@@ -84,25 +104,6 @@ public:
         return {};
     }
 private:
-    // The words by page and line (boxes whose middles are within two points), left to right.
-    static QList<QList<PrintedWord>> linesOf(QList<PrintedWord> words)
-    {
-        std::stable_sort(words.begin(), words.end(), [](const PrintedWord& a, const PrintedWord& b) {
-            if (a.page != b.page)
-                return a.page < b.page;
-            return a.box.center().y() < b.box.center().y();
-        });
-        QList<QList<PrintedWord>> lines;
-        for (const PrintedWord& w : words) {
-            if (lines.isEmpty() || lines.last().first().page != w.page ||
-                std::abs(lines.last().first().box.center().y() - w.box.center().y()) > 2)
-                lines.append(QList<PrintedWord>());
-            lines.last().append(w);
-        }
-        for (QList<PrintedWord>& line : lines)
-            std::stable_sort(line.begin(), line.end(), [](const PrintedWord& a, const PrintedWord& b) { return a.box.left() < b.box.left(); });
-        return lines;
-    }
     // The heading whose box overlaps the word's the most across; empty when none does.
     static QString headingOver(const QList<PrintedWord>& headings, const PrintedWord& w)
     {

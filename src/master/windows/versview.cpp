@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QUrl>
 
@@ -33,15 +32,6 @@ QLabel* link(QWidget* parent, const char* name, const QString& text, const char*
     l->setToolTip(QString::fromUtf8(tip));
     l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     return l;
-}
-
-QPushButton* pictureButton(QWidget* parent, const char* name, const char* picture)
-{
-    auto* b = new framework::scmdbtn(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(QIcon(core::site().path(QStringLiteral("jpg/") + QString::fromLatin1(picture))));
-    b->setToolTip(framework::pictureMeaning(picture));
-    return b;
 }
 
 }  // namespace
@@ -76,10 +66,10 @@ versview::versview() : stdforms(QStringLiteral("versview"))
     grid->addWidget(verCaption, 3, 1);
     grid->addWidget(Label6, 3, 2);
 
-    Adjbtn = pictureButton(this, "Adjbtn", "kvwork.gif");
+    Adjbtn = framework::pictureButton(this, "Adjbtn", "kvwork.gif");
     Adjbtn->setToolTip(QStringLiteral("調整"));
     Adjbtn->setVisible(!core::findFile(QStringLiteral("sysinit.set")).isEmpty());
-    Exitbtn = pictureButton(this, "Exitbtn", "kvclose2.bmp");
+    Exitbtn = framework::pictureButton(this, "Exitbtn", "kvclose2.bmp");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Adjbtn);
     buttons->addWidget(Exitbtn);

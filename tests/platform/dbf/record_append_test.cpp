@@ -17,18 +17,11 @@ using namespace tav;
 using namespace tav::dbf;
 using test::HandField;
 using test::HandTable;
+using test::little;
 
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
-
-QByteArray little(quint32 v, int n)
-{
-    QByteArray b;
-    for (int i = 0; i < n; ++i)
-        b += char((v >> (8 * i)) & 0xFF);
-    return b;
-}
 
 QByteArray todayBytes()
 {

@@ -1,7 +1,7 @@
 // Every shipped register list printed to PDF through its window and read back by position:
 // each value under its heading (the numbers not run into the next column), every date as
-// the program shows it (here the ROC style, never a Gregorian year), and the totals of the
-// lists that mix sales and allowances taking the allowances off.
+// the program shows it (here the ROC style, never a Gregorian year), no word printed over
+// another, and the totals of the lists that mix sales and allowances taking the allowances off.
 
 #include "lists_site.h"
 
@@ -16,7 +16,7 @@
 #include "registers/windows/precpno.h"
 #include "registers/windows/register_list.h"
 #include "support/boxes.h"
-#include "support/printed_list.h"
+#include "support/list_check.h"
 
 #include <QPushButton>
 #include <functional>
@@ -26,13 +26,8 @@ using namespace tav;
 
 namespace {
 
-using Cells = QMap<QString, QString>;
-
-// One printed line expected: the invoice number under `numberHeading`, and other cells.
-struct Line {
-    QString number;
-    Cells cells;
-};
+using test::Cells;
+using test::Line;
 
 struct ListCase {
     const char* name;
@@ -186,27 +181,8 @@ TEST_F(ListLayouts, EveryListPrintsItsValuesUnderTheirHeadingsWithRocDates)
         w->printBar()->prtbtn->click();
         ASSERT_TRUE(QFile::exists(out));
         EXPECT_FALSE(printed(out).contains(QStringLiteral("2026"))) << "a Gregorian date on paper";
-        const test::PrintedList list(out, c.numberHeading);
-        ASSERT_FALSE(list.headings().isEmpty()) << printed(out).toStdString();
-        for (const Line& l : c.lines) {
-            const Cells row = list.rowWith(c.numberHeading, l.number);
-            ASSERT_FALSE(row.isEmpty()) << l.number.toStdString() << " not under " << c.numberHeading.toStdString();
-            for (auto cell = l.cells.begin(); cell != l.cells.end(); ++cell)
-                if (list.headings().contains(cell.key()))
-                    EXPECT_EQ(row.value(cell.key()).toStdString(), cell.value().toStdString())
-                        << l.number.toStdString() << " under " << cell.key().toStdString();
-            EXPECT_FALSE(row.contains(QStringLiteral("?"))) << l.number.toStdString() << ": " << row.value("?").toStdString() << " under no heading";
-        }
-        if (!c.totals.isEmpty()) {
-            Cells totals;
-            for (const Cells& row : list.rows())
-                for (const QString& cell : row)
-                    if (cell.startsWith(QStringLiteral("共")))
-                        totals = row;
-            ASSERT_FALSE(totals.isEmpty()) << "no totals";
-            for (auto cell = c.totals.begin(); cell != c.totals.end(); ++cell)
-                EXPECT_EQ(totals.value(cell.key()).toStdString(), cell.value().toStdString()) << "total under " << cell.key().toStdString();
-        }
+        test::expectNoWordsOverlap(out);
+        test::expectPrintedList(out, c.numberHeading, c.lines, c.totals);
     }
 }
 
