@@ -208,6 +208,8 @@ bool checkLines(const QList<WorkLine>& lines, const QString& titleno, const QStr
     for (size_t i = 0; i < rule.size(); ++i)
         if (keyed(rule[i]))
             groups[trackAndNumber(rule[i]) + rule[i].recpfmt].append(i);
+    // The bought-range test of every line by one statement, asked about in line order.
+    const std::vector<bool> inRange = registers::inBoughtRanges(titleno, filingKind, rule);
     for (size_t i = 0; i < rule.size(); ++i) {
         const RegisterLine& l = rule[i];
         if (keyed(l)) {
@@ -219,7 +221,7 @@ bool checkLines(const QList<WorkLine>& lines, const QString& titleno, const QStr
                 return false;
             }
         }
-        if (!registers::inBoughtRange(titleno, filingKind, l) &&
+        if (!inRange[i] &&
             say(QStringLiteral("Y項次 [ %1 ] 沒有此發票的資料(發票購買設定內)，是否要繼續?").arg(lineNoText(l.line_no))) != kYes)
             return false;
         if (registers::checkLine(l, context, say).stopped)

@@ -135,10 +135,54 @@ bool trackInTable(QChar taxtype, const QString& monthno, const QString& recphead
     return lookup(sql + QStringLiteral(" LIMIT 1"), params).isValid();
 }
 
+// A null text would be bound as NULL.
+QString given(const QString& t) { return t.isNull() ? QStringLiteral("") : t; }
+
+// What the bought-range test compares of a line: the periods its filing kind gives the line's
+// date, the copies of its format (3 and 2 by track and number, 0 by the period alone) and its
+// number padded to eight.
+struct RangeKey {
+    QString begin, end;
+    int copies = 0;
+    QString no8;
+};
+
+RangeKey rangeKey(const RegisterLine& l, const QString& filingKind)
+{
+    RangeKey r;
+    r.begin = given(filingKind == QLatin1String("1") ? core::getdtoym(l.recpdate, 9, 0) : core::getdtoym(l.recpdate, 9, 1));
+    r.end = filingKind == QLatin1String("1") ? given(core::getdtoym(l.recpdate, 9, 9)) : r.begin;
+    const QString f = l.recpfmt;
+    r.copies = f == QLatin1String("31") || f == QLatin1String("33") || f == QLatin1String("35") ? 3
+               : f == QLatin1String("32") || f == QLatin1String("34")                           ? 2
+                                                                                                : 0;
+    r.no8 = l.recpno3.leftJustified(8, QLatin1Char(' '));
+    return r;
+}
+
+// The bought-range test of a line as SQL, its values named by `v` (period begin and end,
+// copies, track, padded number: staged columns or numbered parameters); ?1 is the company.
+QString boughtRangeTest(const QStringList& v)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM recpseq WHERE titleno = ?1 AND brecpmoth = %1 AND erecpmoth = %2 AND CASE %3 "
+                          "WHEN 3 THEN rphead3 = %4 AND init3 <= %5 AND final3 >= %5 "
+                          "WHEN 2 THEN rphead2 = %4 AND init2 <= %5 AND final2 >= %5 ELSE 1 END)")
+        .arg(v[0], v[1], v[2], v[3], v[4]);
+}
+
+// The duplicate test of a line as SQL: the first entry by number other than ?1 that holds
+// the track, number and format named by `v`.
+QString holderTest(const SideDef& d, const QStringList& v)
+{
+    return QStringLiteral("(SELECT t.billno FROM %1 t WHERE t.recphead = %2 AND t.recpno3 = %3 AND t.recpfmt = %4 "
+                          "AND t.billno <> ?1 ORDER BY t.billno LIMIT 1)")
+        .arg(d.lineTable, v[0], v[1], v[2]);
+}
+
 // An entry's lines staged once in a temporary table for the set-based checks: per line
 // (`k`, its place) its track, number and format and whether the duplicate test covers it
-// (`tested`), the periods and the copies of its bought-range test and its number padded to
-// eight, and its business number as the partner look-up takes it.
+// (`tested`), what its bought-range test compares, and its business number as the partner
+// look-up takes it.
 std::unique_ptr<store::StagedRows> stageLines(const std::vector<RegisterLine>& lines,
                                               const std::function<bool(const RegisterLine&)>& tested, const QString& filingKind)
 {
@@ -146,17 +190,9 @@ std::unique_ptr<store::StagedRows> stageLines(const std::vector<RegisterLine>& l
         QStringLiteral("save_lines"),
         QStringList{"recphead", "recpno3", "recpfmt", "tested", "pbegin", "pend", "copies", "no8", "idno"});
     for (const RegisterLine& l : lines) {
-        const QString begin = filingKind == QLatin1String("1") ? core::getdtoym(l.recpdate, 9, 0) : core::getdtoym(l.recpdate, 9, 1);
-        const QString end = filingKind == QLatin1String("1") ? core::getdtoym(l.recpdate, 9, 9) : begin;
-        const QString f = l.recpfmt;
-        const int copies = f == QLatin1String("31") || f == QLatin1String("33") || f == QLatin1String("35") ? 3
-                           : f == QLatin1String("32") || f == QLatin1String("34")                           ? 2
-                                                                                                            : 0;
-        const QString id = l.idno.trimmed();
-        // Null texts would be bound as NULL.
-        auto given = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
-        staged->add({given(l.recphead), given(l.recpno3), given(l.recpfmt), tested(l) ? 1 : 0, given(begin), given(end), copies,
-                     l.recpno3.leftJustified(8, QLatin1Char(' ')), given(id)});
+        const RangeKey r = rangeKey(l, filingKind);
+        staged->add({given(l.recphead), given(l.recpno3), given(l.recpfmt), tested(l) ? 1 : 0, r.begin, r.end, r.copies, r.no8,
+                     given(l.idno.trimmed())});
     }
     return staged;
 }
@@ -182,10 +218,9 @@ std::vector<QVariant> perLine(const QString& sql, const QVariantList& params, st
 std::vector<QString> holdersOf(const SideDef& d, const store::StagedRows& staged, const QString& billno)
 {
     const std::vector<QVariant> found = perLine(
-        QStringLiteral("SELECT s.k, (SELECT t.billno FROM %1 t WHERE t.recphead = s.recphead AND t.recpno3 = s.recpno3 "
-                       "AND t.recpfmt = s.recpfmt AND t.billno <> ? ORDER BY t.billno LIMIT 1) FROM %2 s WHERE s.tested = 1")
-            .arg(d.lineTable, staged.table()),
-        {billno.isNull() ? QStringLiteral("") : billno}, std::size_t(staged.count()));
+        QStringLiteral("SELECT s.k, %1 FROM %2 s WHERE s.tested = 1")
+            .arg(holderTest(d, {"s.recphead", "s.recpno3", "s.recpfmt"}), staged.table()),
+        {given(billno)}, std::size_t(staged.count()));
     std::vector<QString> out;
     out.reserve(found.size());
     for (const QVariant& v : found)
@@ -210,21 +245,14 @@ QString duplicateMessage(const SideDef& d, const QString& holder, const Register
 std::vector<bool> rangesOf(const QString& titleno, const store::StagedRows& staged)
 {
     const std::vector<QVariant> found = perLine(
-        QStringLiteral("SELECT s.k, EXISTS (SELECT 1 FROM recpseq WHERE titleno = ? AND brecpmoth = s.pbegin AND erecpmoth = s.pend "
-                       "AND CASE s.copies WHEN 3 THEN rphead3 = s.recphead AND init3 <= s.no8 AND final3 >= s.no8 "
-                       "WHEN 2 THEN rphead2 = s.recphead AND init2 <= s.no8 AND final2 >= s.no8 ELSE 1 END) FROM %1 s")
-            .arg(staged.table()),
+        QStringLiteral("SELECT s.k, %1 FROM %2 s")
+            .arg(boughtRangeTest({"s.pbegin", "s.pend", "s.copies", "s.recphead", "s.no8"}), staged.table()),
         {titleno}, std::size_t(staged.count()));
     std::vector<bool> out;
     out.reserve(found.size());
     for (const QVariant& v : found)
         out.push_back(v.toInt() == 1);
     return out;
-}
-
-std::vector<bool> inBoughtRanges(const QString& titleno, const QString& filingKind, const std::vector<RegisterLine>& lines)
-{
-    return rangesOf(titleno, *stageLines(lines, [](const RegisterLine&) { return false; }, filingKind));
 }
 
 // For each staged line, its customer (output) or supplier (input) by business number, as
@@ -387,12 +415,24 @@ bool trackExists(QChar taxtype, const QString& monthno, const QString& recphead)
 
 bool inBoughtRange(const QString& titleno, const QString& filingKind, const RegisterLine& l)
 {
-    return inBoughtRanges(titleno, filingKind, {l}).front();
+    const RangeKey r = rangeKey(l, filingKind);
+    return store::connection()
+               .scalar(QStringLiteral("SELECT ") + boughtRangeTest({"?2", "?3", "?4", "?5", "?6"}),
+                       {titleno, r.begin, r.end, r.copies, given(l.recphead), r.no8})
+               .toInt() == 1;
+}
+
+std::vector<bool> inBoughtRanges(const QString& titleno, const QString& filingKind, const std::vector<RegisterLine>& lines)
+{
+    return rangesOf(titleno, *stageLines(lines, [](const RegisterLine&) { return false; }, filingKind));
 }
 
 QString otherEntryHolding(Register side, const RegisterLine& l, const QString& billno)
 {
-    return otherEntriesHolding(sideDef(side), {l}, [](const RegisterLine&) { return true; }, billno).front();
+    return store::connection()
+        .scalar(QStringLiteral("SELECT ") + holderTest(sideDef(side), {"?2", "?3", "?4"}),
+                {given(billno), given(l.recphead), given(l.recpno3), given(l.recpfmt)})
+        .toString();
 }
 
 QString takeSerial(Register side) { return nextSerial(sideDef(side), true); }
