@@ -189,11 +189,14 @@ std::unique_ptr<store::StagedRows> stageLines(const std::vector<RegisterLine>& l
     auto staged = std::make_unique<store::StagedRows>(
         QStringLiteral("save_lines"),
         QStringList{"recphead", "recpno3", "recpfmt", "tested", "pbegin", "pend", "copies", "no8", "idno"});
+    std::vector<QVariantList> rows;
+    rows.reserve(lines.size());
     for (const RegisterLine& l : lines) {
         const RangeKey r = rangeKey(l, filingKind);
-        staged->add({given(l.recphead), given(l.recpno3), given(l.recpfmt), tested(l) ? 1 : 0, r.begin, r.end, r.copies, r.no8,
-                     given(l.idno.trimmed())});
+        rows.push_back({given(l.recphead), given(l.recpno3), given(l.recpfmt), tested(l) ? 1 : 0, r.begin, r.end, r.copies, r.no8,
+                        given(l.idno.trimmed())});
     }
+    staged->add(rows);
     return staged;
 }
 

@@ -3,6 +3,8 @@
 #include "platform/store/catalogue.h"
 #include "platform/store/database.h"
 
+#include <sqlite3.h>
+
 #include <QHash>
 
 namespace tav::store {
@@ -49,10 +51,32 @@ StagedRows::~StagedRows()
     --liveStagings()[m_base];
 }
 
-bool StagedRows::add(const QVariantList& values)
+bool StagedRows::add(const std::vector<QVariantList>& rows)
 {
     if (!m_ok)
         return false;
+    Connection& c = connection();
+    const bool own = sqlite3_get_autocommit(c.handle()) != 0;   // else the caller's transaction holds them
+    if (own && !c.exec(QStringLiteral("SAVEPOINT tav_stage"))) {
+        m_error = c.lastError();
+        return false;
+    }
+    const int before = m_count;
+    bool ok = true;
+    for (const QVariantList& r : rows)
+        if (!(ok = addRow(r)))
+            break;
+    if (own && !ok) {
+        c.exec(QStringLiteral("ROLLBACK TO tav_stage"));
+        m_count = before;
+    }
+    if (own)
+        c.exec(QStringLiteral("RELEASE tav_stage"));
+    return ok;
+}
+
+bool StagedRows::addRow(const QVariantList& values)
+{
     if (values.size() + 1 != m_insert.parameterCount()) {
         m_error = QStringLiteral("Parameter count mismatch");
         return false;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <vector>
 
 namespace tav::store {
 
@@ -22,8 +23,9 @@ public:
     StagedRows& operator=(const StagedRows&) = delete;
 
     bool ok() const { return m_ok; }
-    // Adds a row: one value per column, in order.
-    bool add(const QVariantList& values);
+    // Adds rows: one value per column, in order. Outside a transaction they go in together,
+    // in one of their own that writes only the temporary table and ends before this returns.
+    bool add(const std::vector<QVariantList>& rows);
     int count() const { return m_count; }
     // The table as named in SQL ("temp.<name><depth>").
     QString table() const { return QStringLiteral("temp.") + m_name; }
@@ -32,6 +34,7 @@ public:
 private:
     QString m_base;
     QString m_name;   // the base name and the number of stagings of it live before this one
+    bool addRow(const QVariantList& values);
     Statement m_insert;
     int m_count = 0;
     bool m_ok = false;

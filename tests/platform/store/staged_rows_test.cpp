@@ -19,14 +19,13 @@ TEST(StagedRows, KeepPlacesAndValuesAndNestWithoutTouchingEachOther)
     {
         StagedRows outer(QStringLiteral("lines"), {QStringLiteral("head"), QStringLiteral("n")});
         ASSERT_TRUE(outer.ok()) << outer.lastError().toStdString();
-        ASSERT_TRUE(outer.add({QStringLiteral("AB"), 3}));
-        ASSERT_TRUE(outer.add({QStringLiteral(""), 2.5}));
-        EXPECT_FALSE(outer.add({QStringLiteral("too few")}));
+        ASSERT_TRUE(outer.add({{QStringLiteral("AB"), 3}, {QStringLiteral(""), 2.5}}));
+        EXPECT_FALSE(outer.add({{QStringLiteral("EF"), 4}, {QStringLiteral("too few")}}));   // neither goes in
         {
             StagedRows inner(QStringLiteral("lines"), {QStringLiteral("head"), QStringLiteral("n")});
             ASSERT_TRUE(inner.ok());
             EXPECT_NE(inner.table(), outer.table());
-            ASSERT_TRUE(inner.add({QStringLiteral("CD"), 1}));
+            ASSERT_TRUE(inner.add({{QStringLiteral("CD"), 1}}));
             EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(inner.table())).toInt(), 1);
         }
         EXPECT_EQ(outer.count(), 2);
