@@ -41,11 +41,26 @@ bool isWholeNumber(const QVariant& v, int* out)
     return true;
 }
 
-QWidget* directChild(const QWidget* parent, const QString& name)
+// Widgets that only lay others out and carry no name of a window's paths: a scroll pane
+// (its viewport and content), an unnamed container, the toolkit's own inner widgets (a page
+// frame's stack). A path looks through them.
+bool layoutOnly(const QWidget* w)
+{
+    const QString name = w->objectName();
+    return qobject_cast<const QScrollArea*>(w) || name.isEmpty() || name.startsWith(QLatin1String("qt_"));
+}
+
+// The child of `parent` called `name`: a direct child first, else one laid out inside the
+// parent's layout-only widgets, wherever the window's layout put it.
+QWidget* namedChild(const QWidget* parent, const QString& name)
 {
     for (QObject* o : parent->children())
         if (o->isWidgetType() && o->objectName().compare(name, Qt::CaseInsensitive) == 0)
             return static_cast<QWidget*>(o);
+    for (QObject* o : parent->children())
+        if (o->isWidgetType() && layoutOnly(static_cast<QWidget*>(o)))
+            if (QWidget* found = namedChild(static_cast<QWidget*>(o), name))
+                return found;
     return nullptr;
 }
 
@@ -232,7 +247,7 @@ QWidget* stdforms::resolve(const QString& path) const
     if (parts[0].compare(objectName(), Qt::CaseInsensitive) == 0)
         i = 1;
     for (; i < parts.size() && at; ++i)
-        at = directChild(at, parts[i].trimmed());
+        at = namedChild(at, parts[i].trimmed());
     return const_cast<QWidget*>(at);
 }
 
