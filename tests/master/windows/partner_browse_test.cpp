@@ -1,0 +1,93 @@
+// The browses of the customer, supplier and company masters through their real browse
+// windows: the rows typed from the catalogue, so that Chinese names sort in BIG5 order and
+// the quick search lands by it; the chosen row comes back to the master; a browse left without
+// a choice shows the first record.
+
+#include "framework/browse_window.h"
+#include "framework/fpointer.h"
+#include "framework/getkey.h"
+#include "framework/showgrid.h"
+#include "framework/simple_controls.h"
+#include "lookup/windows/register_windows.h"
+#include "master/windows/company.h"
+#include "master/windows/ctm_sup.h"
+#include "master_site.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace tav;
+
+namespace {
+
+struct Master {
+    const char* table;
+    const char* key;
+    const char* name;
+    const char* sortByName;
+};
+
+struct PartnerBrowseTest : test::MasterSite {
+    void SetUp() override
+    {
+        MasterSite::SetUp();
+        lookup::windows::registerWindows(core::windowRegistry());
+    }
+
+    // Three records whose codes, code points and BIG5 order of names all differ.
+    static void fill(const Master& m)
+    {
+        for (const char* row : {"('K1', '李四')", "('K2', '張三')", "('K3', '王五')"})
+            ASSERT_TRUE(exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES %4")
+                                 .arg(QLatin1String(m.table), QLatin1String(m.key), QLatin1String(m.name), QString::fromUtf8(row))
+                                 .toUtf8()
+                                 .constData()));
+    }
+
+    // Opens the browse of `w`, sorts it by name, reads the names, quick-searches `search`,
+    // then picks the current row (or cancels with `choose` false).
+    static QStringList browseByName(framework::RecordWindow* w, const Master& m, const QString& search, bool choose)
+    {
+        QStringList names;
+        whileModal<framework::BrowseWindow>([&] { w->navigator()->browbtn->click(); },
+                                            [&](framework::BrowseWindow* b) {
+                                                b->Combo1->setCurrentText(QString::fromUtf8(m.sortByName));
+                                                for (int r = 0; r < b->Showgrid1->model()->rowCount(); ++r)
+                                                    names << b->Showgrid1->model()->text(r, 1).trimmed();
+                                                b->activateWindow();
+                                                EXPECT_TRUE(QTest::qWaitFor([b] { return QApplication::activeWindow() == b; }));
+                                                b->GETKEY1->Text1->setFocus();
+                                                b->GETKEY1->Text1->setText(search);
+                                                b->Showgrid1->Grid1->setFocus();   // the search runs as the box is left
+                                                QTest::mouseClick(choose ? b->Showgrid1->Command1 : b->Showgrid1->Command2,
+                                                                  Qt::LeftButton);
+                                            });
+        return names;
+    }
+};
+
+template <class W>
+void browseOf(PartnerBrowseTest& t, const Master& m)
+{
+    SCOPED_TRACE(m.table);
+    PartnerBrowseTest::fill(m);
+    auto w = PartnerBrowseTest::show<W>();
+    auto key = [&] { return w->controls()->value(QStringLiteral("fgetkey1")).toString().trimmed(); };
+    w->navigator()->endbtn->click();
+    EXPECT_EQ(PartnerBrowseTest::browseByName(w.get(), m, QStringLiteral("李"), true),
+              (QStringList{QStringLiteral("王五"), QStringLiteral("李四"), QStringLiteral("張三")}));
+    EXPECT_EQ(key(), QStringLiteral("K1"));   // 李四, landed on by the quick search
+    w->navigator()->endbtn->click();
+    PartnerBrowseTest::browseByName(w.get(), m, QString(), false);
+    EXPECT_EQ(key(), QStringLiteral("K1"));   // left without a choice: the first record
+}
+
+TEST_F(PartnerBrowseTest, NamesSortInBig5OrderAndTheQuickSearchLandsByIt)
+{
+    browseOf<master::windows::ctm>(*this, {"ctm", "ctmno", "ctmname", "客戶名稱"});
+    browseOf<master::windows::sup>(*this, {"sup", "supno", "supname", "廠商名稱"});
+    browseOf<master::windows::company>(*this, {"company", "titleno", "titlename", "公司名稱"});
+}
+
+}  // namespace
