@@ -288,7 +288,7 @@ void xbrowse::copyLine()
     KeepSelected keep(session);
     session.select(pbrowselect);
     QString why;
-    if (!copyCurrentRow(*c, &why)) {
+    if (!(m_copy ? m_copy(*c, &why) : copyCurrentRow(*c, &why))) {
         lineRefused(why);
         return;
     }

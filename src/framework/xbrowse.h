@@ -92,6 +92,10 @@ public:
     void insertLine();
     void deleteLine();
     void copyLine();
+    // The copy of a line as a window makes it in place of the class's copyCurrentRow(): it
+    // appends the copy of the cursor's current row and makes it current, or says why not.
+    using LineCopy = std::function<bool(store::Cursor& c, QString* why)>;
+    void setLineCopy(LineCopy copy) { m_copy = std::move(copy); }
     // The down-arrow on the last row: a blank row appended and made current.
     void appendLine();
 
@@ -107,6 +111,7 @@ private:
 
     GridModel* m_model;
     std::vector<EditorFactory> m_editors;
+    LineCopy m_copy;
     bool m_moving = false;   // the grid itself is setting the current cell
 };
 

@@ -22,8 +22,10 @@
 #include "support/boxes.h"
 #include "support/temp_site.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -101,6 +103,7 @@ protected:
         w->grid(g)->prepareEntry();
         framework::GridModel* m = w->grid(g)->model();
         ASSERT_TRUE(m->setData(m->index(row, column), v)) << m->lastError().toStdString();
+        QCoreApplication::processEvents();   // the line's rules run as the typed value is written
     }
     void newWithLines()
     {
@@ -494,3 +497,42 @@ TEST_F(OutrecpTest, TheLinesStandOnTwoPagesWithTheirButtonsAndTheColumnsTakeTheD
     EXPECT_EQ(w->grid(1)->model()->text(0, 4), S("33.34"));
     EXPECT_EQ(w->grid(1)->model()->text(0, 5), S("100"));
 }
+
+namespace {
+
+// The copy button of each grid: the copy takes the next key of the grid's own counter, which
+// is raised with it, and the number after the last line's; the other lines keep theirs.
+TEST_F(OutrecpTest, ACopiedLineTakesTheNextKeyOfItsCounterAndTheNumberAfterTheLast)
+{
+    newWithLines();
+    struct Grid {
+        int grid;
+        const char* view;
+        const char* counter;
+    };
+    for (const Grid& g : {Grid{0, "outritem_v", "imaxnop"}, Grid{1, "outritem2_v", "imaxnor"}}) {
+        SCOPED_TRACE(g.view);
+        store::Cursor* c = cursor(g.view);
+        while (c->goTop() && !c->eof())
+            c->remove();
+        for (const auto& [line, key] : {std::pair{1, 2}, std::pair{4, 5}}) {
+            c->appendRow({});
+            c->replace(S("line_no"), line);
+            c->replace(S("pkno"), key);
+            c->replace(S("goodname"), S("螺絲%1").arg(line));
+        }
+        w->header()->replace(QString::fromLatin1(g.counter), 7);
+        w->grid(g.grid)->model()->reload();
+        ASSERT_TRUE(c->goTop());   // the first line is copied
+        w->grid(g.grid)->model()->reload();
+        QTest::mouseClick(w->grid(g.grid)->Scmdbtn3, Qt::LeftButton);
+
+        QStringList lines;
+        for (bool more = c->goTop(); more && !c->eof(); more = c->skip(1))
+            lines << QStringLiteral("%1:%2:%3").arg(c->value(S("line_no")).toInt()).arg(c->value(S("pkno")).toInt()).arg(c->value(S("goodname")).toString());
+        EXPECT_EQ(lines, (QStringList{S("1:2:螺絲1"), S("4:5:螺絲4"), S("5:8:螺絲1")}));
+        EXPECT_EQ(head(g.counter).toInt(), 8);
+    }
+}
+
+}  // namespace
