@@ -424,6 +424,7 @@ void Outrecp::printInvoice()
     core::globals().setText(QStringLiteral("cRecpno"), numberShown());
     framework::openFrom(this, QStringLiteral("poutrecp"), {numberShown()});
     session().select(kHeader);
+    refreshForm();   // the print has marked the invoice printed
 }
 
 void Outrecp::pullShipments()

@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/window_registry.h"
 #include "framework/cmdmenu.h"
+#include "framework/fpointer.h"
 #include "framework/entry_rule.h"
 #include "framework/focus_controller.h"
 #include "framework/pick_call.h"
@@ -22,6 +23,8 @@
 #include "support/boxes.h"
 #include "support/temp_site.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QRadioButton>
@@ -533,6 +536,36 @@ TEST_F(OutrecpTest, ACopiedLineTakesTheNextKeyOfItsCounterAndTheNumberAfterTheLa
         EXPECT_EQ(lines, (QStringList{S("1:2:螺絲1"), S("4:5:螺絲4"), S("5:8:螺絲1")}));
         EXPECT_EQ(head(g.counter).toInt(), 8);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A printed invoice is voided by one click on its box "作廢" in Edit, and saved so.
+TEST_F(OutrecpTest, OneClickOnTheVoidBoxVoidsAPrintedInvoice)
+{
+    newWithLines();
+    boxes.expect(S("存檔完成,是否繼續"), ui::IDNO);
+    w->toolbar()->click(framework::cmdmenu::Save);
+    sqlExec(S("UPDATE outrecp SET pmark = 1"));
+    w->navigator()->topbtn->click();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+
+    QTest::mouseClick(w->toolbar()->editbtn, Qt::LeftButton);
+    ASSERT_EQ(w->pcondflag, framework::COND_EDIT);
+    auto* voided = w->controls()->control<QCheckBox>(S("chkbox1"));
+    ASSERT_NE(voided, nullptr);
+    // From the customer box, whose leave fills the customer's fields and shows the record again.
+    QWidget* customer = w->controls()->entryWidget(S("fgetkey3"));
+    QTest::mouseClick(customer, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), customer);
+    QTest::mouseClick(voided, Qt::LeftButton, {}, QPoint(6, voided->height() / 2));
+    EXPECT_TRUE(voided->isChecked()) << "the first click ticks the box";
+    QTest::mouseClick(w->toolbar()->savebtn, Qt::LeftButton);
+    EXPECT_EQ(w->pcondflag, framework::COND_IDLE);
+    EXPECT_EQ(sqlValue(S("SELECT outmark FROM outrecp")).toInt(), 1);
 }
 
 }  // namespace
