@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -356,6 +357,19 @@ bool stdforms::event(QEvent* e)
         }
     }
     return QDialog::event(e);
+}
+
+void stdforms::keyPressEvent(QKeyEvent* e)
+{
+    // In a dialog Enter on a focused button presses it: the buttons are no default buttons,
+    // so that Enter in a box moves on to the next control instead.
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && e->modifiers() == Qt::NoModifier && isModal())
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget()); button && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    QDialog::keyPressEvent(e);
 }
 
 bool stdforms::eventFilter(QObject* watched, QEvent* e)

@@ -37,6 +37,8 @@ public:
 Q_SIGNALS:
     void downOnLastRow();
     void entering();
+    // Tab on the last cell (Backtab on the first): the focus goes on out of the grid.
+    void leaving(bool forward);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -44,6 +46,7 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    bool atEdge(bool forward) const;
     bool m_closing = false;   // a cell's text box is closing and gives the focus back
 };
 
@@ -98,6 +101,9 @@ public:
     void setLineCopy(LineCopy copy) { m_copy = std::move(copy); }
     // The down-arrow on the last row: a blank row appended and made current.
     void appendLine();
+    // The focus on to the window's next (previous) control after the grid, in the window's
+    // order, never to its toolbar or navigator.
+    void leaveGrid(bool forward);
 
     // Binds the grid to the item cursor again and shows its rows.
     void refreshControl() override;
