@@ -7,6 +7,7 @@
 #include "core/param_catalogue.h"
 #include "framework/audit.h"
 #include "framework/customisation.h"
+#include "framework/tab_order.h"
 #include "platform/ui/msgbox.h"
 
 #include <QAbstractButton>
@@ -108,6 +109,7 @@ void stdforms::refreshForm() { Q_EMIT refreshed(); }
 
 void stdforms::open(const QVariantList& params)
 {
+    tabInLayoutOrder(this);   // every control is there now, the window's own additions too
     initForm();
     setRights(params);
 }

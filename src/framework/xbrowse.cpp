@@ -341,11 +341,14 @@ void xbrowse::afterLineChange(store::Cursor& c, bool wholeWindow)
 
 void xbrowse::leaveGrid(bool forward)
 {
-    // The next control in the window's order that takes the focus: the grid's own buttons,
-    // the record toolbar and the navigator are passed over.
-    auto passedOver = [this](const QWidget* w) {
+    // The next control in the window's order that takes the focus: the grid's own buttons
+    // are passed over, and while a record is entered or edited the record toolbar and the
+    // navigator too, unless nothing else takes the focus.
+    auto passedOver = [this](const QWidget* w, bool bars) {
         for (const QWidget* p = w; p; p = p->parentWidget()) {
-            if (p == this || qobject_cast<const cmdmenu*>(p) || qobject_cast<const cmdmenu2*>(p) || qobject_cast<const fpointer*>(p))
+            if (p == this)
+                return true;
+            if (bars && (qobject_cast<const cmdmenu*>(p) || qobject_cast<const cmdmenu2*>(p) || qobject_cast<const fpointer*>(p)))
                 return true;
             if (p->isWindow())
                 break;
@@ -353,14 +356,15 @@ void xbrowse::leaveGrid(bool forward)
         return false;
     };
     const stdforms* form = stdforms::of(this);
-    for (QWidget* w = forward ? nextInFocusChain() : previousInFocusChain(); w && w != this;
-         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
-        if (passedOver(w) || stdforms::of(w) != form || !w->isVisible() || !w->isEnabled()
-            || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
-            continue;
-        if (focusController().moveFocusTo(w))
-            return;
-    }
+    for (const bool bars : {editable(), false})
+        for (QWidget* w = forward ? nextInFocusChain() : previousInFocusChain(); w && w != this;
+             w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+            if (passedOver(w, bars) || stdforms::of(w) != form || !w->isVisible() || !w->isEnabled()
+                || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
+                continue;
+            if (focusController().moveFocusTo(w))
+                return;
+        }
 }
 
 void xbrowse::appendLine()

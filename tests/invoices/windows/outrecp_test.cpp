@@ -596,7 +596,7 @@ bool focusIn(const QWidget* w)
     return f && w && (f == w || w->isAncestorOf(f));
 }
 // Tab until the focus is in `w`, at most `most` times; false when it never got there.
-bool tabTo(const QWidget* w, int most = 40)
+bool tabTo(const QWidget* w, int most = 80)
 {
     for (int i = 0; i < most && !focusIn(w); ++i)
         press(Qt::Key_Tab);
@@ -702,6 +702,24 @@ TEST_F(OutrecpTest, AWholeInvoiceIsEnteredByTheKeyboardAlone)
     EXPECT_EQ(sqlValue(S("SELECT group_concat(goodno || ':' || tradeqty || ':' || amount, ',') FROM "
                          "(SELECT * FROM outritem WHERE recpno = 'AB00000100' ORDER BY line_no)")).toString(),
               S("A01:3:30,A02:2:10"));
+}
+
+}  // namespace
+
+namespace {
+
+// Tab follows the layout, row by row: the customer box, the look-up button the window puts
+// beside it, then the title box of the next row.
+TEST_F(OutrecpTest, TabGoesThroughTheBoxesInTheOrderTheyAreLaidOut)
+{
+    newWithLines();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(framework::focusController().moveFocusTo(w->controls()->entryWidget(S("fgetkey3"))));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->findChild<QPushButton*>(S("Scmdbtn3")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->controls()->entryWidget(S("getkey2")));
 }
 
 }  // namespace
