@@ -3,40 +3,24 @@
 // in its tooltip. Content taller than that
 // scrolls: a window's pages inside it, a modeless window inside the main window.
 
-#include "app/window_libraries.h"
-#include "core/report_site.h"
-#include "core/site.h"
 #include "core/window_registry.h"
-#include "core/windows/main_menu.h"
 #include "core/windows/main_window.h"
-#include "core/windows/register_windows.h"
-#include "framework/register_windows.h"
 #include "framework/stdforms.h"
-#include "platform/store/database.h"
-#include "platform/ui/msgbox.h"
-#include "reporting/windows/register_windows.h"
-#include "schema/builders.h"
-#include "schema/store_catalogue.h"
-#include "schema/windows/register_windows.h"
-#include "support/boxes.h"
 #include "support/every_window.h"
+#include "support/temp_site.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenuBar>
 #include <QRadioButton>
 #include <QCheckBox>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
-#include <map>
 
 using namespace tav;
 

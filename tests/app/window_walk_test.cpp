@@ -194,6 +194,13 @@ void walk(test::EveryWindowSite& site, const Walk& walk, framework::stdforms& w)
         EXPECT_TRUE(focused && (focused == key || key->isAncestorOf(focused)))
             << "after New the focus is on " << walk.firstKey << ", not on "
             << (focused ? focused->objectName().toStdString() : std::string("nothing"));
+        // F5 from the next box brings the focus back to the key box.
+        if (focused) {
+            QTest::keyClick(focused, Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+            focused = QApplication::focusWidget();
+            EXPECT_TRUE(focused && (focused == key || key->isAncestorOf(focused))) << "F5 goes to " << walk.firstKey;
+        }
         if (QAbstractButton* undo = shownButton(w, "cmdmenu1.abortbtn"))
             press(site, undo);
     }
