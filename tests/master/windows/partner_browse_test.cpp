@@ -1,9 +1,12 @@
 // The browses of the customer, supplier and company masters through their real browse
 // windows: the rows typed from the catalogue, so that Chinese names sort in BIG5 order and
 // the quick search lands by it; the chosen row comes back to the master; a browse left without
-// a choice shows the first record.
+// a choice shows the first record. The customer window's audit rows log the key on screen.
 
+#include "../../core/set_mark.h"
+#include "core/audit_log.h"
 #include "framework/browse_window.h"
+#include "framework/cmdmenu.h"
 #include "framework/fpointer.h"
 #include "framework/getkey.h"
 #include "framework/showgrid.h"
@@ -16,6 +19,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 using namespace tav;
 
@@ -88,6 +93,33 @@ TEST_F(PartnerBrowseTest, NamesSortInBig5OrderAndTheQuickSearchLandsByIt)
     browseOf<master::windows::ctm>(*this, {"ctm", "ctmno", "ctmname", "客戶名稱"});
     browseOf<master::windows::sup>(*this, {"sup", "supno", "supname", "廠商名稱"});
     browseOf<master::windows::company>(*this, {"company", "titleno", "titlename", "公司名稱"});
+}
+
+// The customer window's key box stands in its scroll pane and is reached there: Undo and Exit
+// write the code on screen into their audit rows.
+TEST_F(PartnerBrowseTest, UndoAndExitLogTheKeyOnScreen)
+{
+    test::setMark(104, QStringLiteral("1"));
+    ASSERT_TRUE(core::Crtkvlog());
+    ASSERT_TRUE(exec("INSERT INTO ctm (ctmno, ctmname) VALUES ('K7', '李四')"));
+    auto w = show<master::windows::ctm>();
+    w->toolbar()->click(framework::cmdmenu::Edit);
+    w->toolbar()->click(framework::cmdmenu::Abort);
+    w->toolbar()->click(framework::cmdmenu::Close);
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("auditreader"));
+        db.setDatabaseName(core::auditLogPath());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT cmdname, tradeno FROM syskvlog WHERE sysname = '客戶基本資料管理系統' ORDER BY _rid"));
+        while (q.next())
+            rows << q.value(0).toString().trimmed() + QLatin1Char(':') + q.value(1).toString().trimmed();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("auditreader"));
+    EXPECT_TRUE(rows.contains(QStringLiteral("放棄:K7"))) << rows.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(rows.size() >= 2 ? rows.last().section(QLatin1Char(':'), 1) : QString(), QStringLiteral("K7"))
+        << rows.join(QLatin1Char(' ')).toStdString();
 }
 
 }  // namespace
