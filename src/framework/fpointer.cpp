@@ -226,7 +226,7 @@ void fpointer::next()
 }
 
 void fpointer::browse(const QString& browseWindow, const QString& handBack, const QString& blank,
-                      const BrowseRows& gather)
+                      const BrowseRows& gather, bool everyKey)
 {
     core::Globals& g = core::globals();
     g.setText(handBack, blank);
@@ -248,7 +248,7 @@ void fpointer::browse(const QString& browseWindow, const QString& handBack, cons
     const QString key = g.text(handBack);
     // A window over a view acts only on a key handed back; one over a table looks every key
     // up, a blank one too, and stands on its first row when no row has it.
-    if (m_settings->pviewdbf && key.trimmed().isEmpty())
+    if (m_settings->pviewdbf && !everyKey && key.trimmed().isEmpty())
         m_window->refreshForm();
     else
         goToKey(key);

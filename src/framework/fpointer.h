@@ -66,9 +66,11 @@ public:
     // is named in `cTfilebrs`, `handBack` set to `blank`, and `browseWindow` opened by name
     // from this window, in whose session it reads the cursor. Then the header stands on the
     // key handed back, on its first row when no row has it: over a view (re-queried first)
-    // only when a key came back, over a table always, so a cancelled browse goes to the first.
+    // only when a key came back, over a table (or with `everyKey`, a window that keeps a
+    // table's rule over its view) always, so that a cancelled browse goes to the first row.
     using BrowseRows = std::function<store::Cursor*(store::DataSession& session, const QString& alias)>;
-    void browse(const QString& browseWindow, const QString& handBack, const QString& blank, const BrowseRows& gather);
+    void browse(const QString& browseWindow, const QString& handBack, const QString& blank, const BrowseRows& gather,
+                bool everyKey = false);
     // Stands the header on the row whose key is `key` (trailing blanks aside), on its first
     // row when none has it: re-queried first over a view, the item views reloaded, the
     // header selected and the form refreshed. What a browse and a search land with.

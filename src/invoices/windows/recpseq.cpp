@@ -1,6 +1,5 @@
 #include "invoices/windows/recpseq.h"
 
-#include "core/globals.h"
 #include "core/init.h"
 #include "core/param_catalogue.h"
 #include "framework/cmdmenu.h"
@@ -89,10 +88,8 @@ Recpseq::Recpseq()
         navigator()->browse(QStringLiteral("lookrecpseqbrs"), QStringLiteral("cTradeno"), QString(10, QLatin1Char(' ')),
                             [](store::DataSession& s, const QString& alias) {
                                 return lookup::browseRows(s, QStringLiteral("lookrecpseqbrs"), alias);
-                            });
-        // The window edits the table of ranges: a browse left without a choice shows the first.
-        if (core::globals().text(QStringLiteral("cTradeno")).trimmed().isEmpty())
-            navigator()->goToKey(QString());
+                            },
+                            true);   // the table's rule: a browse left without a choice shows the first range
     });
     // With two-copy invoices drawn on the three-copy row the two-copy row is not shown.
     auto* fixed = controls()->control<framework::chkbox>(QStringLiteral("rfixmark"));

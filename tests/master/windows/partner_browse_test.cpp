@@ -1,4 +1,4 @@
-// The browses of the customer, supplier and company masters through their real browse
+// The browses of the customer, supplier, company and goods masters through their real browse
 // windows: the rows typed from the catalogue, so that Chinese names sort in BIG5 order and
 // the quick search lands by it; the chosen row comes back to the master; a browse left without
 // a choice shows the first record. The customer window's audit rows log the key on screen.
@@ -14,6 +14,7 @@
 #include "lookup/windows/register_windows.h"
 #include "master/windows/company.h"
 #include "master/windows/ctm_sup.h"
+#include "master/windows/goods.h"
 #include "master_site.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ struct Master {
     const char* key;
     const char* name;
     const char* sortByName;
+    const char* keyBox = "fgetkey1";
 };
 
 struct PartnerBrowseTest : test::MasterSite {
@@ -78,7 +80,7 @@ void browseOf(PartnerBrowseTest& t, const Master& m)
     SCOPED_TRACE(m.table);
     PartnerBrowseTest::fill(m);
     auto w = PartnerBrowseTest::show<W>();
-    auto key = [&] { return w->controls()->value(QStringLiteral("fgetkey1")).toString().trimmed(); };
+    auto key = [&] { return w->controls()->value(QString::fromLatin1(m.keyBox)).toString().trimmed(); };
     w->navigator()->endbtn->click();
     EXPECT_EQ(PartnerBrowseTest::browseByName(w.get(), m, QStringLiteral("李"), true),
               (QStringList{QStringLiteral("王五"), QStringLiteral("李四"), QStringLiteral("張三")}));
@@ -93,6 +95,7 @@ TEST_F(PartnerBrowseTest, NamesSortInBig5OrderAndTheQuickSearchLandsByIt)
     browseOf<master::windows::ctm>(*this, {"ctm", "ctmno", "ctmname", "客戶名稱"});
     browseOf<master::windows::sup>(*this, {"sup", "supno", "supname", "廠商名稱"});
     browseOf<master::windows::company>(*this, {"company", "titleno", "titlename", "公司名稱"});
+    browseOf<master::windows::Goods>(*this, {"goods", "goodno", "goodname", "貨品名稱", "goodno"});
 }
 
 // The customer window's key box stands in its scroll pane and is reached there: Undo and Exit
