@@ -1,6 +1,7 @@
 #include "framework/field_binding.h"
 
 #include "core/init.h"
+#include "framework/entry_form.h"
 #include "framework/fixed_width.h"
 #include "framework/focus_controller.h"
 #include "framework/input_mask.h"
@@ -125,9 +126,22 @@ FieldBinding::FieldBinding(stdforms* window, const QString& view, ControlSet* co
             continue;
         const Bound b{&controls->table()[i], controls->controls()[i]};
         m_bound.push_back(b);
-        if (const store::FieldDef* f = fieldOf(b); f && f->type == FieldType::Char && b.decl->width == 0)
-            if (auto* box = qobject_cast<QLineEdit*>(ControlSet::entryOf(b.control)))
+        auto* box = textKind(b.decl->kind) ? qobject_cast<QLineEdit*>(ControlSet::entryOf(b.control)) : nullptr;
+        if (const store::FieldDef* f = fieldOf(b); f && box) {
+            if (f->type == FieldType::Char && b.decl->width == 0)
                 limitPositions(box, f->width);
+            // A date or a number box takes only what fits as it is typed, and says what it
+            // takes when it is left with a value that still does not.
+            limitToField(box, *f, b.decl->mask);
+            if (f->type == FieldType::Date || numberField(*f))
+                focusController().checkFirstOnLeave(box, [this, b, box] {
+                    const store::FieldDef* field = fieldOf(b);
+                    if (!field || !enteringState(m_window) || textFits(*field, b.decl->mask, box->text()))
+                        return true;
+                    ui::msgbox(notFitting(shownName(b), *field, b.decl->mask));
+                    return false;
+                });
+        }
         watch(b);
     }
     connect(window, &stdforms::refreshed, this, &FieldBinding::show);
@@ -181,7 +195,7 @@ void FieldBinding::show()
     m_showing = false;
 }
 
-bool FieldBinding::write(const Bound& b, QString* error)
+bool FieldBinding::write(const Bound& b)
 {
     store::Cursor* c = m_window->session().cursor(m_view);
     const store::FieldDef* f = fieldOf(b);
@@ -192,38 +206,33 @@ bool FieldBinding::write(const Bound& b, QString* error)
         if (auto* list = qobject_cast<QComboBox*>(b.control))
             shown = list->currentIndex() + 1;
     QVariant value;
-    if (!storedValue(b.decl->kind, *f, b.decl->mask, shown, value)) {
-        if (error)
-            *error = QString();
+    if (!storedValue(b.decl->kind, *f, b.decl->mask, shown, value))
         return false;
-    }
     if (store::sameValue(*f, c->value(b.decl->field), value))
         return true;   // nothing changed: the row stays unchanged
-    if (c->replace(b.decl->field, value))
-        return true;
-    if (error)
-        *error = c->lastError();
-    return false;
+    return c->replace(b.decl->field, value);
+}
+
+QString FieldBinding::shownName(const Bound& b)
+{
+    const QString label = rightTrimmed(b.decl->label).simplified();
+    return label.isEmpty() ? b.decl->field : label;
 }
 
 void FieldBinding::changed(const Bound& b)
 {
     if (m_showing || !enteringState(m_window))
         return;
-    write(b, nullptr);   // a value typed half-way may not fit yet: flush() says so at the save
+    write(b);   // a value typed half-way may not fit yet: flush() says so at the save
 }
 
 bool FieldBinding::flush()
 {
     for (const Bound& b : m_bound) {
-        QString error;
-        if (write(b, &error))
+        if (write(b))
             continue;
-        QString label = rightTrimmed(b.decl->label).simplified();
-        if (label.isEmpty())
-            label = b.decl->field;
-        ui::msgbox(QStringLiteral("S") + label + QStringLiteral("的資料不正確") +
-                   (error.isEmpty() ? QString() : QStringLiteral(":") + error));
+        if (const store::FieldDef* f = fieldOf(b))
+            ui::msgbox(notFitting(shownName(b), *f, b.decl->mask));
         focusController().moveFocusTo(ControlSet::entryOf(b.control));
         return false;
     }

@@ -51,8 +51,10 @@ private:
         QWidget* control;
     };
     const store::FieldDef* fieldOf(const Bound& b) const;
-    bool write(const Bound& b, QString* error);
+    bool write(const Bound& b);
     void changed(const Bound& b);
+    // The box's name as the window shows it: its label, else its field.
+    static QString shownName(const Bound& b);
     void watch(const Bound& b);
 
     stdforms* m_window;

@@ -68,6 +68,14 @@ void FocusController::setLeaveCheck(QWidget* control, LeaveCheck check)
         connect(control, &QObject::destroyed, this, [this](QObject* o) { m_entries.remove(o); });
 }
 
+void FocusController::checkFirstOnLeave(QWidget* control, LeaveCheck first)
+{
+    if (!control || !first)
+        return;
+    const LeaveCheck then = m_entries.value(control).leave;
+    setLeaveCheck(control, [first, then] { return first() && (!then || then()); });
+}
+
 bool FocusController::joined(const QWidget* control) const { return m_entries.contains(control); }
 
 const FocusController::Entry* FocusController::entryOf(const QWidget* widget, const QWidget** control) const

@@ -50,6 +50,8 @@ public:
     void join(QWidget* control, EntryTest test);
     // The control's leave check; an empty function removes it.
     void setLeaveCheck(QWidget* control, LeaveCheck check);
+    // A check run before the control's leave check (which runs only when this one passes).
+    void checkFirstOnLeave(QWidget* control, LeaveCheck first);
     bool joined(const QWidget* control) const;
 
     // Whether `widget` (or the joined control that contains it) may be entered now.

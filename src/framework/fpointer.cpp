@@ -6,7 +6,10 @@
 #include "core/tempfile.h"
 #include "core/window_registry.h"
 #include "framework/cmdmenu.h"
+#include "framework/fixed_width.h"
+#include "framework/pick_call.h"
 #include "framework/stdforms.h"
+#include "framework/window_access.h"
 #include "platform/store/cursor.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/prompt.h"
@@ -223,29 +226,47 @@ void fpointer::next()
 }
 
 void fpointer::browse(const QString& browseWindow, const QString& handBack, const QString& blank,
-                      const BrowseRows& gather)
+                      const BrowseRows& gather, bool everyKey)
 {
     core::Globals& g = core::globals();
     g.setText(handBack, blank);
     const QString alias = core::tempfile(QStringLiteral("C"));
     g.setText(QStringLiteral("cTfilebrs"), alias);
     store::DataSession& session = m_window->session();
-    if (gather(session, alias))
-        core::windowRegistry().open(browseWindow);
-    session.close(alias);
-    const QString key = g.text(handBack);
-    store::Cursor* c = session.cursor(m_settings->ptablename);
-    if (!c || key.trimmed().isEmpty()) {
-        m_window->refreshForm();
-        return;
+    {
+        KeepSelected keep(session);
+        // The browse works in this window's session: the rows gathered, selected, at the first.
+        if (store::Cursor* rows = gather(session, alias)) {
+            session.select(alias);
+            rows->goTop();
+            openFrom(m_window, browseWindow);
+        } else {
+            ui::msgbox(QStringLiteral("W") + session.lastError());
+        }
+        session.close(alias);
     }
-    if (m_settings->pviewdbf)
-        session.requery(m_settings->ptablename);
-    const auto order = store::fieldKey(c->fields(), {pmainkey});
-    if (!c->seek(order, {key}))
-        c->goTop();
-    if (m_settings->pviewdbf)
+    const QString key = g.text(handBack);
+    // A window over a view acts only on a key handed back; one over a table looks every key
+    // up, a blank one too, and stands on its first row when no row has it.
+    if (m_settings->pviewdbf && !everyKey && key.trimmed().isEmpty())
+        m_window->refreshForm();
+    else
+        goToKey(key);
+}
+
+void fpointer::goToKey(const QString& key)
+{
+    store::DataSession& session = m_window->session();
+    store::Cursor* c = session.cursor(m_settings->ptablename);
+    if (c) {
+        if (m_settings->pviewdbf)
+            session.requery(m_settings->ptablename);
+        const QString wanted = rightTrimmed(key);
+        if (!c->locate([&](const store::Cursor& row) { return rightTrimmed(row.value(pmainkey).toString()) == wanted; }))
+            c->goTop();
         reloadItems();
+        session.select(m_settings->ptablename);
+    }
     m_window->refreshForm();
 }
 

@@ -60,14 +60,21 @@ public:
     // The window's browse action (the class has none).
     void setBrowseAction(std::function<void()> action);
 
-    // The browse pattern of a window: `gather` fills the temporary cursor of the given alias
-    // in the window's session with the rows to browse, typed by their fields so that names
-    // sort in Big5 order (lookup::browseRows gathers each browse's rows so); the alias is
-    // named in `cTfilebrs`, `handBack` set to `blank`, `browseWindow` opened by name; when
-    // the hand-back variable is no longer blank the header is positioned on that key
-    // (re-queried first over a view), the first row when no row has it.
+    // The browse pattern of every window: `gather` fills the temporary cursor of the given
+    // alias in the window's session with the rows to browse, typed by their fields so that
+    // names sort in Big5 order (lookup::browseRows gathers each browse's rows so); the alias
+    // is named in `cTfilebrs`, `handBack` set to `blank`, and `browseWindow` opened by name
+    // from this window, in whose session it reads the cursor. Then the header stands on the
+    // key handed back, on its first row when no row has it: over a view (re-queried first)
+    // only when a key came back, over a table (or with `everyKey`, a window that keeps a
+    // table's rule over its view) always, so that a cancelled browse goes to the first row.
     using BrowseRows = std::function<store::Cursor*(store::DataSession& session, const QString& alias)>;
-    void browse(const QString& browseWindow, const QString& handBack, const QString& blank, const BrowseRows& gather);
+    void browse(const QString& browseWindow, const QString& handBack, const QString& blank, const BrowseRows& gather,
+                bool everyKey = false);
+    // Stands the header on the row whose key is `key` (trailing blanks aside), on its first
+    // row when none has it: re-queried first over a view, the item views reloaded, the
+    // header selected and the form refreshed. What a browse and a search land with.
+    void goToKey(const QString& key);
 
     // Reloads the item views (when `potom`) and sets each to its first row.
     void reloadItems();

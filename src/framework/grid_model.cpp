@@ -1,5 +1,7 @@
 #include "framework/grid_model.h"
 
+#include "framework/entry_form.h"
+
 #include "core/init.h"
 #include "framework/input_mask.h"
 #include "platform/store/cursor.h"
@@ -99,6 +101,11 @@ int GridModel::fieldOf(int column) const
     if (!m_cursor || column < 0 || column >= int(m_columns.size()))
         return -1;
     return m_cursor->fieldIndex(m_columns[size_t(column)].field);
+}
+
+QString GridModel::refusal(int column, const store::FieldDef& field) const
+{
+    return notFitting(m_columns[size_t(column)].caption, field, mask(column)).mid(1);
 }
 
 QString GridModel::mask(int column) const
@@ -217,7 +224,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     case store::FieldType::Date:
         v = core::textDate(typed);
         if (!typed.isEmpty() && !v.toDate().isValid()) {
-            m_error = QStringLiteral("日期不正確");
+            m_error = refusal(index.column(), def);
             return false;
         }
         break;
@@ -235,7 +242,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         }
         v = number;
         if (!ok) {
-            m_error = QStringLiteral("數字不正確");
+            m_error = refusal(index.column(), def);
             return false;
         }
         break;
@@ -247,14 +254,19 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         break;
     case store::FieldType::Char:
         if (const InputMask m(mask(index.column())); !m.isEmpty() && !m.fits(value.toString())) {
-            m_error = QStringLiteral("資料格式不正確");
+            m_error = m_columns[size_t(index.column())].caption.simplified().remove(QLatin1Char(' '))
+                      + QStringLiteral("須符合格式 ") + mask(index.column());
             return false;
         }
         break;
     case store::FieldType::Memo: break;
     }
-    if (!moveTo(index.row()) || !m_cursor->replace(f, v)) {
+    if (!moveTo(index.row())) {
         m_error = m_cursor->lastError();
+        return false;
+    }
+    if (!m_cursor->replace(f, v)) {
+        m_error = refusal(index.column(), def);
         return false;
     }
     Q_EMIT dataChanged(index, index);

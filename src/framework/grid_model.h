@@ -19,6 +19,7 @@
 
 namespace tav::store {
 class Cursor;
+struct FieldDef;
 }
 
 namespace tav::framework {
@@ -82,6 +83,8 @@ public:
 
 private:
     int fieldOf(int column) const;
+    // Why a value for the column was refused: the column's heading and what it takes.
+    QString refusal(int column, const store::FieldDef& field) const;
     // The places of the shown rows, found again when the cursor's layout changed.
     const std::vector<int>& shown() const;
     int placeOf(int row) const;

@@ -152,6 +152,22 @@ bool copyCurrentRow(store::Cursor& c, QString* why)
     return true;
 }
 
+bool appendChangedCopy(store::Cursor& c, const QVariantMap& changed, QString* why)
+{
+    if (c.eof() || c.bof()) {
+        if (why)
+            *why = QStringLiteral("沒有目前記錄");
+        return false;
+    }
+    QVariantList copy = currentValues(c);
+    for (auto it = changed.begin(); it != changed.end(); ++it)
+        if (const int f = c.fieldIndex(it.key()); f >= 0)
+            copy[f] = it.value();
+    if (!c.appendRow(copy))
+        return failed(c, why);
+    return true;
+}
+
 bool settleUnnumberedLines(store::Cursor& c, bool renumberLines, QString* why)
 {
     if (!hasNumericLineNo(c))

@@ -7,6 +7,7 @@
 // (lastError of the cursor, or the refusal below).
 
 #include <QString>
+#include <QVariantMap>
 
 namespace tav::store {
 class Cursor;
@@ -36,6 +37,10 @@ bool deleteRowAt(store::Cursor& c, int p, bool renumber, QString* why);
 // Appends a copy of the current row (every field, keys included) and renumbers a numeric
 // `line_no` 1..n in display order. The copy is current. Refused when n would not fit.
 bool copyCurrentRow(store::Cursor& c, QString* why);
+
+// Appends a copy of the current row with the fields of `changed` set to their values; the
+// other rows stay as they are. The copy is current. Refused when a value does not fit.
+bool appendChangedCopy(store::Cursor& c, const QVariantMap& changed, QString* why);
 
 // Rows with a numeric `line_no` of 0 (new rows of the grid that the window did not number),
 // settled before a save: a row holding a typed value (a text or number other than `line_no`

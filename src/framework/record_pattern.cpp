@@ -76,6 +76,7 @@ RecordWindow::RecordWindow(const RecordDecl& decl) : stdforms(decl.name), m_decl
             QWidget* page = m_pages->page(n);
             auto* area = new QScrollArea(page);
             area->setObjectName(QStringLiteral("pagepane"));
+            area->setFocusPolicy(Qt::NoFocus);   // a pane, no stop of Tab
             area->setWidgetResizable(true);
             area->setFrameShape(QFrame::NoFrame);
             area->viewport()->setAutoFillBackground(false);
@@ -94,6 +95,7 @@ RecordWindow::RecordWindow(const RecordDecl& decl) : stdforms(decl.name), m_decl
     if (controlPane) {
         QScrollArea* area = controlPane;
         area->setObjectName(QStringLiteral("controlpane"));
+        area->setFocusPolicy(Qt::NoFocus);
         area->setWidgetResizable(true);
         area->setFrameShape(QFrame::NoFrame);
         auto* pane = new QWidget;

@@ -7,12 +7,14 @@
 #include "core/param_catalogue.h"
 #include "framework/audit.h"
 #include "framework/customisation.h"
+#include "framework/tab_order.h"
 #include "platform/ui/msgbox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -41,11 +43,26 @@ bool isWholeNumber(const QVariant& v, int* out)
     return true;
 }
 
-QWidget* directChild(const QWidget* parent, const QString& name)
+// Widgets that only lay others out and carry no name of a window's paths: a scroll pane
+// (its viewport and content), an unnamed container, the toolkit's own inner widgets (a page
+// frame's stack). A path looks through them.
+bool layoutOnly(const QWidget* w)
+{
+    const QString name = w->objectName();
+    return qobject_cast<const QScrollArea*>(w) || name.isEmpty() || name.startsWith(QLatin1String("qt_"));
+}
+
+// The child of `parent` called `name`: a direct child first, else one laid out inside the
+// parent's layout-only widgets, wherever the window's layout put it.
+QWidget* namedChild(const QWidget* parent, const QString& name)
 {
     for (QObject* o : parent->children())
         if (o->isWidgetType() && o->objectName().compare(name, Qt::CaseInsensitive) == 0)
             return static_cast<QWidget*>(o);
+    for (QObject* o : parent->children())
+        if (o->isWidgetType() && layoutOnly(static_cast<QWidget*>(o)))
+            if (QWidget* found = namedChild(static_cast<QWidget*>(o), name))
+                return found;
     return nullptr;
 }
 
@@ -92,6 +109,7 @@ void stdforms::refreshForm() { Q_EMIT refreshed(); }
 
 void stdforms::open(const QVariantList& params)
 {
+    tabInLayoutOrder(this);   // every control is there now, the window's own additions too
     initForm();
     setRights(params);
 }
@@ -232,7 +250,7 @@ QWidget* stdforms::resolve(const QString& path) const
     if (parts[0].compare(objectName(), Qt::CaseInsensitive) == 0)
         i = 1;
     for (; i < parts.size() && at; ++i)
-        at = directChild(at, parts[i].trimmed());
+        at = namedChild(at, parts[i].trimmed());
     return const_cast<QWidget*>(at);
 }
 
@@ -341,6 +359,19 @@ bool stdforms::event(QEvent* e)
         }
     }
     return QDialog::event(e);
+}
+
+void stdforms::keyPressEvent(QKeyEvent* e)
+{
+    // In a dialog Enter on a focused button presses it: the buttons are no default buttons,
+    // so that Enter in a box moves on to the next control instead.
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && e->modifiers() == Qt::NoModifier && isModal())
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget()); button && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    QDialog::keyPressEvent(e);
 }
 
 bool stdforms::eventFilter(QObject* watched, QEvent* e)

@@ -113,8 +113,9 @@ public:
     static void hideForGood(QAbstractButton* button);
 
     // The object named by a path relative to Form1 ("cmdmenu1", "fgetkey1.text1",
-    // "Form1.xbrowse1"): each part a direct child, names without regard to case; nullptr
-    // when the path names nothing.
+    // "Form1.stdpage1.page1.xbrowse1"): each part a child of the one before, directly or
+    // inside the scroll panes and unnamed containers it is laid out in; names without regard
+    // to case; nullptr when the path names nothing.
     QWidget* resolve(const QString& path) const;
 
     // Activation: the rights check of the buttons (also run by the window on activation).
@@ -180,6 +181,7 @@ protected:
 
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 

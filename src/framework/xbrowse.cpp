@@ -2,6 +2,9 @@
 
 #include "core/param_catalogue.h"
 #include "framework/bgetkey.h"
+#include "framework/cmdmenu.h"
+#include "framework/cmdmenu2.h"
+#include "framework/fpointer.h"
 #include "framework/focus_controller.h"
 #include "framework/input_mask.h"
 #include "framework/item_lines.h"
@@ -81,8 +84,30 @@ void lineRefused(const QString& why) { ui::msgbox(QStringLiteral("W") + why); }
 
 ItemGridView::ItemGridView(QWidget* parent) : QTableView(parent) {}
 
+bool ItemGridView::atEdge(bool forward) const
+{
+    if (!model() || model()->rowCount() == 0)
+        return true;
+    const QModelIndex at = currentIndex();
+    if (!at.isValid())
+        return true;
+    return forward ? at.row() == model()->rowCount() - 1 && at.column() == model()->columnCount() - 1
+                   : at.row() == 0 && at.column() == 0;
+}
+
 void ItemGridView::keyPressEvent(QKeyEvent* e)
 {
+    // Tab goes cell to cell; from the last cell (Backtab: the first) on to the window's
+    // next (previous) control.
+    const bool tab = e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab;
+    if (tab && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const bool forward = e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier);
+        if (atEdge(forward)) {
+            Q_EMIT leaving(forward);
+            e->accept();
+            return;
+        }
+    }
     if (e->key() == Qt::Key_Down && e->modifiers() == Qt::NoModifier && model()
         && currentIndex().row() == model()->rowCount() - 1) {
         Q_EMIT downOnLastRow();
@@ -102,9 +127,14 @@ void ItemGridView::focusInEvent(QFocusEvent* e)
 
 void ItemGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // Tab in the text box of the last cell (Backtab: the first) leaves the grid.
+    const bool next = hint == QAbstractItemDelegate::EditNextItem, previous = hint == QAbstractItemDelegate::EditPreviousItem;
+    const bool leave = (next || previous) && atEdge(next);
     m_closing = true;
-    QTableView::closeEditor(editor, hint);
+    QTableView::closeEditor(editor, leave ? QAbstractItemDelegate::NoHint : hint);
     m_closing = false;
+    if (leave)
+        Q_EMIT leaving(next);
 }
 
 xbrowse::xbrowse(QWidget* parent, const QString& name) : QFrame(parent), m_model(new GridModel(this))
@@ -156,6 +186,7 @@ xbrowse::xbrowse(QWidget* parent, const QString& name) : QFrame(parent), m_model
     connect(Scmdbtn3, &QPushButton::clicked, this, &xbrowse::copyLine);
     connect(Grid1, &ItemGridView::entering, this, &xbrowse::prepareEntry);
     connect(Grid1, &ItemGridView::downOnLastRow, this, &xbrowse::appendLine);
+    connect(Grid1, &ItemGridView::leaving, this, &xbrowse::leaveGrid);
     connect(Grid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now) { onCurrentChanged(now); });
 
@@ -288,7 +319,7 @@ void xbrowse::copyLine()
     KeepSelected keep(session);
     session.select(pbrowselect);
     QString why;
-    if (!copyCurrentRow(*c, &why)) {
+    if (!(m_copy ? m_copy(*c, &why) : copyCurrentRow(*c, &why))) {
         lineRefused(why);
         return;
     }
@@ -306,6 +337,34 @@ void xbrowse::afterLineChange(store::Cursor& c, bool wholeWindow)
         refreshWindow(this);
     else
         refreshControl();
+}
+
+void xbrowse::leaveGrid(bool forward)
+{
+    // The next control in the window's order that takes the focus: the grid's own buttons
+    // are passed over, and while a record is entered or edited the record toolbar and the
+    // navigator too, unless nothing else takes the focus.
+    auto passedOver = [this](const QWidget* w, bool bars) {
+        for (const QWidget* p = w; p; p = p->parentWidget()) {
+            if (p == this)
+                return true;
+            if (bars && (qobject_cast<const cmdmenu*>(p) || qobject_cast<const cmdmenu2*>(p) || qobject_cast<const fpointer*>(p)))
+                return true;
+            if (p->isWindow())
+                break;
+        }
+        return false;
+    };
+    const stdforms* form = stdforms::of(this);
+    for (const bool bars : {editable(), false})
+        for (QWidget* w = forward ? nextInFocusChain() : previousInFocusChain(); w && w != this;
+             w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+            if (passedOver(w, bars) || stdforms::of(w) != form || !w->isVisible() || !w->isEnabled()
+                || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
+                continue;
+            if (focusController().moveFocusTo(w))
+                return;
+        }
 }
 
 void xbrowse::appendLine()

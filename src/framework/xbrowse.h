@@ -37,6 +37,8 @@ public:
 Q_SIGNALS:
     void downOnLastRow();
     void entering();
+    // Tab on the last cell (Backtab on the first): the focus goes on out of the grid.
+    void leaving(bool forward);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -44,6 +46,7 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    bool atEdge(bool forward) const;
     bool m_closing = false;   // a cell's text box is closing and gives the focus back
 };
 
@@ -92,8 +95,15 @@ public:
     void insertLine();
     void deleteLine();
     void copyLine();
+    // The copy of a line as a window makes it in place of the class's copyCurrentRow(): it
+    // appends the copy of the cursor's current row and makes it current, or says why not.
+    using LineCopy = std::function<bool(store::Cursor& c, QString* why)>;
+    void setLineCopy(LineCopy copy) { m_copy = std::move(copy); }
     // The down-arrow on the last row: a blank row appended and made current.
     void appendLine();
+    // The focus on to the window's next (previous) control after the grid, in the window's
+    // order, never to its toolbar or navigator.
+    void leaveGrid(bool forward);
 
     // Binds the grid to the item cursor again and shows its rows.
     void refreshControl() override;
@@ -107,6 +117,7 @@ private:
 
     GridModel* m_model;
     std::vector<EditorFactory> m_editors;
+    LineCopy m_copy;
     bool m_moving = false;   // the grid itself is setting the current cell
 };
 

@@ -38,6 +38,7 @@ const std::vector<Source>& sources()
         {QStringLiteral("lookbusi401brs"), QStringLiteral("busi401"),
          {QStringLiteral("company"), QStringLiteral("titleno"), QStringLiteral("titlename"), QStringLiteral("titlenamea")}},
         {QStringLiteral("lookcompanybrs"), QStringLiteral("company"), {}},
+        {QStringLiteral("lookctmbrs"), QStringLiteral("ctm"), {}},
         {QStringLiteral("looksupbrs"), QStringLiteral("sup"), {}},
         {QStringLiteral("lookgoodbrs"), QStringLiteral("goods"),
          {QStringLiteral("sup"), QStringLiteral("supno"), QStringLiteral("supname"), QStringLiteral("supname")}},

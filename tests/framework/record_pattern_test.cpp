@@ -225,7 +225,7 @@ TEST_F(RecordWindowTest, AValueThatDoesNotFitItsFieldStopsTheSaveAndLosesNothing
     type("day", "2026/13/45");
     {
         test::Boxes boxes;
-        boxes.expect("日期的資料不正確");
+        boxes.expect("日期須輸入日期,如 ");   // the box named and what it takes
         w->toolbar()->click(cmdmenu::Save);
     }
     EXPECT_EQ(w->pcondflag, COND_EDIT) << "still editing";
@@ -235,6 +235,36 @@ TEST_F(RecordWindowTest, AValueThatDoesNotFitItsFieldStopsTheSaveAndLosesNothing
     type("day", day(2026, 1, 2));
     save();
     EXPECT_EQ(scalar("SELECT name || '|' || day FROM probe WHERE code = 'A001'").toString(), "kept|2026-01-02");
+}
+
+TEST_F(RecordWindowTest, DateAndNumberBoxesTakeOnlyWhatFitsAndSayWhatTheyTakeWhenLeft)
+{
+    w->toolbar()->click(cmdmenu::Edit);
+    auto* dayBox = qobject_cast<QLineEdit*>(w->controls()->entryWidget("day"));
+    auto* amountBox = qobject_cast<QLineEdit*>(w->controls()->entryWidget("amount"));
+    ASSERT_TRUE(dayBox && amountBox);
+    // As typed: letters and Chinese text never enter a date box, nor more than a date's length.
+    type("day", "2026/0x1/0a2");
+    dayBox->insert(QStringLiteral("十二月"));
+    EXPECT_EQ(dayBox->text(), QStringLiteral("2026/01/02"));
+    type("day", "2026/01/02/2026/01/02");
+    EXPECT_EQ(dayBox->text().size(), 10);
+    // A number box takes a number within the field's digits: N(12,2), nine integers, two decimals.
+    type("amount", "1x23.4567");
+    EXPECT_EQ(amountBox->text(), QStringLiteral("123.45"));
+    type("amount", "12345678901");
+    EXPECT_EQ(amountBox->text(), QStringLiteral("123456789"));
+
+    // What still does not fit as the box is left is told with the form expected; the focus stays.
+    type("day", "2026/13/45");
+    {
+        test::Boxes boxes;
+        boxes.expect(QStringLiteral("日期須輸入日期,如 ") + core::dateText(QDate::currentDate()));
+        EXPECT_FALSE(focusController().moveFocusTo(w->controls()->entryWidget("getkey1")));
+    }
+    EXPECT_TRUE(dayBox->hasFocus());
+    type("day", day(2026, 1, 2));
+    EXPECT_TRUE(focusController().moveFocusTo(w->controls()->entryWidget("getkey1")));
 }
 
 TEST_F(RecordWindowTest, ToolbarAndNavigatorReadOneSetOfRecordSettings)

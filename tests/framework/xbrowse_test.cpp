@@ -260,7 +260,7 @@ TEST_F(XbrowseTest, AValueTheRowRefusesIsSaidAndTheRowKept)
     clickCell(1, 0);
     {
         test::Boxes boxes;
-        boxes.expect(QStringLiteral("超出寬度"));
+        boxes.expect(QStringLiteral("序號須輸入數字,整數最多 3 位,小數 1 位"));   // the column named and what it takes
         typeIntoCell(QStringLiteral("123456"));   // wider than N(5,1)
     }
     EXPECT_EQ(lines(), (std::vector<Line>{{1, "G1"}, {2, "G2"}}));
@@ -488,7 +488,7 @@ TEST_F(XbrowseTest, AColumnsMaskShapesWhatItShowsWhatCanBeTypedAndWhatIsKept)
     // Handed to the model: a number beyond the mask's digits, or a code against it, is
     // refused with a reason and the row keeps its value; more decimals are kept as given.
     EXPECT_FALSE(m->setData(m->index(0, 2), QStringLiteral("12345")));
-    EXPECT_EQ(m->lastError(), QStringLiteral("數字不正確"));
+    EXPECT_EQ(m->lastError(), QStringLiteral("數量須輸入數字,整數最多 4 位,小數 1 位"));
     EXPECT_DOUBLE_EQ(items().value(QStringLiteral("tradeqty")).toDouble(), 1234);
     EXPECT_FALSE(m->setData(m->index(0, 1), QStringLiteral("123")));
     EXPECT_FALSE(m->lastError().isEmpty());

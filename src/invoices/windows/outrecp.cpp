@@ -9,6 +9,7 @@
 #include "framework/bar_button.h"
 #include "framework/cmdmenu.h"
 #include "framework/focus_controller.h"
+#include "framework/item_lines.h"
 #include "framework/fpointer.h"
 #include "framework/pick_call.h"
 #include "framework/simple_controls.h"
@@ -16,6 +17,7 @@
 #include "invoices/printed_lines.h"
 #include "invoices/sales_invoice.h"
 #include "invoices/shipment_pull.h"
+#include "invoices/windows/cell_leave.h"
 #include "invoices/windows/document_actions.h"
 #include "invoices/windows/line_numbering.h"
 #include "lookup/browse_rows.h"
@@ -213,12 +215,14 @@ Outrecp::Outrecp()
     for (int g = 0; g < 2; ++g) {
         framework::xbrowse* grid = this->grid(g);
         numberLinesOnEntry(grid, [this] { return editing(); });
-        connect(grid->model(), &QAbstractItemModel::dataChanged, this, [this, g](const QModelIndex& from, const QModelIndex&) {
+        ruleCellsOnLeave(grid, [this] { return editing(); }, [this, g](int column) {
             if (g == 0)
-                goodsCellChanged(from.row(), from.column());
+                goodsCellLeft(column);
             else
-                printedCellChanged(from.row(), from.column());
+                printedCellLeft(column);
         });
+        const QString counter = g == 0 ? QStringLiteral("imaxnop") : QStringLiteral("imaxnor");
+        grid->setLineCopy([this, counter](store::Cursor& c, QString* why) { return copyLine(c, counter, why); });
     }
 
     using B = framework::cmdmenu;
@@ -420,6 +424,7 @@ void Outrecp::printInvoice()
     core::globals().setText(QStringLiteral("cRecpno"), numberShown());
     framework::openFrom(this, QStringLiteral("poutrecp"), {numberShown()});
     session().select(kHeader);
+    refreshForm();   // the print has marked the invoice printed
 }
 
 void Outrecp::pullShipments()
@@ -587,11 +592,11 @@ bool Outrecp::taxLeft()
     return true;
 }
 
-void Outrecp::goodsCellChanged(int row, int column)
+void Outrecp::goodsCellLeft(int column)
 {
-    if (!editing() || (column != 1 && column != 3 && column != 5) || !grid(0)->model()->moveTo(row))
-        return;
     store::Cursor* g = goods();
+    if ((column != 1 && column != 3 && column != 5) || !g || g->eof() || g->bof())
+        return;
     // The goods code (2nd column): a blank name takes the goods master's (blank when the
     // code is not there; such a code is accepted).
     if (column == 1) {
@@ -599,25 +604,45 @@ void Outrecp::goodsCellChanged(int row, int column)
         if (g->value(QStringLiteral("goodname")).toString().trimmed().isEmpty()
             && stockGoodsLookup()(g->value(QStringLiteral("goodno")).toString(), name, spec))
             g->replace(QStringLiteral("goodname"), name);
-        return;
+    } else {
+        // Quantity (4th column) or unit price (6th): the line's amount only while it is 0.
+        const double amount = keptOrComputedAmount(g->value(QStringLiteral("amount")).toDouble(),
+                                                   g->value(QStringLiteral("tradeqty")).toDouble(),
+                                                   g->value(QStringLiteral("saleprice")).toDouble(), m_decimals);
+        if (amount != g->value(QStringLiteral("amount")).toDouble())
+            g->replace(QStringLiteral("amount"), amount);
     }
-    // Quantity (4th column) or unit price (6th): the line's amount only while it is 0.
-    const double amount = keptOrComputedAmount(g->value(QStringLiteral("amount")).toDouble(), g->value(QStringLiteral("tradeqty")).toDouble(),
-                                               g->value(QStringLiteral("saleprice")).toDouble(), m_decimals);
-    if (amount != g->value(QStringLiteral("amount")).toDouble())
-        g->replace(QStringLiteral("amount"), amount);
+    refreshForm();
 }
 
-void Outrecp::printedCellChanged(int row, int column)
+void Outrecp::printedCellLeft(int column)
 {
     // Quantity (3rd column) or unit price (5th): the amount always, then the header.
-    if (!editing() || (column != 2 && column != 4) || !grid(1)->model()->moveTo(row))
-        return;
     store::Cursor* p = printed();
+    if ((column != 2 && column != 4) || !p || p->eof() || p->bof())
+        return;
     const double amount = lineAmount(p->value(QStringLiteral("tradeqty")).toDouble(), p->value(QStringLiteral("saleprice")).toDouble(), m_decimals);
     if (amount != p->value(QStringLiteral("amount")).toDouble())
         p->replace(QStringLiteral("amount"), amount);
     recomputeFromPrinted();
+}
+
+// The copy of a line: the next key of its counter (the counter raised with it) and the number
+// after the last line's; the other lines keep their numbers and keys.
+bool Outrecp::copyLine(store::Cursor& c, const QString& counter, QString* why)
+{
+    store::Cursor* h = header();
+    if (!h)
+        return false;
+    const int key = h->value(counter).toInt() + 1;
+    const store::Cursor::Bookmark current = c.bookmark();
+    double last = 0;
+    if (c.goBottom())
+        last = c.value(QStringLiteral("line_no")).toDouble();
+    c.goToBookmark(current);
+    if (!framework::appendChangedCopy(c, {{QStringLiteral("pkno"), key}, {QStringLiteral("line_no"), last + 1}}, why))
+        return false;
+    return h->replace(counter, key);
 }
 
 }  // namespace tav::invoices::windows

@@ -40,8 +40,9 @@ public:
     bool idnoLeft();
     bool amountLeft();
     bool taxLeft();
-    void goodsCellChanged(int row, int column);
-    void printedCellChanged(int row, int column);
+    void goodsCellLeft(int column);
+    void printedCellLeft(int column);
+    bool copyLine(store::Cursor& c, const QString& counter, QString* why);
 
 private:
     store::Cursor* goods() const;

@@ -10,6 +10,7 @@
 #include "invoices/windows/code_lists.h"
 #include "invoices/windows/line_numbering.h"
 #include "invoices/range_rules.h"
+#include "invoices/windows/range_search.h"
 #include "platform/store/cursor.h"
 #include "platform/store/transaction.h"
 #include "platform/ui/msgbox.h"
@@ -70,6 +71,7 @@ Recpitem::Recpitem() : RecordWindow(declaration())
     framework::stdforms::hideForGood(navigator()->browbtn);
     toolbar()->setClick(framework::cmdmenu::Save, [this] { saveSubRanges(); });
     toolbar()->setClick(framework::cmdmenu::Delete, [this] { deleteSubRanges(); });
+    toolbar()->seekprg = [this] { searchRange(this); };
     grid()->setColumnEditor(1, cellList({{QStringLiteral("2")}, {QStringLiteral("3")}}));
     grid()->setColumnEditor(4, clerkCell());
     grid()->setColumnEditor(7, cellList(saleTypeRows()));

@@ -8,6 +8,8 @@
 #include "framework/simple_controls.h"
 #include "framework/fpointer.h"
 #include "invoices/range_rules.h"
+#include "invoices/windows/range_search.h"
+#include "lookup/browse_rows.h"
 #include "platform/store/cursor.h"
 #include "platform/ui/msgbox.h"
 
@@ -81,6 +83,14 @@ Recpseq::Recpseq()
     });
     toolbar()->setClick(framework::cmdmenu::New, [this] { newRange(); });
     toolbar()->setClick(framework::cmdmenu::Save, [this] { saveRange(); });
+    toolbar()->seekprg = [this] { searchRange(this); };
+    navigator()->setBrowseAction([this] {
+        navigator()->browse(QStringLiteral("lookrecpseqbrs"), QStringLiteral("cTradeno"), QString(10, QLatin1Char(' ')),
+                            [](store::DataSession& s, const QString& alias) {
+                                return lookup::browseRows(s, QStringLiteral("lookrecpseqbrs"), alias);
+                            },
+                            true);   // the table's rule: a browse left without a choice shows the first range
+    });
     // With two-copy invoices drawn on the three-copy row the two-copy row is not shown.
     auto* fixed = controls()->control<framework::chkbox>(QStringLiteral("rfixmark"));
     connect(fixed, &QCheckBox::toggled, this, [this](bool on) { showTwoCopyRow(!on); });

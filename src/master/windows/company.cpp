@@ -3,7 +3,6 @@
 #include "core/globals.h"
 #include "core/window_registry.h"
 #include "core/init.h"
-#include "core/tempfile.h"
 #include "framework/cmdmenu.h"
 #include "framework/entry_rule.h"
 #include "framework/fixed_width.h"
@@ -11,6 +10,7 @@
 #include "framework/pick_call.h"
 #include "framework/simple_controls.h"
 #include "framework/window_access.h"
+#include "lookup/browse_rows.h"
 #include "master/windows/code_name_list.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
@@ -154,19 +154,14 @@ void company::save()
     toolbar()->step(framework::cmdmenu::Save);
 }
 
-void company::goToCode(const QString& code, bool firstWhenMissing)
+void company::goToCode(const QString& code)
 {
     store::Cursor* h = header();
     if (!h)
         return;
-    const store::Cursor::Bookmark here = h->bookmark();
     const QString wanted = framework::rightTrimmed(code);
-    if (!h->locate([&](const store::Cursor& c) { return framework::rightTrimmed(c.value(QStringLiteral("titleno")).toString()) == wanted; })) {
-        if (firstWhenMissing)
-            h->goTop();
-        else
-            h->goToBookmark(here);
-    }
+    if (!h->locate([&](const store::Cursor& c) { return framework::rightTrimmed(c.value(QStringLiteral("titleno")).toString()) == wanted; }))
+        h->goTop();
     refreshForm();
 }
 
@@ -178,23 +173,15 @@ void company::search()
     if (code.startsWith(QLatin1String("NOSHOW")))
         refreshForm();   // a cancelled search stays on its record
     else
-        goToCode(code, true);
+        goToCode(code);
 }
 
 void company::browse()
 {
-    core::globals().setText(QStringLiteral("cTitleno"), QString());
-    const QString alias = core::tempfile(QStringLiteral("C"));
-    {
-        framework::KeepSelected keep(session());
-        if (store::Cursor* c = session().query(QStringLiteral("SELECT * FROM company"), {}, alias)) {
-            c->goTop();
-            core::globals().setText(QStringLiteral("cTfilebrs"), alias);
-            framework::openFrom(this, QStringLiteral("lookcompanybrs"));
-        }
-        session().close(alias);
-    }
-    goToCode(core::globals().text(QStringLiteral("cTitleno")), true);
+    navigator()->browse(QStringLiteral("lookcompanybrs"), QStringLiteral("cTitleno"), QString(),
+                        [](store::DataSession& s, const QString& alias) {
+                            return lookup::browseRows(s, QStringLiteral("lookcompanybrs"), alias);
+                        });
 }
 
 }  // namespace tav::master::windows

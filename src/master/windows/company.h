@@ -25,7 +25,7 @@ private:
     void save();
     void search();
     void browse();
-    void goToCode(const QString& code, bool firstWhenMissing);
+    void goToCode(const QString& code);
     void showNames();
 };
 

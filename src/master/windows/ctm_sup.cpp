@@ -3,7 +3,6 @@
 #include "core/chkid.h"
 #include "core/globals.h"
 #include "core/window_registry.h"
-#include "core/tempfile.h"
 #include "framework/cmdmenu.h"
 #include "framework/control_table.h"
 #include "framework/field_binding.h"
@@ -13,6 +12,7 @@
 #include "framework/pick_call.h"
 #include "framework/simple_controls.h"
 #include "framework/window_access.h"
+#include "lookup/browse_rows.h"
 #include "master/windows/code_name_list.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
@@ -302,18 +302,9 @@ void PartnerWindow::search()
 
 void PartnerWindow::browse()
 {
-    core::globals().setText(m_partner.handBack, QString(10, QLatin1Char(' ')));
-    const QString alias = core::tempfile(QStringLiteral("C"));
-    {
-        framework::KeepSelected keep(session());
-        if (store::Cursor* c = session().query(QStringLiteral("SELECT * FROM ") + m_partner.record.header, {}, alias)) {
-            c->goTop();
-            core::globals().setText(QStringLiteral("cTfilebrs"), alias);
-            framework::openFrom(this, m_partner.browse);
-        }
-        session().close(alias);
-    }
-    goToKey(core::globals().text(m_partner.handBack));
+    const QString window = m_partner.browse;
+    navigator()->browse(window, m_partner.handBack, QString(10, QLatin1Char(' ')),
+                        [window](store::DataSession& s, const QString& alias) { return lookup::browseRows(s, window, alias); });
 }
 
 }  // namespace tav::master::windows

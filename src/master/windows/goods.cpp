@@ -222,7 +222,8 @@ void Goods::browseGoods()
     navigator()->browse(QStringLiteral("lookgoodbrs"), QStringLiteral("cGoodno"), QString(20, QLatin1Char(' ')),
                         [](store::DataSession& session, const QString& alias) {
                             return lookup::browseRows(session, QStringLiteral("lookgoodbrs"), alias);
-                        });
+                        },
+                        true);   // the table's rule: a browse left without a choice shows the first goods
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "invoice_print_site.h"
 
 #include "framework/cmdmenu.h"
+#include "framework/control_table.h"
 #include "framework/fpointer.h"
 #include "framework/prtseter.h"
 #include "invoices/windows/outrecp.h"
@@ -12,6 +13,7 @@
 #include "support/boxes.h"
 #include "support/while_modal.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 
 using namespace tav;
@@ -40,7 +42,10 @@ TEST(OutrecpPrint, PrintPrintsTheInvoiceOnScreenAndMarksIt)
     EXPECT_EQ(InvoicePrintSite::pmark(QStringLiteral("AB12345678")), 1);
     EXPECT_EQ(InvoicePrintSite::pmark(QStringLiteral("AB00000001")), 0);
     EXPECT_EQ(w->header()->value(QStringLiteral("recpno")).toString().trimmed(), QStringLiteral("AB12345678"));
-    EXPECT_EQ(w->header()->value(QStringLiteral("pmark")).toInt(), 1) << "the window shows the mark";
+    EXPECT_EQ(w->header()->value(QStringLiteral("pmark")).toInt(), 1);
+    auto* printed = w->controls()->control<QCheckBox>(QStringLiteral("chkbox2"));
+    ASSERT_NE(printed, nullptr);
+    EXPECT_TRUE(printed->isChecked()) << "the window shows the mark";
     w->close();
     core::windowRegistry().closeAll();
 }

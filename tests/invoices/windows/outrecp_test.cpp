@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/window_registry.h"
 #include "framework/cmdmenu.h"
+#include "framework/fpointer.h"
 #include "framework/entry_rule.h"
 #include "framework/focus_controller.h"
 #include "framework/pick_call.h"
@@ -22,8 +23,13 @@
 #include "support/boxes.h"
 #include "support/temp_site.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -101,6 +107,7 @@ protected:
         w->grid(g)->prepareEntry();
         framework::GridModel* m = w->grid(g)->model();
         ASSERT_TRUE(m->setData(m->index(row, column), v)) << m->lastError().toStdString();
+        QCoreApplication::processEvents();   // the line's rules run as the typed value is written
     }
     void newWithLines()
     {
@@ -494,3 +501,225 @@ TEST_F(OutrecpTest, TheLinesStandOnTwoPagesWithTheirButtonsAndTheColumnsTakeTheD
     EXPECT_EQ(w->grid(1)->model()->text(0, 4), S("33.34"));
     EXPECT_EQ(w->grid(1)->model()->text(0, 5), S("100"));
 }
+
+namespace {
+
+// The copy button of each grid: the copy takes the next key of the grid's own counter, which
+// is raised with it, and the number after the last line's; the other lines keep theirs.
+TEST_F(OutrecpTest, ACopiedLineTakesTheNextKeyOfItsCounterAndTheNumberAfterTheLast)
+{
+    newWithLines();
+    struct Grid {
+        int grid;
+        const char* view;
+        const char* counter;
+    };
+    for (const Grid& g : {Grid{0, "outritem_v", "imaxnop"}, Grid{1, "outritem2_v", "imaxnor"}}) {
+        SCOPED_TRACE(g.view);
+        store::Cursor* c = cursor(g.view);
+        while (c->goTop() && !c->eof())
+            c->remove();
+        for (const auto& [line, key] : {std::pair{1, 2}, std::pair{4, 5}}) {
+            c->appendRow({});
+            c->replace(S("line_no"), line);
+            c->replace(S("pkno"), key);
+            c->replace(S("goodname"), S("螺絲%1").arg(line));
+        }
+        w->header()->replace(QString::fromLatin1(g.counter), 7);
+        w->grid(g.grid)->model()->reload();
+        ASSERT_TRUE(c->goTop());   // the first line is copied
+        w->grid(g.grid)->model()->reload();
+        QTest::mouseClick(w->grid(g.grid)->Scmdbtn3, Qt::LeftButton);
+
+        QStringList lines;
+        for (bool more = c->goTop(); more && !c->eof(); more = c->skip(1))
+            lines << QStringLiteral("%1:%2:%3").arg(c->value(S("line_no")).toInt()).arg(c->value(S("pkno")).toInt()).arg(c->value(S("goodname")).toString());
+        EXPECT_EQ(lines, (QStringList{S("1:2:螺絲1"), S("4:5:螺絲4"), S("5:8:螺絲1")}));
+        EXPECT_EQ(head(g.counter).toInt(), 8);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A printed invoice is voided by one click on its box "作廢" in Edit, and saved so.
+TEST_F(OutrecpTest, OneClickOnTheVoidBoxVoidsAPrintedInvoice)
+{
+    newWithLines();
+    boxes.expect(S("存檔完成,是否繼續"), ui::IDNO);
+    w->toolbar()->click(framework::cmdmenu::Save);
+    sqlExec(S("UPDATE outrecp SET pmark = 1"));
+    w->navigator()->topbtn->click();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+
+    QTest::mouseClick(w->toolbar()->editbtn, Qt::LeftButton);
+    ASSERT_EQ(w->pcondflag, framework::COND_EDIT);
+    auto* voided = w->controls()->control<QCheckBox>(S("chkbox1"));
+    ASSERT_NE(voided, nullptr);
+    // From the customer box, whose leave fills the customer's fields and shows the record again.
+    QWidget* customer = w->controls()->entryWidget(S("fgetkey3"));
+    QTest::mouseClick(customer, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), customer);
+    QTest::mouseClick(voided, Qt::LeftButton, {}, QPoint(6, voided->height() / 2));
+    EXPECT_TRUE(voided->isChecked()) << "the first click ticks the box";
+    QTest::mouseClick(w->toolbar()->savebtn, Qt::LeftButton);
+    EXPECT_EQ(w->pcondflag, framework::COND_IDLE);
+    EXPECT_EQ(sqlValue(S("SELECT outmark FROM outrecp")).toInt(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Keys to whatever has the focus (the active window when nothing has), as a user types them.
+QWidget* keyTarget()
+{
+    QWidget* at = QApplication::focusWidget();
+    return at ? at : QApplication::activeWindow();
+}
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (QWidget* at = keyTarget())
+        QTest::keyClick(at, key, modifiers);
+}
+void typeKeys(const QString& text)
+{
+    for (QChar c : text)   // each key to the widget that has the focus then (a cell's box opens on the first)
+        if (QWidget* at = keyTarget())
+            QTest::keyClicks(at, QString(c));
+}
+bool focusIn(const QWidget* w)
+{
+    const QWidget* f = QApplication::focusWidget();
+    return f && w && (f == w || w->isAncestorOf(f));
+}
+// Tab until the focus is in `w`, at most `most` times; false when it never got there.
+bool tabTo(const QWidget* w, int most = 80)
+{
+    for (int i = 0; i < most && !focusIn(w); ++i)
+        press(Qt::Key_Tab);
+    return focusIn(w);
+}
+
+// One whole sales invoice by the keyboard alone, through the real number window: the
+// company and the date there, the customer, two goods lines through the grid (Tab cell to
+// cell, Down for the second line), the printed lines read in on the second page, F3 to save.
+TEST_F(OutrecpTest, AWholeInvoiceIsEnteredByTheKeyboardAlone)
+{
+    registerWindows(core::windowRegistry());   // the real number window
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->toolbar()->editbtn->setFocus();   // where the window starts
+
+    bool numbered = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* number = QApplication::activeModalWidget();
+        ASSERT_NE(number, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([number] { return QApplication::activeWindow() == number; }));
+        typeKeys(S("C1"));              // the company, chosen in its list by its code
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);             // over the copy type (three-copy)
+        while (QApplication::focusWidget() && QApplication::focusWidget()->objectName() != QLatin1String("Text1"))
+            press(Qt::Key_Tab);
+        // The months, then the date: typed over, each box left by Enter.
+        auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(box, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_NE(box, nullptr);
+            box->selectAll();
+            typeKeys(i == 0 ? S("11503") : i == 1 ? S("11504") : core::dateText(QDate(2026, 4, 5)));
+            press(Qt::Key_Return);
+        }
+        // On to the OK button, pressed by Enter.
+        for (int i = 0; i < 10 && QApplication::focusWidget() && QApplication::focusWidget()->objectName() != QLatin1String("Command1"); ++i)
+            press(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), S("Command1"));
+        numbered = true;
+        press(Qt::Key_Return);
+    });
+    ASSERT_TRUE(tabTo(w->toolbar()->newbtn));
+    press(Qt::Key_Space);   // 新增
+    ASSERT_TRUE(numbered);
+    ASSERT_EQ(w->pcondflag, framework::COND_NEW);
+    EXPECT_EQ(head("recpno").toString().trimmed(), S("AB00000100"));
+
+    // The customer: its code typed, the box left by Tab fills the title.
+    w->activateWindow();   // as the window manager gives the window back its activation
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(tabTo(w->controls()->entryWidget(S("fgetkey3"))));
+    typeKeys(S("K1"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(head("ctmname").toString().trimmed(), S("客戶一"));
+
+    // The goods lines through the grid of the first page.
+    framework::xbrowse* goodsGrid = w->grid(0);
+    ASSERT_TRUE(tabTo(goodsGrid->Grid1));
+    auto line = [&](const char* code, const char* qty, const char* price) {
+        // From the line's first cell: the code, the name filled in, the quantity, over the
+        // unit, the price; the amount follows.
+        press(Qt::Key_Tab);
+        typeKeys(S(code));
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        typeKeys(S(qty));
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        typeKeys(S(price));
+        press(Qt::Key_Tab);
+    };
+    line("A01", "3", "10");
+    press(Qt::Key_Down);                 // a second line below the last
+    press(Qt::Key_Home);
+    line("A02", "2", "5");
+    store::Cursor* g = cursor("outritem_v");
+    ASSERT_EQ(g->rowCount(), 2);
+    // Tab on the last cell leaves the grid for the window's next control, not the toolbar.
+    press(Qt::Key_Tab);   // over the shipment number and line to the last cell
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(focusIn(goodsGrid));
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(focusIn(goodsGrid)) << "Tab on the last cell stays in the grid";
+    EXPECT_FALSE(focusIn(w->toolbar())) << "the toolbar took the focus";
+
+    // The printed lines: the second page, its load button by the space bar.
+    ASSERT_TRUE(tabTo(w->pageFrame()));
+    press(Qt::Key_Right);
+    auto* load = w->findChild<QPushButton*>(S("loadbtn"));
+    ASSERT_TRUE(tabTo(load));
+    press(Qt::Key_Space);
+    EXPECT_GE(cursor("outritem2_v")->rowCount(), 1);
+
+    // F3 in the page's next box saves.
+    ASSERT_TRUE(tabTo(w->controls()->entryWidget(S("ttype"))));
+    boxes.expect(S("存檔完成,是否繼續"), ui::IDNO);
+    press(Qt::Key_F3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->pcondflag, framework::COND_IDLE);
+    EXPECT_EQ(sqlValue(S("SELECT ctmno FROM outrecp WHERE recpno = 'AB00000100'")).toString().trimmed(), S("K1"));
+    EXPECT_EQ(sqlValue(S("SELECT group_concat(goodno || ':' || tradeqty || ':' || amount, ',') FROM "
+                         "(SELECT * FROM outritem WHERE recpno = 'AB00000100' ORDER BY line_no)")).toString(),
+              S("A01:3:30,A02:2:10"));
+}
+
+}  // namespace
+
+namespace {
+
+// Tab follows the layout, row by row: the customer box, the look-up button the window puts
+// beside it, then the title box of the next row.
+TEST_F(OutrecpTest, TabGoesThroughTheBoxesInTheOrderTheyAreLaidOut)
+{
+    newWithLines();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(framework::focusController().moveFocusTo(w->controls()->entryWidget(S("fgetkey3"))));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->findChild<QPushButton*>(S("Scmdbtn3")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->controls()->entryWidget(S("getkey2")));
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// Every registered window opened through the registry as the menu opens it, on a site with two
+// rows in every table. Each record and code-table window has its toolbar's Search, Print and
+// Adjust and its navigator's Browse pressed where they are shown: each opens its real partner
+// window from the registry, and a browse lists both rows in key order. After New the focus is
+// on the window's first key box, and every key box is reached by its name, wherever it is laid
+// out. One row per window; a window's row names what each button opens ("" where the button
+// is not shown).
+
+#include "framework/browse_window.h"
+#include "framework/fgetkey.h"
+#include "framework/grid_model.h"
+#include "framework/showgrid.h"
+#include "framework/simple_controls.h"
+#include "framework/stdforms.h"
+#include "support/every_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace tav;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+struct Walk {
+    const char* name;
+    const char* search;
+    const char* browse;
+    const char* print;
+    const char* adjust;
+    const char* firstKey;   // the key box focused after New ("": New not shown or not to a key box)
+};
+
+// The record windows and the code tables, with the windows their buttons open.
+const std::vector<Walk>& walks()
+{
+    static const std::vector<Walk> all = {
+        {"outrecp", "outrecpsfmt", "lookoutrbrs", "poutrecp", "scr_outrecp", ""},
+        {"inprecp", "inprecpsfmt", "lookinprbrs", "", "scr_inprecp", ""},
+        {"obrecp", "obrecpsfmt", "lookobrbrs", "pobrecpform", "scr_obrecp", ""},
+        {"ipbrecp", "ipbrecpsfmt", "lookipbrbrs", "pipbrecpform", "scr_ipbrecp", ""},
+        {"elsrecp", "elsrecpsfmt", "", "pelsrecp", "scr_elsrecp", ""},
+        {"trecp", "trecpsfmt", "", "ptrecp", "scr_trecp", ""},
+        {"recphead", "", "", "", "scr_recphead", ""},
+        {"recpitem", "recpisfmt", "", "", "scr_recpitem", ""},
+        {"usermark", "", "", "pusermark", "", ""},
+        {"outrecp0", "outrecp0sfmt", "", "", "scr_outrecp0", ""},
+        {"ctm", "ctmsfmt", "lookctmbrs", "pctm", "scr_ctm", "fgetkey1"},
+        {"goods", "goodsfmt", "lookgoodbrs", "pgoods", "scr_goods", ""},
+        {"sup", "supssfmt", "looksupbrs", "psup", "scr_sup", "fgetkey1"},
+        {"helpkv", "helpsfmt", "", "phelpkv", "scr_helpkv", ""},
+        {"company", "companysfmt", "lookcompanybrs", "", "scr_company", ""},
+        {"business", "appnosfmt", "lookbusi403brs", "pbusi403", "scr_business", ""},
+        {"busi401", "appnosfmt1", "lookbusi401brs", "pbusi401", "scr_busi401", ""},
+        {"recpseq", "recpisfmt", "lookrecpseqbrs", "", "scr_recpseq", ""},
+        {"kind", "", "", "", "scr_kind", ""},
+        {"saletype", "", "", "", "scr_saletype", ""},
+        {"waker", "", "", "", "scr_waker", ""},
+        {"sales", "", "", "", "scr_sales", ""},
+        {"phrase", "", "", "", "scr_phrase", ""},
+    };
+    return all;
+}
+
+QSet<QWidget*> shownWindows()
+{
+    QSet<QWidget*> out;
+    for (QWidget* w : QApplication::allWidgets())
+        if (qobject_cast<framework::stdforms*>(w) && w->isVisible())
+            out.insert(w);
+    return out;
+}
+
+// What a press brought up: the registered names newly open, in order, and the rows of the
+// first browse window among them (its first column).
+struct Pressed {
+    QStringList opened;
+    QStringList browsed;
+    bool browseSeen = false;
+};
+
+// Presses `button` as a user does. Every window it brings up is noted by its registered name
+// and closed again (a browse cancelled after its rows are read); modeless ones after the press.
+Pressed press(test::EveryWindowSite& site, QAbstractButton* button)
+{
+    Pressed p;
+    QSet<QString> before;
+    for (const QString& n : site.names())
+        if (site.registry().isOpen(n))
+            before.insert(n);
+    const QSet<QWidget*> shown = shownWindows();
+    auto noteOpened = [&] {
+        for (const QString& n : site.names())
+            if (site.registry().isOpen(n) && !before.contains(n) && !p.opened.contains(n))
+                p.opened << n;
+    };
+    QTimer timer;
+    timer.setInterval(5);
+    QPointer<QWidget> handled;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* top = QApplication::activeModalWidget();
+        if (!top || top == handled || shown.contains(top))
+            return;
+        handled = top;
+        noteOpened();
+        if (auto* b = qobject_cast<framework::BrowseWindow*>(top)) {
+            if (!p.browseSeen) {
+                p.browseSeen = true;
+                for (int r = 0; r < b->Showgrid1->model()->rowCount(); ++r)
+                    p.browsed << b->Showgrid1->model()->text(r, 0).trimmed();
+            }
+            QTest::mouseClick(b->Showgrid1->Command2, Qt::LeftButton);
+        }
+        if (auto* d = qobject_cast<QDialog*>(top); d && d->isVisible())
+            d->done(0);
+    });
+    timer.start();
+    QTest::mouseClick(button, Qt::LeftButton);
+    timer.stop();
+    noteOpened();
+    for (QWidget* w : shownWindows())
+        if (!shown.contains(w))
+            static_cast<framework::stdforms*>(w)->release();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return p;
+}
+
+QAbstractButton* shownButton(framework::stdforms& w, const char* path)
+{
+    auto* b = qobject_cast<QAbstractButton*>(w.resolve(QLatin1String(path)));
+    return b && b->isVisibleTo(&w) && b->isEnabled() ? b : nullptr;
+}
+
+// The path of `widget` in `w` by the names of the parts it stands in.
+QString pathOf(framework::stdforms& w, QWidget* widget)
+{
+    QStringList parts;
+    for (QWidget* p = widget; p && p != &w; p = p->parentWidget()) {
+        const QString name = p->objectName();
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")) && !qobject_cast<QAbstractScrollArea*>(p))
+            parts.prepend(name);
+    }
+    return parts.join(QLatin1Char('.'));
+}
+
+void walk(test::EveryWindowSite& site, const Walk& walk, framework::stdforms& w)
+{
+    const struct {
+        const char* button;
+        const char* expected;
+        const char* what;
+    } buttons[] = {{"cmdmenu1.seabtn", walk.search, "Search"},
+                   {"fpointer1.browbtn", walk.browse, "Browse"},
+                   {"cmdmenu1.prnbtn", walk.print, "Print"},
+                   {"cmdmenu1.showbtn", walk.adjust, "Adjust"}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.what);
+        QAbstractButton* button = shownButton(w, b.button);
+        const QString expected = QLatin1String(b.expected);
+        if (expected.isEmpty()) {
+            EXPECT_EQ(button, nullptr) << "shown, and reaching no window of the table";
+            continue;
+        }
+        ASSERT_NE(button, nullptr) << "not shown";
+        const Pressed p = press(site, button);
+        ASSERT_FALSE(p.opened.isEmpty()) << "opened nothing";
+        EXPECT_EQ(p.opened.first().toLower(), expected.toLower());
+        if (b.button == std::string("fpointer1.browbtn")) {
+            EXPECT_TRUE(p.browseSeen);
+            EXPECT_EQ(p.browsed, (QStringList{S("1"), S("2")})) << "both rows in key order";
+        }
+    }
+    // Every key box is reached by the path of the parts it stands in.
+    for (framework::fgetkey* box : w.findChildren<framework::fgetkey*>()) {
+        const QString path = pathOf(w, box);
+        EXPECT_EQ(w.resolve(path), box) << path.toStdString();
+    }
+    if (*walk.firstKey) {
+        QWidget* key = w.resolve(QLatin1String(walk.firstKey));
+        ASSERT_NE(key, nullptr) << walk.firstKey;
+        QAbstractButton* newbtn = shownButton(w, "cmdmenu1.newbtn");
+        ASSERT_NE(newbtn, nullptr);
+        w.window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.window()));
+        press(site, newbtn);
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_TRUE(focused && (focused == key || key->isAncestorOf(focused)))
+            << "after New the focus is on " << walk.firstKey << ", not on "
+            << (focused ? focused->objectName().toStdString() : std::string("nothing"));
+        // F5 from the next box brings the focus back to the key box.
+        if (focused) {
+            QTest::keyClick(focused, Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+            focused = QApplication::focusWidget();
+            EXPECT_TRUE(focused && (focused == key || key->isAncestorOf(focused))) << "F5 goes to " << walk.firstKey;
+        }
+        if (QAbstractButton* undo = shownButton(w, "cmdmenu1.abortbtn"))
+            press(site, undo);
+    }
+}
+
+}  // namespace
+
+TEST(WindowWalk, EveryWindowsButtonsOpenTheirRealPartnersAndItsKeyBoxesAreReachable)
+{
+    test::EveryWindowSite site;
+    int walked = 0;
+    for (const QString& name : site.names()) {
+        SCOPED_TRACE(name.toStdString());
+        const Walk* row = nullptr;
+        for (const Walk& w : walks())
+            if (name.compare(QLatin1String(w.name), Qt::CaseInsensitive) == 0)
+                row = &w;
+        const bool opened = site.visit(name, [&](QWidget& window) {
+            auto* w = qobject_cast<framework::stdforms*>(&window);
+            const bool recordWindow = w && w->resolve(QStringLiteral("cmdmenu1"));
+            if (!recordWindow)
+                return;
+            if (!row) {
+                ADD_FAILURE() << "a record or code-table window without its row";
+                return;
+            }
+            ++walked;
+            walk(site, *row, *w);
+        });
+        EXPECT_TRUE(opened) << "did not open";
+    }
+    EXPECT_EQ(walked, int(walks().size()));
+}
