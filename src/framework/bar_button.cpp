@@ -1,12 +1,24 @@
 #include "framework/bar_button.h"
 
 #include "core/site.h"
+#include "framework/simple_controls.h"
 
 #include <QIcon>
 #include <QKeySequence>
 #include <QPushButton>
 
 namespace tav::framework {
+
+QString picturePath(const QString& name) { return core::site().path(QStringLiteral("jpg/") + name); }
+
+scmdbtn* pictureButton(QWidget* parent, const char* name, const char* picture)
+{
+    auto* b = new scmdbtn(parent);
+    dressBarButton(b, {name, "", "", "", picture, 0}, false);
+    b->setIconSize(QSize(32, 32));
+    b->setMinimumSize(48, 40);
+    return b;
+}
 
 QString pictureMeaning(const char* picture)
 {
@@ -33,7 +45,7 @@ void dressBarButton(QPushButton* b, const BarButton& d, bool keepFocus)
     else if (!*d.caption && *d.picture)
         b->setToolTip(pictureMeaning(d.picture));
     if (*d.picture)
-        b->setIcon(QIcon(core::site().path(QStringLiteral("jpg/") + QString::fromLatin1(d.picture))));
+        b->setIcon(QIcon(picturePath(QString::fromLatin1(d.picture))));
     if (keepFocus) {
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::TabFocus);

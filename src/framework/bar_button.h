@@ -5,8 +5,11 @@
 #include <QString>
 
 class QPushButton;
+class QWidget;
 
 namespace tav::framework {
+
+class scmdbtn;
 
 struct BarButton {
     const char* name;      // object name, e.g. "savebtn"
@@ -21,6 +24,13 @@ struct BarButton {
 // leaves the focus in the entry control (whose leave check the bar's Save runs itself). A
 // picture button (no caption) without a tooltip of its own shows its picture's meaning.
 void dressBarButton(QPushButton* button, const BarButton& def, bool keepFocus);
+
+// The file of the picture `name` in jpg/ of the site (found without regard to case). The
+// pictures ship under the names the system gives them, in a format Qt reads by content.
+QString picturePath(const QString& name);
+
+// A button that shows `picture` (32 pixels) and no caption, its meaning as its tooltip.
+scmdbtn* pictureButton(QWidget* parent, const char* name, const char* picture);
 
 // What a picture of the system's buttons means ("kvsure.bmp": 確定), the tooltip of a button
 // that shows the picture without a caption; empty for a picture it does not know.

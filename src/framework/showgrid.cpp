@@ -36,15 +36,6 @@ private:
     QTableView* m_view;
 };
 
-scmdbtn* pictureButton(QWidget* parent, const char* name, const char* picture)
-{
-    auto* b = new scmdbtn(parent);
-    dressBarButton(b, {name, "", "", "", picture, 0}, false);
-    b->setIconSize(QSize(32, 32));
-    b->setMinimumSize(48, 40);
-    return b;
-}
-
 }  // namespace
 
 PickGridView::PickGridView(QWidget* parent) : QTableView(parent) {}

@@ -129,6 +129,7 @@ framework::RecordDecl declaration(const Masks& masks)
         },
         .scrollControls = true,
         .pages = {"貨品明細", "發票明細"},
+        .helpBar = true,
     };
     return d;
 }

@@ -40,6 +40,7 @@ const framework::RecordDecl& declaration()
             {.kind = ControlKind::getkey, .name = "rpedate", .label = "至", .field = "rpedate",
              .place = {.row = 1, .column = 1}},
         },
+        .helpBar = true,
     };
     return d;
 }

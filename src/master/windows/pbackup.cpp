@@ -61,8 +61,8 @@ pbackup::pbackup(FolderCopyKind kind)
         l->setObjectName(QStringLiteral("Slabel%1").arg(row - 1));
         grid->addWidget(l, row++, 0, 1, 2);
     }
-    Scmdbtn1 = pictureButton(this, "Scmdbtn1", "kvsure.bmp");
-    Scmdbtn2 = pictureButton(this, "Scmdbtn2", "kvclose2.bmp");
+    Scmdbtn1 = windows::pictureButton(this, "Scmdbtn1", "kvsure.bmp");
+    Scmdbtn2 = windows::pictureButton(this, "Scmdbtn2", "kvclose2.bmp");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Scmdbtn1);
     buttons->addWidget(Scmdbtn2);

@@ -35,14 +35,6 @@ QLabel* link(QWidget* parent, const char* name, const QString& text, const char*
     return l;
 }
 
-QPushButton* pictureButton(QWidget* parent, const char* name, const char* picture)
-{
-    auto* b = new framework::scmdbtn(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(QIcon(core::site().path(QStringLiteral("jpg/") + QString::fromLatin1(picture))));
-    b->setToolTip(framework::pictureMeaning(picture));
-    return b;
-}
 
 }  // namespace
 
@@ -53,7 +45,7 @@ versview::versview() : stdforms(QStringLiteral("versview"))
     auto* grid = new QGridLayout(this);
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(QPixmap(core::site().path(QStringLiteral("jpg/kvwork.gif"))));
+    picture->setPixmap(QPixmap(framework::picturePath(QStringLiteral("kvwork.gif"))));
     grid->addWidget(picture, 0, 0, 5, 1);
 
     Label7 = new QLabel(core::globals().text(QStringLiteral("_xtitle")).remove(QLatin1Char(' ')), this);
@@ -76,10 +68,10 @@ versview::versview() : stdforms(QStringLiteral("versview"))
     grid->addWidget(verCaption, 3, 1);
     grid->addWidget(Label6, 3, 2);
 
-    Adjbtn = pictureButton(this, "Adjbtn", "kvwork.gif");
+    Adjbtn = framework::pictureButton(this, "Adjbtn", "kvwork.gif");
     Adjbtn->setToolTip(QStringLiteral("調整"));
     Adjbtn->setVisible(!core::findFile(QStringLiteral("sysinit.set")).isEmpty());
-    Exitbtn = pictureButton(this, "Exitbtn", "kvclose2.bmp");
+    Exitbtn = framework::pictureButton(this, "Exitbtn", "kvclose2.bmp");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Adjbtn);
     buttons->addWidget(Exitbtn);

@@ -49,6 +49,7 @@ const framework::RecordDecl& declaration()
             {.kind = ControlKind::getkey, .name = "taxamt", .label = "稅金總計", .field = "taxamt",
              .place = {.row = 3, .column = 1}},
         }),
+        .helpBar = true,
     };
     return d;
 }

@@ -72,6 +72,7 @@ const framework::RecordDecl& declaration()
             {.kind = ControlKind::chkbox, .name = "chktax", .label = "稅分離", .field = "chktax",
              .place = {.row = 2, .column = 1}},
         }),
+        .helpBar = true,
     };
     return d;
 }

@@ -2,7 +2,6 @@
 
 #include "core/page_setup.h"
 #include "core/report_rows.h"
-#include "core/site.h"
 #include "framework/bar_button.h"
 #include "framework/simple_controls.h"
 #include "platform/ui/msgbox.h"
@@ -19,16 +18,8 @@ allrptset::allrptset() : stdforms(QStringLiteral("allrptset"))
     pxytype = 5;
     auto* label = new QLabel(QStringLiteral("系統需在專用模式下方可使用本功能，請確認無使用者使用"), this);
     label->setObjectName(QStringLiteral("Slabel1"));
-    Scmdbtn1 = new framework::scmdbtn(this);
-    Scmdbtn1->setObjectName(QStringLiteral("Scmdbtn1"));
-    Scmdbtn1->setText(QString());
-    Scmdbtn1->setIcon(QIcon(core::site().path(QStringLiteral("jpg/kvsure.bmp"))));
-    Scmdbtn1->setToolTip(framework::pictureMeaning("kvsure.bmp"));
-    Scmdbtn2 = new framework::scmdbtn(this);
-    Scmdbtn2->setObjectName(QStringLiteral("Scmdbtn2"));
-    Scmdbtn2->setText(QString());
-    Scmdbtn2->setIcon(QIcon(core::site().path(QStringLiteral("jpg/kvclose2.bmp"))));
-    Scmdbtn2->setToolTip(framework::pictureMeaning("kvclose2.bmp"));
+    Scmdbtn1 = framework::pictureButton(this, "Scmdbtn1", "kvsure.bmp");
+    Scmdbtn2 = framework::pictureButton(this, "Scmdbtn2", "kvclose2.bmp");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     auto* row = new QHBoxLayout;

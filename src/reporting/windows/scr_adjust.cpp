@@ -2,7 +2,6 @@
 
 #include "core/param_catalogue.h"
 #include "core/report_rows.h"
-#include "core/site.h"
 #include "framework/bar_button.h"
 #include "framework/program_editor.h"
 #include "framework/simple_controls.h"
@@ -17,7 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -25,14 +23,6 @@ namespace tav::reporting::windows {
 
 namespace {
 
-QPushButton* pictureButton(QWidget* parent, const char* name, const char* picture)
-{
-    auto* b = new framework::scmdbtn(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(QIcon(core::site().path(QStringLiteral("jpg/") + QString::fromLatin1(picture))));
-    b->setToolTip(framework::pictureMeaning(picture));
-    return b;
-}
 
 // An option group of `captions`, its buttons numbered from 1, laid out in a column.
 QButtonGroup* optionGroup(QWidget* parent, const QString& name, const QStringList& captions, QGridLayout* grid, int column)
@@ -85,10 +75,10 @@ scr_adjust::scr_adjust(const AdjustMember& member) : stdforms(member.name), m_me
     }
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(QPixmap(core::site().path(QStringLiteral("jpg/kvwork.gif"))));
+    picture->setPixmap(QPixmap(framework::picturePath(QStringLiteral("kvwork.gif"))));
     grid->addWidget(picture, 0, 2, 3, 1);
-    Scmdbtn1 = pictureButton(this, "Scmdbtn1", "kvsure.bmp");
-    Scmdbtn2 = pictureButton(this, "Scmdbtn2", "kvclose2.bmp");
+    Scmdbtn1 = framework::pictureButton(this, "Scmdbtn1", "kvsure.bmp");
+    Scmdbtn2 = framework::pictureButton(this, "Scmdbtn2", "kvclose2.bmp");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Scmdbtn1);
     buttons->addWidget(Scmdbtn2);
