@@ -17,6 +17,7 @@
 #include "invoices/sales_invoice.h"
 #include "invoices/shipment_pull.h"
 #include "invoices/windows/document_actions.h"
+#include "invoices/windows/document_cells.h"
 #include "invoices/windows/line_numbering.h"
 #include "lookup/browse_rows.h"
 #include "platform/store/cursor.h"
@@ -56,14 +57,17 @@ framework::LeaveRule rule(bool (Outrecp::*check)())
     };
 }
 
-// The goods master's unit of a line's goods code (the grid shows it, not the line's field).
-QString masterUnit(const framework::GridRow& row)
+// The goods master's unit of a goods code; blank when the code is not there.
+QString masterUnitOf(const QVariant& goodno)
 {
-    const QString code = row(QStringLiteral("goodno")).toString().trimmed();
+    const QString code = goodno.toString().trimmed();
     if (code.isEmpty())
         return {};
     return store::connection().scalar(QStringLiteral("SELECT unit FROM st.goods WHERE goodno = ? ORDER BY _rid LIMIT 1"), {code}).toString();
 }
+
+// The unit of a line's goods code as the grid shows it (the master's, not the line's field).
+QString masterUnit(const framework::GridRow& row) { return masterUnitOf(row(QStringLiteral("goodno"))); }
 
 // The declaration, the amount and total boxes taking the amount mask of parameter 203.
 framework::RecordDecl declaration(const Masks& masks)
@@ -211,6 +215,7 @@ Outrecp::Outrecp()
     connect(compute, &QPushButton::clicked, this, [this] { computeHeader(); });
     connect(load, &QPushButton::clicked, this, [this] { loadPrintedLines(); });
 
+    grid(0)->setColumnEditor(1, goodsCell(true));
     for (int g = 0; g < 2; ++g) {
         framework::xbrowse* grid = this->grid(g);
         numberLinesOnEntry(grid, [this] { return editing(); });
@@ -593,13 +598,17 @@ void Outrecp::goodsCellChanged(int row, int column)
     if (!editing() || (column != 1 && column != 3 && column != 5) || !grid(0)->model()->moveTo(row))
         return;
     store::Cursor* g = goods();
-    // The goods code (2nd column): a blank name takes the goods master's (blank when the
-    // code is not there; such a code is accepted).
+    // The goods code (2nd column): a blank name and a blank unit take the goods master's
+    // (blank when the code is not there; such a code is accepted), so that the printed
+    // lines built from a typed line carry the unit the grid showed.
     if (column == 1) {
         QString name, spec;
         if (g->value(QStringLiteral("goodname")).toString().trimmed().isEmpty()
             && stockGoodsLookup()(g->value(QStringLiteral("goodno")).toString(), name, spec))
             g->replace(QStringLiteral("goodname"), name);
+        if (g->value(QStringLiteral("unit")).toString().trimmed().isEmpty())
+            if (const QString unit = masterUnitOf(g->value(QStringLiteral("goodno"))); !unit.isEmpty())
+                g->replace(QStringLiteral("unit"), unit);
         return;
     }
     // Quantity (4th column) or unit price (6th): the line's amount only while it is 0.
