@@ -128,6 +128,11 @@ FieldBinding::FieldBinding(stdforms* window, const QString& view, ControlSet* co
         if (const store::FieldDef* f = fieldOf(b); f && f->type == FieldType::Char && b.decl->width == 0)
             if (auto* box = qobject_cast<QLineEdit*>(ControlSet::entryOf(b.control)))
                 limitPositions(box, f->width);
+        // A box of a number takes its mask as a number's: digits, a sign and a point where
+        // the mask allows them.
+        if (const store::FieldDef* f = fieldOf(b); f && numberField(*f) && !b.decl->mask.isEmpty())
+            if (auto* box = qobject_cast<QLineEdit*>(ControlSet::entryOf(b.control)))
+                applyInputMask(box, b.decl->mask, true);
         watch(b);
     }
     connect(window, &stdforms::refreshed, this, &FieldBinding::show);

@@ -1,6 +1,6 @@
 // Every window of the program opens within a 1280 x 800 screen and the default main window
-// (800 x 523): its buttons visible and outside any scroll area, a picture button's meaning
-// in its tooltip. Content taller than that
+// (800 x 523): its buttons visible and outside any scroll area, a picture button showing its
+// picture and its meaning in its tooltip. Content taller than that
 // scrolls: a window's pages inside it, a modeless window inside the main window.
 
 #include "app/window_libraries.h"
@@ -21,6 +21,7 @@
 #include "support/boxes.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
@@ -86,6 +87,10 @@ void measure(const QString& name, QWidget* w)
         const bool picture = b->text().trimmed().isEmpty() && !b->icon().isNull();
         if (picture && !b->objectName().startsWith(QLatin1String("qt_")))   // its meaning as its tooltip
             EXPECT_FALSE(b->toolTip().trimmed().isEmpty()) << b->objectName().toStdString() << " says nothing";
+        // A button without a caption shows its picture, which ships with the program.
+        if (b->text().trimmed().isEmpty() && !b->objectName().startsWith(QLatin1String("qt_"))
+            && !qobject_cast<QAbstractItemView*>(b->parentWidget()))   // a grid's own corner
+            EXPECT_FALSE(b->icon().pixmap(QSize(16, 16)).isNull()) << b->objectName().toStdString() << " is blank";
         if (insideAScrollArea(b, w))
             continue;   // a grid's or a page's own buttons scroll with it
         ++buttons;

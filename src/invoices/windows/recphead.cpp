@@ -49,6 +49,8 @@ const framework::RecordDecl& declaration()
 
 Recphead::Recphead() : RecordWindow(declaration())
 {
+    addCalendarButton(QStringLiteral("rpbdate"));
+    addCalendarButton(QStringLiteral("rpedate"));
     framework::stdforms::hideForGood(toolbar()->seabtn);
     framework::stdforms::hideForGood(toolbar()->prnbtn);
     framework::stdforms::hideForGood(navigator()->browbtn);
