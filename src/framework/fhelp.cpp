@@ -71,7 +71,8 @@ QCalendarWidget* dressCalendarWindow(QDialog* w, QWidget* caller)
     w->setWindowIcon(QIcon(picturePath(QStringLiteral("meltrix.ico"))));
     auto* calendar = new QCalendarWidget(w);
     calendar->setObjectName(QStringLiteral("Calendar1"));
-    calendar->setFixedSize(300, 192);
+    // 300 by 192 at the least, and as large as its seven day columns need in the font used.
+    calendar->setFixedSize(QSize(300, 192).expandedTo(calendar->sizeHint()));
     if (caller) {
         QPalette pal = calendar->palette();
         pal.setColor(QPalette::Window, caller->window()->palette().color(QPalette::Window));

@@ -404,3 +404,30 @@ TEST(WindowSizes, AModelessWindowTallerThanTheMainWindowScrollsInsideIt)
     registry.closeAll();
     registry = core::WindowRegistry();
 }
+
+TEST(WindowSizes, AModelessWindowWiderThanTheWorkspaceOpensFromItsLeftEdge)
+{
+    test::TempSite site;
+    core::windows::MainWindow main;
+    main.resize(800, 523);
+    main.show();
+    core::WindowRegistry& registry = core::windowRegistry();
+    registry = core::WindowRegistry();
+    registry.setWorkspace(main.workspace());
+    registry.add(S("wide"), core::WindowMode::Modeless, [](const core::WindowArgs&) {
+        auto* w = new framework::stdforms(S("wide"));
+        auto* content = new QWidget;
+        content->setMinimumSize(1000, 200);   // cannot be made narrower
+        (new QVBoxLayout(w))->addWidget(content);
+        w->open();
+        return w;
+    });
+    const core::Opened o = registry.open(S("wide"));
+    ASSERT_NE(o.window, nullptr);
+    QCoreApplication::processEvents();
+    const QPoint at = o.window->parentWidget()->pos();
+    EXPECT_GE(at.x(), 0);
+    EXPECT_GE(at.y(), 0);
+    registry.closeAll();
+    registry = core::WindowRegistry();
+}
