@@ -241,6 +241,75 @@ Check companyName(const char* box, const char* name)
             }};
 }
 
+Check newButtonUncovered()
+{
+    return {"nothing covers 新增", [](QWidget& w) {
+                auto* r = qobject_cast<framework::RecordWindow*>(&w);
+                ASSERT_NE(r, nullptr);
+                QPushButton* b = r->toolbar()->newbtn;
+                const QPoint centre = b->mapTo(&w, b->rect().center());
+                QWidget* there = w.childAt(centre);
+                EXPECT_TRUE(there == b || b->isAncestorOf(there))
+                    << (there ? there->metaObject()->className() : "nothing") << " "
+                    << (there ? there->objectName().toStdString() : std::string());
+            }};
+}
+
+Check clerkName()
+{
+    return {"the clerk's name beside the clerk", [](QWidget& w) {
+                QLineEdit* name = lineOf(w, "wakename");
+                ASSERT_NE(name, nullptr);
+                EXPECT_EQ(name->text().trimmed(), S("王經辦"));
+                EXPECT_FALSE(name->isEnabled());
+            }};
+}
+
+// The amount boxes and columns of an input-register entry: the amount mask of parameter 203
+// (no decimals on a new site: fourteen digits), the tax column ten digits.
+Check inputAmountMasks()
+{
+    return {"the amount masks", [](QWidget& w) {
+                for (const char* total : {"inpamt", "taxamt"}) {
+                    QLineEdit* line = lineOf(w, total);
+                    ASSERT_NE(line, nullptr) << total;
+                    EXPECT_EQ(line->maxLength(), 14) << total;
+                }
+                auto* r = qobject_cast<framework::RecordWindow*>(&w);
+                ASSERT_NE(r, nullptr);
+                framework::GridModel* m = r->grid(0)->model();
+                EXPECT_EQ(m->mask(7), S("99999999999999"));   // 進貨金額
+                EXPECT_EQ(m->mask(9), S("9999999999"));       // 營業稅額
+            }};
+}
+
+Check f7ToTheEntryDate()
+{
+    return {"F7 goes to the entry date", [](QWidget& w) {
+                auto* r = qobject_cast<framework::RecordWindow*>(&w);
+                ASSERT_NE(r, nullptr);
+                r->toolbar()->click(framework::cmdmenu::Edit);
+                ASSERT_EQ(r->pcondflag, framework::COND_EDIT);
+                QLineEdit* from = lineOf(w, "fgetkey2");
+                ASSERT_TRUE(framework::focusController().moveFocusTo(from));
+                QTest::keyClick(from, Qt::Key_F7);
+                EXPECT_EQ(QApplication::focusWidget(), lineOf(w, "datadate"));
+                r->toolbar()->click(framework::cmdmenu::Abort);
+            }};
+}
+
+Check buyerNameByTheCustomer()
+{
+    return {"the buyer's name is the line's customer's", [](QWidget& w) {
+                auto* r = qobject_cast<framework::RecordWindow*>(&w);
+                ASSERT_NE(r, nullptr);
+                framework::GridModel* m = r->grid(0)->model();
+                ASSERT_GE(m->rowCount(), 2);
+                EXPECT_EQ(m->index(0, 10).data().toString().trimmed(), S("客戶一"));
+                EXPECT_EQ(m->index(1, 10).data().toString().trimmed(), QString());   // no buyer number
+            }};
+}
+
 Check noDefaultLabel()
 {
     return {"no box keeps the default caption 欄位說明", [](QWidget& w) { EXPECT_FALSE(shows(w, S("欄位說明"))); }};
@@ -253,8 +322,8 @@ const std::vector<WindowCase>& cases()
         {"inprecp", {2, 1, {}}, {helpBar()}},
         {"obrecp", {1, 2, {}}, {helpBar()}},
         {"ipbrecp", {2, 2, {}}, {helpBar()}},
-        {"elsrecp", {4, 1, {}}, {helpBar()}},
-        {"trecp", {3, 1, {}}, {helpBar()}},
+        {"elsrecp", {4, 1, {}}, {helpBar(), newButtonUncovered(), clerkName(), inputAmountMasks()}},
+        {"trecp", {3, 1, {}}, {helpBar(), newButtonUncovered(), f7ToTheEntryDate(), buyerNameByTheCustomer()}},
         {"recphead", {6, 8, {}}, {helpBar(), calendarButtons({"cale_rpbdate", "cale_rpedate"})}},
         {"usermark", {10, 5, {}}, {helpBar()}},
         {"ctm", {6, 1, {}}, {helpBar(), labels({"％ ", "(0～ 5)"}), notTyped("usecredit")}},
@@ -337,6 +406,12 @@ TEST(WindowControls, EachWindowPlacesTheControlsOfItsMakeUp)
              "INSERT INTO st.goods (goodno, goodname, unit) VALUES ('G1', '螺絲', '支'), ('G2', '螺帽', '個')",
              "INSERT INTO outrecp (recpno, titleno, recpdate, recptype, taxmark, imaxnop) VALUES ('AB00000100', 'T1', '2026-12-01', 1, 1, 1)",
              "INSERT INTO outritem (recpno, line_no, goodno, goodname, pkno) VALUES ('AB00000100', 1, 'G1', '螺絲', 1)",
+             "INSERT INTO waker (wakerno, wakename) VALUES ('W1', '王經辦')",
+             "INSERT INTO elsrecp (billno, titleno, wakerno) VALUES ('E1', 'T1', 'W1')",
+             "INSERT INTO st.ctm (ctmno, ctmname, idno) VALUES ('K1', '客戶一', '99999999')",
+             "INSERT INTO trecp (billno, titleno) VALUES ('B1', 'T1')",
+             "INSERT INTO trecitem (billno, line_no, recpfmt, idno, ctmno) VALUES ('B1', 1, '31', '12345675', 'K1'), "
+             "('B1', 2, '31', '', 'K1')",
          })
         ASSERT_TRUE(store::connection().exec(S(sql))) << sql << store::connection().lastError().toStdString();
 
