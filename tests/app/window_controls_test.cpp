@@ -29,6 +29,7 @@
 #include "support/while_modal.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,7 +156,8 @@ Check rangePicker(const char* caption)
                 ASSERT_NE(found, nullptr) << caption;
                 found->xbeginno->setText(S("A1"));
                 found->xendno->setText(S("Z9"));
-                QTest::mouseClick(found->Slabel1, Qt::RightButton);
+                QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(2, 2));   // as a right-click sends it
+                QApplication::sendEvent(found->Slabel1, &rightClick);
                 EXPECT_EQ(found->xendno->text().trimmed(), S("A1")) << caption;
             }};
 }
@@ -341,6 +343,9 @@ const std::vector<WindowCase>& cases()
         {"recpitem", {6, 9, {}},
          {companyName("titlename", "甲公司"), labels({"類別", "啟始字母", "啟始號碼", "終止號碼", "目前號碼", "三聯"}),
           twoCopyRowHidden()}},
+        {"pgoutrecp", {1, 4, {}},
+         {rangePicker<framework::pchoice_x>("發票期間 從"), rangePicker<framework::pchoice_w>("客戶代號 從"),
+          rangePicker<framework::pchoice_w>("貨品代號 從")}},
         {"recpseqform", {}, {caption("提取發票號碼功能視窗"), noDefaultLabel()}},
         {"busiform", {}, {labels({"(90年1月請輸入 90 , 01)", "(空白=無上期資料)"})}},
         {"getaddr", {},
