@@ -162,6 +162,25 @@ Check rangePicker(const char* caption)
             }};
 }
 
+// The date range of a query window: a right-click on its begin label copies the begin date
+// into the end box.
+Check dateRange(const char* caption, const char* begin, const char* end)
+{
+    return {"a date range picker", [caption, begin, end](QWidget& w) {
+                auto* label = w.findChild<QLabel*>(S("label_") + S(begin));
+                ASSERT_NE(label, nullptr) << begin;
+                EXPECT_EQ(label->text(), S(caption));
+                QLineEdit* from = lineOf(w, begin);
+                QLineEdit* to = lineOf(w, end);
+                ASSERT_TRUE(from && to) << begin;
+                from->setText(S("2026/12/01"));
+                to->setText(S("2026/12/31"));
+                QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(2, 2));
+                QApplication::sendEvent(label, &rightClick);
+                EXPECT_EQ(to->text(), from->text()) << caption;
+            }};
+}
+
 Check notTyped(const char* box)
 {
     return {"a box shown and never typed", [box](QWidget& w) {
@@ -346,6 +365,9 @@ const std::vector<WindowCase>& cases()
         {"pgoutrecp", {1, 4, {}},
          {rangePicker<framework::pchoice_x>("發票期間 從"), rangePicker<framework::pchoice_w>("客戶代號 從"),
           rangePicker<framework::pchoice_w>("貨品代號 從")}},
+        {"trecpsfmt", {}, {dateRange("發票日期 從", "recpdate1", "recpdate2"), dateRange("登錄日期 從", "datadate1", "datadate2")}},
+        {"elsrecpsfmt", {}, {dateRange("發票日期 從", "recpdate1", "recpdate2"), dateRange("登錄日期 從", "datadate1", "datadate2")}},
+        {"outrecp0sfmt", {}, {dateRange("發票日期 從", "recpdate1", "recpdate2"), dateRange("登錄日期 從", "datadate1", "datadate2")}},
         {"recpseqform", {}, {caption("提取發票號碼功能視窗"), noDefaultLabel()}},
         {"busiform", {}, {labels({"(90年1月請輸入 90 , 01)", "(空白=無上期資料)"})}},
         {"getaddr", {},
