@@ -2,10 +2,11 @@
 // What the benchmarks share: the store of a few tables and views of the schema built in a
 // folder and opened on the process's connection, a whole site prepared and opened, the run of
 // the registered benchmarks, a window benchmark's main under the offscreen platform, and a
-// process's peak memory.
+// process's peak memory, and a SQLite file as the SQL server of the pass-through connection.
 
 #include "core/globals.h"
 #include "core/settings_file.h"
+#include "core/sql_pass.h"
 #include "core/site.h"
 #include "core/startup.h"
 #include "platform/store/builder.h"
@@ -61,6 +62,15 @@ inline void setMark(const QString& string, int position, const QString& value)
 }
 
 // Runs the benchmarks registered in this program, as the command line picks them.
+// Opens the SQLite file as the SQL server on the pass-through connection `_xconnectionid`,
+// through the machine's SQLite ODBC driver ("SQLite3" of its odbcinst.ini).
+inline bool openSqliteServer(const QString& file)
+{
+    const int handle = core::sqlConnect({{QStringLiteral("DRIVER"), QStringLiteral("SQLite3")}, {QStringLiteral("Database"), file}});
+    core::globals().set(QStringLiteral("_xconnectionid"), core::Value::number(handle));
+    return handle > 0;
+}
+
 inline void runBenchmarks(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);

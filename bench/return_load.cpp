@@ -55,9 +55,8 @@ void BM_Load401(benchmark::State& state)
     folder();
     for (auto _ : state) {
         returns::ReturnBoxes boxes;
-        returns::CustomsPart customs;
         const returns::LoadRequest r{.titleno = "C01", .year = "115", .month = "02"};
-        if (returns::loadReturn(returns::ReturnForm::f401, r, boxes, customs) != returns::LoadOutcome::Loaded)
+        if (returns::loadReturn(returns::ReturnForm::f401, r, boxes) != returns::LoadOutcome::Loaded)
             state.SkipWithError("load failed");
         benchmark::DoNotOptimize(boxes["ta101"]);
     }

@@ -8,7 +8,6 @@
 #include "touch/table_plan.h"
 
 #include <QApplication>
-#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -21,11 +20,8 @@ struct Server {
     {
         tav::store::setCatalogue([](const QString& n) { return tav::schema::findTable(n); },
                                  [](const QString& n) { return tav::schema::findView(n); });
-        const QString name = QStringLiteral("bench%1").arg(tables);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(dir.filePath(QStringLiteral("server.db")));
-        db.open();
-        source = tav::touch::serverSource(name);
+        tav::bench::openSqliteServer(dir.filePath(QStringLiteral("server.db")));
+        source = tav::touch::serverSource();
         source->createTables();
         source->transaction([&] {
             for (int i = 1; i <= tables; ++i) {

@@ -7,7 +7,6 @@
 #include "schema/catalogue.h"
 #include "touch/ordering_lists.h"
 
-#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -23,10 +22,8 @@ struct Server {
     {
         tav::store::setCatalogue([](const QString& n) { return tav::schema::findTable(n); },
                                  [](const QString& n) { return tav::schema::findView(n); });
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
-        db.setDatabaseName(dir.filePath(QStringLiteral("server.db")));
-        db.open();
-        source = tav::touch::serverSource(QStringLiteral("bench"));
+        tav::bench::openSqliteServer(dir.filePath(QStringLiteral("server.db")));
+        source = tav::touch::serverSource();
         source->createTables();
         source->transaction([&] {
             for (int i = 1; i <= kGoods; ++i) {

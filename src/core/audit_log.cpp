@@ -5,6 +5,7 @@
 #include "core/atomic_file.h"
 #include "core/globals.h"
 #include "core/params.h"
+#include "core/sql_pass.h"
 #include "core/site.h"
 #include "platform/store/locks.h"
 #include "platform/text/big5.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -45,6 +47,7 @@ constexpr LogField kFields[] = {
     {"cmdname", 'C', 15},  {"hostid", 'C', 20},  {"osuser", 'C', 20},  {"dbuser", 'C', 20},
     {"okmark", 'C', 15},   {"rem", 'M', 0},      {"transnote", 'C', 20},
 };
+constexpr int kRemField = 9;   // the memo's place in kFields
 
 QString tableSql()
 {
@@ -214,6 +217,34 @@ QString csvValue(const QString& v)
     return QChar('"') + s + QChar('"');
 }
 
+// The server's log table: "syskvlog", or "syskvlog_" and the suffix (else `_xlog_head`)
+// without its blanks; empty when the suffix is no part of a name.
+QString serverLogTable(const QString& suffix)
+{
+    QString s = suffix.trimmed().isEmpty() ? globals().text(QStringLiteral("_xlog_head")) : suffix;
+    s.remove(QChar(' '));
+    if (s.isEmpty())
+        return QStringLiteral("syskvlog");
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_]+$"));
+    return name.match(s).hasMatch() ? QStringLiteral("syskvlog_") + s : QString();
+}
+
+// One row on the server (fields 1 to 9 and 11, the date as yyyymmdd), every value bound.
+void writeServerRow(const QString& suffix, const QVariantList& values)
+{
+    const QString table = serverLogTable(suffix);
+    QStringList names, marks;
+    for (const LogField& f : kFields)
+        if (f.type != 'M') {
+            names << QLatin1String(f.name);
+            marks << QStringLiteral("?");
+        }
+    if (table.isEmpty()
+        || !sqlrun(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QChar(',')), marks.join(QChar(','))),
+                   values, nullptr, SqlFailure::Quiet))
+        ui::msgbox(QStringLiteral("WLOG通道無法建立!"));
+}
+
 QByteArray readFile(const QString& path)
 {
     QFile f(path);
@@ -265,25 +296,30 @@ void prepareAuditLog()
         ui::msgbox(QStringLiteral("W異動記錄檔無法更新結構:%1").arg(g_error));
 }
 
+QString programEdition()
+{
+    const QString edition = globals().text(QStringLiteral("_xprgver")).trimmed();
+    return edition.isEmpty() ? QStringLiteral("DBF") : edition;
+}
+
+bool isSqlEdition(const QString& edition) { return edition.trimmed().compare(QLatin1String("SQL"), Qt::CaseInsensitive) == 0; }
+
 void insertlog(const QString& sysname, const QString& tradeno, const QString& cmdname, const QString& okmark,
                const QString& note, const QString& suffix, const QString& edition, const QString& rem)
 {
-    Q_UNUSED(suffix);
     if (markIs(param::mark104_auditlog, "0"))
         return;
-    if (edition.trimmed().compare(QLatin1String("SQL"), Qt::CaseInsensitive) == 0) {
-        // This edition has no channel to an SQL server's log table.
-        ui::msgbox(QStringLiteral("WLOG通道無法建立!"));
-        return;
-    }
-    if (!auditLogExists())
+    const bool server = isSqlEdition(edition);
+    if (!server && !auditLogExists())
         return;
     Globals& g = globals();
     const QDateTime now = QDateTime::currentDateTime();
     const QString transnote = g.get(QStringLiteral("_xtoday")).toDate().toString(QStringLiteral("yyyyMMdd")) +
                               QChar('/') + note + g.text(QStringLiteral("_xsysrunid"));
-    const QVariantList values = {
-        now.date().toString(Qt::ISODate),
+    // The row in the table's field order. On the server the date is yyyymmdd text and the
+    // memo is left out.
+    QVariantList values = {
+        server ? now.date().toString(QStringLiteral("yyyyMMdd")) : now.date().toString(Qt::ISODate),
         fieldText(sysname, 20),
         fieldText(tradeno, 20),
         now.time().toString(QStringLiteral("HH:mm:ss")),
@@ -295,6 +331,11 @@ void insertlog(const QString& sysname, const QString& tradeno, const QString& cm
         rem.isNull() ? QStringLiteral("") : rem,
         fieldText(transnote, 20),
     };
+    if (server) {
+        values.removeAt(kRemField);
+        writeServerRow(suffix, values);
+        return;
+    }
     // The archive holds the log only for a moment: wait for it a while.
     store::LockHandle lock;
     for (int attempt = 0; attempt < 200 && !lock.isOpen(); ++attempt) {

@@ -16,8 +16,14 @@ bool auditLogExists();
 // beside the old one and then put in its place. False, with lastAuditError(), on failure.
 bool Crtkvlog();
 
+// The edition of this installation (`_xprgver`): "SQL" writes the log on the SQL server.
+QString programEdition();
+bool isSqlEdition(const QString& edition);
+
 // Writes one row when parameter 104 is not "0". With the edition "SQL" the row goes to the
-// SQL server's log table.
+// SQL server's log table `syskvlog`, or `syskvlog_<suffix>` with the suffix (else
+// `_xlog_head`), through sqlrun on `_xconnectionid`, every value bound; a failed insert
+// says "WLOG通道無法建立!". The server's table is the server's own: it is never created here.
 void insertlog(const QString& sysname, const QString& tradeno, const QString& cmdname, const QString& okmark,
                const QString& note, const QString& suffix = QString(), const QString& edition = QStringLiteral("DBF"),
                const QString& rem = QString());

@@ -1,11 +1,11 @@
 #include "core/backup7.h"
 
 #include "core/globals.h"
+#include "core/program_end.h"
 #include "core/site.h"
 #include "platform/store/file_copy.h"
 #include "platform/ui/msgbox.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -161,7 +161,7 @@ Backup7Result backup7(const QDate& today, const std::function<void()>& quit)
     if (quit)
         quit();
     else
-        QCoreApplication::quit();
+        endProgram();
     return result;
 }
 

@@ -19,7 +19,7 @@ enum class Backup7Result {
 // day folder "1" (Monday) to "7" (Sunday) under `_xbkdisk`/`_xbkdir`/<program code>. The
 // new copy is made whole beside the old one first and only then replaces it. Databases
 // are copied through SQLite's backup, consistent while the program has them open. After
-// the copy step it asks the program to end (`quit`, by default the application's quit).
+// the copy step it asks the program to end (`quit`, by default `endProgram`).
 Backup7Result backup7(const QDate& today = QDate::currentDate(), const std::function<void()>& quit = {});
 
 }  // namespace tav::core

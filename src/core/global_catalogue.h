@@ -10,7 +10,7 @@
 namespace tav::core {
 
 // The program's version, shown in the caption and compared with `_xoldverno`.
-inline constexpr const char* kProgramVersion = "03.00.0053";
+inline constexpr const char* kProgramVersion = "03.00.0054";
 // The default window colour: red 236, green 233, blue 216.
 inline constexpr double kDefaultFormRgb = 14215660;
 

@@ -89,7 +89,6 @@ InitResult initStart(GlobalsStart start)
     g.setText(QStringLiteral("_xdtglist"), QStringLiteral("DBUSER"));
     g.setText(QStringLiteral("_xnowdtgno"), QStringLiteral("DBUSER"));
     g.set(QStringLiteral("_xdtgmark"), Value::number(0));
-    g_env.nullAsEmpty = markIs(param::mark62_nulldisplay, "0");
     g.set(QStringLiteral("_xtoday"), Value::date(QDate::currentDate()));
     g.setText(QStringLiteral("_xtfile"), tempfile(QStringLiteral("F")));
     makeWorkingFolders();

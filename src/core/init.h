@@ -23,7 +23,6 @@ struct Environment {
     bool statusBar = true;        // shown; mode 1 shows it only when parameter 38 is "1"
     bool fullYears = false;       // four-digit (or Republic) years
     DateLayout dateLayout = DateLayout::MonthDayYear;
-    bool nullAsEmpty = false;     // parameter 62 "0": null values shown as empty text
     QString helpSource;           // the help table, empty when none
 };
 

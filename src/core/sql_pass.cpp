@@ -270,7 +270,9 @@ void sqlDisconnect(int handle)
 
 QString sqlLastError() { return lastError(); }
 
-bool sqlrun(const QString& statement, const QVariantList& params, SqlRows* result)
+QSqlDatabase sqlConnection(int handle) { return databaseOf(handle); }
+
+bool sqlrun(const QString& statement, const QVariantList& params, SqlRows* result, SqlFailure failure)
 {
     QSqlDatabase db = databaseOf(currentHandle());
     bool ok = db.isValid();
@@ -297,7 +299,8 @@ bool sqlrun(const QString& statement, const QVariantList& params, SqlRows* resul
         }
     }
     if (!ok) {
-        ui::msgbox(QStringLiteral("W通道無法建立,請重新進入"));
+        if (failure == SqlFailure::Told)
+            ui::msgbox(QStringLiteral("W通道無法建立,請重新進入"));
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -28,6 +29,9 @@ int sqlConnect(const OdbcAttributes& attributes);
 int getcnt(const QString& server, const QString& database);
 void sqlDisconnect(int handle);
 QString sqlLastError();
+// The open connection of a handle (that of `_xconnectionid` for the pass-through); an
+// invalid one when the handle is not open. For readers that take their rows as they come.
+QSqlDatabase sqlConnection(int handle);
 
 // Rows a statement returned.
 struct SqlRows {
@@ -35,9 +39,14 @@ struct SqlRows {
     QList<QVariantList> rows;
 };
 
+// Whether sqlrun tells a failed run itself, or leaves the message to a caller that has its own.
+enum class SqlFailure { Told, Quiet };
+
 // Runs one statement on `_xconnectionid`; each "?" of it is bound to the next of
-// `params`. Rows go to `result` when given. False after "W通道無法建立,請重新進入".
-bool sqlrun(const QString& statement, const QVariantList& params = {}, SqlRows* result = nullptr);
+// `params`. Rows go to `result` when given. False after "W通道無法建立,請重新進入" (with
+// SqlFailure::Quiet, without it).
+bool sqlrun(const QString& statement, const QVariantList& params = {}, SqlRows* result = nullptr,
+            SqlFailure failure = SqlFailure::Told);
 
 // The result field of the first row of `table` whose key field equals the value, selecting
 // `selectedFields` ("a,b" or "*"). The value reaches the server as a parameter. A null

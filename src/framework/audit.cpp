@@ -4,11 +4,13 @@
 
 namespace tav::framework {
 
-// Written only when the log table is there (a missing table is neither written nor told).
+// In the installation's edition. The local log is written only when its table is there (a
+// missing table is neither written nor told); the server's table is the server's.
 void auditRow(const QString& caption, const QString& key, const QString& button)
 {
-    if (core::auditLogExists())
-        core::insertlog(caption, key, button, QString(), QString(), QString(), QStringLiteral("DBF"));
+    const QString edition = core::programEdition();
+    if (core::isSqlEdition(edition) || core::auditLogExists())
+        core::insertlog(caption, key, button, QString(), QString(), QString(), edition);
 }
 
 }  // namespace tav::framework

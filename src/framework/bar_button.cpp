@@ -11,15 +11,6 @@ namespace tav::framework {
 
 QString picturePath(const QString& name) { return core::site().path(QStringLiteral("jpg/") + name); }
 
-scmdbtn* pictureButton(QWidget* parent, const char* name, const char* picture)
-{
-    auto* b = new scmdbtn(parent);
-    dressBarButton(b, {name, "", "", "", picture, 0}, false);
-    b->setIconSize(QSize(32, 32));
-    b->setMinimumSize(48, 40);
-    return b;
-}
-
 QString pictureMeaning(const char* picture)
 {
     static const struct {
@@ -44,12 +35,21 @@ void dressBarButton(QPushButton* b, const BarButton& d, bool keepFocus)
         b->setToolTip(QString::fromUtf8(d.tip));
     else if (!*d.caption && *d.picture)
         b->setToolTip(pictureMeaning(d.picture));
-    if (*d.picture)
+    if (*d.picture) {
         b->setIcon(QIcon(picturePath(QString::fromLatin1(d.picture))));
+        b->setProperty("picture", QString::fromLatin1(d.picture));
+    }
     if (keepFocus) {
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::TabFocus);
     }
+}
+
+scmdbtn* pictureButton(QWidget* parent, const char* name, const char* picture)
+{
+    auto* b = new scmdbtn(parent);
+    dressBarButton(b, {name, "", "", "", picture, 0}, false);
+    return b;
 }
 
 }  // namespace tav::framework

@@ -29,11 +29,12 @@ void dressBarButton(QPushButton* button, const BarButton& def, bool keepFocus);
 // pictures ship under the names the system gives them, in a format Qt reads by content.
 QString picturePath(const QString& name);
 
-// A button that shows `picture` (32 pixels) and no caption, its meaning as its tooltip.
-scmdbtn* pictureButton(QWidget* parent, const char* name, const char* picture);
-
 // What a picture of the system's buttons means ("kvsure.bmp": 確定), the tooltip of a button
 // that shows the picture without a caption; empty for a picture it does not know.
 QString pictureMeaning(const char* picture);
+
+// A button of the system that shows a picture of jpg/ and no caption: named `name`, its
+// tooltip the picture's meaning, the picture's file name kept in its property "picture".
+scmdbtn* pictureButton(QWidget* parent, const char* name, const char* picture);
 
 }  // namespace tav::framework

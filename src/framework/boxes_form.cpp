@@ -31,8 +31,11 @@ BoxesForm::BoxesForm(const QString& name, const QString& caption, const ControlT
     row->addStretch();
     Command1 = pictureButton(this, "Command1", "kvsure.bmp");
     Command2 = pictureButton(this, "Command2", "kvquit.bmp");
-    row->addWidget(Command1);
-    row->addWidget(Command2);
+    for (scmdbtn* b : {Command1, Command2}) {
+        b->setIconSize(QSize(32, 32));
+        b->setMinimumSize(48, 40);
+        row->addWidget(b);
+    }
     lay->addLayout(row);
     resize(size);
     connect(Command1, &QPushButton::clicked, this, [this] { confirm(); });

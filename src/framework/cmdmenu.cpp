@@ -18,6 +18,8 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <utility>
+#include <vector>
 
 namespace tav::framework {
 
@@ -320,23 +322,42 @@ void cmdmenu::saveStep()
     store::DataSession& session = m_window->session();
     const QString remembered = session.selected() ? session.selectedAlias() : m_settings->ptablename;
     session.select(m_settings->ptablename);
+    // Parameter 64 other than "0": a failed save keeps what was typed. The cursors as they
+    // stand before the write are copied, and the copies put back after the rollback.
+    const bool keepTyped = !core::markIs(core::param::mark64_failrestore, "0");
+    std::vector<std::pair<store::Cursor*, store::Cursor>> typed;
+    if (keepTyped) {
+        QStringList written{m_settings->ptablename};
+        if (m_settings->potom)
+            written += m_settings->itemViews();
+        for (const QString& alias : written)
+            if (store::Cursor* c = session.cursor(alias))
+                typed.emplace_back(c, *c);
+    }
     const WriteOutcome w = writeRecord(session, *m_settings, WriteMode::Save);
     if (!w.ok) {
-        revertAll();
+        if (keepTyped)
+            for (auto& [cursor, copy] : typed)
+                *cursor = std::move(copy);
+        else
+            revertAll();
         m_saveCode = w.code;
         ui::msgbox(QStringLiteral("S存檔不成功!請檢查及重新輸入!(") + w.code + QStringLiteral(")"));
         lcLog_Savetype = QStringLiteral("REVERT");
-        // Cursors whose own write succeeded before the rollback hold rows that are not
-        // stored: they are read again.
-        session.requery(m_settings->ptablename);
-        if (store::Cursor* h = header())
-            h->goBottom();
-        if (m_settings->potom)
-            m_settings->requeryItems(session, false);
-        setState(COND_IDLE, false);
-        m_window->pupdmode = false;
-        idleSet();
-        onoffpor({QStringLiteral("ALL")});
+        // Kept: state, buttons and navigator stay as they were, so Save and Undo go on.
+        if (!keepTyped) {
+            // Cursors whose own write succeeded before the rollback hold rows that are not
+            // stored: they are read again.
+            session.requery(m_settings->ptablename);
+            if (store::Cursor* h = header())
+                h->goBottom();
+            if (m_settings->potom)
+                m_settings->requeryItems(session, false);
+            setState(COND_IDLE, false);
+            m_window->pupdmode = false;
+            idleSet();
+            onoffpor({QStringLiteral("ALL")});
+        }
     } else {
         if (bothItemFlags())
             m_settings->requeryItems(session, false);

@@ -36,6 +36,14 @@ private:
     QTableView* m_view;
 };
 
+scmdbtn* pickButton(QWidget* parent, const char* name, const char* picture)
+{
+    scmdbtn* b = pictureButton(parent, name, picture);
+    b->setIconSize(QSize(32, 32));
+    b->setMinimumSize(48, 40);
+    return b;
+}
+
 }  // namespace
 
 PickGridView::PickGridView(QWidget* parent) : QTableView(parent) {}
@@ -70,8 +78,8 @@ showgrid::showgrid(QWidget* parent, const QString& name) : QFrame(parent), m_mod
     Grid1->horizontalHeader()->setFixedHeight(25);
     Grid1->verticalHeader()->setFixedWidth(16);   // the record mark; no deletion mark
 
-    Command1 = pictureButton(this, "Command1", "kvsure.bmp");
-    Command2 = pictureButton(this, "Command2", "kvquit.bmp");
+    Command1 = pickButton(this, "Command1", "kvsure.bmp");
+    Command2 = pickButton(this, "Command2", "kvquit.bmp");
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -319,11 +319,18 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
         w[QStringLiteral("recpno")] = str(w, "recphead") + str(w, "recpno3");
     }
     if (!header.olderFile)
-        for (const WorkLine& w : lines)
-            if (str(w, "taxno").isEmpty() || str(w, "recpfmt").isEmpty()) {
-                say(QStringLiteral("W格式或課稅別沒有輸入"));
+        for (const WorkLine& w : lines) {
+            if (str(w, "taxno").isEmpty()) {
+                say(QStringLiteral("W項次 [ %1 ] 的課稅別沒有輸入；課稅別應為 1、2、3、F 或 D，"
+                                   "或勾選「預設稅別」並選擇課稅別").arg(lineNoText(num(w, "line_no"))));
                 return out;
             }
+            if (str(w, "recpfmt").isEmpty()) {
+                say(QStringLiteral("W項次 [ %1 ] 的格式沒有輸入；格式應為 31 到 38 的格式代號，"
+                                   "或勾選「預設格式」並選擇格式").arg(lineNoText(num(w, "line_no"))));
+                return out;
+            }
+        }
     const QDate closing = registers::closingDateOf(Register::Output, titleno);
     if (registers::isClosedPeriod(closing, monthno, core::dateStyle())) {
         say(QStringLiteral("W此公司的關帳日期為%1，請修正申報日期").arg(core::dateText(closing)));
@@ -392,6 +399,7 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
 
     // One transaction that asks nothing: test again, number, write.
     QString refusal;
+    bool checkRefused = false;   // a test inside the write refused (Stopped); else a failed write
     QStringList written;
     QList<WorkLine> result = merge ? lines : QList<WorkLine>();   // a merge's lines as written
     QList<std::pair<qsizetype, QString>> entries;   // a new import's entries: first line, serial
@@ -402,12 +410,14 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
             refusal = QStringLiteral("S存檔不成功,請重存!");
         if (ok)
             refusal = heldElsewhere(lines, merge ? oldBillno : QString());
+        checkRefused = !refusal.isEmpty();
         ok = ok && refusal.isEmpty();
         if (ok && merge) {
             auto h = entryRows(QStringLiteral("trecp"), oldBillno);
             auto it = entryRows(QStringLiteral("trecitem"), oldBillno);
             if (!h || !it || !h->goTop() || h->eof()) {
                 refusal = targetGone(oldBillno);
+                checkRefused = true;
                 ok = false;
             } else {
                 for (WorkLine& w : result)
@@ -436,11 +446,13 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
                 serial = registers::takeSerial(Register::Output);
                 if (serial.isEmpty()) {
                     refusal = QStringLiteral("W序號已用完,請檢查編號設定");
+                    checkRefused = true;
                     ok = false;
                     break;
                 }
             } else if (store::connection().scalar(QStringLiteral("SELECT 1 FROM trecp WHERE billno = ? LIMIT 1"), {serial}).isValid()) {
                 refusal = QStringLiteral("W此編號已存在檔內");
+                checkRefused = true;
                 ok = false;
                 break;
             }
@@ -471,7 +483,7 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
         session.lock(QStringLiteral("trecitem_lock"))->unlockAll();
     }
     if (out.result != SaveResult::Saved) {
-        out.result = SaveResult::Failed;
+        out.result = checkRefused ? SaveResult::Stopped : SaveResult::Failed;
         say(refusal);
         return out;
     }

@@ -55,6 +55,16 @@ Staging loadOlderFile(const QString& path, const QString& recpfmt, const QString
             out.lines.clear();
             return out;
         }
+        const QString dateText = field(r, "cl_name").trimmed();
+        const QDate date = core::textDate(dateText);
+        if (!date.isValid()) {
+            out.error = QStringLiteral("W匯入檔第 %1 筆的發票日期(cl_name)%2，無法匯入；發票日期應依系統參數的日期格式輸入(例: %3)；原有資料未變更")
+                            .arg(record)
+                            .arg(dateText.isEmpty() ? QStringLiteral("沒有輸入") : QStringLiteral("[ %1 ]有錯").arg(dateText),
+                                 core::dateText(QDate(2026, 4, 15)));
+            out.lines.clear();
+            return out;
+        }
         const QString id = field(r, "tax_number").left(8).trimmed();
         WorkLine w;
         w[QStringLiteral("line_no")] = ++n;
@@ -62,7 +72,7 @@ Staging loadOlderFile(const QString& path, const QString& recpfmt, const QString
         w[QStringLiteral("recpno3")] = number.mid(2, 8);
         w[QStringLiteral("amount")] = total - tax;
         w[QStringLiteral("tax")] = tax;
-        w[QStringLiteral("recpdate")] = core::textDate(field(r, "cl_name").trimmed());
+        w[QStringLiteral("recpdate")] = date;
         w[QStringLiteral("idno")] = id;
         w[QStringLiteral("recpfmt")] = recpfmt.trimmed();
         w[QStringLiteral("taxno")] = total - tax == 0 && tax == 0 && id.isEmpty() ? QStringLiteral("D") : taxno.trimmed();

@@ -2,15 +2,21 @@
 
 #include "core/dates.h"
 #include "core/param_catalogue.h"
+#include "import/xls_rows.h"
 #include "platform/text/big5.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QStringDecoder>
-#include <freexl.h>
 
 namespace tav::import {
 
 namespace {
+
+// How long the reading helper may take to start, and then to read a spreadsheet.
+constexpr int kXlsReaderWait = 120000;
 
 // A record whose every field is blank carries no sale.
 bool blankRecord(const SaleRecord& r)
@@ -21,27 +27,46 @@ bool blankRecord(const SaleRecord& r)
     return true;
 }
 
+// The lines of a text: CR LF, LF and CR alone each end one.
 QList<QString> textLines(const QByteArray& bytes)
 {
-    QList<QString> lines = decodeSaleText(bytes).split(QLatin1Char('\n'));
-    for (QString& l : lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
+    const QString text = decodeSaleText(bytes);
+    QList<QString> lines;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char('\n') && text[i] != QLatin1Char('\r'))
+            continue;
+        lines.append(text.mid(from, i - from));
+        if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        from = i + 1;
+    }
+    lines.append(text.mid(from));
     return lines;
 }
 
+// One record of a comma-separated text with the line it begins on.
+struct CsvRecord {
+    int line = 0;
+    QList<QString> fields;
+};
+
 // The comma-separated records of a text: fields in double quotes may hold commas, line
-// breaks and doubled quotes.
-QList<QList<QString>> csvRecords(const QString& text)
+// breaks and doubled quotes. A quote still open at the end gives `openedAt` its line.
+QList<CsvRecord> csvRecords(const QString& text, int& openedAt)
 {
-    QList<QList<QString>> records;
+    QList<CsvRecord> records;
     QList<QString> fields;
     QString field;
     bool quoted = false;
     bool any = false;   // the record has begun
+    int line = 1, begins = 1;
+    openedAt = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (quoted) {
+            if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && (i + 1 >= text.size() || text[i + 1] != QLatin1Char('\n'))))
+                ++line;
             if (c == QLatin1Char('"')) {
                 if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
                     field += c;
@@ -57,6 +82,7 @@ QList<QList<QString>> csvRecords(const QString& text)
         if (c == QLatin1Char('"') && field.trimmed().isEmpty()) {
             field.clear();
             quoted = any = true;
+            openedAt = line;
         } else if (c == QLatin1Char(',')) {
             fields.append(field);
             field.clear();
@@ -65,18 +91,21 @@ QList<QList<QString>> csvRecords(const QString& text)
             if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
                 ++i;
             fields.append(field);
-            records.append(fields);
+            records.append({begins, fields});
             fields.clear();
             field.clear();
             any = false;
+            begins = ++line;
         } else {
             field += c;
             any = true;
         }
     }
+    if (!quoted)
+        openedAt = 0;
     if (any || !field.isEmpty()) {
         fields.append(field);
-        records.append(fields);
+        records.append({begins, fields});
     }
     return records;
 }
@@ -85,17 +114,21 @@ SaleRecord fromColumns(int line, const QList<QString>& columns)
 {
     SaleRecord r;
     r.line = line;
-    for (int f = 0; f < kSaleFields && f < columns.size(); ++f)
-        r.fields[size_t(f)] = columns[f];
+    r.size = int(columns.size());
+    for (int f = 0; f < kSaleFields; ++f) {
+        r.cut[size_t(f)] = f >= columns.size();
+        if (f < columns.size())
+            r.fields[size_t(f)] = columns[f];
+    }
     return r;
 }
 
 // A spreadsheet date as the date style writes it, so that it reads like a typed one.
-QString styledDate(const char* iso)
+QString styledDate(const QString& iso)
 {
-    const QDate d = QDate::fromString(QString::fromLatin1(iso).left(10), Qt::ISODate);
+    const QDate d = QDate::fromString(iso.left(10), Qt::ISODate);
     if (!d.isValid())
-        return QString::fromUtf8(iso);
+        return iso;
     const QString dd = QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0'));
     const QString mm = QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0'));
     switch (core::dateStyle().unicode()) {
@@ -106,18 +139,19 @@ QString styledDate(const char* iso)
     }
 }
 
-QString cellText(const FreeXL_CellValue& cell)
+QString cellText(const XlsCell& cell)
 {
-    switch (cell.type) {
-    case FREEXL_CELL_INT: return QString::number(cell.value.int_value);
-    case FREEXL_CELL_DOUBLE: return QString::number(cell.value.double_value, 'g', 15);
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_TIME: return QString::fromUtf8(cell.value.text_value);
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME: return styledDate(cell.value.text_value);
-    default: return QString();
-    }
+    return cell.kind == 'D' ? styledDate(cell.text) : cell.text;
+}
+
+// The reading helper: beside the program, or where the build made it.
+QString xlsReaderProgram()
+{
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/tavonel_xlsread");
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+    const QString built = QStringLiteral(TAV_XLS_READER);
+    return QFileInfo(built).isExecutable() ? built : QString();
 }
 
 }  // namespace
@@ -184,20 +218,30 @@ QList<SaleRecord> readTxt(const QByteArray& bytes, const TxtLayout& layout)
         const QString line = big5Mid(lines[i], 1, kTxtLineWidth);
         SaleRecord r;
         r.line = i + 1;
-        for (int f = 0; f < kSaleFields; ++f)
-            r.fields[size_t(f)] = big5Mid(line, layout.start[size_t(f)], layout.length[size_t(f)]);
+        r.size = text::big5Width(line);
+        for (int f = 0; f < kSaleFields; ++f) {
+            const int start = layout.start[size_t(f)], length = layout.length[size_t(f)];
+            r.fields[size_t(f)] = big5Mid(line, start, length);
+            r.cut[size_t(f)] = start > 0 && length > 0 && start <= kTxtLineWidth && r.size < start;
+        }
         if (!line.trimmed().isEmpty())
             out.append(r);
     }
     return out;
 }
 
-QList<SaleRecord> readCsv(const QByteArray& bytes)
+QList<SaleRecord> readCsv(const QByteArray& bytes, QString* error)
 {
     QList<SaleRecord> out;
-    const QList<QList<QString>> records = csvRecords(decodeSaleText(bytes));
+    int openedAt = 0;
+    const QList<CsvRecord> records = csvRecords(decodeSaleText(bytes), openedAt);
+    if (openedAt > 0) {
+        if (error)
+            *error = QStringLiteral("W匯入檔第 %1 行的雙引號(\")沒有結束，無法匯入；以雙引號括住的欄位需以另一個雙引號結束").arg(openedAt);
+        return out;
+    }
     for (int i = 1; i < records.size(); ++i) {   // the first is the header line
-        SaleRecord r = fromColumns(i + 1, records[i]);
+        SaleRecord r = fromColumns(records[i].line, records[i].fields);
         if (!blankRecord(r))
             out.append(r);
     }
@@ -206,36 +250,49 @@ QList<SaleRecord> readCsv(const QByteArray& bytes)
 
 bool readXls(const QString& path, QList<SaleRecord>& out, QString& error)
 {
-    const void* handle = nullptr;
-    const QByteArray name = QFile::encodeName(path);
-    if (freexl_open(name.constData(), &handle) != FREEXL_OK) {
-        if (handle)
-            freexl_close(handle);
+    out.clear();
+    const QString program = xlsReaderProgram();
+    if (program.isEmpty()) {
+        error = QStringLiteral("W找不到試算表讀取程式 tavonel_xlsread,無法讀取 XLS 檔");
+        return false;
+    }
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::SeparateChannels);
+    reader.setStandardInputFile(QProcess::nullDevice());
+    reader.setStandardErrorFile(QProcess::nullDevice());
+    reader.start(program, {path});
+    const bool ended = reader.waitForStarted(kXlsReaderWait) && reader.waitForFinished(kXlsReaderWait);
+    if (!ended) {
+        reader.kill();
+        reader.waitForFinished(kXlsReaderWait);
+    }
+    const int code = ended && reader.exitStatus() == QProcess::NormalExit ? reader.exitCode() : -1;
+    QList<XlsRow> rows;
+    if (code == kXlsNotASpreadsheet) {
         error = QStringLiteral("S此檔案不是 Excel 97-2003 活頁簿(.xls)，無法匯入");
         return false;
     }
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    bool ok = freexl_select_active_worksheet(handle, 0) == FREEXL_OK &&
-              freexl_worksheet_dimensions(handle, &rows, &columns) == FREEXL_OK;
-    for (unsigned int row = 0; ok && row < rows; ++row) {
+    if (code == kXlsSheetUnreadable) {
+        error = QStringLiteral("S此 Excel 檔案的工作表無法讀取，無法匯入");
+        return false;
+    }
+    if (code != 0 || !decodeXlsRows(reader.readAllStandardOutput(), rows)) {
+        error = QStringLiteral("W匯入檔無法讀取(檔案損壞或不是 XLS 檔):") + path;
+        return false;
+    }
+    for (const XlsRow& row : rows) {
         SaleRecord r;
-        r.line = int(row) + 1;
-        for (unsigned short col = 0; col < columns && col < kSaleFields; ++col) {
-            FreeXL_CellValue cell;
-            if (freexl_get_cell_value(handle, row, col, &cell) != FREEXL_OK) {
-                ok = false;
-                break;
-            }
-            r.fields[col] = cellText(cell);
+        r.line = row.row;
+        r.size = int(row.cells.size());
+        for (int col = 0; col < kSaleFields; ++col) {
+            r.cut[size_t(col)] = col >= row.cells.size();
+            if (col < row.cells.size())
+                r.fields[size_t(col)] = cellText(row.cells[col]);
         }
-        if (ok && !blankRecord(r))
+        if (!blankRecord(r))
             out.append(r);
     }
-    freexl_close(handle);
-    if (!ok)
-        error = QStringLiteral("S此 Excel 檔案的工作表無法讀取，無法匯入");
-    return ok;
+    return true;
 }
 
 bool readSaleFile(SaleForm form, const QString& path, const TxtLayout& layout, QList<SaleRecord>& out, QString& error)
@@ -254,8 +311,9 @@ bool readSaleFile(SaleForm form, const QString& path, const TxtLayout& layout, Q
         return false;
     }
     const QByteArray bytes = file.readAll();
-    out = form == SaleForm::Txt ? readTxt(bytes, layout) : readCsv(bytes);
-    return true;
+    error.clear();
+    out = form == SaleForm::Txt ? readTxt(bytes, layout) : readCsv(bytes, &error);
+    return error.isEmpty();
 }
 
 }  // namespace tav::import

@@ -31,6 +31,10 @@ enum SaleField {
 struct SaleRecord {
     int line = 0;   // the line of the text file, or the row of the worksheet, from 1
     std::array<QString, kSaleFields> fields;
+    int size = 0;   // CSV: the columns the line holds; TXT: the line's width in Big5 positions
+    // The fields the line ends before: a CSV column it lacks, a TXT field whose first position
+    // it does not reach (a cut line).
+    std::array<bool, kSaleFields> cut{};
 };
 
 // Where each field of a TXT line stands: start (from 1) and length in Big5 positions; a
@@ -59,13 +63,18 @@ bool extensionFits(SaleForm form, const QString& path);
 
 // Reads the file at `path` (opened as given) in `form`. False with a message in `error`
 // (its box kind first) when the file cannot be read as that form. Blank lines and rows are
-// passed over; the CSV header line is skipped.
+// passed over; the CSV header line is skipped. Every line end (CR LF, LF or CR alone) ends a
+// line of the text forms.
 bool readSaleFile(SaleForm form, const QString& path, const TxtLayout& layout, QList<SaleRecord>& out, QString& error);
 
 // The three readers on their own (readSaleFile chooses one); the text readers work on bytes
-// so that the fuzz runs need no files.
+// so that the fuzz runs need no files. The spreadsheet is read by the helper program
+// `tavonel_xlsread` (xls_rows.h) in a process of its own: a file that ends the helper, or
+// whose rows do not come back whole, is refused with
+// "W匯入檔無法讀取(檔案損壞或不是 XLS 檔):<path>".
 QList<SaleRecord> readTxt(const QByteArray& bytes, const TxtLayout& layout);
-QList<SaleRecord> readCsv(const QByteArray& bytes);
+// A quote that never closes leaves `error` naming the line where it opened (and no records).
+QList<SaleRecord> readCsv(const QByteArray& bytes, QString* error = nullptr);
 bool readXls(const QString& path, QList<SaleRecord>& out, QString& error);
 
 }  // namespace tav::import

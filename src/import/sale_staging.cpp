@@ -40,6 +40,32 @@ QString unreadable(int line, const QString& what)
     return QStringLiteral("W匯入檔第 %1 行的%2有錯，無法匯入；原有資料未變更").arg(line).arg(what);
 }
 
+// A line that ends before a field it needs: the field by the grid's column, what it holds.
+QString cutLine(SaleForm form, const SaleRecord& r, const QString& column)
+{
+    static const QString columns = QStringLiteral("發票日期,發票號碼,其他憑證,銷貨金額,課稅別,營業稅額,買受人統編,格式");
+    if (form == SaleForm::Txt)
+        return QStringLiteral("W匯入檔第 %1 行只有 %2 個字，到不了%3欄的位置(此行不完整)，無法匯入；每行應寫到%3欄為止，"
+                              "各欄位置依系統參數的設定")
+            .arg(r.line)
+            .arg(r.size)
+            .arg(column);
+    const QString unit = form == SaleForm::Xls ? QStringLiteral("列") : QStringLiteral("行");
+    return QStringLiteral("W匯入檔第 %1 %2只有 %3 欄，沒有%4欄，無法匯入；每%2應有 8 欄%5：%6")
+        .arg(r.line)
+        .arg(unit)
+        .arg(r.size)
+        .arg(column, form == SaleForm::Csv ? QStringLiteral("，以逗號(,)分隔") : QString(), columns);
+}
+
+// A spreadsheet's header row: neither its amount nor its tax holds a number.
+bool headerRow(const SaleRecord& r)
+{
+    double unused = 0;
+    const auto number = [&](const QString& f) { return !f.trimmed().isEmpty() && readWholeNumber(f, 300, unused); };
+    return !number(r.fields[AmountField]) && !number(r.fields[TaxField]);
+}
+
 QVariant lookupText(const QString& sql, const QVariantList& params)
 {
     return store::connection().scalar(sql, params);
@@ -108,8 +134,21 @@ Staging stageRecords(SaleForm form, const QList<SaleRecord>& records, const Load
 {
     Staging out;
     int n = 0;
+    int header = 0;   // the spreadsheet row left out as the header
     for (const SaleRecord& r : records) {
         const auto& f = r.fields;
+        if (form == SaleForm::Xls && &r == &records.first() && headerRow(r)) {
+            header = r.line;
+            continue;
+        }
+        if (r.cut[TaxTypeField] && !options.defaultTaxType) {
+            out.error = cutLine(form, r, QStringLiteral("課稅別"));
+            break;
+        }
+        if (r.cut[FormatField] && !options.defaultFormat) {
+            out.error = cutLine(form, r, QStringLiteral("格式"));
+            break;
+        }
         WorkLine w;
         w[QStringLiteral("line_no")] = ++n;
         const QString number = form == SaleForm::Txt ? f[NumberField] : cut(f[NumberField], 10);
@@ -146,6 +185,10 @@ Staging stageRecords(SaleForm form, const QList<SaleRecord>& records, const Load
     }
     if (!out.error.isEmpty())
         out.lines.clear();
+    else if (header > 0)
+        out.note = QStringLiteral("S工作表第 %1 列的銷貨金額及營業稅額都不是數字，視為標題列，未匯入；已讀入 %2 筆資料")
+                       .arg(header)
+                       .arg(out.lines.size());
     return out;
 }
 
@@ -236,6 +279,8 @@ Staging loadSaleFile(SaleForm form, const QString& path, const LoadOptions& opti
     }
     out = stageRecords(form, records, options, core::dateStyle(),
                        core::globals().get(QStringLiteral("_xtoday")).toDate());
+    if (out.error.isEmpty() && out.lines.isEmpty())
+        out.error = QStringLiteral("S匯入檔內沒有任何資料");
     if (out.error.isEmpty())
         completeLines(out.lines, options.customerCode);
     return out;

@@ -44,10 +44,14 @@ QString formatClass(const QString& recpfmt);
 struct Staging {
     QList<WorkLine> lines;
     QString error;   // the message of the first unreadable line (box kind first); empty: staged
+    QString note;    // what the load says when it is done (box kind first); empty: nothing
 };
 
 // The records as work lines, numbered from 1, the options applied (steps in the load's
-// order: format, tax type, today). The TXT form leaves `recpno` empty.
+// order: format, tax type, today). The TXT form leaves `recpno` empty. A line that ends
+// before its tax type or format (a CSV line of too few columns, a cut TXT line) is refused
+// unless the default of that field is chosen. The first row of a spreadsheet with no number
+// in either its amount or its tax column is its header: left out, and the note says so.
 Staging stageRecords(SaleForm form, const QList<SaleRecord>& records, const LoadOptions& options, QChar dateStyle,
                      const QDate& today);
 

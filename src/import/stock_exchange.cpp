@@ -104,22 +104,44 @@ bool numberExists(bool lines, const QString& tradeno)
         .isValid();
 }
 
-// Writes the first `count` fields of a file row into the stored row `rid` (0: a new row).
-bool writeRow(const store::TableDef& t, int count, qint64 rid, const FileRows& file, const dbf::Record& r, QString& error)
+// A file's value as the clerk reads it: numbers in plain digits.
+QString valueText(const QVariant& v)
 {
-    QStringList names;
-    QVariantList values;
+    if (v.typeId() != QMetaType::Double)
+        return v.toString();
+    QString t = QString::number(v.toDouble(), 'f', 6);
+    while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.'))))
+        t.chop(1);
+    return t;
+}
+
+// The first `count` fields of a file row as they are bound to the stored row. False when a
+// value does not fit its field: `error` names the field, the value and what the field holds.
+bool rowValues(const store::TableDef& t, int count, const FileRows& file, const dbf::Record& r, QVariantList& values, QString& error)
+{
+    values.clear();
     for (int i = 0; i < count && i < int(t.fields.size()); ++i) {
         const store::FieldDef& f = t.fields[size_t(i)];
         QVariant in = file.value(r, f.name);
         if (!in.isValid())
             in = store::blankValue(f);
         QVariant kept;
-        if (!store::normaliseValue(f, in, kept, &error))
+        QString why;
+        if (!store::normaliseValue(f, in, kept, &why)) {
+            error = QStringLiteral("%1，值為[ %2 ]").arg(why, valueText(in));
             return false;
-        names << f.name;
+        }
         values << store::boundValue(f, kept);
     }
+    return true;
+}
+
+// Writes the bound values of the first fields into the stored row `rid` (0: a new row).
+bool writeRow(const store::TableDef& t, qint64 rid, QVariantList values, QString& error)
+{
+    QStringList names;
+    for (int i = 0; i < values.size(); ++i)
+        names << t.fields[size_t(i)].name;
     QString sql;
     if (rid) {
         QStringList sets;
@@ -247,9 +269,12 @@ ExchangeResult importSales(const QString& typedPath, const ExchangeChoices& choi
             return ExchangeResult::Refused;
         }
     QList<dbf::Record> rows;
-    for (const dbf::Record& r : file.data.records)
-        if (!r.deleted)
-            rows.append(r);
+    QList<int> recordNumbers;   // of each row in the file, from 1
+    for (int i = 0; i < file.data.records.size(); ++i)
+        if (!file.data.records[i].deleted) {
+            rows.append(file.data.records[i]);
+            recordNumbers.append(i + 1);
+        }
 
     // The same-number question, once, at the first row whose number exists.
     for (const dbf::Record& r : rows) {
@@ -258,10 +283,14 @@ ExchangeResult importSales(const QString& typedPath, const ExchangeChoices& choi
         const QString answer = choices.inchoice ? choices.inchoice() : QStringLiteral("3");
         if (answer == QLatin1String("2")) {
             QList<dbf::Record> kept;
-            for (const dbf::Record& k : rows)
-                if (!numberExists(lines, text(file.value(k, QStringLiteral("tradeno")))))
-                    kept.append(k);
+            QList<int> keptNumbers;
+            for (int i = 0; i < rows.size(); ++i)
+                if (!numberExists(lines, text(file.value(rows[i], QStringLiteral("tradeno"))))) {
+                    kept.append(rows[i]);
+                    keptNumbers.append(recordNumbers[i]);
+                }
             rows = kept;
+            recordNumbers = keptNumbers;
         } else if (answer != QLatin1String("1")) {
             return ExchangeResult::Ended;
         }
@@ -299,6 +328,17 @@ ExchangeResult importSales(const QString& typedPath, const ExchangeChoices& choi
                 store::round(file.value(r, QStringLiteral("saleprice")).toDouble() * file.value(r, QStringLiteral("tradeqty")).toDouble(), amountDecimals);
     }
 
+    // Every value is checked against its field before anything is locked or written: a value
+    // too wide for its field is the file's, and no second try would mend it.
+    std::vector<QVariantList> values(size_t(rows.size()));
+    for (int i = 0; i < rows.size(); ++i)
+        if (!rowValues(table, lines ? kLineFieldsRead : kHeaderFieldsRead, file, rows[i], values[size_t(i)], error)) {
+            say(QStringLiteral("S匯入檔第 %1 筆(單號[ %2 ])的資料無法存入：%3，無法匯入；資料未變更")
+                    .arg(recordNumbers[i])
+                    .arg(text(file.value(rows[i], QStringLiteral("tradeno"))), error));
+            return ExchangeResult::Refused;
+        }
+
     // The rows the import rewrites are locked before the transaction (waited for here).
     store::DataSession session;
     if (!session.openTable(table.database + QLatin1Char('!') + table.name, QStringLiteral("target")) ||
@@ -327,7 +367,7 @@ ExchangeResult importSales(const QString& typedPath, const ExchangeChoices& choi
         store::Transaction tx({QStringLiteral("st")});
         ok = ok && tx.ok();
         for (int i = 0; ok && i < rows.size(); ++i)
-            ok = writeRow(table, lines ? kLineFieldsRead : kHeaderFieldsRead, targets[size_t(i)], file, rows[i], error);
+            ok = writeRow(table, targets[size_t(i)], values[size_t(i)], error);
         for (const auto& [tradeno, total] : totals) {
             if (!ok || headers[tradeno] == 0)
                 continue;   // a number without a header changes nothing

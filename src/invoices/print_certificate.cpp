@@ -1,5 +1,6 @@
 #include "invoices/print_certificate.h"
 
+#include "core/init.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
@@ -32,7 +33,8 @@ const QStringList& certificateFields()
         QStringLiteral("saleprice N(14,4)"), QStringLiteral("recpdate D"), QStringLiteral("amount N(14,4)"),
         QStringLiteral("taxmark N(1)"),  QStringLiteral("tax N(10)"),      QStringLiteral("recpno C(10)"),
         QStringLiteral("goodname C(40) zh"), QStringLiteral("recptype N(1)"), QStringLiteral("nY N(3)"),
-        QStringLiteral("nM N(2)"),       QStringLiteral("nD N(2)"),        QStringLiteral("cType C(2) zh")};
+        QStringLiteral("nM N(2)"),       QStringLiteral("nD N(2)"),        QStringLiteral("cType C(2) zh"),
+        QStringLiteral("recpdatetext C(10)")};
     return fields;
 }
 
@@ -71,6 +73,7 @@ bool fillCertificate(store::DataSession& session, const QString& alias, Certific
         row << (date.isValid() ? date.year() - 1911 : 0) << (date.isValid() ? date.month() : 0)
             << (date.isValid() ? date.day() : 0);
         row << (recptype == 2 ? QStringLiteral("二") : QStringLiteral("三"));
+        row << core::dateText(date);   // as the program shows dates, for the layout
         row[4] = date.isValid() ? QVariant(date) : QVariant();
         rows.push_back(row);
     }

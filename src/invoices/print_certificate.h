@@ -17,7 +17,8 @@ enum class CertificateSide { Sales, Purchase };
 // The lines on one form.
 inline constexpr int certificateRows = 4;
 
-// The work table's fields, in order.
+// The work table's fields, in order; the last, `recpdatetext`, is the invoice date as the
+// program shows it.
 const QStringList& certificateFields();
 
 // Fills the work table `alias` (made of certificateFields()) with the saved lines of

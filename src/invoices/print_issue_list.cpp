@@ -1,5 +1,6 @@
 #include "invoices/print_issue_list.h"
 
+#include "core/init.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
@@ -36,7 +37,7 @@ const QStringList& issueListFields()
         QStringLiteral("pkno I"),           QStringLiteral("recptype N(1)"),     QStringLiteral("taxmark N(1)"),
         QStringLiteral("ctmno C(10)"),      QStringLiteral("ctmname C(50) zh"),  QStringLiteral("outmark N(1)"),
         QStringLiteral("idno C(8)"),        QStringLiteral("aamount N(14,4)"),   QStringLiteral("atax N(10)"),
-        QStringLiteral("tamount N(14,4)")};
+        QStringLiteral("tamount N(14,4)"), QStringLiteral("recpdatetext C(10)")};
     return fields;
 }
 
@@ -90,7 +91,9 @@ bool fillIssueList(store::DataSession& session, const QString& alias, const Issu
         QVariantList row;
         for (int i = 0; i < columns; ++i)
             row << q.value(i);
-        row[1] = QDate::fromString(row[1].toString().left(10), Qt::ISODate);
+        const QDate date = QDate::fromString(row[1].toString().left(10), Qt::ISODate);
+        row[1] = date;
+        row << core::dateText(date);   // the invoice date as the program shows it, for the layouts
         rows.push_back(row);
     }
     q.finish();

@@ -22,7 +22,8 @@ struct IssueListCriteria {
     bool excludeVoided = false;
 };
 
-// The work table's fields, in order: every field of the goods line, then the invoice's.
+// The work table's fields, in order: every field of the goods line, then the invoice's, then
+// the invoice date as the program shows it (`recpdatetext`).
 const QStringList& issueListFields();
 
 // Fills the work table `alias` (made of issueListFields()) with the lines that the criteria

@@ -5,14 +5,15 @@
 #include "core/param_catalogue.h"
 #include "core/search_path.h"
 #include "invoices/number_taking.h"
-#include "platform/dbf/table_file.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
 #include "platform/store/locks.h"
 #include "platform/ui/msgbox.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace tav::invoices {
@@ -79,7 +80,7 @@ const DocumentDecl& salesInvoiceDocument()
 
 void salesAudit(const QString& number, const QString& button, const QString& status, const QString& message)
 {
-    core::insertlog(kSalesCaption, number, button, status, message);
+    core::insertlog(kSalesCaption, number, button, status, message, QString(), core::programEdition());
 }
 
 InvoiceTrack invoiceTrack(const QString& tradeno, int copyType)
@@ -179,53 +180,53 @@ bool salesSaveChecks(store::DataSession& session, bool isNew)
     return true;
 }
 
-bool appendInvoiceNumberRow(const QString& path, const QString& number, const QDate& today, const QString& user, QString* why)
+dbf::AppendOutcome appendInvoiceNumberRow(const QString& path, const QString& number, const QDate& today, const QString& user,
+                                          QString* why)
 {
     const QFileInfo info(path);
     store::LockHandle lock = store::locks().openTable(info.absolutePath(), info.completeBaseName().toLower(), store::LockUse::Shared);
-    auto fail = [why](const QString& e) {
+    const auto fail = [why](const QString& e) {
         if (why)
             *why = e;
-        return false;
+        return dbf::AppendOutcome::Failed;
     };
     if (!lock.isOpen())
         return fail(store::locks().lastError());
     if (!lock.lockFile([](int refused) { return refused < 200; }))
-        return fail(lock.lastError().isEmpty() ? QStringLiteral("W發票號碼檔使用中") : lock.lastError());
-    dbf::TableData table;
-    QString error;
-    if (!dbf::readTable(path, table, &error))
-        return fail(error);
-    dbf::Record r;
-    for (const dbf::Field& f : table.fields) {
-        const QString name = f.name.toLower();
-        QVariant v;
-        if (name == QLatin1String("recpno"))
-            v = number;
-        else if (name == QLatin1String("tradeno"))
-            v = QStringLiteral("發票管理");
-        else if (name == QLatin1String("datadate"))
-            v = today;
-        else if (name == QLatin1String("dbuser"))
-            v = user;
-        else if (f.type == 'N')
-            v = 0.0;
-        else if (f.type == 'D')
-            v = QDate();
-        else if (f.type == 'L')
-            v = false;
-        else if (f.type == 'I')
-            v = 0;
-        else
-            v = QString();
-        r.values << v;
-    }
-    table.records << r;
-    if (!dbf::writeTable(path, table, &error))
-        return fail(error);
+        return fail(lock.lastError().isEmpty() ? QStringLiteral("發票號碼檔使用中") : lock.lastError());
+    const dbf::AppendOutcome out = dbf::appendRecord(path,
+                                                     {{QStringLiteral("recpno"), number},
+                                                      {QStringLiteral("tradeno"), QStringLiteral("發票管理")},
+                                                      {QStringLiteral("datadate"), today},
+                                                      {QStringLiteral("dbuser"), user}},
+                                                     why);
     lock.unlockAll();
-    return true;
+    return out;
 }
+
+namespace {
+
+// The linked product's invoice-number file takes the number when it can; a file it cannot
+// take is said (a structural index once a run, any other failure at each save) and the
+// number stays this invoice's.
+void recordInLinkedProduct(const QString& number)
+{
+    const QString file = core::findFile(QStringLiteral("id_recp.dbf"));
+    if (file.isEmpty())
+        return;
+    QString why;
+    const dbf::AppendOutcome out =
+        appendInvoiceNumberRow(file, number, QDate::currentDate(), core::globals().text(QStringLiteral("_xnowuser")), &why);
+    static QSet<QString> indexSaid;
+    if (out == dbf::AppendOutcome::StructuralIndex && !indexSaid.contains(file)) {
+        indexSaid.insert(file);
+        ui::msgbox(QStringLiteral("W發票號碼檔 id_recp.dbf 有結構索引,本程式無法更新,發票號碼未寫入該檔"));
+    } else if (out == dbf::AppendOutcome::Failed) {
+        ui::msgbox(QStringLiteral("W發票號碼檔 %1 無法寫入,發票號碼 %2 未寫入該檔(%3)").arg(QDir::toNativeSeparators(file), number, why));
+    }
+}
+
+}  // namespace
 
 bool takeSalesInvoiceNumber(store::DataSession& session, QString& number)
 {
@@ -247,14 +248,7 @@ bool takeSalesInvoiceNumber(store::DataSession& session, QString& number)
             return false;
         }
         const QString candidate = taken.trimmed();
-        bool duplicate = onShipment(candidate) || issued(candidate);
-        if (!duplicate && linked) {
-            const QString file = core::findFile(QStringLiteral("id_recp.dbf"));
-            if (!file.isEmpty()
-                && !appendInvoiceNumberRow(file, candidate, QDate::currentDate(), core::globals().text(QStringLiteral("_xnowuser"))))
-                duplicate = true;
-        }
-        if (duplicate) {
+        if (onShipment(candidate) || issued(candidate)) {
             if (ui::msgbox(QStringLiteral("Y 發票號碼已使用,是否重抓? (") + candidate + QStringLiteral(")")) == ui::IDYES) {
                 salesAudit(shown, kSaveButton, QStringLiteral("LOOP"), QStringLiteral("號碼已用重抓"));
                 continue;
@@ -262,6 +256,8 @@ bool takeSalesInvoiceNumber(store::DataSession& session, QString& number)
             salesAudit(shown, kSaveButton, QStringLiteral("EXIT"), QStringLiteral("號碼已用不重抓"));
             return false;
         }
+        if (linked)
+            recordInLinkedProduct(candidate);
         const QString dateField = t.which == 2 ? QStringLiteral("rpdate2") : QStringLiteral("rpdate3");
         store::connection().exec(QStringLiteral("UPDATE recpseq SET %1 = ? WHERE tradeno = ?").arg(dateField),
                                  {h->value(QStringLiteral("recpdate")).toDate(), serial});

@@ -6,6 +6,7 @@
 
 #include "invoices/document_decl.h"
 #include "invoices/document_save.h"
+#include "platform/dbf/record_append.h"
 
 #include <QDate>
 #include <QString>
@@ -59,7 +60,8 @@ bool salesSaveChecks(store::DataSession& session, bool isNew);
 
 // The number of a new invoice with automatic numbering, taken under the range's lock:
 // tested against the shipments and the issued invoices, recorded in the linked stock
-// product's `id_recp.dbf` when parameter 213 is "1", the range's last-issue date set.
+// product's `id_recp.dbf` when parameter 213 is "1" (a file that cannot take the row is a
+// warning, never a used number), the range's last-issue date set.
 // A duplicate asks "Y 發票號碼已使用,是否重抓? (number)": Yes takes the next. False (shown,
 // audited) when the range is used up or the user declines. A number taken stays used.
 bool takeSalesInvoiceNumber(store::DataSession& session, QString& number);
@@ -70,9 +72,10 @@ bool takeSalesInvoiceNumber(store::DataSession& session, QString& number);
 SaveOutcome saveSalesInvoice(store::DataSession& session, bool isNew, DocumentSave& save);
 
 // Appends the number's row to the invoice-number file at `path` (`recpno`, `tradeno`
-// "發票管理", `datadate` `today`, `dbuser` `user`) under the file's lock; the file is written
-// whole beside the old one and put in its place. False (why) leaves the file as it was.
-bool appendInvoiceNumberRow(const QString& path, const QString& number, const QDate& today, const QString& user,
-                            QString* why = nullptr);
+// "發票管理", `datadate` `today`, `dbuser` `user`) under the file's lock, in place: the
+// linked product's header, fields and index flag stay its own. A file with a structural
+// index is not written; any other failure (why) leaves the file as it was.
+dbf::AppendOutcome appendInvoiceNumberRow(const QString& path, const QString& number, const QDate& today, const QString& user,
+                                          QString* why = nullptr);
 
 }  // namespace tav::invoices

@@ -6,6 +6,7 @@
 #include "platform/store/catalogue.h"
 #include "platform/store/database.h"
 #include "platform/store/field_value.h"
+#include "platform/ui/msgbox.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -31,12 +32,13 @@ QString yearOf(const QString& monthno)
 }
 
 // `value` in the form of `table`.`field` as bound to SQL (texts cut to their width).
-bool bound(const char* table, const char* field, const QVariant& value, QVariant& out)
+bool bound(const char* table, const char* field, const QVariant& value, QVariant& out, QString& error)
 {
     const store::TableDef* def = store::findTable(QLatin1String(table));
     const store::FieldDef* f = def ? store::findField(def->fields, QLatin1String(field)) : nullptr;
     QVariant kept;
-    if (!f || !store::normaliseValue(*f, value, kept))
+    error = QStringLiteral("%1.%2").arg(QLatin1String(table), QLatin1String(field));
+    if (!f || !store::normaliseValue(*f, value, kept, &error))
         return false;
     out = store::boundValue(*f, kept);
     return true;
@@ -48,8 +50,9 @@ bool insertRow(const char* table, const QList<std::pair<const char*, QVariant>>&
     QVariantList params;
     for (const auto& [name, value] : values) {
         QVariant b;
-        if (!bound(table, name, value, b)) {
-            store::connection().setError(QStringLiteral("%1.%2").arg(QLatin1String(table), QLatin1String(name)));
+        QString error;
+        if (!bound(table, name, value, b, error)) {
+            store::connection().setError(error);
             return false;
         }
         names << QLatin1String(name);
@@ -97,6 +100,32 @@ QString loadTrackFile(const QString& path, QList<TrackRow>& rows)
         t.rem = r.values[at[6]].toString();
         rows << t;
     }
+    const QString refusal = checkTrackRows(rows);
+    if (!refusal.isEmpty())
+        rows.clear();
+    return refusal;
+}
+
+QString checkTrackRows(const QList<TrackRow>& rows)
+{
+    const store::TableDef* def = store::findTable(QStringLiteral("rphitem"));
+    const store::FieldDef* line = def ? store::findField(def->fields, QStringLiteral("line_no")) : nullptr;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString key = rows[i].monthno.trimmed();
+        bool digits = key.size() >= 4 && key.size() <= 5;
+        for (const QChar c : key)
+            digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        const int month = key.right(2).toInt();
+        if (!digits || month < 1 || month > 12)
+            return QStringLiteral("W第 %1 列的所屬年月[ %2 ]有錯，無法匯入；所屬年月應為民國年加兩位數月份(例: 11502)").arg(i + 1).arg(key);
+        QVariant kept;
+        if (line && !store::normaliseValue(*line, rows[i].line_no, kept)) {
+            const int whole = line->width - line->decimals - (line->decimals > 0 ? 1 : 0);
+            const QString largest = QString(whole, QLatin1Char('9')) + (line->decimals > 0 ? QLatin1Char('.') + QString(line->decimals, QLatin1Char('9')) : QString());
+            return QStringLiteral("W第 %1 列的項次[ %2 ]有錯，無法匯入；項次應為不超過 %3 的數字")                .arg(i + 1)
+                .arg(QString::number(rows[i].line_no), largest);
+        }
+    }
     return QString();
 }
 
@@ -122,6 +151,10 @@ bool importTracks(const QList<TrackRow>& rows)
     for (const TrackRow& r : rows)
         if (!periods.contains(r.monthno.trimmed()))
             periods.insert(r.monthno.trimmed(), &r);
+    if (const QString refusal = checkTrackRows(rows); !refusal.isEmpty()) {
+        ui::msgbox(refusal);
+        return false;
+    }
     const QString tax = store::Connection::schemaOf(QStringLiteral("tax"));
     store::Connection& db = store::connection();
     return core::underTableLock(QStringLiteral("rphitem"), [&] {

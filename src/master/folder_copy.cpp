@@ -79,6 +79,16 @@ QString datedName(const QString& parent)
     return name;
 }
 
+// Why a database file cannot serve: its header, its tables, then every page checked; empty
+// when it is sound.
+QString damage(const QString& file)
+{
+    QString why = core::databaseDamage(file);
+    if (why.isEmpty() && !schema::checkDatabase(file, nullptr))
+        why = QStringLiteral("資料庫檢查未通過");
+    return why;
+}
+
 bool copySettingsInto(const QString& dir)
 {
     const QString from = core::site().path(kSettings);
@@ -157,7 +167,7 @@ private:
                                .arg(d->name, QFileInfo(file).fileName()));
                 return false;
             }
-            const QString why = core::databaseDamage(file);
+            const QString why = damage(file);
             if (!why.isEmpty()) {
                 ui::msgbox(QStringLiteral("W 資料庫%1已損壞(%2)，無法還原").arg(d->name, why));
                 return false;
@@ -217,6 +227,16 @@ private:
             ui::msgbox(QStringLiteral("W 檔案無法放入%1，請重新進入系統後完成:%2").arg(m_target, why));
             return FolderCopyOutcome::Failed;
         }
+        // The old files set aside by this run go once the new ones are in place and sound.
+        const QString aside = r.aside.isEmpty() ? QString() : target.absoluteFilePath(r.aside);
+        if (!isBackup(m_r))
+            for (const schema::MaintenanceDatabase* d : localDatabases())
+                if (const QString bad = damage(schema::databaseFile(m_target, d->database)); !bad.isEmpty()) {
+                    ui::msgbox(QStringLiteral("W 還原後資料庫%1檢查未通過(%2)，原資料保留於%3").arg(d->name, bad, aside));
+                    return FolderCopyOutcome::Failed;
+                }
+        if (!aside.isEmpty())
+            QDir(aside).removeRecursively();
         ui::msgbox(isBackup(m_r) ? QStringLiteral("S 資料庫備份完成，請重新進入系統")
                                  : QStringLiteral("W 資料庫還原成功，請重新進入系統"));
         return FolderCopyOutcome::Done;

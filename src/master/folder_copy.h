@@ -3,7 +3,9 @@
 // `preduce` after their confirmation. Both copy into a staging folder beside the target
 // (databases through SQLite, checked) while the databases are held exclusively, and only
 // then put the new files in place, the old ones moved aside into a dated folder; a
-// replacement cut off by the program's end is finished at the next start or run.
+// replacement cut off by the program's end is finished at the next start or run. Once the
+// new files are in place (after a restore, its databases checked there too) the dated folder
+// of this run is removed; the dated folders of other runs and tools stay.
 
 #include <QString>
 #include <functional>

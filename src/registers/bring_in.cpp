@@ -5,11 +5,14 @@
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
 #include "platform/store/round.h"
+#include "platform/store/transaction.h"
 #include "registers/line_figures.h"
 
 #include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace tav::registers {
 
@@ -82,6 +85,84 @@ void setFigures(QVariantMap& line, bool converted, bool splitTax, double total, 
         amount = tax = 0;
     line[QStringLiteral("amount")] = store::round(amount, 0);
     line[QStringLiteral("tax")] = store::round(tax, 0);
+}
+
+// The seller's business number of a purchase document `doc` (its table or alias): its own,
+// else its supplier's (the purchase windows do not set their own).
+QString sellerId(const QString& doc)
+{
+    return QStringLiteral("CASE WHEN trim(%1.idno) <> '' THEN %1.idno ELSE coalesce((SELECT s.idno FROM st.sup s "
+                          "WHERE s.supno = %1.supno ORDER BY s._rid LIMIT 1), '') END")
+        .arg(doc);
+}
+
+// The sales invoices of the range left out as not printed, and what the clerk is told of them.
+int unprintedInvoices(const BringInRange& r)
+{
+    return store::connection()
+        .scalar(QStringLiteral("SELECT count(*) FROM outrecp WHERE pmark <> 1 AND titleno = ? AND recpdate BETWEEN ? AND ? "
+                               "AND recpdate <> ''"),
+                {r.titleno, isoDate(r.begin), isoDate(r.end)})
+        .toInt();
+}
+
+QString unprintedMessage(int count) { return QStringLiteral("S另有 %1 張發票尚未列印,未帶入").arg(count); }
+
+struct Parts {
+    QStringList saved;    // the numbers of the further entries saved
+    int stoppedPart = 0;  // the entry (2 to n) that kept them all from being saved; 0 when none did
+    QString stoppedAt;    // the invoice of that entry that did
+};
+
+// The entries beyond the first, made as new entries of the header `h`, each in a session of
+// its own: every entry's questions and checks first, then all of them saved in one
+// transaction, or none.
+Parts saveFurtherEntries(Register side, store::Cursor* h, const QString& headerAlias, const QString& itemAlias,
+                         const QList<QList<QVariantMap>>& entries, const Prompter& prompter)
+{
+    Parts out;
+    std::vector<std::unique_ptr<store::DataSession>> sessions;
+    for (qsizetype e = 1; e < entries.size(); ++e) {
+        auto session = std::make_unique<store::DataSession>();
+        store::Cursor* eh = session->openView(headerAlias);
+        store::Cursor* ei = eh ? session->openView(itemAlias) : nullptr;
+        bool made = ei && eh->append();
+        for (const char* f : {"titleno", "monthno", "datadate", "wakerno", "chktran", "chktax"})
+            if (made && eh->fieldIndex(QLatin1String(f)) >= 0)
+                eh->replace(QLatin1String(f), h->value(QLatin1String(f)));
+        if (made)
+            session->requery(itemAlias);
+        made = made && replaceLines(*ei, entries[e]);
+        const EntrySave checked =
+            made ? saveEntry(side, *session, headerAlias, itemAlias, true, prompter, SaveStep::Questions) : EntrySave{};
+        if (checked.result != SaveResult::Checked) {
+            out.stoppedPart = int(e + 1);
+            out.stoppedAt = checked.stoppedAt;
+            return out;
+        }
+        sessions.push_back(std::move(session));
+    }
+    if (sessions.empty())
+        return out;
+    store::Transaction tx({QStringLiteral("tax")});
+    QStringList saved;
+    for (std::size_t k = 0; k < sessions.size() && tx.ok(); ++k) {
+        const EntrySave s = saveEntry(side, *sessions[k], headerAlias, itemAlias, true, prompter, SaveStep::Write);
+        if (s.result != SaveResult::Saved) {
+            out.stoppedPart = int(k + 2);
+            out.stoppedAt = s.stoppedAt;
+            break;
+        }
+        saved << s.billno;
+    }
+    if (out.stoppedPart == 0 && tx.ok() && tx.commit()) {
+        out.saved = saved;
+        return out;
+    }
+    tx.rollback();
+    if (out.stoppedPart == 0)
+        out.stoppedPart = 2;
+    return out;
 }
 
 QList<QVariantMap> ordered(std::vector<Source>& rows)
@@ -176,8 +257,9 @@ QList<QVariantMap> gatherInputLines(const BringInRange& r)
 {
     std::vector<Source> rows;
     const QVariantList range{r.titleno, isoDate(r.begin), isoDate(r.end)};
-    eachRow(QStringLiteral("SELECT recpno, recpdate, recptype, taxmark, idno, supno, amount, tax FROM inprecp "
-                           "WHERE titleno = ? AND recpdate BETWEEN ? AND ? AND recpdate <> '' ORDER BY _rid"),
+    eachRow(QStringLiteral("SELECT recpno, recpdate, recptype, taxmark, %1, supno, amount, tax FROM inprecp "
+                           "WHERE titleno = ? AND recpdate BETWEEN ? AND ? AND recpdate <> '' ORDER BY _rid")
+                .arg(sellerId(QStringLiteral("inprecp"))),
             range, [&](const QSqlQuery& q) {
                 const int type = q.value(2).toInt();
                 QVariantMap l = baseLine(str(q, 0), q.value(1).toDate(), str(q, 4));
@@ -187,9 +269,10 @@ QList<QVariantMap> gatherInputLines(const BringInRange& r)
                 setFigures(l, false, false, 0, num(q, 6), num(q, 7));
                 rows.push_back({l, str(q, 0), 0});
             });
-    eachRow(QStringLiteral("SELECT i.billno, i.recpno, i.recpdate, i.amount, i.tax, i.taxmark, h.recptype, h.idno, h.supno "
+    eachRow(QStringLiteral("SELECT i.billno, i.recpno, i.recpdate, i.amount, i.tax, i.taxmark, h.recptype, %1, h.supno "
                            "FROM ipbritem i JOIN ipbrecp h ON h.billno = i.billno "
-                           "WHERE h.titleno = ? AND h.datadate BETWEEN ? AND ? AND h.datadate <> '' ORDER BY i._rid"),
+                           "WHERE h.titleno = ? AND h.datadate BETWEEN ? AND ? AND h.datadate <> '' ORDER BY i._rid")
+                .arg(sellerId(QStringLiteral("h"))),
             range, [&](const QSqlQuery& q) {
                 const int type = q.value(6).toInt();
                 QVariantMap l = baseLine(str(q, 1), q.value(2).toDate(), str(q, 7));
@@ -249,8 +332,11 @@ BringIn bringIn(Register side, store::DataSession& session, const QString& heade
     if (it->goTop() && !it->eof() && prompter(QStringLiteral("Y已經有資料，會刪除目前的資料，確定否?")) != 6)
         return out;
     const QList<QVariantMap> lines = side == Register::Output ? gatherOutputLines(range) : gatherInputLines(range);
+    const int unprinted = side == Register::Output ? unprintedInvoices(range) : 0;
     if (lines.isEmpty()) {
         prompter(QStringLiteral("W沒有資料"));
+        if (unprinted > 0)
+            prompter(unprintedMessage(unprinted));
         return out;
     }
     const QList<QList<QVariantMap>> entries = intoEntries(lines);
@@ -259,32 +345,24 @@ BringIn bringIn(Register side, store::DataSession& session, const QString& heade
         prompter(QStringLiteral("W帶入資料共 %1 項，每筆資料最多 %2 項，請縮小資料日期區間").arg(lines.size()).arg(kMaxEntryLines));
         return out;
     }
-    // The entries beyond the first are made and saved as new entries of the same header, in
-    // one session of their own.
-    store::DataSession extra;
-    store::Cursor* eh = entries.size() > 1 ? extra.openView(headerAlias) : nullptr;
-    store::Cursor* ei = eh ? extra.openView(itemAlias) : nullptr;
-    for (qsizetype e = 1; e < entries.size(); ++e) {
-        if (!ei || !eh->append())
-            break;
-        for (const char* f : {"titleno", "monthno", "datadate", "wakerno", "chktran", "chktax"})
-            if (eh->fieldIndex(QLatin1String(f)) >= 0)
-                eh->replace(QLatin1String(f), h->value(QLatin1String(f)));
-        extra.requery(itemAlias);
-        if (!replaceLines(*ei, entries[e]))
-            break;
-        const EntrySave saved = saveEntry(side, extra, headerAlias, itemAlias, true, prompter);
-        if (saved.result != SaveResult::Saved)
-            break;
-        out.savedEntries << saved.billno;
-    }
+    const Parts parts = saveFurtherEntries(side, h, headerAlias, itemAlias, entries, prompter);
+    out.savedEntries = parts.saved;
     out.changed = replaceLines(*it, entries.first());
-    out.entries = 1 + int(out.savedEntries.size());
-    if (entries.size() > 1)
+    out.entries = int(entries.size());
+    if (entries.size() > 1 && parts.stoppedPart == 0)
         prompter(QStringLiteral("S帶入資料共 %1 項，已分成 %2 筆資料，另 %3 筆已存檔")
                      .arg(lines.size())
                      .arg(out.entries)
                      .arg(out.savedEntries.size()));
+    else if (entries.size() > 1)
+        prompter(QStringLiteral("W帶入資料共 %1 項，分成 %2 筆資料；第 %3 筆資料%4未能存檔，第 2 到第 %2 筆資料都沒有存檔，"
+                                "第 1 筆資料在畫面上，尚未存檔")
+                     .arg(lines.size())
+                     .arg(out.entries)
+                     .arg(parts.stoppedPart)
+                     .arg(parts.stoppedAt.isEmpty() ? QString() : QStringLiteral("的發票 %1 ").arg(parts.stoppedAt)));
+    if (unprinted > 0)
+        prompter(unprintedMessage(unprinted));
     return out;
 }
 

@@ -2,8 +2,9 @@
 // The bring-in of a period: the documents of a company and a date range turned into
 // register lines, coded with their format and tax type. Output side: the printed sales
 // invoices, the sales return lines and the stock shipments with an invoice number; input
-// side: the purchase invoices and the purchase return lines. Nothing is saved here but the
-// entries beyond the first when a period holds more lines than one entry may.
+// side: the purchase invoices and the purchase return lines, the seller's number taken from
+// the supplier where the document has none. Nothing is saved here but the entries beyond the
+// first when a period holds more lines than one entry may: all of them, or none.
 
 #include "registers/entry_save.h"
 
@@ -40,14 +41,17 @@ bool replaceLines(store::Cursor& items, const QList<QVariantMap>& lines);
 
 struct BringIn {
     bool changed = false;   // the entry's lines were replaced
-    int entries = 0;        // how many entries the period filled (this one included)
+    int entries = 0;        // how many entries the period's lines make (this one included)
     QStringList savedEntries;   // the numbers of the further entries saved
 };
 
 // The bring-in into the entry of `headerAlias` (steps after the date prompt): asks before
 // replacing lines that exist, says "W沒有資料" on an empty range, fills the entry, and when
-// the range holds more than one entry's lines, saves each further entry under the save's
-// rules (serial numbering only) and says how many entries the period filled.
+// the range holds more than one entry's lines, asks every further entry's questions under
+// the save's rules (serial numbering only), then saves them all in one transaction or none;
+// it says how many entries the period filled, or which entry and invoice kept them unsaved.
+// The entry on screen is left for the user's save either way. The output side then says how
+// many invoices of the range were left out as not printed.
 BringIn bringIn(Register side, store::DataSession& session, const QString& headerAlias, const QString& itemAlias,
                 const BringInRange& range, const Prompter& prompter);
 

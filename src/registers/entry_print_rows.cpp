@@ -3,6 +3,7 @@
 #include "platform/store/catalogue.h"
 #include "platform/store/database.h"
 #include "platform/store/field_value.h"
+#include "registers/date_text_sql.h"
 
 #include <QSqlQuery>
 
@@ -35,11 +36,13 @@ EntryPrintQuery inputEntryLines(const QString& billno)
             q.fields.push_back(f);
         }
     q.fields.push_back({QStringLiteral("supname"), store::FieldType::Char, 50, 0, false, true});
-    // One row per line: the first supplier of the ID in code order names it.
+    q.fields.push_back({QStringLiteral("recpdatetext"), store::FieldType::Char, 10, 0, false, false});
+    // One row per line: the first supplier of the ID in code order names it; the invoice date
+    // also as the program shows it.
     q.sql = QStringLiteral("SELECT %1, CASE WHEN rtrim(i.idno) = '' THEN '' ELSE coalesce((SELECT s.supname FROM %2.sup s "
-                           "WHERE s.idno = i.idno ORDER BY s.supno, s._rid LIMIT 1), '') END AS supname "
+                           "WHERE s.idno = i.idno ORDER BY s.supno, s._rid LIMIT 1), '') END AS supname, %4 AS recpdatetext "
                            "FROM %3.elsritem i WHERE i.billno = ? ORDER BY i._rid")
-                .arg(columns.join(QLatin1String(", ")), schema("st"), schema("tax"));
+                .arg(columns.join(QLatin1String(", ")), schema("st"), schema("tax"), dateTextSql(QStringLiteral("i.recpdate")));
     q.params = {billno.trimmed()};
     return q;
 }

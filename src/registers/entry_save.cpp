@@ -297,6 +297,13 @@ TrackLookup rememberedTracks()
     };
 }
 
+// The invoice a line stands for, as a clerk finds it: track and number, else the voucher.
+QString invoiceOf(const RegisterLine& l)
+{
+    const QString number = l.recphead + l.recpno3;
+    return number.isEmpty() ? l.erecpno : number;
+}
+
 // The key of a line's invoice within the entry: track, number and format.
 QString invoiceKey(const RegisterLine& l) { return l.recphead + QLatin1Char('|') + l.recpno3 + QLatin1Char('|') + l.recpfmt; }
 
@@ -320,7 +327,7 @@ struct Walk {
 void audit(Register side, const QString& billno, const QString& mark)
 {
     if (side == Register::Input)
-        core::insertlog(kInputCaption, billno, QStringLiteral("savebtn"), mark, QString(), QString(), QStringLiteral("DBF"));
+        core::insertlog(kInputCaption, billno, QStringLiteral("savebtn"), mark, QString(), QString(), core::programEdition());
 }
 
 // Drops the lines numbered 0 or without a format, numbers the rest 1 to n and fills the
@@ -373,7 +380,7 @@ QString takeSerial(Register side) { return nextSerial(sideDef(side), true); }
 QString previewSerial(Register side) { return nextSerial(sideDef(side), false); }
 
 EntrySave saveEntry(Register side, store::DataSession& session, const QString& headerAlias, const QString& itemAlias,
-                    bool isNew, const Prompter& prompter)
+                    bool isNew, const Prompter& prompter, SaveStep step)
 {
     const SideDef& d = sideDef(side);
     EntrySave out;
@@ -388,7 +395,8 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
     QString billno = text(*h, "billno");
     const QString titleno = text(*h, "titleno");
     const QString monthno = text(*h, "monthno");
-    audit(side, billno, QStringLiteral("START"));
+    if (step != SaveStep::Write)
+        audit(side, billno, QStringLiteral("START"));
 
     // Header.
     if (monthno.isEmpty() || titleno.isEmpty()) {
@@ -440,10 +448,11 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (d.duplicateFormats.contains(lines[i].recpfmt) && !lines[i].recphead.isEmpty())
             places[invoiceKey(lines[i])].push_back(i);
-    const std::vector<LineFacts> facts = readFacts(side, d, lines, billno, titleno, filingKind);
+    const std::vector<LineFacts> facts =
+        step == SaveStep::Write ? std::vector<LineFacts>() : readFacts(side, d, lines, billno, titleno, filingKind);
 
     int place = 0;
-    for (bool more = it->goTop(); more && !it->eof(); more = it->skip(1), ++place) {
+    for (bool more = step != SaveStep::Write && it->goTop(); more && !it->eof(); more = it->skip(1), ++place) {
         const RegisterLine& l = lines[size_t(place)];
         const LineFacts& fact = facts[size_t(place)];
         const bool keyed = d.duplicateFormats.contains(l.recpfmt) && !l.recphead.isEmpty();
@@ -453,6 +462,7 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
             if (next != same.end()) {
                 say(QStringLiteral("W項次 [ %1 ] 此發票號碼[ %2 ] 跟 項次 [ %3 ]重覆")
                         .arg(lineNoText(l.line_no), trackAndNumber(l), lineNoText(lines[*next].line_no)));
+                out.stoppedAt = invoiceOf(l);
                 return out;
             }
             const QString& holder = fact.holder;
@@ -482,6 +492,12 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
     if (walk.stopped) {
         if (side == Register::Input)
             audit(side, billno, QStringLiteral("EXIT"));
+        out.stoppedAt = invoiceOf(lines[size_t(place)]);
+        return out;
+    }
+    if (step == SaveStep::Questions) {
+        out.result = SaveResult::Checked;
+        out.billno = billno;
         return out;
     }
 
@@ -506,6 +522,7 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
             for (std::size_t i = 0; i < lines.size() && ok; ++i)
                 if (!holders[i].isEmpty()) {
                     refusal = duplicateMessage(d, holders[i], lines[i]);
+                    out.stoppedAt = invoiceOf(lines[i]);
                     ok = false;
                 }
         }

@@ -24,18 +24,27 @@ enum class SaveResult {
                // entry stays as typed and the window in its edit state
     Saved,     // written and committed
     Failed,    // the write failed and was rolled back; both buffers reverted
+    Checked,   // SaveStep::Questions: every check passed; nothing written yet
 };
+
+// A save whole, or in its two steps for a caller that saves several entries in one
+// transaction of its own: first every entry's questions, then every entry's write.
+enum class SaveStep { Whole, Questions, Write };
 
 struct EntrySave {
     SaveResult result = SaveResult::Stopped;
-    QString billno;    // the entry's number as written
-    QString message;   // why the transaction refused or failed (already shown)
+    QString billno;      // the entry's number as written
+    QString message;     // why the transaction refused or failed (already shown)
+    QString stoppedAt;   // the invoice (track and number, or other voucher) of the line that
+                         // stopped the save; empty when the header or the write did
 };
 
 // Saves the entry of the header cursor `headerAlias` (its current row) with the lines of
-// `itemAlias`; `isNew` in the state COND_NEW. Every message goes through `prompter`.
+// `itemAlias`; `isNew` in the state COND_NEW. Every message goes through `prompter`. The
+// step Write, inside the caller's transaction, asks nothing: it follows a step Questions
+// on the same buffers.
 EntrySave saveEntry(Register side, store::DataSession& session, const QString& headerAlias, const QString& itemAlias,
-                    bool isNew, const Prompter& prompter);
+                    bool isNew, const Prompter& prompter, SaveStep step = SaveStep::Whole);
 
 // The tests and the numbering of the save, for the sales-data import's save of the same
 // entries. Whether a track exists (see TrackLookup); whether the company holds a bought range

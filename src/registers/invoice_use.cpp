@@ -4,7 +4,7 @@
 #include "invoices/number_choice.h"
 #include "invoices/range_rules.h"
 #include "platform/store/database.h"
-#include "platform/store/round.h"
+#include "registers/line_figures.h"
 #include "registers/text_criterion.h"
 
 #include <QDate>
@@ -81,9 +81,10 @@ InvoiceUseTotals totalsOf(const QList<InvoiceUseRow>& rows, int kind)
             t.amount3 += r.amount;
         }
     }
-    // The tax-included sales split once, on their total.
-    t.amo21 = store::round(t.tamo21 * 100 / 105, 0);
-    t.tax21 = store::round(t.amo21 * 0.05, 0);
+    // The tax-included sales split once, on their total, as the registers split a total.
+    const Split split = splitTaxIncluded(t.tamo21);
+    t.amo21 = split.amount;
+    t.tax21 = split.tax;
     return t;
 }
 

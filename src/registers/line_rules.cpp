@@ -220,13 +220,15 @@ bool out13(Run& r)
 
 bool out14(Run& r) { return r.id.isEmpty() || r.warn(QStringLiteral("此格式不用輸入統一編號")); }
 
+// A void invoice ("F") stands where an unused one ("D") may: it keeps its number in the
+// register, so that the invoice-use list and the media file show it void.
 bool out15(Run& r)
 {
     static const QHash<QString, QStringList> sets = {
-        {QStringLiteral("31"), {"1", "2", "3", "D"}}, {QStringLiteral("32"), {"1", "2", "3", "D"}},
-        {QStringLiteral("35"), {"1", "2", "3", "D"}}, {QStringLiteral("33"), {"1", "2", "3"}},
-        {QStringLiteral("34"), {"1", "2", "3"}},      {QStringLiteral("36"), {"1", "2", "3"}},
-        {QStringLiteral("37"), {"1", "3", "D"}},      {QStringLiteral("38"), {"1", "3"}},
+        {QStringLiteral("31"), {"1", "2", "3", "D", "F"}}, {QStringLiteral("32"), {"1", "2", "3", "D", "F"}},
+        {QStringLiteral("35"), {"1", "2", "3", "D", "F"}}, {QStringLiteral("33"), {"1", "2", "3"}},
+        {QStringLiteral("34"), {"1", "2", "3"}},           {QStringLiteral("36"), {"1", "2", "3"}},
+        {QStringLiteral("37"), {"1", "3", "D", "F"}},      {QStringLiteral("38"), {"1", "3"}},
     };
     if (sets.value(r.fmt).contains(r.l.taxno.trimmed()))
         return true;
@@ -256,7 +258,8 @@ bool out18(Run& r) { return r.l.tax == 0 || r.warn(QStringLiteral("此格式不�
 
 bool out19(Run& r)
 {
-    if (r.l.taxno.trimmed() == QLatin1String("D") && (r.l.amount != 0 || r.l.tax != 0))
+    const QString type = r.l.taxno.trimmed();
+    if ((type == QLatin1String("D") || type == QLatin1String("F")) && (r.l.amount != 0 || r.l.tax != 0))
         return r.warn(QStringLiteral("此課稅別，需金額及稅額為 0，請查證"));
     return true;
 }

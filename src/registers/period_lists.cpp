@@ -2,6 +2,7 @@
 
 #include "platform/store/catalogue.h"
 #include "platform/store/database.h"
+#include "registers/date_text_sql.h"
 #include "registers/text_criterion.h"
 
 namespace tav::registers {
@@ -80,6 +81,13 @@ RegisterListQuery registerListQuery(const RegisterListMember& m, const RegisterL
                 }
             }
     }
+    // Each date also as the program shows it, for the layouts.
+    const std::size_t stored = fields.size();
+    for (std::size_t i = 0; i < stored; ++i)
+        if (fields[i].type == store::FieldType::Date) {
+            columns << dateTextSql(columns[qsizetype(i)]) + QStringLiteral(" AS ") + fields[i].name + QStringLiteral("text");
+            fields.push_back({fields[i].name + QStringLiteral("text"), store::FieldType::Char, 10, 0, false, false});
+        }
     fields.push_back({output ? QStringLiteral("ctmname") : QStringLiteral("supname"), store::FieldType::Char, 60, 0, false, true});
     fields.push_back({QStringLiteral("wakename"), store::FieldType::Char, 10, 0, false, true});
     // The related customer or supplier and clerk, the first of the code in stored order.

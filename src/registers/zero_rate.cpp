@@ -92,14 +92,15 @@ const QStringList& zeroRateFields()
     static const QStringList fields{"recpdate C(10)", "rphead C(10)",    "ctmno C(10)",       "idno C(10)",
                                     "goodname C(20) zh", "goodqty N(10,0)", "amount N(14,3)", "line_no N(2,0)",
                                     "outtype N(1)",   "noutna C(30) zh", "noutno C(30)",   "youtna C(30) zh",
-                                    "youtno C(20)",   "enddate D",       "ctmname C(60) zh", "tale N(5,1)"};
+                                    "youtno C(20)",   "enddate D",       "ctmname C(60) zh", "tale N(5,1)",
+                                    "enddatetext C(10)"};   // the clearance date as the program shows it
     return fields;
 }
 
 QVariantList zeroRateRecord(const ZeroRateRow& r)
 {
     return {r.recpdate, r.rphead, r.ctmno, r.idno, r.goodname, r.goodqty, r.amount, double(r.line_no), double(r.outtype),
-            r.noutna, r.noutno, r.youtna, r.youtno, r.enddate, r.ctmname, r.tale};
+            r.noutna, r.noutno, r.youtna, r.youtno, r.enddate, r.ctmname, r.tale, core::dateText(r.enddate)};
 }
 
 }  // namespace tav::registers

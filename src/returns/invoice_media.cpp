@@ -54,12 +54,14 @@ QString yearMonth(const QDate& date, bool threeDigit)
     return leftPadded(QString::number(roc).rightJustified(2, QLatin1Char('0')) + month, 5);
 }
 
-// Eight characters, or eight zeros for a blank number.
-QString idOrZeros(const QString& id)
+// Eight characters, or `blank` for a blank number.
+QString idOr(const QString& id, const QString& blank)
 {
     const QString t = text::rightTrimmed(id);
-    return t.trimmed().isEmpty() ? QStringLiteral("00000000") : leftPadded(t, 8);
+    return t.trimmed().isEmpty() ? blank : leftPadded(t, 8);
 }
+
+QString idOrZeros(const QString& id) { return idOr(id, QStringLiteral("00000000")); }
 
 struct Walk {
     const InvoiceMediaRequest& request;
@@ -95,9 +97,13 @@ bool addSide(bool output, Walk& walk)
                    + QString::number(q.value(LineNo).toDouble());
         };
         const QString fmt = text::rightTrimmed(q.value(Fmt).toString());
+        const QString taxno = text::rightTrimmed(q.value(Taxno).toString());
+        // A void ("F") or unused ("D") number carries no figures and no codes: the authority's
+        // layout fills those fields with zeros and blanks.
+        const bool unusedNumber = taxno == QLatin1String("F") || taxno == QLatin1String("D");
         const QDate date = isoDate(q.value(Date).toString());
-        const auto amount = static_cast<qint64>(store::round(q.value(Amount).toDouble(), 0));
-        const auto tax = static_cast<qint64>(store::round(q.value(Tax).toDouble(), 0));
+        const auto amount = unusedNumber ? 0 : static_cast<qint64>(store::round(q.value(Amount).toDouble(), 0));
+        const auto tax = unusedNumber ? 0 : static_cast<qint64>(store::round(q.value(Tax).toDouble(), 0));
         const int tmark = q.value(Tmark).toInt();
         if (!date.isValid() || date.year() < 1912) {
             refusal = lineName() + QStringLiteral(" 沒有正確的發票日期");
@@ -119,7 +125,12 @@ bool addSide(bool output, Walk& walk)
         }
         QString buyer, seller;
         if (output) {
-            buyer = idOrZeros(tmark == 1 ? q.value(Recpnoe).toString() : q.value(Idno).toString());
+            // A summary line keeps its range's last number; a blank buyer, or any buyer of a
+            // void or unused number, is eight blanks.
+            const QString blanks(8, QLatin1Char(' '));
+            buyer = tmark == 1      ? idOr(q.value(Recpnoe).toString(), blanks)
+                    : unusedNumber ? blanks
+                                   : idOr(q.value(Idno).toString(), blanks);
             seller = ownId;
         } else {
             buyer = ownId;
@@ -138,7 +149,9 @@ bool addSide(bool output, Walk& walk)
                 number = cert.mid(6, 8);
             }
         }
-        const int smoke = q.value(Smoke).toInt();
+        const int smoke = unusedNumber ? 0 : q.value(Smoke).toInt();
+        const QString datatype = output || unusedNumber ? QStringLiteral(" ") : leftPadded(q.value(Datatype).toString(), 1);
+        const QString staxno = output && !unusedNumber ? leftPadded(q.value(Staxno).toString(), 1) : QStringLiteral(" ");
         MediaLine line(monthWidth + 76);
         line.add("recpfmt", leftPadded(fmt, 2), 2)
             .add("titletaxno", taxId, 9)
@@ -149,11 +162,11 @@ bool addSide(bool output, Walk& walk)
             .add("recphead", head, 2)
             .add("recpno", number, 8)
             .add("amount", zeroFilled(amount, 12), 12)
-            .add("taxno", leftPadded(text::rightTrimmed(q.value(Taxno).toString()), 1), 1)
+            .add("taxno", leftPadded(taxno, 1), 1)
             .add("tax", zeroFilled(tax, 10), 10)
-            .add("datatype", output ? QStringLiteral(" ") : leftPadded(q.value(Datatype).toString(), 1), 1)
+            .add("datatype", datatype, 1)
             .add("space5", QStringLiteral("     "), 5)
-            .add("staxno", output ? leftPadded(q.value(Staxno).toString(), 1) : QStringLiteral(" "), 1)
+            .add("staxno", staxno, 1)
             .add("tmark", tmark == 1 ? QStringLiteral("A") : QStringLiteral(" "), 1)
             .add("smoke", smoke != 0 ? QString::number(smoke) : QStringLiteral(" "), 1);
         if (!line.ok()) {

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <cerrno>
 #include <cstdio>
@@ -62,8 +63,11 @@ bool businessNumberNamesFile(const QString& idno)
         ui::msgbox(QStringLiteral("W公司基本資料內沒有統一編號，無法製作媒體檔案"));
         return false;
     }
-    if (idno.contains(QLatin1Char('/')) || idno.contains(QLatin1Char('\\')) || idno.contains(QLatin1String(".."))) {
-        ui::msgbox(QStringLiteral("W統一編號[ ") + idno + QStringLiteral(" ]不能作為檔名，請修正公司基本資料"));
+    // The authority's programs know a file by the uniform business number: eight digits.
+    static const QRegularExpression eightDigits(QStringLiteral("^[0-9]{8}$"));
+    if (!eightDigits.match(idno).hasMatch()) {
+        ui::msgbox(QStringLiteral("W統一編號[ ") + idno
+                   + QStringLiteral(" ]不能作為檔名：公司資料建立系統的「統一編號」應為 8 位數字，請修正公司基本資料"));
         return false;
     }
     return true;

@@ -28,8 +28,9 @@ MediaCompany readMediaCompany(const QString& titleno);
 // "Y沒有發現此目錄，是否要新建此目錄". Empty after a refusal or a No.
 QString mediaFolder(const QString& typed);
 
-// Whether the business number can name the file: a blank one, or one holding a path
-// separator or "..", is refused with its message.
+// Whether the business number can name the file: a blank one, or one that is not the eight
+// digits of a uniform business number, is refused with its message naming the company
+// window's box.
 bool businessNumberNamesFile(const QString& idno);
 
 // Writes `bytes` as the file at `path`: into a new file beside it, flushed and read back,

@@ -16,6 +16,9 @@ ReturnBoxes ReturnBoxes::fromRow(const store::Cursor& row)
     ReturnBoxes boxes;
     for (const QString& f : returnNumberFields())
         boxes.setWhole(f, static_cast<qint64>(store::round(row.value(f).toDouble(), 0)));
+    for (const QString& box : customsBoxes())
+        if (const QString part = loadedPartOf(box); row.fieldIndex(part) >= 0)
+            boxes.setWhole(part, static_cast<qint64>(store::round(row.value(part).toDouble(), 0)));
     return boxes;
 }
 

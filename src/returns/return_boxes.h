@@ -20,7 +20,8 @@ public:
     void setWhole(const QString& box, qint64 value) { m_values.insert(box, value); }
     void add(const QString& box, qint64 value) { m_values[box] += value; }
 
-    // The boxes of the cursor's current row (every numeric field of the return record).
+    // The boxes of the cursor's current row (every numeric field of the return record), and
+    // the load's parts of the customs boxes where the row has their private columns.
     static ReturnBoxes fromRow(const store::Cursor& row);
     // Writes every box that differs from the row's value into it; false (the cursor's error)
     // when a value does not fit its field.

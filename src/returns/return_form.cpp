@@ -16,10 +16,18 @@ const QStringList& returnNumberFields()
     if (fields.isEmpty())
         if (const store::TableDef* t = store::findTable(QStringLiteral("business")))
             for (const store::FieldDef& f : t->fields)
-                if (f.type == store::FieldType::Numeric)
+                if (f.type == store::FieldType::Numeric && !f.name.startsWith(QLatin1Char('_')))
                     fields << f.name;
     return fields;
 }
+
+const QStringList& customsBoxes()
+{
+    static const QStringList boxes{"ip78", "ip79", "ip80", "ip81"};
+    return boxes;
+}
+
+QString loadedPartOf(const QString& customsBox) { return QLatin1Char('_') + customsBox; }
 
 const QStringList& boxesAbsentFrom401()
 {

@@ -12,8 +12,16 @@ enum class ReturnForm { f403, f401 };
 // The table that holds the form's returns.
 QString returnTable(ReturnForm form);
 
-// Every numeric field of the return record, in stored order.
+// Every numeric field of the return record, in stored order (the private columns, whose
+// names begin with "_", are not among them).
 const QStringList& returnNumberFields();
+
+// The customs-certificate boxes `ip78` to `ip81`, which take typed values and the load's
+// format-28 lines together.
+const QStringList& customsBoxes();
+// The private column of the row that keeps what the last load added to a customs box
+// ("_ip78" for "ip78"): saved and undone with the row, 0 in a return saved before a load.
+QString loadedPartOf(const QString& customsBox);
 
 // The numeric fields that the 401 has no box for: they stay 0 in every 401 row.
 const QStringList& boxesAbsentFrom401();

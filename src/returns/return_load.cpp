@@ -1,9 +1,9 @@
 #include "returns/return_load.h"
 
 #include "platform/store/database.h"
-#include "platform/store/round.h"
 #include "platform/text/trim.h"
 #include "platform/ui/msgbox.h"
+#include "registers/line_figures.h"
 #include "returns/return_calculation.h"
 
 #include <QSqlError>
@@ -14,17 +14,17 @@ namespace tav::returns {
 
 namespace {
 
-// A period total of tax-included amounts turned into net and tax once.
+// A period total of tax-included amounts turned into net and tax once, as the registers
+// split it: the net rounded once, the tax the rest, so that net + tax is the total.
 struct NetAndTax {
     qint64 net;
     qint64 tax;
 };
 
-
 NetAndTax fromTaxIncluded(qint64 total)
 {
-    const auto net = static_cast<qint64>(store::round(total / 1.05, 0));
-    return {net, static_cast<qint64>(store::round(net * 0.05, 0))};
+    const registers::Split s = registers::splitTaxIncluded(double(total));
+    return {static_cast<qint64>(s.amount), static_cast<qint64>(s.tax)};
 }
 
 // Runs a grouping query over the registers and hands each row on; false when it fails.
@@ -53,22 +53,22 @@ QString halfAwayRatio(const QString& x, int num, int den)
 // The output register's lines of the company and period summed by format, tax type and
 // special-rate code, in one pass: beside the whole sums, the part of the lines with a blank
 // buyer ID (an ID of blanks on a line that is no summary line), the part exported through
-// customs, and for format 36 the net and tax of each blank-ID line turned by itself (the
-// 401's rule), rounded half away from zero in exact integer arithmetic.
+// customs, for format 36 the net of each blank-ID line turned by itself (the 401's rule; its
+// tax is the rest of the line, as the registers split a total), rounded half away from zero
+// in exact integer arithmetic, and the count of lines without a way of export.
 QString outputGroupsSql()
 {
     const QString blankId = QStringLiteral("trim(i.idno) = '' AND i.tmark <> 1");
     const QString lineNet = halfAwayRatio(QStringLiteral("CAST(i.amount AS INTEGER)"), 100, 105);
-    const QString lineTax = halfAwayRatio(lineNet, 5, 100);
     return QStringLiteral(
                "SELECT i.recpfmt, i.taxno, i.staxno, SUM(i.amount), SUM(i.tax), "
                "SUM(CASE WHEN %1 THEN i.amount ELSE 0 END), SUM(CASE WHEN %1 THEN i.tax ELSE 0 END), "
                "SUM(CASE WHEN i.outtype = 1 THEN i.amount ELSE 0 END), "
                "SUM(CASE WHEN i.recpfmt = '36' AND %1 THEN %2 ELSE 0 END), "
-               "SUM(CASE WHEN i.recpfmt = '36' AND %1 THEN %3 ELSE 0 END) "
+               "SUM(CASE WHEN i.outtype = 0 THEN 1 ELSE 0 END) "
                "FROM main.trecp h JOIN main.trecitem i ON i.billno = h.billno "
                "WHERE h.titleno = ? AND h.monthno = ? GROUP BY 1, 2, 3")
-        .arg(blankId, lineNet, lineTax);
+        .arg(blankId, lineNet);
 }
 
 // The input register's lines of the company and period summed by format and deduction
@@ -79,7 +79,7 @@ const QString kInputGroups = QStringLiteral(
     "SUM(CASE WHEN (i.recpfmt = '22' AND (trim(i.erecpno) = '' OR i.tax = 0)) OR (i.recpfmt = '27' AND i.tax = 0) "
     "THEN i.amount ELSE 0 END), "
     "SUM(CASE WHEN (i.recpfmt = '22' AND (trim(i.erecpno) = '' OR i.tax = 0)) OR (i.recpfmt = '27' AND i.tax = 0) "
-    "THEN i.tax ELSE 0 END) "
+    "THEN i.tax ELSE 0 END), COUNT(*) "
     "FROM main.elsrecp h JOIN main.elsritem i ON i.billno = h.billno "
     "WHERE h.titleno = ? AND h.monthno = ? GROUP BY 1, 2");
 
@@ -89,7 +89,7 @@ struct OutputSums {
     bool exempt = false;   // an exempt line met by the 401
 };
 
-void addOutput(ReturnForm form, const QSqlQuery& q, OutputSums& s)
+void addOutput(ReturnForm form, const QSqlQuery& q, OutputSums& s, LeftOutLines& left)
 {
     const QString fmt = text::rightTrimmed(q.value(0).toString());
     const QString taxno = text::rightTrimmed(q.value(1).toString());
@@ -132,9 +132,11 @@ void addOutput(ReturnForm form, const QSqlQuery& q, OutputSums& s)
             else
                 b.add("on5", amount), b.add("on6", tax);
         } else if (fmt == QLatin1String("36")) {
-            if (f401)
-                withId("on13", "on14"), b.add("on13", q.value(8).toLongLong()), b.add("on14", q.value(9).toLongLong());
-            else
+            if (f401) {
+                const qint64 blankNet = q.value(8).toLongLong();
+                withId("on13", "on14");
+                b.add("on13", blankNet), b.add("on14", blankAmount - blankNet);
+            } else
                 b.add("on13", amount), b.add("on14", tax);
         } else if (fmt == QLatin1String("37")) {
             static const QHash<QString, QString> kSpecial{{"1", "os52"}, {"2", "os54"}, {"3", "os56"}, {"4", "os60"}};
@@ -149,6 +151,7 @@ void addOutput(ReturnForm form, const QSqlQuery& q, OutputSums& s)
                    || fmt == QLatin1String("36")) {
             b.add("on15", customsAmount);
             b.add("on7", amount - customsAmount);
+            left.noExportWay += q.value(9).toLongLong();
         }
     } else if (taxno == QLatin1String("3")) {
         static const QHash<QString, QString> kExempt{{"31", "on4"}, {"32", "on12"}, {"33", "on20"}, {"34", "on20"},
@@ -159,15 +162,17 @@ void addOutput(ReturnForm form, const QSqlQuery& q, OutputSums& s)
     }
 }
 
-void addInput(const QSqlQuery& q, ReturnBoxes& b, qint64& poolA, qint64& poolB)
+void addInput(const QSqlQuery& q, ReturnBoxes& b, qint64& poolA, qint64& poolB, LeftOutLines& left)
 {
     const QString fmt = text::rightTrimmed(q.value(0).toString());
     const QString code = text::rightTrimmed(q.value(1).toString());
     const qint64 pooledAmount = q.value(4).toLongLong();
     const qint64 amount = q.value(2).toLongLong() - pooledAmount;
     const qint64 tax = q.value(3).toLongLong() - q.value(5).toLongLong();
-    if (code != QLatin1String("1") && code != QLatin1String("2"))
+    if (code != QLatin1String("1") && code != QLatin1String("2")) {
+        (code.trimmed().isEmpty() ? left.blankCode : left.otherCode) += q.value(6).toLongLong();
         return;
+    }
     const bool assets = code == QLatin1String("2");
     auto to = [&](const char* purchases, const char* purchasesTax, const char* asset, const char* assetTax) {
         b.add(assets ? asset : purchases, amount);
@@ -202,6 +207,18 @@ QStringList outputBoxes(ReturnForm form)
 
 }  // namespace
 
+QString leftOutText(const LeftOutLines& left)
+{
+    QStringList lines;
+    if (left.blankCode > 0)
+        lines << QStringLiteral("另有 %1 筆進項資料扣抵代號空白,未載入").arg(left.blankCode);
+    if (left.otherCode > 0)
+        lines << QStringLiteral("另有 %1 筆進項資料扣抵代號不是 1 或 2,未載入").arg(left.otherCode);
+    if (left.noExportWay > 0)
+        lines << QStringLiteral("有 %1 筆零稅率銷項資料沒有外銷方式,以非經海關出口計入").arg(left.noExportWay);
+    return lines.join(QLatin1Char('\r'));
+}
+
 QString periodText(const QString& year, const QString& month)
 {
     return year.trimmed() + month.trimmed();
@@ -218,7 +235,7 @@ qint64 previousCredit(ReturnForm form, const QString& titleno, const QString& ye
     return v.isValid() ? static_cast<qint64>(v.toDouble()) : 0;
 }
 
-LoadOutcome loadReturn(ReturnForm form, const LoadRequest& r, ReturnBoxes& boxes, CustomsPart& customs)
+LoadOutcome loadReturn(ReturnForm form, const LoadRequest& r, ReturnBoxes& boxes, LeftOutLines* leftOut)
 {
     boxes.setWhole("ta108", previousCredit(form, r.titleno, r.previousYear, r.previousMonth));
 
@@ -230,12 +247,13 @@ LoadOutcome loadReturn(ReturnForm form, const LoadRequest& r, ReturnBoxes& boxes
     OutputSums out;
     ReturnBoxes in;
     qint64 poolA = 0, poolB = 0;
+    LeftOutLines left;
     if (selects) {
         const bool read = eachGroup(outputGroupsSql(), {company, period},
-                                    [&](const QSqlQuery& q) { addOutput(form, q, out); })
+                                    [&](const QSqlQuery& q) { addOutput(form, q, out, left); })
                           && (out.exempt
                               || eachGroup(kInputGroups, {company, period},
-                                           [&](const QSqlQuery& q) { addInput(q, in, poolA, poolB); }));
+                                           [&](const QSqlQuery& q) { addInput(q, in, poolA, poolB, left); }));
         if (!read) {
             ui::msgbox(QStringLiteral("W發票資料讀取不成功!請重試!(") + store::connection().lastError() + QLatin1Char(')'));
             return LoadOutcome::Failed;
@@ -272,15 +290,17 @@ LoadOutcome loadReturn(ReturnForm form, const LoadRequest& r, ReturnBoxes& boxes
         const QString box = QStringLiteral("ip%1").arg(n);
         boxes.setWhole(box, in[box]);
     }
-    // The customs certificates keep what was typed: the part of the last load of this edit
-    // is replaced by the registers' part of this one.
-    boxes.setWhole("ip78", boxes["ip78"] - customs.ip78 + in["ip78"]);
-    boxes.setWhole("ip79", boxes["ip79"] - customs.ip79 + in["ip79"]);
-    boxes.setWhole("ip80", boxes["ip80"] - customs.ip80 + in["ip80"]);
-    boxes.setWhole("ip81", boxes["ip81"] - customs.ip81 + in["ip81"]);
-    customs = {in["ip78"], in["ip79"], in["ip80"], in["ip81"]};
+    // The customs certificates keep what was typed: the part of the last load, kept with the
+    // row, is replaced by the registers' part of this one.
+    for (const QString& box : customsBoxes()) {
+        const QString part = loadedPartOf(box);
+        boxes.setWhole(box, boxes[box] - boxes[part] + in[box]);
+        boxes.setWhole(part, in[box]);
+    }
 
     calculate(form, boxes);
+    if (leftOut)
+        *leftOut = left;
     return LoadOutcome::Loaded;
 }
 

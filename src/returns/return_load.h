@@ -8,14 +8,6 @@
 
 namespace tav::returns {
 
-// What the last load of the present edit added to the customs-certificate boxes `ip78` to
-// `ip81` from the registers. Those boxes also take typed values, so a further load of the
-// same edit takes this part out before it adds the registers' part again; a new edit starts
-// with none.
-struct CustomsPart {
-    qint64 ip78 = 0, ip79 = 0, ip80 = 0, ip81 = 0;
-};
-
 struct LoadRequest {
     QString titleno;         // the company box
     QString year;            // the filing period's year and month boxes
@@ -23,6 +15,17 @@ struct LoadRequest {
     QString previousYear;    // the previous period named in the prompt (blank: none)
     QString previousMonth;
 };
+
+// The register lines that the load's rules leave out of the return or count by default.
+struct LeftOutLines {
+    qint64 blankCode = 0;      // input lines with a blank deduction code: left out
+    qint64 otherCode = 0;      // input lines with a code other than 1 and 2: left out
+    qint64 noExportWay = 0;    // zero-rate sales without a way of export: counted as not through customs
+};
+
+// The information the clerk is given about them, one line each; empty when every line was
+// taken as coded.
+QString leftOutText(const LeftOutLines& left);
 
 enum class LoadOutcome {
     Loaded,         // every box filled and calculated
@@ -37,8 +40,10 @@ QString periodText(const QString& year, const QString& month);
 // by year and month when there are several; 0 when there is none.
 qint64 previousCredit(ReturnForm form, const QString& titleno, const QString& year, const QString& month);
 
-// Loads the boxes. The 401 meeting an exempt line shows the message that the 403 is the form
-// to use.
-LoadOutcome loadReturn(ReturnForm form, const LoadRequest& request, ReturnBoxes& boxes, CustomsPart& customs);
+// Loads the boxes. The customs-certificate boxes keep what was typed: the part that the last
+// load added (the boxes' private parts, as the row keeps them) is replaced by the registers'
+// part of this load. The 401 meeting an exempt line shows the message that the 403 is the form
+// to use. `leftOut`, when given, receives the counts of a completed load.
+LoadOutcome loadReturn(ReturnForm form, const LoadRequest& request, ReturnBoxes& boxes, LeftOutLines* leftOut = nullptr);
 
 }  // namespace tav::returns

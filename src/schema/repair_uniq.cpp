@@ -125,7 +125,7 @@ bool uniqdbf(const QString& taxFile, UniqCounts* counts, QString* error)
     if (counts)
         counts->headersDropped = dropped;
     core::insertlog(kCaption, QStringLiteral("outrecp"), QStringLiteral("uniqdbf"), QStringLiteral("OK"),
-                    QString::number(dropped), QString(), QStringLiteral("DBF"),
+                    QString::number(dropped), QString(), core::programEdition(),
                     QStringLiteral("銷貨發票號碼重複,刪除%1筆").arg(dropped));
     ui::msgbox(QStringLiteral("C惟一性重整中->銷貨發票->OK"));
     return true;
@@ -153,7 +153,7 @@ bool uniqdetail(const QString& taxFile, UniqCounts* counts, QString* error)
         counts->printedDropped = printed;
     }
     core::insertlog(kCaption, QStringLiteral("outritem"), QStringLiteral("uniqdetail"), QStringLiteral("OK"),
-                    QStringLiteral("%1/%2").arg(lines).arg(printed), QString(), QStringLiteral("DBF"),
+                    QStringLiteral("%1/%2").arg(lines).arg(printed), QString(), core::programEdition(),
                     QStringLiteral("無發票主檔之明細,刪除貨品明細%1筆,發票明細%2筆").arg(lines).arg(printed));
     return true;
 }

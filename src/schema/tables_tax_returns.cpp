@@ -10,7 +10,9 @@ using namespace notation;
 namespace {
 
 // The 403 and the 401 return have the same 107 fields: the return's items by number,
-// amounts twelve wide and tax ten wide.
+// amounts twelve wide and tax ten wide. After them, private columns of the program's own:
+// what the last load added to the customs-certificate boxes `ip78` to `ip81` from the
+// registers, so that a later load replaces that part and keeps what was typed.
 constexpr const char* kReturnFields =
     "appno C(10), titleno C(10), titlename C(40) zh, datadate D, recpdatem C(2), recpdatey C(4), "
     "brecpmoth C(10), erecpmoth C(10), on1 N(12), on2 N(10), on3 N(10), on4 N(12), on5 N(12), "
@@ -26,7 +28,7 @@ constexpr const char* kReturnFields =
     "ta102 N(10), ta103 N(10), ta104 N(10), ta105 N(10), ta106 N(10), ta107 N(10), ta108 N(10), "
     "ta109 N(10), ta110 N(10), ta111 N(10), ta112 N(10), ta113 N(10), ta114 N(10), ta115 N(10), "
     "ot25 N(12), ot26 N(12), ot27 N(12), irat50 N(3), iptax51 N(10), deal1 N(1), deal2 N(1), "
-    "ta000 N(12), totuse N(10)";
+    "ta000 N(12), totuse N(10), _ip78 N(12), _ip79 N(12), _ip80 N(12), _ip81 N(12)";
 
 }  // namespace
 

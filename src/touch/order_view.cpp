@@ -19,8 +19,8 @@ std::vector<const OrderLine*> OrderView::live() const
 double OrderView::maxLineNo() const
 {
     double m = 0;
-    for (const OrderLine& l : lines)
-        m = std::max(m, number(l.fields, "line_no"));
+    for (const OrderLine* l : live())
+        m = std::max(m, number(l->fields, "line_no"));
     return m;
 }
 

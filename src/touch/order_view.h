@@ -22,6 +22,8 @@ struct OrderView {
 
     // The lines not marked deleted.
     std::vector<const OrderLine*> live() const;
+    // The highest line number of the lines not marked deleted: a withdrawn line's number is
+    // given again.
     double maxLineNo() const;
 };
 

@@ -1,5 +1,7 @@
 #include "touch/ordering_source.h"
 
+#include "core/globals.h"
+#include "core/sql_pass.h"
 #include "platform/store/builder.h"
 #include "platform/store/catalogue.h"
 #include "platform/store/database.h"
@@ -10,10 +12,10 @@
 
 #include <QDate>
 #include <QDir>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <functional>
 
 namespace tav::touch {
@@ -95,6 +97,34 @@ QVariant fetched(const store::FieldDef* f, const QVariant& v)
     return v;
 }
 
+// A column type of a plain server table for a declared field.
+QString plainType(const store::FieldDef& f)
+{
+    switch (f.type) {
+    case store::FieldType::Char:
+        return QStringLiteral("VARCHAR(%1)").arg(std::max(f.width, 1));
+    case store::FieldType::Memo:
+        return QStringLiteral("TEXT");
+    case store::FieldType::Numeric:
+        return QStringLiteral("NUMERIC(%1,%2)").arg(std::max(f.width, 1)).arg(f.decimals);
+    case store::FieldType::Integer:
+    case store::FieldType::Logical:
+        return QStringLiteral("INTEGER");
+    case store::FieldType::Date:
+        return QStringLiteral("DATE");
+    }
+    return QStringLiteral("TEXT");
+}
+
+// Whether a stored value is a field's empty one, which a server row may hold as null.
+bool isEmptyValue(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QString ? v.toString().isEmpty() : v.toDouble() == 0;
+}
+
+// The statements of the two sources are the same plain SQL; they differ in where they run:
+// the local ones on the process's connection, the server's reads on the pass-through
+// connection and its writes through sqlrun, each source in its connection's transactions.
 class SqlSource : public OrderingSource {
 public:
     SqlSource(std::function<QSqlDatabase()> db, std::function<QString(const QString&)> name, bool server)
@@ -108,22 +138,27 @@ public:
         QVariantList params;
         QString sql = QStringLiteral("SELECT * FROM %1").arg(m_name(q.table));
         if (!t || !where(*t, q.where, &sql, &params))
-            return fail(QStringLiteral("unknown table or field: ") + q.table);
+            return readFailed(QStringLiteral("unknown table or field: ") + q.table);
         QStringList order;
-        for (const QString& f : q.order) {
+        for (const QString& f : q.order + tableKey(q.table)) {
             if (!store::findField(t->fields, f))
-                return fail(QStringLiteral("unknown field: ") + f);
-            order << f.toLower();
+                return readFailed(QStringLiteral("unknown field: ") + f);
+            if (!order.contains(f.toLower()))
+                order << f.toLower();
         }
-        order << QStringLiteral("_rid");
-        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-        if (q.limit >= 0 || q.offset > 0)
-            sql += QStringLiteral(" LIMIT %1 OFFSET %2").arg(q.limit).arg(q.offset);
+        if (!order.isEmpty())
+            sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
         QSqlQuery query(m_db());
-        if (!run(query, sql, params))
+        if (!read(query, sql, params))
             return std::nullopt;
         std::vector<Row> out;
-        while (query.next()) {
+        // The page is taken from the ordered rows as they come; the rest are never fetched.
+        int skip = q.offset;
+        while ((q.limit < 0 || static_cast<int>(out.size()) < q.limit) && query.next()) {
+            if (skip > 0) {
+                --skip;
+                continue;
+            }
             const QSqlRecord rec = query.record();
             Row row;
             for (int i = 0; i < rec.count(); ++i) {
@@ -143,10 +178,12 @@ public:
         QVariantList params;
         QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(m_name(q.table));
         if (!t || !where(*t, q.where, &sql, &params))
-            return fail(QStringLiteral("unknown table or field: ") + q.table), std::nullopt;
+            return readFailed(QStringLiteral("unknown table or field: ") + q.table);
         QSqlQuery query(m_db());
-        if (!run(query, sql, params) || !query.next())
+        if (!read(query, sql, params))
             return std::nullopt;
+        if (!query.next())
+            return readFailed(query.lastError().text());
         const int n = query.value(0).toInt();
         query.finish();
         return n;
@@ -155,60 +192,75 @@ public:
     bool insert(const QString& table, const Row& row) override
     {
         const store::TableDef* t = orderingTable(table);
-        if (!t)
-            return false;
+        if (!t || row.isEmpty())
+            return writeFailed(QStringLiteral("unknown table: ") + table);
         QStringList names, marks;
         QVariantList params;
         for (auto it = row.begin(); it != row.end(); ++it) {
             const store::FieldDef* f = store::findField(t->fields, it.key());
             if (!f)
-                return fail(QStringLiteral("unknown field: ") + it.key()), false;
+                return writeFailed(QStringLiteral("unknown field: ") + it.key());
             names << f->name.toLower();
             marks << QStringLiteral("?");
             params << stored(f, it.value());
         }
-        QSqlQuery query(m_db());
-        return run(query, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(m_name(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                   params);
+        return write(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(m_name(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                     params);
     }
 
-    std::optional<int> update(const QString& table, const std::vector<Condition>& conditions, const Row& values) override
+    bool update(const QString& table, const std::vector<Condition>& conditions, const Row& values) override
     {
         const store::TableDef* t = orderingTable(table);
         if (!t || values.isEmpty())
-            return fail(QStringLiteral("unknown table: ") + table);
+            return writeFailed(QStringLiteral("unknown table: ") + table);
         QStringList sets;
         QVariantList params;
         for (auto it = values.begin(); it != values.end(); ++it) {
             const store::FieldDef* f = store::findField(t->fields, it.key());
             if (!f)
-                return fail(QStringLiteral("unknown field: ") + it.key());
+                return writeFailed(QStringLiteral("unknown field: ") + it.key());
             sets << f->name.toLower() + QStringLiteral(" = ?");
             params << stored(f, it.value());
         }
         QString sql = QStringLiteral("UPDATE %1 SET %2").arg(m_name(table), sets.join(QStringLiteral(", ")));
-        return changed(*t, sql, conditions, params);
+        if (!where(*t, conditions, &sql, &params))
+            return writeFailed(QStringLiteral("unknown field in ") + table);
+        return write(sql, params);
     }
 
-    std::optional<int> remove(const QString& table, const std::vector<Condition>& conditions) override
+    bool remove(const QString& table, const std::vector<Condition>& conditions) override
     {
         const store::TableDef* t = orderingTable(table);
-        if (!t)
-            return fail(QStringLiteral("unknown table: ") + table);
-        return changed(*t, QStringLiteral("DELETE FROM %1").arg(m_name(table)), conditions, {});
+        QVariantList params;
+        QString sql = QStringLiteral("DELETE FROM %1").arg(m_name(table));
+        if (!t || !where(*t, conditions, &sql, &params))
+            return writeFailed(QStringLiteral("unknown table or field: ") + table);
+        return write(sql, params);
     }
 
     bool transaction(const std::function<bool()>& work) override
     {
-        QSqlQuery query(m_db());
-        if (!run(query, QStringLiteral("BEGIN IMMEDIATE"), {}))
-            return false;
-        if (work() && run(query, QStringLiteral("COMMIT"), {}))
-            return true;
+        QSqlDatabase db = m_db();
+        QSqlQuery query(db);
+        // The local file is taken for writing at once, so that two workstations never both
+        // read a counter before either writes it; the server's connection keeps its own.
+        const bool begun = m_server ? db.isValid() && db.transaction() : query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!begun)
+            return writeFailed(m_server ? db.lastError().text() : query.lastError().text());
+        if (work()) {
+            const bool committed = m_server ? db.commit() : query.exec(QStringLiteral("COMMIT"));
+            if (committed)
+                return true;
+            const QString error = m_server ? db.lastError().text() : query.lastError().text();
+            rollback(db);
+            return writeFailed(error);
+        }
         const QString error = m_error;
-        run(query, QStringLiteral("ROLLBACK"), {});
+        const Failure failure = m_failure;
+        rollback(db);
         m_error = error;
+        m_failure = failure;
         return false;
     }
 
@@ -223,17 +275,25 @@ public:
         }
         return transaction([&] {
             for (store::TableDef t : all) {
-                const QString qualified = m_name(t.name);
-                const int dot = qualified.indexOf(QLatin1Char('.'));
-                t.name = qualified.mid(dot + 1);
-                QString error;
-                const QStringList statements =
-                    store::tableStatements(t, &error, dot > 0 ? qualified.left(dot) : QString());
-                if (statements.isEmpty())
-                    return fail(error), false;
-                QSqlQuery query(m_db());
+                QStringList statements;
+                if (m_server) {
+                    QStringList columns;
+                    for (const store::FieldDef& f : t.fields)
+                        columns << f.name.toLower() + QLatin1Char(' ') + plainType(f);
+                    statements << QStringLiteral("CREATE TABLE %1 (%2)").arg(m_name(t.name), columns.join(QStringLiteral(", ")));
+                    if (const QStringList key = tableKey(t.name); !key.isEmpty())
+                        statements << QStringLiteral("CREATE INDEX %1_key ON %1 (%2)").arg(m_name(t.name), key.join(QStringLiteral(", ")));
+                } else {
+                    const QString qualified = m_name(t.name);
+                    const int dot = qualified.indexOf(QLatin1Char('.'));
+                    t.name = qualified.mid(dot + 1);
+                    QString error;
+                    statements = store::tableStatements(t, &error, qualified.left(dot));
+                    if (statements.isEmpty())
+                        return writeFailed(error);
+                }
                 for (const QString& statement : statements) {
-                    if (!run(query, statement, {}))
+                    if (!write(statement, {}))
                         return false;
                 }
             }
@@ -243,8 +303,11 @@ public:
 
     bool isServer() const override { return m_server; }
     QString lastError() const override { return m_error; }
+    Failure lastFailure() const override { return m_failure; }
 
 private:
+    // The conditions as bound terms; a blank or zero value also meets a null, which a server's
+    // row may hold for a field it was never given.
     bool where(const store::TableDef& t, const std::vector<Condition>& conditions, QString* sql, QVariantList* params)
     {
         QStringList terms;
@@ -252,46 +315,74 @@ private:
             const store::FieldDef* f = store::findField(t.fields, c.field);
             if (!f)
                 return false;
-            terms << f->name.toLower() + QStringLiteral(" = ?");
-            *params << stored(f, c.value);
+            const QVariant value = stored(f, c.value);
+            const QString name = f->name.toLower();
+            terms << (isEmptyValue(value) ? QStringLiteral("(%1 = ? OR %1 IS NULL)").arg(name) : name + QStringLiteral(" = ?"));
+            *params << value;
         }
         if (!terms.isEmpty())
             *sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
         return true;
     }
 
-    std::optional<int> changed(const store::TableDef& t, QString sql, const std::vector<Condition>& conditions,
-                               QVariantList params)
+    bool read(QSqlQuery& query, const QString& sql, const QVariantList& params)
     {
-        if (!where(t, conditions, &sql, &params))
-            return fail(QStringLiteral("unknown field in ") + t.name);
-        QSqlQuery query(m_db());
-        if (!run(query, sql, params))
-            return std::nullopt;
-        return query.numRowsAffected();
-    }
-
-    bool run(QSqlQuery& query, const QString& sql, const QVariantList& params)
-    {
-        if (!query.prepare(sql))
-            return fail(query.lastError().text()), false;
+        query.setForwardOnly(true);
+        bool ok = query.prepare(sql);
         for (const QVariant& v : params)
             query.addBindValue(v);
-        if (!query.exec())
-            return fail(query.lastError().text()), false;
+        if (!ok || !query.exec())
+            return readFailed(query.lastError().text()), false;
         return true;
     }
 
-    std::nullopt_t fail(const QString& error)
+    bool write(const QString& sql, const QVariantList& params)
+    {
+        if (m_server) {
+            if (core::sqlrun(sql, params))
+                return true;
+            m_error = core::sqlLastError();
+            m_failure = Failure::Write;   // sqlrun has shown its box
+            return false;
+        }
+        QSqlQuery query(m_db());
+        bool ok = query.prepare(sql);
+        for (const QVariant& v : params)
+            query.addBindValue(v);
+        if (!ok || !query.exec())
+            return writeFailed(query.lastError().text());
+        return true;
+    }
+
+    void rollback(QSqlDatabase& db)
+    {
+        if (m_server)
+            db.rollback();
+        else
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    }
+
+    std::nullopt_t readFailed(const QString& error)
     {
         m_error = error;
+        m_failure = Failure::Read;
         return std::nullopt;
+    }
+
+    // The box of a failed write: the server's as sqlrun shows it, the local one with its reason.
+    bool writeFailed(const QString& error)
+    {
+        m_error = error;
+        m_failure = Failure::Write;
+        ui::msgbox(m_server ? QStringLiteral("W通道無法建立,請重新進入") : QStringLiteral("W資料無法寫入:") + error);
+        return false;
     }
 
     std::function<QSqlDatabase()> m_db;
     std::function<QString(const QString&)> m_name;
     bool m_server;
     QString m_error;
+    Failure m_failure = Failure::None;
 };
 
 }  // namespace
@@ -321,17 +412,12 @@ std::unique_ptr<OrderingSource> localSource(QString* error)
     return std::make_unique<SqlSource>([] { return store::connection().db(); }, name, false);
 }
 
-std::unique_ptr<OrderingSource> serverSource(const QString& connectionName)
+std::unique_ptr<OrderingSource> serverSource()
 {
-    // A SQLite database standing for the server orders its Chinese text as the local tables do.
-    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-    if (db.isOpen() && db.driverName() == QLatin1String("QSQLITE")) {
-        const QVariant h = db.driver()->handle();
-        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
-            store::registerBig5Collation(*static_cast<sqlite3* const*>(h.data()));
-    }
-    return std::make_unique<SqlSource>([connectionName] { return QSqlDatabase::database(connectionName, false); },
-                                       serverTableName, true);
+    const auto connection = [] {
+        return core::sqlConnection(static_cast<int>(core::globals().number(QStringLiteral("_xconnectionid"))));
+    };
+    return std::make_unique<SqlSource>(connection, serverTableName, true);
 }
 
 }  // namespace tav::touch

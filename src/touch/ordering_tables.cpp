@@ -3,6 +3,7 @@
 #include "platform/store/catalogue.h"
 #include "schema/table_notation.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace tav::touch {
@@ -110,6 +111,42 @@ const store::TableDef* orderingTable(const QString& name)
     if (key == QLatin1String("goods") || key == QLatin1String("ctm"))
         return store::findTable(QStringLiteral("st!") + key);
     return nullptr;
+}
+
+QStringList tableKey(const QString& table)
+{
+    static const QHash<QString, QStringList> keys = [] {
+        QHash<QString, QStringList> k;
+        const auto add = [&k](const char* tables, const char* fields) {
+            for (const QString& t : QString::fromLatin1(tables).split(QLatin1Char(' ')))
+                k.insert(t, QString::fromLatin1(fields).split(QLatin1Char(' ')));
+        };
+        add("tsmenu", "tsmno");
+        add("tsmmk", "tsmno pkno");
+        add("tsmmg", "tsmno kpkno pkno");
+        add("tsmmgs", "tsmno kpkno gpkno pkno");
+        add("tstst tststg", "gtstno");
+        // The group lists name no key: their groups come in line order.
+        add("tsmmgt tsmmgp", "tsmno kpkno gpkno line_no gtstno");
+        add("tsmmkt", "tsmno kpkno line_no gtstno");
+        add("tststm tststgi", "gtstno pkno");
+        add("promotion1 promotion2 promotion3 promotion4", "tsmno gpkno begdate beghour begmin");
+        add("promotion5", "promno line_no");
+        add("holitem", "holdate");
+        add("tstable", "areano pkno");
+        add("toutp", "deskno tradeno");
+        add("tsarea", "areano");
+        add("psusermark", "logno");
+        add("goods posgoods bom", "goodno");
+        add("ctm", "ctmno");
+        add("endsales", "goodno begdate");
+        add("cgitem", "ctmno goodno");
+        add("bitem", "goodno line_no");
+        add("outp", "tradeno");
+        add("opitem", "tradeno line_no");
+        return k;
+    }();
+    return keys.value(table.toLower());
 }
 
 QString serverTableName(const QString& local)

@@ -22,4 +22,8 @@ const store::TableDef* orderingTable(const QString& name);
 // dining-room tables and the stock data, `sa_holitem`, `ts_usermark`.
 QString serverTableName(const QString& local);
 
+// The key fields of a table, the order of its rows after the order a read asks: each list is
+// read in one order on every source, without a row number of any store.
+QStringList tableKey(const QString& table);
+
 }  // namespace tav::touch

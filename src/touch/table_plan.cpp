@@ -22,6 +22,11 @@ std::optional<std::vector<Row>> areaRows(OrderingSource& source, const QString& 
 
 void say(const QString& text) { ui::msgbox(text); }
 
+bool statementFailed(const OrderingSource& source)
+{
+    return source.lastFailure() == Failure::Read ? channelFailed() : false;
+}
+
 }  // namespace detail
 
 using detail::say;
@@ -73,8 +78,7 @@ bool refreshMergedGroup(TablePlan& plan, const Row& main, double share, const Ta
     Row values;
     for (const char* f : {"nowcond", "tamount", "prncond", "intime", "inpeople"})
         values.insert(QLatin1String(f), main.value(QLatin1String(f)));
-    if (!source.update(kTstable, where, values))
-        return channelFailed();
+    source.update(kTstable, where, values);   // a failed write has shown its box; the group is still shown
     const auto group = source.rows({kTstable, where, {QStringLiteral("pkno")}});
     if (!group)
         return channelFailed();
@@ -242,7 +246,7 @@ bool moveTable(TablePlan& plan, TableButton& b, OrderingSource& source)
         }
         const std::vector<Condition> from = {{QStringLiteral("areano"), plan.pNowareano}, {QStringLiteral("pkno"), plan.poldpkno}};
         const std::vector<Condition> to = {{QStringLiteral("areano"), plan.pNowareano}, {QStringLiteral("pkno"), b.ppkno}};
-        return source.update(kTstable, from, cleared).has_value() && source.update(kTstable, to, taken).has_value();
+        return source.update(kTstable, from, cleared) && source.update(kTstable, to, taken);
     });
 }
 
@@ -264,7 +268,7 @@ bool changeTo(TablePlan& plan, TableButton& b, OrderingSource& source)
     ui::msgbox(QStringLiteral("Y確定換桌至") + b.pnowtableno.trimmed() + QStringLiteral("?"), &answer);
     if (answer == ui::IDYES) {
         if (!moveTable(plan, b, source)) {
-            ok = channelFailed();
+            ok = detail::statementFailed(source);   // nothing of the change stays
         } else {
             say(QStringLiteral("S換桌完成!"));
             if (TableButton* old = plan.button(plan.poldpkno)) {
@@ -278,7 +282,7 @@ bool changeTo(TablePlan& plan, TableButton& b, OrderingSource& source)
     plan.pOldtableno.clear();
     plan.pOldtradeno.clear();
     plan.pcmdtype = TABLECMD_ORDER;
-    plan.timerRunning = true;
+    plan.timerRunning = ok;   // a failed statement leaves the timer stopped
     return ok;
 }
 
@@ -304,9 +308,15 @@ bool placeTables(TablePlan& plan, OrderingSource& source, const TablePlanSetting
     if (!rows)
         return channelFailed();
     plan.tstable_v = *rows;
-    plan.buttons.clear();
+    // What the rows do not hold stays with the table: its mode and its selection border.
+    std::map<int, TableButton> before;
+    before.swap(plan.buttons);
     for (const Row& row : *rows) {
         TableButton& b = plan.buttons[static_cast<int>(number(row, "pkno"))];
+        if (const auto kept = before.find(static_cast<int>(number(row, "pkno"))); kept != before.end()) {
+            b.prunmode = kept->second.prunmode;
+            b.border = kept->second.border;
+        }
         const bool piece = number(row, "kvmark") == 1;
         b.ppkno = static_cast<int>(number(row, "pkno"));
         b.pnowtableno = text(row, "tableno").trimmed();
@@ -342,14 +352,16 @@ ClaimResult claimTable(OrderingSource& source, const QString& areano, const QStr
         lastUser = opuser;
         if (opmark == 1)
             return opuser == workstation ? ClaimResult{Claim::AlreadyOurs, opuser} : ClaimResult{Claim::Busy, opuser};
-        // Taken only if the mark is still what was read: the affected rows tell who won.
+        // Taken only if the mark is still what was read; the next read tells who won. A failed
+        // write has shown its box, and the ordering goes on without the mark.
         std::vector<Condition> where = tableWhere(areano, tableno);
         where.push_back({QStringLiteral("opmark"), opmark});
-        const auto changed =
-            source.update(kTstable, where, {{QStringLiteral("opmark"), 1}, {QStringLiteral("opuser"), workstation}});
-        if (!changed)
+        if (!source.update(kTstable, where, {{QStringLiteral("opmark"), 1}, {QStringLiteral("opuser"), workstation}}))
+            return {Claim::Taken, {}};
+        const auto after = source.first({kTstable, tableWhere(areano, tableno)});
+        if (!after)
             return {Claim::Failed, {}};
-        if (*changed > 0)
+        if (number(*after, "opmark") == 1 && text(*after, "opuser").trimmed() == workstation)
             return {Claim::Taken, {}};
     }
     return {Claim::Busy, lastUser};

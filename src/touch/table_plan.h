@@ -68,8 +68,10 @@ struct TablePlanHost {
     QString secondScreen;                                        // path of Scr2_data.DBF
 };
 
-// The form's filling of the plan: one button per table of the area `pNowareano` (a piece of
-// a split family at its piece position), shown by the display rule; the rows into `tstable_v`.
+// The form's filling of the plan, and its refresh: one button per table of the area
+// `pNowareano` (a piece of a split family at its piece position), shown by the display rule;
+// the rows into `tstable_v`. A table already on the plan keeps its mode and its border, and
+// the plan its command state (the chosen tables among them).
 bool placeTables(TablePlan& plan, OrderingSource& source, const TablePlanSettings& s, const QDateTime& now);
 
 // The touch of the table with key `key` on the plan. False when the entry check refuses it
@@ -82,8 +84,9 @@ struct ClaimResult {
     Claim claim = Claim::Failed;
     QString opuser;   // the workstation ordering there when Busy
 };
-// Marks the table as ordered at `workstation` with one conditional update checked by its
-// affected rows, so that of two workstations opening one table at once only one gets it.
+// Marks the table as ordered at `workstation` with one conditional update on the mark that was
+// read, then reads the mark back, so that of two workstations opening one table at once only
+// one gets it. A failed update (its box shown) lets the ordering go on unmarked.
 ClaimResult claimTable(OrderingSource& source, const QString& areano, const QString& tableno, const QString& workstation);
 
 }  // namespace tav::touch

@@ -11,6 +11,9 @@ std::optional<Row> tableRow(OrderingSource& source, const QString& areano, int k
 std::optional<std::vector<Row>> areaRows(OrderingSource& source, const QString& areano, std::vector<Condition> more = {});
 // A message box of the commands (kind letter first).
 void say(const QString& text);
+// The end of a touch whose work failed: the box of a failed read (a failed write has shown
+// its own already); false, the timer staying stopped.
+bool statementFailed(const OrderingSource& source);
 
 bool splitTouch(TablePlan& plan, TableButton& b, OrderingSource& source, const TablePlanSettings& s, const TablePlanHost& host);
 bool mergeTouch(TablePlan& plan, TableButton& b, OrderingSource& source);

@@ -129,7 +129,7 @@ bool cancelSplit(TablePlan& plan, int parentKey, OrderingSource& source, const T
         return true;
     });
     if (!done)
-        return channelFailed();
+        return statementFailed(source);
     for (const Row& row : *family) {
         const int k = static_cast<int>(number(row, "pkno"));
         if (k == parentKey) {
@@ -215,13 +215,15 @@ bool split(TablePlan& plan, TableButton& b, const Row& parentRow, OrderingSource
         if (n == 0)
             return true;
         // The area's counter; an area without its row gets one, so that its keys are never given twice.
-        const auto counted = source.update(QStringLiteral("tsarea"), {{area, plan.pNowareano}}, {{QStringLiteral("imaxno"), baseKey + n}});
-        if (!counted)
-            return false;
-        return *counted > 0 || source.insert(QStringLiteral("tsarea"), {{area, plan.pNowareano}, {QStringLiteral("imaxno"), baseKey + n}});
+        const Row counter = {{QStringLiteral("imaxno"), baseKey + n}};
+        if (!areaRow->isEmpty())
+            return source.update(QStringLiteral("tsarea"), {{area, plan.pNowareano}}, counter);
+        Row made = counter;
+        made.insert(area, plan.pNowareano);
+        return source.insert(QStringLiteral("tsarea"), made);
     });
     if (!done)
-        return channelFailed();
+        return statementFailed(source);
     const QDateTime now = host.now();
     if (parentPiece >= 0)
         drawPiece(b, parent.key, pieces[static_cast<size_t>(parentPiece)], parentRow, parentRow, s, now);

@@ -12,11 +12,16 @@
 #include "core/settings_file.h"
 #include "core/site.h"
 #include "core/window_registry.h"
+#include "core/windows/ledrix.h"
 #include "core/windows/register_windows.h"
+#include "master/folder_copy.h"
+#include "master/windows/pbackup.h"
+#include "master/windows/register_windows.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/wait_window.h"
 #include "support/boxes.h"
 #include "support/temp_site.h"
+#include "support/while_modal.h"
 
 #include <QDialog>
 #include <QApplication>
@@ -95,7 +100,7 @@ TEST_F(Startup, ANewSiteShowsTheMainWindowMenuAndLauncherAndShutsDownClean)
                 EXPECT_FALSE(w->isVisible());
             }
         }
-        EXPECT_EQ(r.main->windowTitle(), "Tavonel(標準版) 公司名稱:台北測試公司   軟體版本:V03.00.0053");
+        EXPECT_EQ(r.main->windowTitle(), "Tavonel(標準版) 公司名稱:台北測試公司   軟體版本:V03.00.0054");
         EXPECT_EQ(r.main->size(), QSize(800, 523));
         EXPECT_FALSE(r.main->windowIcon().isNull());
         EXPECT_EQ(r.main->menuBar()->actions().size(), 10);
@@ -163,7 +168,7 @@ TEST_F(Startup, UpgradeQuestionOnlyWhenParameter105IsZeroAndTheVersionChanged)
         bool asks;
     };
     const Case cases[] = {
-        {"0", "03.00.0053", false}, {" ", "03.00.0052", false}, {"1", nullptr, false},
+        {"0", "03.00.0054", false}, {" ", "03.00.0052", false}, {"1", nullptr, false},
         {"0", "03.00.0052", true},  {"0", nullptr, true},
     };
     for (const Case& c : cases) {
@@ -179,11 +184,11 @@ TEST_F(Startup, UpgradeQuestionOnlyWhenParameter105IsZeroAndTheVersionChanged)
         runs = 0;
         test::Boxes boxes;
         if (c.asks)
-            boxes.expect("請確認已先作備份及所有使用者已離線,是否繼續", ui::IDYES).expect("版本已更新為03.00.0053");
+            boxes.expect("請確認已先作備份及所有使用者已離線,是否繼續", ui::IDYES).expect("版本已更新為03.00.0054");
         EXPECT_EQ(test::runProgram([] {}), 0);
         EXPECT_EQ(runs, c.asks ? 1 : 0);
         if (c.asks) {
-            EXPECT_EQ(settingsVars().value("_xoldverno").toObject().value("v").toString(), "03.00.0053");
+            EXPECT_EQ(settingsVars().value("_xoldverno").toObject().value("v").toString(), "03.00.0054");
         }
     }
 }
@@ -366,6 +371,53 @@ TEST_F(Startup, AGivenUpLoginSkipsTheEventLoop)
     bool ran = false;
     EXPECT_EQ(test::runProgram([&] { ran = true; }), 0);
     EXPECT_FALSE(ran);
+    EXPECT_EQ(ui::mainWindow(), nullptr);
+    EXPECT_EQ(test::openFilesUnder(site.root()), QStringList());
+}
+
+// A restore replaces the tables under the running program: the program ends, as it says,
+// and does not go on over its closed databases.
+TEST_F(Startup, ARestoreEndsTheRunningProgram)
+{
+    master::windows::registerWindows(core::windowRegistry());
+    {
+        test::Boxes boxes;
+        boxes.expect("資料庫備份完成，請重新進入系統");
+        ASSERT_EQ(master::copyFolder({master::FolderCopyKind::Backup, core::site().dataDir(), site.path("bak"), {}}),
+                  master::FolderCopyOutcome::Done);
+    }
+    bool restored = false;
+    bool stillRunning = false;
+    // Were the end not to take, this ends the test's program (its windows first).
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        stillRunning = true;
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            modal->done(QDialog::Rejected);
+        if (const test::Running r = test::running(); r.menu)
+            r.exit();
+    });
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const test::Running r = test::running();
+        if (!r.launcher || !r.launcher->isVisible())
+            return;
+        poll.stop();
+        watchdog.start(10000);
+        restored = test::whileModal<master::windows::pbackup>(
+            [] { core::windowRegistry().open("preduce", {10, 10, {}}); },
+            [](master::windows::pbackup& w) {
+                test::Boxes boxes;
+                boxes.expect("請確定其他人員已離開系統", ui::IDYES).expect("資料庫還原成功，請重新進入系統");
+                w.Scmdbtn1->click();
+            });
+    });
+    poll.start();
+    EXPECT_EQ(core::windows::ledrix(), 0);
+    EXPECT_TRUE(restored);
+    EXPECT_FALSE(stillRunning) << "the program went on after the restore";
     EXPECT_EQ(ui::mainWindow(), nullptr);
     EXPECT_EQ(test::openFilesUnder(site.root()), QStringList());
 }

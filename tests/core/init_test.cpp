@@ -53,18 +53,16 @@ TEST(Init, DateLayoutOfParameter31)
     EXPECT_EQ(core::dateText(day), "03/15/24");
 }
 
-TEST(Init, NullDisplayAndStatusBarFollowTheirParameters)
+TEST(Init, TheStatusBarFollowsItsParameter)
 {
     test::TempSite site;
-    setMarks({{62, " "}, {38, "1"}});
+    setMarks({{38, "1"}});
     ASSERT_EQ(core::Init(1), core::InitResult::Ready);
-    EXPECT_FALSE(core::environment().nullAsEmpty) << "only 0 switches the empty display on";
     EXPECT_TRUE(core::environment().statusBar);
     core::Init(0);
     ASSERT_TRUE(core::restoreGlobals(globals()));
-    setMarks({{62, "0"}, {38, "0"}});
+    setMarks({{38, "0"}});
     ASSERT_EQ(core::Init(1), core::InitResult::Ready);
-    EXPECT_TRUE(core::environment().nullAsEmpty);
     EXPECT_FALSE(core::environment().statusBar);
     core::Init(0);
 }

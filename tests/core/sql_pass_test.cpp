@@ -3,17 +3,15 @@
 #include "core/sql_pass.h"
 #include "set_mark.h"
 #include "support/boxes.h"
+#include "support/odbc_server.h"
+#include "support/sqlite_odbc.h"
 #include "support/temp_site.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 using namespace tav;
 using core::Value;
@@ -22,59 +20,28 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-// The SQLite ODBC driver, registered for this test in an odbcinst.ini of its own.
-QString sqliteOdbcDriver()
-{
-    for (const QString& dir : QDir(S("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString p = S("/usr/lib/") + dir + S("/odbc/libsqlite3odbc.so");
-        if (QFile::exists(p))
-            return p;
-    }
-    return QString();
-}
-
-void exec(const QString& file, const char* sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
-    char* err = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-    sqlite3_free(err);
-    sqlite3_close(db);
-}
-
 class SqlPass : public ::testing::Test {
 protected:
     test::TempSite site;
-    QTemporaryDir odbc;
-    QString file;
+    test::OdbcServer server;
     int handle = 0;
 
     void SetUp() override
     {
-        const QString driver = sqliteOdbcDriver();
-        ASSERT_FALSE(driver.isEmpty()) << "the SQLite ODBC driver (libsqliteodbc) is not installed";
-        QFile ini(odbc.filePath(S("odbcinst.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QByteArray("[TavSQLite3]\nDescription=SQLite3 for tests\nDriver=") + QFile::encodeName(driver) + "\n");
-        ini.close();
-        qputenv("ODBCSYSINI", QFile::encodeName(odbc.path()));
-
-        file = odbc.filePath(S("srv.db"));
-        exec(file,
-             "CREATE TABLE company(titleno CHAR(6), titlename VARCHAR(40), capital NUMERIC(12,2), area CHAR(4));"
-             "INSERT INTO company VALUES('A01', '台北商行', 1500000, 'N');"
-             "INSERT INTO company VALUES('A02', NULL, NULL, 'N');"
-             "INSERT INTO company VALUES('B01', '高雄行', 10, 'S');"
-             "CREATE TABLE sysinit(prgname CHAR(20), sysmark TEXT, sysmark1 TEXT, sysmark2 TEXT, sysmark3 TEXT,"
-             " sysmark4 TEXT, sysmark5 TEXT, sysmark6 TEXT, sysmark7 TEXT, sysmark8 TEXT, sysmark9 TEXT, sysmark0 TEXT);");
-        handle = core::sqlConnect({{S("DRIVER"), S("TavSQLite3")}, {S("Database"), file}});
-        ASSERT_GT(handle, 0) << core::sqlLastError().toStdString();
-        core::globals().set(S("_xconnectionid"), Value::number(handle));
+        QString why;
+        ASSERT_TRUE(server.start(
+            "CREATE TABLE company(titleno CHAR(6), titlename VARCHAR(40), capital NUMERIC(12,2), area CHAR(4));"
+            "INSERT INTO company VALUES('A01', '台北商行', 1500000, 'N');"
+            "INSERT INTO company VALUES('A02', NULL, NULL, 'N');"
+            "INSERT INTO company VALUES('B01', '高雄行', 10, 'S');"
+            "CREATE TABLE sysinit(prgname CHAR(20), sysmark TEXT, sysmark1 TEXT, sysmark2 TEXT, sysmark3 TEXT,"
+            " sysmark4 TEXT, sysmark5 TEXT, sysmark6 TEXT, sysmark7 TEXT, sysmark8 TEXT, sysmark9 TEXT, sysmark0 TEXT);",
+            &why))
+            << why.toStdString();
+        handle = server.handle();
     }
-    void TearDown() override { core::sqlDisconnect(handle); }
 
-    void deadConnection() { core::globals().set(S("_xconnectionid"), Value::number(handle + 1000)); }
+    void deadConnection() { server.deadConnection(); }
 };
 
 }  // namespace
@@ -95,9 +62,9 @@ TEST_F(SqlPass, AValueCannotAddAnAttribute)
 
     // Spliced, the second Database would open another file; enclosed, it is one value
     // naming no file, and the connection is refused.
-    const QString other = odbc.filePath(S("other.db"));
-    exec(other, "CREATE TABLE company(titleno CHAR(6));");
-    const int h = core::sqlConnect({{S("DRIVER"), S("TavSQLite3")}, {S("Database"), S("/nonexistent/x.db;Database=") + other}});
+    const QString other = server.path(S("other.db"));
+    ASSERT_TRUE(test::execOnFile(other, "CREATE TABLE company(titleno CHAR(6));"));
+    const int h = core::sqlConnect({{S("DRIVER"), test::sqliteOdbcDriverName()}, {S("Database"), S("/nonexistent/x.db;Database=") + other}});
     EXPECT_LT(h, 0);
     core::sqlDisconnect(h);
 }

@@ -2,10 +2,18 @@
 // shown from the stored value and read back to it.
 
 #include "core/init.h"
+#include "framework/control_table.h"
 #include "framework/field_binding.h"
+#include "framework/grid_model.h"
+#include "framework/stdforms.h"
+#include "platform/store/data_session.h"
+#include "platform/store/database.h"
 #include "platform/store/field_value.h"
+#include "support/temp_site.h"
 
 #include <QDate>
+#include <QGridLayout>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 using namespace tav;
@@ -67,6 +75,45 @@ TEST(FieldBindingValues, TextThatIsNoNumberOrDateIsRefused)
     EXPECT_FALSE(FieldBinding::storedValue(ControlKind::getkey, d, {}, QStringLiteral("2026/13/45"), out));
     EXPECT_TRUE(FieldBinding::storedValue(ControlKind::getkey, n, {}, QStringLiteral("  "), out));
     EXPECT_EQ(out.toDouble(), 0);
+}
+
+// A field that holds a null (the kinds table's name and date may) shows as empty text,
+// in a bound box and in a grid cell alike.
+TEST(FieldBindingValues, ANullFieldReadsAsEmptyTextInABoxAndInAGridCell)
+{
+    test::TempSite site;
+    ASSERT_TRUE(site.openData());
+    ASSERT_TRUE(store::connection().exec(
+        QStringLiteral("INSERT INTO tkind (tkindno, tkindname, deldate) VALUES ('K1', NULL, NULL)")));
+    ASSERT_TRUE(store::connection().scalar(QStringLiteral("SELECT tkindname IS NULL AND deldate IS NULL FROM tkind")).toBool());
+
+    stdforms window(QStringLiteral("nulls"));
+    store::Cursor* kinds = window.session().openTable(QStringLiteral("tkind"));
+    ASSERT_NE(kinds, nullptr);
+    ASSERT_TRUE(kinds->goTop());
+    ASSERT_TRUE(kinds->value(QStringLiteral("tkindname")).isNull());
+    ControlSet* controls = layOutControls(&window, new QGridLayout(&window),
+                                          {boundBox("tkindname", "名稱", 0, 0), boundBox("deldate", "日期", 1, 0)});
+    new FieldBinding(&window, QStringLiteral("tkind"), controls);
+    for (const char* box : {"tkindname", "deldate"})
+        controls->setValue(QString::fromLatin1(box), QStringLiteral("stale"));
+    window.refreshForm();
+    for (const char* box : {"tkindname", "deldate"}) {
+        SCOPED_TRACE(box);
+        auto* text = qobject_cast<QLineEdit*>(controls->entryWidget(QString::fromLatin1(box)));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(), QString());
+    }
+
+    GridModel grid;
+    grid.setColumns({{QStringLiteral("tkindno"), QStringLiteral("代號")},
+                     {QStringLiteral("tkindname"), QStringLiteral("名稱")},
+                     {QStringLiteral("deldate"), QStringLiteral("日期")}});
+    grid.setCursor(kinds);
+    ASSERT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(grid.data(grid.index(0, 0)).toString(), QStringLiteral("K1"));
+    EXPECT_EQ(grid.data(grid.index(0, 1)).toString(), QString());
+    EXPECT_EQ(grid.data(grid.index(0, 2)).toString(), QString());
 }
 
 }  // namespace

@@ -218,6 +218,92 @@ TEST_F(Records, FailingFirstItemViewWritesNothing)
     EXPECT_EQ(rows, 3);
 }
 
+// Parameter 64: "0" drops what was typed after a failed save (above); any other value keeps
+// it on screen in New or Edit, with Save and Undo, and a save after the mend stores it whole.
+TEST_F(Records, AFailedSaveKeepsWhatWasTypedUnlessParameter64IsZero)
+{
+    struct Case {
+        const char* mark;
+        bool kept;
+    };
+    for (const Case& c : {Case{"0", false}, Case{"1", true}, Case{" ", true}}) {
+        SCOPED_TRACE(std::string("[") + c.mark + "]");
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(store::connection().exec(QStringLiteral(
+            "CREATE TRIGGER refuse_line BEFORE INSERT ON outritem WHEN NEW.goodno = 'BAD' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        test::setMark(64, QString::fromLatin1(c.mark));
+        open();
+        press(w->toolbar->newbtn);
+        fillNew(QStringLiteral("AB00000009"), 2, QStringLiteral("BAD"));
+        w->header()->replace(QStringLiteral("ctmname"), QStringLiteral("新客戶"));
+        {
+            test::Boxes boxes;
+            boxes.expect(QStringLiteral("存檔不成功!請檢查及重新輸入!(10111111111)"));
+            press(w->toolbar->savebtn);
+        }
+        EXPECT_EQ(w->toolbar->lcLog_Savetype, QStringLiteral("REVERT"));
+        EXPECT_EQ(count("outrecp"), 3);
+        EXPECT_EQ(count("outritem", QStringLiteral("AB00000009")), 0);
+        if (!c.kept) {
+            EXPECT_EQ(w->pcondflag, COND_IDLE);
+            EXPECT_EQ(w->current(), QStringLiteral("AB00000003"));
+            EXPECT_EQ(buttons(), kIdle);
+            continue;
+        }
+        // The new record as typed, still new: its header was written before the lines failed,
+        // and is back in the buffer as not stored.
+        EXPECT_EQ(w->pcondflag, COND_NEW);
+        EXPECT_TRUE(w->pnewflag);
+        EXPECT_EQ(buttons(), kEditing);
+        EXPECT_EQ(navigator(), QStringLiteral("00000"));
+        EXPECT_EQ(w->key->text(), QStringLiteral("AB00000009"));
+        EXPECT_EQ(w->header()->rowState(), store::RowState::Appended);
+        EXPECT_EQ(w->header()->value(QStringLiteral("ctmname")).toString(), QStringLiteral("新客戶"));
+        EXPECT_EQ(w->items(1)->rowCount(), 2);
+        EXPECT_EQ(w->items(2)->rowCount(), 2);
+        ASSERT_TRUE(w->items(1)->locate([](const store::Cursor& r) {
+            return r.value(QStringLiteral("goodno")).toString() == QLatin1String("BAD");
+        }));
+        w->items(1)->replace(QStringLiteral("goodno"), QStringLiteral("N1"));
+        {
+            test::Boxes boxes;
+            boxes.expect(QStringLiteral("存檔完畢!是否繼續"), ui::IDNO);
+            press(w->toolbar->savebtn);
+        }
+        EXPECT_EQ(count("outrecp", QStringLiteral("AB00000009")), 1);
+        EXPECT_EQ(count("outritem", QStringLiteral("AB00000009")), 2);
+        EXPECT_EQ(count("outritem2", QStringLiteral("AB00000009")), 2);
+
+        // An edit that fails stays in edit with the changed name.
+        goTo("AB00000002");
+        press(w->toolbar->editbtn);
+        w->header()->replace(QStringLiteral("ctmname"), QStringLiteral("改名"));
+        ASSERT_TRUE(w->items(1)->appendRow({QStringLiteral("AB00000002")}));
+        w->items(1)->replace(QStringLiteral("line_no"), 3);
+        w->items(1)->replace(QStringLiteral("pkno"), 3);
+        w->items(1)->replace(QStringLiteral("goodno"), QStringLiteral("BAD"));
+        {
+            test::Boxes boxes;
+            boxes.expect(QStringLiteral("(10111111111)"));
+            press(w->toolbar->savebtn);
+        }
+        EXPECT_EQ(w->pcondflag, COND_EDIT);
+        EXPECT_EQ(buttons(), kEditing);
+        EXPECT_EQ(w->header()->value(QStringLiteral("ctmname")).toString(), QStringLiteral("改名"));
+        EXPECT_EQ(w->items(1)->rowCount(), 3);
+        EXPECT_EQ(one(QStringLiteral("SELECT ctmname FROM outrecp WHERE recpno = 'AB00000002'")).toString(),
+                  QStringLiteral("客戶2"));
+        {
+            test::Boxes boxes;
+            press(w->toolbar->abortbtn);
+        }
+        EXPECT_EQ(w->header()->value(QStringLiteral("ctmname")).toString(), QStringLiteral("客戶2"));
+        EXPECT_EQ(w->items(1)->rowCount(), 2);
+    }
+}
+
 TEST_F(Records, FailureCodesBySlot)
 {
     ASSERT_TRUE(store::connection().exec(QStringLiteral(

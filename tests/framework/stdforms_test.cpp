@@ -3,8 +3,10 @@
 #include "core/audit_log.h"
 #include "core/globals.h"
 #include "core/site.h"
+#include "core/sql_pass.h"
 #include "framework/stdforms.h"
 #include "support/boxes.h"
+#include "support/odbc_server.h"
 #include "support/temp_site.h"
 #include "../core/set_mark.h"
 
@@ -245,4 +247,29 @@ TEST(Stdforms, AuditEntryRowOnlyWithTheLogOn)
     stdforms off(QStringLiteral("off"));
     off.open();
     EXPECT_EQ(core::auditLogRows(), 1);
+}
+
+// The installation's edition `_xprgver` "SQL": the window's entry row goes to the server's
+// log, whether or not the local table is there.
+TEST(Stdforms, AuditEntryRowInTheSqlEditionGoesToTheServer)
+{
+    test::TempSite site;
+    test::OdbcServer server;
+    QString why;
+    ASSERT_TRUE(server.start("CREATE TABLE syskvlog (datadate CHAR(8), sysname CHAR(20), tradeno CHAR(20),"
+                             " starttime CHAR(15), cmdname CHAR(15), hostid CHAR(20), osuser CHAR(20), dbuser CHAR(20),"
+                             " okmark CHAR(15), transnote CHAR(20));",
+                             &why))
+        << why.toStdString();
+    test::setMark(104, QStringLiteral("1"));
+    core::globals().setText(QStringLiteral("_xprgver"), QStringLiteral("SQL"));
+    stdforms w(QStringLiteral("logged"));
+    w.setWindowTitle(QStringLiteral("測試視窗"));
+    w.open();
+    core::SqlRows rows;
+    ASSERT_TRUE(core::sqlrun(QStringLiteral("SELECT sysname, tradeno FROM syskvlog"), {}, &rows));
+    ASSERT_EQ(rows.rows.size(), 1);
+    EXPECT_EQ(rows.rows[0][0].toString(), QStringLiteral("測試視窗"));
+    EXPECT_EQ(rows.rows[0][1].toString(), QStringLiteral("進入處理"));
+    EXPECT_FALSE(core::auditLogExists());
 }

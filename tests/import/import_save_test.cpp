@@ -110,7 +110,8 @@ TEST_F(ImportSaving, RefusalsBeforeTheWriteLeaveTheTablesAlone)
         {"a format outside 31 to 38", {line(1, "AB", "12345601", "21")}, "C1", "", "W項次 [          1 ] 格式代號有錯，需為 31 到 38"},
         {"a closed period", {line(1, "AB", "12345601")}, "C2", "", "W此公司的關帳日期為"},
         {"no company", {line(1, "AB", "12345601")}, "", "", "W申報年月或公司代號沒有輸入"},
-        {"a blank format", {line(1, "AB", "12345601", "")}, "C1", "", "W格式或課稅別沒有輸入"},
+        {"a blank format", {line(1, "AB", "12345601", ""), line(2, "AB", "12345602", "")}, "C1", "",
+         "W項次 [ 1 ] 的格式沒有輸入；格式應為 31 到 38 的格式代號，或勾選「預設格式」並選擇格式"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,7 +121,7 @@ TEST_F(ImportSaving, RefusalsBeforeTheWriteLeaveTheTablesAlone)
         Said said;
         said.answer = 6;
         const auto out = saveImport(h, lines, said.prompter());
-        EXPECT_NE(out.result, SaveResult::Saved);
+        EXPECT_EQ(out.result, SaveResult::Stopped);   // a check's refusal, also when made inside the write
         EXPECT_TRUE(std::any_of(said.texts.begin(), said.texts.end(), [&](const QString& t) { return t.startsWith(S(c.message)); }))
             << said.texts.join(S(" | ")).toStdString();
         EXPECT_EQ(count("SELECT count(*) FROM trecp"), 1);

@@ -54,7 +54,7 @@ TEST_F(OlderFile, FieldsReadByTheirMeaning)
     const QString path = write(olderFields(), {row("AB12345601", "0115.04.15", "1,050", "50", "12345676"),
                                                row("  ", "0115.04.15", "1", "0", ""),   // no number: left out
                                                row("AB12345602", "0115.04.16", "0", "0", "", true),
-                                               row("AB12345603", "not a date", "0", "0", ""),
+                                               row("AB12345603", "0115.04.16", "0", "0", ""),
                                                row("CD00000001", "0115.04.17", "210", "10", "1234567699")});
     EXPECT_EQ(olderFilePath(dir.path(), S("SALE")), path);   // the name found without regard to case
     const Staging got = loadOlderFile(path, S("31"), S("1"));
@@ -72,7 +72,7 @@ TEST_F(OlderFile, FieldsReadByTheirMeaning)
     const WorkLine& d = got.lines[1];
     EXPECT_EQ(d.value(S("line_no")).toInt(), 2);
     EXPECT_EQ(d.value(S("taxno")).toString(), S("D"));   // total 0, tax 0, no buyer
-    EXPECT_FALSE(d.value(S("recpdate")).toDate().isValid());
+    EXPECT_EQ(d.value(S("recpdate")).toDate(), QDate(2026, 4, 16));
     EXPECT_EQ(got.lines[2].value(S("idno")).toString(), S("12345676"));   // the first eight characters
 }
 
@@ -97,6 +97,12 @@ TEST_F(OlderFile, BadFilesAreRefusedWithOneMessage)
          "S匯入檔缺少文字欄位[ tax ]"},
         {"a letter in the total", [&] { return write(olderFields(), {row("AB12345601", "0115.04.15", "1", "0", ""), row("AB12345602", "0115.04.15", "12a3", "5", "")}); },
          "W匯入檔第 2 筆的金額或稅額有錯"},
+        // A date that does not read is the file's fault, named with its record and field,
+        // not a wrong track at the save.
+        {"an unreadable date", [&] { return write(olderFields(), {row("AB12345601", "0115.04.15", "1", "0", ""), row("AB12345603", "not a date", "0", "0", "")}); },
+         "W匯入檔第 2 筆的發票日期(cl_name)[ not a date ]有錯，無法匯入；發票日期應依系統參數的日期格式輸入(例: 115.04.15)"},
+        {"a blank date", [&] { return write(olderFields(), {row("AB12345601", "", "1", "0", "")}); },
+         "W匯入檔第 1 筆的發票日期(cl_name)沒有輸入"},
         {"no table file", [&] {
              const QString p = dir.filePath(S("text.DBF"));
              test::writeFile(p, "just some text that is no table file at all");

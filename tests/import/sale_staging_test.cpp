@@ -3,6 +3,7 @@
 // and the bad files, each refused with one message.
 
 #include "import/sale_staging.h"
+#include "import/xls_rows.h"
 
 #include "import_site.h"
 #include "platform/text/big5.h"
@@ -253,4 +254,103 @@ TEST_F(SaleStaging, APathIsFoundWithoutRegardToCaseAndItsExtensionAnywhere)
     const QString path = write("Sale.TXT.old", txtLine(kSales[0]).toUtf8());
     EXPECT_TRUE(load(SaleForm::Txt, path).error.isEmpty());
     EXPECT_TRUE(load(SaleForm::Txt, files.filePath(S("SALE.txt.OLD"))).error.isEmpty());
+}
+
+TEST_F(SaleStaging, ADamagedSpreadsheetIsRefusedAndTheProgramGoesOn)
+{
+    // Both files end the spreadsheet library when it opens them: only its helper process goes.
+    for (const char* name : {"sale_xls-segv-in-open.xls", "sale_xls-segv-in-open-2.xls"}) {
+        SCOPED_TRACE(name);
+        const QString path = S(TAV_IMPORT_FIXTURES "/") + S(name);
+        const Staging got = load(SaleForm::Xls, path);
+        EXPECT_EQ(got.error, S("W匯入檔無法讀取(檔案損壞或不是 XLS 檔):") + path);
+        EXPECT_TRUE(got.lines.isEmpty());
+    }
+    EXPECT_EQ(load(SaleForm::Xls, S(TAV_IMPORT_FIXTURES "/sales.xls")).lines.size(), 3);
+}
+
+TEST(XlsRows, AHandOverThatStopsShortOrIsChangedIsRefused)
+{
+    const QList<XlsRow> rows{{1, {{'T', S("0115.04.15")}, {'N', S("1000")}, {' ', QString()}}}, {3, {{'D', S("2026-04-16")}, {'T', S("憑01")}}}};
+    const QByteArray text = encodeXlsRows(rows);
+    QList<XlsRow> back;
+    ASSERT_TRUE(decodeXlsRows(text, back));
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back[1].row, 3);
+    EXPECT_EQ(back[1].cells[1].kind, 'T');
+    EXPECT_EQ(back[1].cells[1].text, S("憑01"));
+    EXPECT_EQ(back[0].cells[2].kind, ' ');
+    for (qsizetype cut = 0; cut < text.size(); ++cut)
+        EXPECT_FALSE(decodeXlsRows(text.left(cut), back)) << cut;
+    QByteArray changed = text;
+    changed[changed.indexOf("MTAwMA")] = 'N';
+    EXPECT_FALSE(decodeXlsRows(changed, back));
+    QList<XlsRow> none;
+    EXPECT_TRUE(decodeXlsRows(encodeXlsRows(none), back));
+    EXPECT_TRUE(back.isEmpty());
+}
+
+TEST_F(SaleStaging, EveryLineEndEndsALine)
+{
+    const Staging crOnly = load(SaleForm::Txt, S(TAV_IMPORT_FIXTURES "/sale_txt-cr-only-line-ends.txt"));
+    ASSERT_TRUE(crOnly.error.isEmpty()) << crOnly.error.toStdString();
+    ASSERT_EQ(crOnly.lines.size(), 2);
+    EXPECT_EQ(field(crOnly.lines[1], "recpno3"), S("12345611"));
+    EXPECT_EQ(crOnly.lines[1].value(S("amount")).toDouble(), 2000);
+
+    const QByteArray mixed = (txtLine(kSales[0]) + S("\r\n") + txtLine(kSales[1]) + S("\r") + txtLine(kSales[2]) + S("\n")).toUtf8();
+    EXPECT_EQ(load(SaleForm::Txt, write("mixed.txt", mixed)).lines.size(), 3);
+    const QString csv = csvText().replace(S("\r\n"), S("\r"));
+    const Staging csvCr = load(SaleForm::Csv, write("cr.csv", csv.toUtf8()));
+    ASSERT_EQ(csvCr.lines.size(), 3);
+    EXPECT_EQ(csvCr.lines[2].value(S("line_no")).toInt(), 3);
+}
+
+TEST_F(SaleStaging, ASpreadsheetsTitleRowIsLeftOutAndTheLoadSaysSo)
+{
+    const Staging plain = load(SaleForm::Xls, S(TAV_IMPORT_FIXTURES "/sales.xls"));
+    const Staging titled = load(SaleForm::Xls, S(TAV_IMPORT_FIXTURES "/sales_header.xls"));
+    ASSERT_TRUE(titled.error.isEmpty()) << titled.error.toStdString();
+    ASSERT_EQ(titled.lines.size(), plain.lines.size());
+    for (qsizetype i = 0; i < plain.lines.size(); ++i)
+        EXPECT_EQ(titled.lines[i], plain.lines[i]) << "line " << i + 1;   // numbered from 1 as before
+    EXPECT_EQ(titled.note, S("S工作表第 1 列的銷貨金額及營業稅額都不是數字，視為標題列，未匯入；已讀入 3 筆資料"));
+    EXPECT_TRUE(plain.note.isEmpty());
+}
+
+TEST_F(SaleStaging, LinesThatEndBeforeTheirTaxTypeOrFormatAreRefusedNamingLineAndColumn)
+{
+    const QString good = S("0115.04.15,AB12345601,,100,1,5,12345676,31\n");
+    const struct {
+        const char* what;
+        SaleForm form;
+        const char* name;
+        QString text;
+        bool defaultFormat;
+        const char* message;   // empty: loads
+    } cases[] = {
+        {"an open quote", SaleForm::Csv, "q.csv", S("h\n") + good + S("0115.04.15,\"AB12345602,,100,1,5,,31\n") + good, false,
+         "W匯入檔第 3 行的雙引號(\")沒有結束，無法匯入；以雙引號括住的欄位需以另一個雙引號結束"},
+        {"semicolons", SaleForm::Csv, "s.csv", S("h\n0115.04.15;AB12345601;;100;1;5;12345676;31\n"), false,
+         "W匯入檔第 2 行只有 1 欄，沒有課稅別欄，無法匯入；每行應有 8 欄，以逗號(,)分隔：發票日期,發票號碼,其他憑證,銷貨金額,課稅別,營業稅額,買受人統編,格式"},
+        {"too few columns", SaleForm::Csv, "f.csv", S("h\n") + good + S("0115.04.15,AB12345602,,100,1,5,12345676\n"), false,
+         "W匯入檔第 3 行只有 7 欄，沒有格式欄"},
+        {"too few columns, the format by default", SaleForm::Csv, "d.csv", S("h\n0115.04.15,AB12345602,,100,1,5,12345676\n"), true, ""},
+        {"a cut TXT line", SaleForm::Txt, "c.txt", txtLine(kSales[0]) + S("\n") + txtLine(kSales[1]).left(61) + S("\n"), false,
+         "W匯入檔第 2 行只有 61 個字，到不了格式欄的位置(此行不完整)，無法匯入；每行應寫到格式欄為止"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadOptions o;
+        o.defaultFormat = c.defaultFormat;
+        o.recpfmt = S("31");
+        const Staging got = load(c.form, write(c.name, c.text.toUtf8()), o);
+        if (*c.message == '\0') {
+            EXPECT_TRUE(got.error.isEmpty()) << got.error.toStdString();
+            EXPECT_EQ(got.lines.size(), 1);
+            continue;
+        }
+        EXPECT_TRUE(got.error.startsWith(S(c.message))) << got.error.toStdString();
+        EXPECT_TRUE(got.lines.isEmpty());
+    }
 }

@@ -192,3 +192,19 @@ TEST_F(StockExchange, NamesAndFoldersThatAreRefused)
     EXPECT_FALSE(exportSales(QString(), QDate(2026, 1, 1), QDate(2026, 1, 31), message));
     EXPECT_EQ(message, S("S請輸入匯出路徑"));
 }
+
+// A value of the file too wide for its field is the file's fault: refused before anything is
+// written, naming the record, its number, the field and the value.
+TEST_F(StockExchange, AValueTooWideForItsFieldIsNamedAndNothingIsWritten)
+{
+    dbf::TableData t;
+    t.fields = {{S("tradeno"), 'C', 10, 0}, {S("ctmno"), 'C', 10, 0}, {S("amount"), 'N', 20, 3}};
+    t.records = {{{S("S8"), S("K1"), 100.0}, false},
+                 {{S("S7"), S("K1"), 1.0}, true},   // deleted: not read, but counted in the file
+                 {{S("S9"), S("K1"), 123456789012345.0}, false}};
+    const QString path = dir.path() + S("/260131A1.DBF");
+    ASSERT_TRUE(dbf::writeTable(path, t));
+    EXPECT_EQ(run(path), ExchangeResult::Refused);
+    EXPECT_EQ(said, QStringList{S("S匯入檔第 3 筆(單號[ S9 ])的資料無法存入：欄位 amount 的數值超出寬度 N(14,3)，值為[ 123456789012345 ]，無法匯入；資料未變更")});
+    EXPECT_EQ(rows("SELECT group_concat(tradeno, ' ') FROM st.outp"), S("S1 S2"));
+}

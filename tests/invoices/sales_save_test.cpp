@@ -11,7 +11,10 @@
 #include "platform/store/data_session.h"
 #include "platform/ui/msgbox.h"
 #include "sales_site.h"
+#include "platform/text/big5.h"
 #include "support/boxes.h"
+#include "support/files.h"
+#include "support/hand_table.h"
 #include "support/temp_site.h"
 
 #include <functional>
@@ -21,6 +24,7 @@ using namespace tav;
 using namespace tav::invoices;
 using test::sqlExec;
 using test::sqlValue;
+using test::little;
 using test::stockHolder;
 
 namespace {
@@ -189,6 +193,84 @@ TEST_F(SalesSaveTest, LinkedStockProductGetsTheNumberInItsInvoiceNumberFile)
     EXPECT_EQ(r[1].toString(), QStringLiteral("發票管理"));
     EXPECT_EQ(r[2].toDate(), QDate::currentDate());
     EXPECT_EQ(r[3].toString(), QStringLiteral("王小明"));
+}
+
+namespace {
+
+QByteArray big5(const char* s, int width) { return text::toCp950(QString::fromUtf8(s)).leftJustified(width, ' '); }
+
+// The linked product's file: `type` 0x03 (dBase) or 0x30 (Visual FoxPro in a database, the
+// date a date-time), with a float and a date-time field of its own and one record.
+test::HandTable linkedProductFile(unsigned char type, unsigned char tableFlags)
+{
+    test::HandTable t;
+    t.type = type;
+    t.tableFlags = tableFlags;
+    t.backlink = "..\\DATA\\KVSTOCK.DBC";
+    const char dateType = type == 0x30 ? 'T' : 'D';
+    t.fields = {{"RECPNO", 'C', 10}, {"TRADENO", 'C', 10}, {"DATADATE", dateType, 8}, {"DBUSER", 'C', 10},
+                {"RATE", 'F', 8, 3}, {"STAMP", 'T', 8}};
+    const QByteArray date = type == 0x30 ? little(2461000, 4) + little(0, 4) : QByteArray("20260101");
+    t.records = {' ' + big5("AB00000050", 10) + big5("S1", 10) + date + big5("lee", 10) + "   1.500" + little(2461000, 4) + little(5, 4)};
+    return t;
+}
+
+}  // namespace
+
+TEST_F(SalesSaveTest, TheLinkedProductsFileTakesTheRowInPlaceOrIsSaidOnceAndNeverCostsANumber)
+{
+    const QString file = site.path(QStringLiteral("id_recp.dbf"));
+    test::setMark(213, QStringLiteral("1"));
+    core::globals().setText(QStringLiteral("_xnowuser"), QStringLiteral("王小明"));
+    const QDate today = QDate::currentDate();
+    const struct {
+        const char* what;
+        unsigned char type, flags;
+        bool damaged;
+        QString warning;       // of the first save; empty: none
+        bool warnedAgain;      // the second save warns too
+    } cases[] = {
+        {"dBase", 0x03, 0x00, false, QString(), false},
+        {"Visual FoxPro in a database", 0x30, 0x04, false, QString(), false},
+        {"structural index", 0x03, 0x01, false, QStringLiteral("發票號碼檔 id_recp.dbf 有結構索引,本程式無法更新,發票號碼未寫入該檔"), false},
+        {"damaged", 0x30, 0x00, true, QStringLiteral("id_recp.dbf 無法寫入"), true},
+    };
+    int taken = 99;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::HandTable t = linkedProductFile(c.type, c.flags);
+        QByteArray before = test::handTableBytes(t);
+        if (c.damaged)
+            before.replace(4, 4, little(5, 4));   // counts records the file does not hold
+        test::writeFile(file, before);
+        for (int round = 0; round < 2; ++round) {
+            if (!c.warning.isEmpty() && (round == 0 || c.warnedAgain))
+                boxes.expect(c.warning);
+            sqlExec(QStringLiteral("UPDATE st.opitem SET recpno = ''"));
+            newInvoice();
+            const SaveOutcome o = save();
+            ASSERT_EQ(o.end, SaveEnd::Saved) << o.message.toStdString();
+            EXPECT_EQ(o.number, QStringLiteral("AB%1").arg(++taken, 8, 10, QLatin1Char('0')));   // no number lost
+        }
+        const QByteArray after = test::readFile(file);
+        if (!c.warning.isEmpty()) {
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        const int end = test::handHeaderLength(t) + test::handRecordLength(t);
+        const QByteArray date = c.type == 0x30 ? little(quint32(today.toJulianDay()), 4) + little(0, 4)
+                                               : today.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+        QByteArray rows;
+        for (int n = taken - 1; n <= taken; ++n)
+            rows += ' ' + QStringLiteral("AB%1").arg(n, 8, 10, QLatin1Char('0')).toLatin1() + big5("發票管理", 10) + date +
+                    big5("王小明", 10) + QByteArray(8, ' ') + QByteArray(8, '\0');
+        ASSERT_EQ(after.size(), end + rows.size() + 1);
+        EXPECT_EQ(after.left(1), before.left(1));
+        EXPECT_EQ(after.mid(4, 4), little(3, 4));
+        EXPECT_EQ(after.mid(8, end - 8), before.mid(8, end - 8));
+        EXPECT_EQ(after.mid(end, rows.size()), rows);
+        EXPECT_EQ(after.right(1), QByteArray("\x1a"));
+    }
 }
 
 TEST_F(SalesSaveTest, TypedNumberingTouchesNoRangeAndRefusesAnIssuedNumber)

@@ -2,6 +2,7 @@
 
 #include "platform/dbf/table_file.h"
 #include "range_site.h"
+#include "support/boxes.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -96,4 +97,36 @@ TEST_F(TrackImport, LoadRefusals)
         EXPECT_EQ(invoices::loadTrackFile(path, rows), S("W所選擇的匯入檔不對，請查明"));
     }
     EXPECT_TRUE(rows.isEmpty());
+}
+
+// Rows whose period key is not a year and a two-digit month, or whose line number does not
+// fit the track table, are refused before anything changes, naming the row and the column.
+TEST_F(TrackImport, RowsThatCannotStandAreRefusedNamingTheirRowAndColumn)
+{
+    ASSERT_TRUE(store::connection().exec(S("INSERT INTO rphitem (monthno, line_no, taxtype, recphead) VALUES ('10004', 1, '3', 'OL')")));
+    const struct {
+        const char* what;
+        QList<invoices::TrackRow> rows;
+        QString message;
+    } cases[] = {
+        {"a one-character key", {{S("10002"), {}, {}, 1, S("3"), S("AB"), {}}, {S("4"), {}, {}, 1, S("3"), S("AC"), {}}},
+         S("W第 2 列的所屬年月[ 4 ]有錯，無法匯入；所屬年月應為民國年加兩位數月份(例: 11502)")},
+        {"a month of 13", {{S("10013"), {}, {}, 1, S("3"), S("AB"), {}}},
+         S("W第 1 列的所屬年月[ 10013 ]有錯，無法匯入；所屬年月應為民國年加兩位數月份(例: 11502)")},
+        {"letters", {{S("1OO02"), {}, {}, 1, S("3"), S("AB"), {}}},
+         S("W第 1 列的所屬年月[ 1OO02 ]有錯，無法匯入；所屬年月應為民國年加兩位數月份(例: 11502)")},
+        {"a line number too wide", {{S("10002"), {}, {}, 12345, S("3"), S("AB"), {}}},
+         S("W第 1 列的項次[ 12345 ]有錯，無法匯入；項次應為不超過 999.9 的數字")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(invoices::checkTrackRows(c.rows), c.message);
+        test::Boxes boxes;
+        boxes.expect(c.message.mid(1));
+        EXPECT_FALSE(invoices::importTracks(c.rows));
+        EXPECT_EQ(count("rphitem"), 1);
+        EXPECT_EQ(count("rphead"), 0);
+    }
+    EXPECT_EQ(invoices::checkTrackRows({{S("10002"), {}, {}, 1, S("3"), S("AB"), {}}, {S(" 9904 "), {}, {}, 999.9, S("2"), S("CD"), {}}}),
+              QString());
 }

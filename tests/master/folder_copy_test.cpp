@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 namespace tav::master::test {
@@ -61,11 +62,16 @@ protected:
     tav::test::TempSite site;
 };
 
-TEST_F(FolderCopyTest, BackupCopiesTheDataAndSettingsAndKeepsTheOldCopyDated)
+// The old copy is set aside until the new one is whole, then removed: the backup folder
+// does not grow by a copy at each backup. A dated folder of another tool stays.
+TEST_F(FolderCopyTest, BackupCopiesTheDataAndSettingsAndRemovesOnlyWhatItSetAside)
 {
     tav::test::writeFile(bak() + S("/old.txt"), "older file");
     ASSERT_TRUE(QDir().mkpath(bak() + S("/sub")));
     tav::test::writeFile(bak() + S("/sub/kept.txt"), "in a subfolder");
+    const QString others = bak() + S("/20240101_120000");
+    ASSERT_TRUE(QDir().mkpath(others));
+    tav::test::writeFile(others + S("/tax.db"), "the maintenance window's copy");
     {
         tav::test::Boxes boxes;
         boxes.expect(kBackupDone);
@@ -76,10 +82,17 @@ TEST_F(FolderCopyTest, BackupCopiesTheDataAndSettingsAndKeepsTheOldCopyDated)
     EXPECT_EQ(tav::test::readFile(bak() + S("/sysinit.ovl")), tav::test::readFile(site.path(S("sysinit.ovl"))));
     EXPECT_FALSE(QFileInfo::exists(bak() + S("/old.txt")));
     EXPECT_TRUE(QFileInfo::exists(bak() + S("/sub/kept.txt")));
-    const QStringList dated = datedIn(bak());
-    ASSERT_EQ(dated.size(), 1);
-    EXPECT_EQ(tav::test::readFile(bak() + S("/") + dated[0] + S("/old.txt")), "older file");
+    EXPECT_EQ(datedIn(bak()), QStringList{S("20240101_120000")});
+    EXPECT_EQ(tav::test::readFile(others + S("/tax.db")), "the maintenance window's copy");
     EXPECT_FALSE(QFileInfo::exists(schema::rebuildFolder(bak())));
+    // A second backup over the first leaves it as one copy.
+    {
+        tav::test::Boxes boxes;
+        boxes.expect(kBackupDone);
+        EXPECT_EQ(run(FolderCopyKind::Backup, data(), bak()), FolderCopyOutcome::Done);
+    }
+    EXPECT_EQ(datedIn(bak()), QStringList{S("20240101_120000")});
+    EXPECT_EQ(marks(bak()), S("tax=L,st=L,ga=L"));
     // The program goes on with its connection.
     EXPECT_TRUE(store::connection().isOpen());
 }
@@ -100,13 +113,10 @@ TEST_F(FolderCopyTest, RestoreBringsTheBackupBackAndTheSettingsIntoTheSiteFolder
     EXPECT_FALSE(QFileInfo::exists(data() + S("/extra.txt")));
     EXPECT_FALSE(QFileInfo::exists(data() + S("/sysinit.ovl")));
     EXPECT_EQ(tav::test::readFile(site.path(S("sysinit.ovl"))), tav::test::readFile(bak() + S("/sysinit.ovl")));
-    // The old set and the old settings lie in a dated folder under bak.
-    const QStringList dated = datedIn(bak());
-    ASSERT_EQ(dated.size(), 1);
-    const QString aside = bak() + S("/") + dated[0];
-    EXPECT_EQ(marks(aside), S("tax=L,st=L,ga=L"));
-    EXPECT_EQ(tav::test::readFile(aside + S("/extra.txt")), "not in the backup");
-    EXPECT_EQ(tav::test::readFile(aside + S("/sysinit.ovl")), oldSettings);
+    // The old set, set aside under bak while the new one was put in place, is gone once the
+    // restore is complete and checked.
+    EXPECT_EQ(datedIn(bak()), QStringList());
+    EXPECT_EQ(marks(bak()), S("tax=B,st=B,ga=B"));
     // The program is to end: its connection stays closed.
     EXPECT_FALSE(store::connection().isOpen());
 }
@@ -159,15 +169,48 @@ TEST_F(FolderCopyTest, RefusalsLeaveEveryFileAsItWas)
     }
 }
 
+// A damaged header or damaged pages: the restore says the database is damaged, and nothing
+// of the site changes.
 TEST_F(FolderCopyTest, ADamagedDatabaseInTheBackupIsNotRestored)
 {
     makeBackupMarked();
-    tav::test::writeFile(bak() + S("/st.db"), "");
-    const auto before = fingerprint(site.root());
-    tav::test::Boxes boxes;
-    boxes.expect(S("已損壞"));
-    EXPECT_EQ(run(FolderCopyKind::Restore, bak(), data()), FolderCopyOutcome::Refused);
-    EXPECT_EQ(fingerprint(site.root()), before);
+    const QString st = bak() + S("/st.db");
+    const QByteArray sound = tav::test::readFile(st);
+    QByteArray pages = sound;
+    // The schema is left whole; the first page of the customer table is overwritten.
+    int page = 0, root = 0;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(st).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* q = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT (SELECT page_size FROM pragma_page_size), rootpage FROM sqlite_master "
+                                         "WHERE name = 'ctm'", -1, &q, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+        page = sqlite3_column_int(q, 0);
+        root = sqlite3_column_int(q, 1);
+        sqlite3_finalize(q);
+        sqlite3_close(db);
+    }
+    ASSERT_GT(root, 1);
+    for (int i = (root - 1) * page; i < root * page; ++i)
+        pages[i] = char(0xA5 ^ (i & 0xFF));
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"empty", QByteArray(), "檔案是空的"}, Case{"pages", pages, "資料庫檢查未通過"}}) {
+        SCOPED_TRACE(c.what);
+        tav::test::writeFile(st, c.bytes);
+        const auto before = fingerprint(site.root());
+        {
+            tav::test::Boxes boxes;
+            boxes.expect(S("資料庫") + S("ST") + S("已損壞(") + S(c.reason));
+            EXPECT_EQ(run(FolderCopyKind::Restore, bak(), data()), FolderCopyOutcome::Refused);
+        }
+        EXPECT_EQ(fingerprint(site.root()), before);
+        EXPECT_EQ(marks(data()), S("tax=L,st=L,ga=L"));
+    }
 }
 
 // Another workstation in the system: nothing is copied, every file stays.

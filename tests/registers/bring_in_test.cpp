@@ -107,23 +107,35 @@ TEST_F(BringInTest, InputDocumentsMapToFormats)
     EXPECT_EQ(lines.at(1).value("recpdate").toDate(), QDate(2026, 3, 2));
 }
 
-TEST_F(BringInTest, APeriodOf2500InvoicesFillsThreeEntries)
-{
-    exec(QStringLiteral("INSERT INTO ga.company (titleno, busitypeno) VALUES ('C1', '1')"));
-    exec(QStringLiteral("INSERT INTO rphitem (monthno, taxtype, recphead) VALUES ('11504', '3', 'AB')"));
-    exec(QStringLiteral("INSERT INTO recpseq (tradeno, titleno, brecpmoth, erecpmoth, rphead3, init3, final3) "
-                        "VALUES ('R1', 'C1', '11503', '11504', 'AB', '00000000', '99999999')"));
-    store::connection().exec(QStringLiteral("BEGIN"));
-    for (int i = 1; i <= 2500; ++i)
-        invoice(QStringLiteral("AB%1").arg(i, 8, 10, QLatin1Char('0')), "2026-04-10", 1, 1, 0, 1, 1000, 50, 1050);
-    store::connection().exec(QStringLiteral("COMMIT"));
+// A company with a bought range and track of April 2026 and 2,500 printed invoices of that
+// month; an output entry of it open in `session` (header `trecp_v`, lines `trecitem_v`).
+class LargePeriod : public BringInTest {
+protected:
+    void SetUp() override
+    {
+        BringInTest::SetUp();
+        exec(QStringLiteral("INSERT INTO ga.company (titleno, busitypeno) VALUES ('C1', '1')"));
+        exec(QStringLiteral("INSERT INTO rphitem (monthno, taxtype, recphead) VALUES ('11504', '3', 'AB')"));
+        exec(QStringLiteral("INSERT INTO recpseq (tradeno, titleno, brecpmoth, erecpmoth, rphead3, init3, final3) "
+                            "VALUES ('R1', 'C1', '11503', '11504', 'AB', '00000000', '99999999')"));
+        store::connection().exec(QStringLiteral("BEGIN"));
+        for (int i = 1; i <= 2500; ++i)
+            invoice(QStringLiteral("AB%1").arg(i, 8, 10, QLatin1Char('0')), "2026-04-10", 1, 1, 0, 1, 1000, 50, 1050);
+        store::connection().exec(QStringLiteral("COMMIT"));
+        h = session.openView(QStringLiteral("trecp_v"));
+        it = session.openView(QStringLiteral("trecitem_v"));
+        ASSERT_TRUE(h && it && h->append());
+        h->replace(QStringLiteral("titleno"), QStringLiteral("C1"));
+        h->replace(QStringLiteral("monthno"), QStringLiteral("11504"));
+        session.requery(QStringLiteral("trecitem_v"));
+    }
     store::DataSession session;
-    store::Cursor* h = session.openView(QStringLiteral("trecp_v"));
-    store::Cursor* it = session.openView(QStringLiteral("trecitem_v"));
-    ASSERT_TRUE(h && it && h->append());
-    h->replace(QStringLiteral("titleno"), QStringLiteral("C1"));
-    h->replace(QStringLiteral("monthno"), QStringLiteral("11504"));
-    session.requery(QStringLiteral("trecitem_v"));
+    store::Cursor* h = nullptr;
+    store::Cursor* it = nullptr;
+};
+
+TEST_F(LargePeriod, APeriodOf2500InvoicesFillsThreeEntries)
+{
     test::Boxes boxes;
     boxes.expect(QStringLiteral("帶入資料共 2500 項，已分成 3 筆資料，另 2 筆已存檔"));
     const BringIn b = bringIn(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), april(), msgboxPrompter());
@@ -138,6 +150,43 @@ TEST_F(BringInTest, APeriodOf2500InvoicesFillsThreeEntries)
     EXPECT_EQ(s.result, SaveResult::Saved) << s.message.toStdString();
     EXPECT_EQ(s.billno, QStringLiteral("T00003"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toInt(), 2500);
+}
+
+TEST_F(LargePeriod, ANoInTheThirdEntrySavesNoneAndNamesTheInvoice)
+{
+    // AB00002100 is line 102 of the third entry (AB00001999 to AB00002500).
+    exec(QStringLiteral("UPDATE outrecp SET idno = '' WHERE recpno = 'AB00002100'"));
+    test::Boxes boxes;
+    boxes.expect(QStringLiteral("項次 [        102 ] 此項沒有統一編號嗎?"), 7)
+        .expect(QStringLiteral("帶入資料共 2500 項，分成 3 筆資料；第 3 筆資料的發票 AB00002100 未能存檔，第 2 到第 3 筆資料都沒有存檔，"
+                               "第 1 筆資料在畫面上，尚未存檔"));
+    const BringIn b = bringIn(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), april(), msgboxPrompter());
+    EXPECT_TRUE(b.changed);
+    EXPECT_EQ(b.entries, 3);
+    EXPECT_TRUE(b.savedEntries.isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toInt(), 0);   // the second entry neither
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM trecp")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT outpseqno FROM seqno")).toString().trimmed(), QString());   // no number taken
+    EXPECT_EQ(it->rowCount(), 999);   // the first entry on screen, not saved
+    EXPECT_EQ(h->rid(), 0);
+}
+
+TEST_F(LargePeriod, AFailedWriteOfALaterEntrySavesNone)
+{
+    // A shipment of invoice AB00001998 follows the invoice itself and opens the third entry:
+    // its questions pass (the second entry is not written yet), the write of the entries in
+    // turn finds the number in the second, and the second is undone with it.
+    exec(QStringLiteral("INSERT INTO st.ctm (ctmno, idno) VALUES ('K9', '12345676')"));
+    exec(QStringLiteral("INSERT INTO st.outp (tradeno, tradedate, recpno, ctmno, taxmark, amount, tax, tamount) VALUES "
+                        "('S1', '2026-04-12', 'AB00001998', 'K9', 1, 1000, 50, 1050)"));
+    test::Boxes boxes;
+    boxes.expect(QStringLiteral("銷項資料內[ T00001     ]已有此發票號碼[ AB00001998 ]"))
+        .expect(QStringLiteral("帶入資料共 2501 項，分成 3 筆資料；第 3 筆資料的發票 AB00001998 未能存檔"));
+    const BringIn b = bringIn(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), april(), msgboxPrompter());
+    EXPECT_TRUE(b.savedEntries.isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM trecp")).toInt(), 0);
+    EXPECT_EQ(it->rowCount(), 999);
 }
 
 TEST_F(BringInTest, ExistingLinesAreKeptOnNoAndAnEmptyRangeSaysSo)

@@ -165,7 +165,18 @@ TEST(LineRulesTest, OutputChecksShowTheirExactMessages)
         {"34", [](RegisterLine& l) { l.recpnoe = "12345679"; }, W + "此格式不用輸入發票訖號"},
         {"31", [](RegisterLine& l) { l.idno = kBadId; }, W + "統一編號有錯誤"},
         {"32", [](RegisterLine& l) { l.idno = kGoodId; }, W + "此格式不用輸入統一編號"},
-        {"31", [](RegisterLine& l) { l.taxno = "F"; l.tax = 0; l.amount = 0; }, W + "此格式沒有此課稅別，請查證"},
+        // A void invoice keeps its number on the formats that take an unused one, empty.
+        {"31", [](RegisterLine& l) { l.taxno = "F"; l.tax = 0; l.amount = 0; }, QString()},
+        {"32", [](RegisterLine& l) { l.taxno = "F"; l.tax = 0; l.amount = 0; }, QString()},
+        {"35", [](RegisterLine& l) { l.taxno = "F"; l.tax = 0; l.amount = 0; }, QString()},
+        {"37", [](RegisterLine& l) { l.taxno = "F"; l.tax = 0; l.amount = 0; }, QString()},
+        {"33", [](RegisterLine& l) { l.taxno = "F"; l.tax = 0; l.amount = 0; }, W + "此格式沒有此課稅別，請查證"},
+        {"34", [](RegisterLine& l) { l.taxno = "F"; l.tax = 0; l.amount = 0; }, W + "此格式沒有此課稅別，請查證"},
+        {"36", [](RegisterLine& l) { l.taxno = "F"; l.tax = 0; l.amount = 0; }, W + "此格式沒有此課稅別，請查證"},
+        {"38", [](RegisterLine& l) { l.taxno = "F"; l.tax = 0; l.amount = 0; }, W + "此格式沒有此課稅別，請查證"},
+        {"31", [](RegisterLine& l) { l.taxno = "F"; l.tax = 0; }, W + "此課稅別，需金額及稅額為 0，請查證"},
+        {"32", [](RegisterLine& l) { l.taxno = "F"; l.tax = 0; }, W + "此課稅別，需金額及稅額為 0，請查證"},
+        {"37", [](RegisterLine& l) { l.taxno = "F"; l.tax = 0; }, W + "此課稅別，需金額及稅額為 0，請查證"},
         {"33", [](RegisterLine& l) { l.taxno = "D"; l.tax = 0; }, W + "此格式沒有此課稅別，請查證"},
         {"38", [](RegisterLine& l) { l.taxno = "2"; }, W + "此格式沒有此課稅別，請查證"},
         {"37", [](RegisterLine& l) { l.taxno = "D"; l.amount = 0; }, QString()},
@@ -257,7 +268,7 @@ TEST(LineRulesTest, PassMarkTurnsFailuresIntoWarningsAndShowsEachInTurn)
     EXPECT_EQ(off.texts, QStringList{W + "發票號碼沒有輸入"});
     EXPECT_TRUE(off.outcome.stopped);
     const Result on = run(l, Register::Output, {}, true);
-    EXPECT_EQ(on.texts, (QStringList{W + "發票號碼沒有輸入", W + "此格式沒有此課稅別，請查證", W + "此課稅別，沒有稅額，請查證"}));
+    EXPECT_EQ(on.texts, (QStringList{W + "發票號碼沒有輸入", W + "此課稅別，沒有稅額，請查證", W + "此課稅別，需金額及稅額為 0，請查證"}));
     EXPECT_FALSE(on.outcome.stopped);
     EXPECT_EQ(on.outcome.failures, 3);
 }

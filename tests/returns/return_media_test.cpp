@@ -156,6 +156,7 @@ TEST_F(ReturnMedia, RefusalsLeaveNoFileAndTheOlderOneUntouched)
         {"a company without a tax number", {{"taxno", ""}}, {}, "找不到公司稅籍、統一編號"},
         {"a company without a tax area", {{"areano", ""}}, {}, "找不到公司稅籍、統一編號"},
         {"a business number with a separator", {{"idno", "a/b"}}, {}, "不能作為檔名"},
+        {"a business number of a colon", {{"idno", ":"}}, {}, "統一編號[ : ]不能作為檔名：公司資料建立系統的「統一編號」應為 8 位數字"},
     };
     for (const Refusal& c : cases) {
         SCOPED_TRACE(c.what);

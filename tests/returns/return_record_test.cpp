@@ -20,12 +20,15 @@ TEST_F(ReturnRecord, BoxesGoBackIntoTheRowAndABoxTooWideIsRefused)
     ASSERT_TRUE(row->append());
     ASSERT_EQ(returnNumberFields().size(), 99);
     ReturnBoxes b = ReturnBoxes::fromRow(*row);
-    EXPECT_EQ(b.values().size(), 99);
+    // The boxes and the load's parts of the four customs boxes, kept in private columns.
+    EXPECT_EQ(b.values().size(), 99 + customsBoxes().size());
+    b.setWhole(loadedPartOf("ip79"), 10);
     b.set("on1", 1234.5);
     b.set("on2", -61.5);
     ASSERT_TRUE(b.writeTo(*row));
     EXPECT_EQ(row->value("on1").toLongLong(), 1235);
     EXPECT_EQ(row->value("on2").toLongLong(), -62);
+    EXPECT_EQ(row->value("_ip79").toLongLong(), 10);
     b.setWhole("irat50", 1000);
     EXPECT_FALSE(b.writeTo(*row));
 }

@@ -5,6 +5,7 @@
 #include "schema/table_expectations.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -92,15 +93,21 @@ TEST(CatalogueTables, TagsNamesKeysFilters)
     }
 }
 
-// Field counts that the written structure states in words.
+// Field counts that the written structure states in words; the private columns, whose names
+// begin with "_", are the program's own and not among them.
 TEST(CatalogueTables, StatedFieldCounts)
 {
     const std::pair<const char*, size_t> cases[] = {
         {"ctm", 108}, {"goods", 72}, {"sup", 54}, {"business", 107}, {"busi401", 107}, {"busidbf", 107},
         {"seqno", 13}, {"tseqno", 13}, {"trecitem", 43}, {"tranout", 34}, {"elsritem", 27}, {"company", 20},
     };
-    for (const auto& [name, count] : cases)
-        EXPECT_EQ(findTable(QLatin1String(name))->fields.size(), count) << name;
+    for (const auto& [name, count] : cases) {
+        const auto& fields = findTable(QLatin1String(name))->fields;
+        EXPECT_EQ(size_t(std::count_if(fields.begin(), fields.end(),
+                                       [](const store::FieldDef& f) { return !f.name.startsWith(QLatin1Char('_')); })),
+                  count)
+            << name;
+    }
 }
 
 // The telling differences of width and type of one field name across tables.

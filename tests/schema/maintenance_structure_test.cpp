@@ -225,6 +225,33 @@ TEST_F(OldInstallation, ADamagedTableFileIsRefusedWithItsFaultAndNothingChanges)
     }
 }
 
+// A database of the structure before the returns kept the load's part of their customs
+// boxes: the update adds the private columns, holding 0, and keeps every return as it was.
+TEST_F(MaintenanceStructure, TheUpdateAddsTheReturnsPrivateColumnsToAnOlderDatabase)
+{
+    QString script;
+    for (const char* table : {"business", "busi401"}) {
+        const QString t = QLatin1String(table);
+        script += QStringLiteral("INSERT INTO %1 (appno, ip78, ip79, ta107) VALUES ('R1', 240, 10, 10); DROP VIEW %1_v;").arg(t);
+        for (const char* column : {"_ip78", "_ip79", "_ip80", "_ip81"})
+            script += QStringLiteral("ALTER TABLE %1 DROP COLUMN %2;").arg(t, QLatin1String(column));
+        script += QStringLiteral("CREATE VIEW %1_v AS SELECT * FROM %1;").arg(t);
+    }
+    run(dataFile("tax"), script);
+    ASSERT_FALSE(value(dataFile("tax"), QStringLiteral("SELECT _ip78 FROM business")).toString().isEmpty());   // an error text
+
+    tav::test::Boxes boxes;
+    boxes.expect(QStringLiteral("資料結構更新完成"));
+    EXPECT_TRUE(structureUpdate(request(defaultBoxText())).done);
+    for (const char* table : {"business", "busi401"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(column(dataFile("tax"), QStringLiteral("SELECT appno || ':' || ip78 || '/' || ip79 || '/' || ta107 || ':' || "
+                                                         "_ip78 || '/' || _ip79 || '/' || _ip80 || '/' || _ip81 AS v FROM %1")
+                                              .arg(QLatin1String(table))),
+                  QStringLiteral("R1:240/10/10:0/0/0/0"));
+    }
+}
+
 TEST_F(MaintenanceStructure, TheSampleDataFillsTheDatabases)
 {
     tav::test::Boxes boxes;

@@ -163,7 +163,8 @@ const std::vector<TableExpectation>& tableExpectations()
      "fo73:N12.0 fo74:N12.0 fo75:N10.0 fo76:N10.0 ta101:N10.0 ta102:N10.0 ta103:N10.0 ta104:N10.0 "
      "ta105:N10.0 ta106:N10.0 ta107:N10.0 ta108:N10.0 ta109:N10.0 ta110:N10.0 ta111:N10.0 "
      "ta112:N10.0 ta113:N10.0 ta114:N10.0 ta115:N10.0 ot25:N12.0 ot26:N12.0 ot27:N12.0 irat50:N3.0 "
-     "iptax51:N10.0 deal1:N1.0 deal2:N1.0 ta000:N12.0 totuse:N10.0",
+     "iptax51:N10.0 deal1:N1.0 deal2:N1.0 ta000:N12.0 totuse:N10.0 "
+     "_ip78:N12.0 _ip79:N12.0 _ip80:N12.0 _ip81:N12.0",
      "appnon=appno"},
     {"tax", "busi401",
      "appno:C10 titleno:C10 titlename:C40 datadate:D recpdatem:C2 recpdatey:C4 brecpmoth:C10 "
@@ -179,7 +180,8 @@ const std::vector<TableExpectation>& tableExpectations()
      "fo73:N12.0 fo74:N12.0 fo75:N10.0 fo76:N10.0 ta101:N10.0 ta102:N10.0 ta103:N10.0 ta104:N10.0 "
      "ta105:N10.0 ta106:N10.0 ta107:N10.0 ta108:N10.0 ta109:N10.0 ta110:N10.0 ta111:N10.0 "
      "ta112:N10.0 ta113:N10.0 ta114:N10.0 ta115:N10.0 ot25:N12.0 ot26:N12.0 ot27:N12.0 irat50:N3.0 "
-     "iptax51:N10.0 deal1:N1.0 deal2:N1.0 ta000:N12.0 totuse:N10.0",
+     "iptax51:N10.0 deal1:N1.0 deal2:N1.0 ta000:N12.0 totuse:N10.0 "
+     "_ip78:N12.0 _ip79:N12.0 _ip80:N12.0 _ip81:N12.0",
      "appnon=appno"},
     {"tax", "helpkv",
      "context:N6.1 topic:C40 details:M helpno:C10",

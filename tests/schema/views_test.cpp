@@ -137,8 +137,9 @@ constexpr const char* recpitemCols =
 constexpr const char* addrCols = "serno C(6), fatherno C(6), name C(16), areano C(5), type C(4), scoop C(100)";
 constexpr const char* helpkvCols = "context N(6,1), topic C(40), details M, helpno C(10)";
 constexpr const char* phraseCols = "phraseno C(5), phrasename C(40)";
-// The 107 fields of a 403 or 401 return.
-constexpr const char* returnCols =
+// The 107 fields of a 403 or 401 return, and its private columns: the header views carry
+// them too, so that Undo reverts them with the row.
+constexpr const char* returnRowCols =
     "appno C(10), titleno C(10), titlename C(40), datadate D, recpdatem C(2), recpdatey C(4), "
     "brecpmoth C(10), erecpmoth C(10), on1 N(12), on2 N(10), on3 N(10), on4 N(12), on5 N(12), "
     "on6 N(10), on7 N(12), on8 N(12), on9 N(12), on10 N(10), on11 N(10), on12 N(12), on13 N(12), "
@@ -153,7 +154,7 @@ constexpr const char* returnCols =
     "ta102 N(10), ta103 N(10), ta104 N(10), ta105 N(10), ta106 N(10), ta107 N(10), ta108 N(10), "
     "ta109 N(10), ta110 N(10), ta111 N(10), ta112 N(10), ta113 N(10), ta114 N(10), ta115 N(10), "
     "ot25 N(12), ot26 N(12), ot27 N(12), irat50 N(3), iptax51 N(10), deal1 N(1), deal2 N(1), "
-    "ta000 N(12), totuse N(10)";
+    "ta000 N(12), totuse N(10), _ip78 N(12), _ip79 N(12), _ip80 N(12), _ip81 N(12)";
 
 constexpr const char* goodsCols =
     "goodno C(20), goodname C(40), spec C(40), quantity N(13,3), safeqty N(13,3), stocks C(15), "
@@ -289,8 +290,8 @@ const Expected expected[] = {
     {"rphitem_cv", "tax", "rphitem", H, "", "", false, "", "monthno line_no", "tax!rphitem", rphitemCols},
     {"usermark_sv", "tax", "usermark", S, "", "*", false, "logno", "logno", "tax!usermark",
      "logno C(20), logname C(20), logid C(20), deptno C(10)"},
-    {"business_v", "tax", "business", H, "appno", "*", true, "", "appno", "tax!business", returnCols},
-    {"busi401_v", "tax", "busi401", H, "appno", "*", true, "", "appno", "tax!busi401", returnCols},
+    {"business_v", "tax", "business", H, "appno", "*", true, "", "appno", "tax!business", returnRowCols},
+    {"busi401_v", "tax", "busi401", H, "appno", "*", true, "", "appno", "tax!busi401", returnRowCols},
     // st
     {"goods_v", "st", "goods", H, "goodno", "*", true, "", "goodno", "st!goods", goodsCols},
     {"goods_sv", "st", "goods", S, "", "", false, "goodno", "goodno", "", goodsCols},

@@ -93,6 +93,27 @@ TEST_P(ChoiceTest, SixButtonsPageTwelveItemsInFives)
     EXPECT_EQ(captions(w.items), pages[0]);
 }
 
+TEST_P(ChoiceTest, ASetMealItemPageTurnsAndBringsBackItsTickAndQuantity)
+{
+    db->add("tststgi", {{"gtstno", "MAIN"}, {"pkno", 3}, {"line_no", 3}, {"pkgoodname", S("魚排")}});
+    ChoiceWindow w(true, 0, 4, 3);   // two items a page
+    w.ptsmenuno = "M1";
+    w.ptskno = 1;
+    w.ptsgno = 2;
+    ASSERT_TRUE(showGroups(w, db->source(), s));
+    ASSERT_TRUE(touchGroup(w, db->source(), s, sel, 1));
+    EXPECT_EQ(w.itemPages.total, 2);
+    ASSERT_TRUE(touchChoice(w, db->source(), sel, false, 1, [](double) { return 2; }));
+    ASSERT_TRUE(turnChoicePage(w, db->source(), s, sel, 3, true));
+    EXPECT_EQ(captions(w.items), (QStringList{S("魚排"), "-", "-"}));
+    EXPECT_EQ(w.items.buttons[0].pqty, 0);
+    EXPECT_TRUE(w.items.pagerVisible);
+    ASSERT_TRUE(turnChoicePage(w, db->source(), s, sel, 3, false));
+    EXPECT_EQ(captions(w.items), (QStringList{S("雞腿*"), S("排骨"), "-"}));
+    EXPECT_EQ(w.items.buttons[0].pqty, 2);
+    EXPECT_EQ(w.itemPages.current, 1);
+}
+
 TEST_P(ChoiceTest, SeasoningStringsAndTextsByteForByte)
 {
     ChoiceWindow w = seasoning();

@@ -69,6 +69,16 @@ TEST_P(GoodsTouch, TheGoodsLineTakesTheButtonsPriceAndTheMenusCost)
     EXPECT_EQ(boxes.getkey6, 100);
 }
 
+TEST_P(GoodsTouch, TheNextLineTakesTheNumberOfAWithdrawnLine)
+{
+    order.lines.push_back({{{"line_no", 1}, {"pkno", 1}, {"goodname2", "kept"}, {"tradeqty", 1}}, false});
+    order.lines.push_back({{{"line_no", 2}, {"pkno", 2}, {"goodname2", "withdrawn"}, {"tradeqty", 1}}, true});
+    order.imaxno = 2;
+    EXPECT_EQ(touch(button(1, 100)), TouchOutcome::Written);
+    EXPECT_EQ(number(order.lines.back().fields, "line_no"), 2);
+    EXPECT_EQ(boxes.stextbox8, 2);
+}
+
 TEST_P(GoodsTouch, PricesPiecesAndTaxOfTheOrder)
 {
     boxes.getkey11 = S("三聯");
@@ -101,6 +111,19 @@ TEST_P(GoodsTouch, ACustomerDiscountLowersTheSellingPriceOnly)
     s.standardCost = true;
     EXPECT_EQ(touch(button(1, 100), "NOBODY"), TouchOutcome::Written);
     EXPECT_EQ(number(order.lines[1].fields, "saleprice"), 100);
+}
+
+TEST_P(GoodsTouch, TheCostIsTheEntrysElseTheMastersStandardOrLastCost)
+{
+    struct Case { bool standard; int entry; double cost; };
+    const Case cases[] = {{false, 1, 30}, {true, 1, 30}, {false, 9, 50}, {true, 9, 40}};   // entry 9: none
+    for (const Case& c : cases) {
+        s.standardCost = c.standard;
+        TouchButton b = button(1, 100);
+        b.ptsgno = c.entry;
+        ASSERT_EQ(touch(b), TouchOutcome::Written);
+        EXPECT_EQ(number(order.lines.back().fields, "cost"), c.cost) << c.standard << " entry " << c.entry;
+    }
 }
 
 TEST_P(GoodsTouch, ASetMealWritesItsComponentsAfterTheGoodsLine)

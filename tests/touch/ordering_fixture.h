@@ -1,14 +1,17 @@
 #pragma once
 // The ordering tables of a test: a temporary site with its ordering database (local) or a
-// second SQLite database standing for the SQL server, seeded through the source interface.
+// SQLite database standing for the SQL server on the pass-through connection over ODBC, its
+// tables plain ones of the declared fields; seeded through the source interface.
 
+#include "core/globals.h"
+#include "core/sql_pass.h"
+#include "support/sqlite_odbc.h"
 #include "support/temp_site.h"
 #include "touch/ordering_source.h"
 #include "touch/touch_settings.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QUuid>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -22,11 +25,10 @@ public:
     {
         EXPECT_TRUE(m_site.openData());
         if (server) {
-            m_name = QUuid::createUuid().toString(QUuid::WithoutBraces);
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-            db.setDatabaseName(m_site.path(QStringLiteral("server.db")));
-            EXPECT_TRUE(db.open());
-            m_source = touch::serverSource(m_name);
+            QString error;
+            m_handle = connectSqliteOdbc(m_site.path(QStringLiteral("server.db")), &error);
+            EXPECT_GT(m_handle, 0) << error.toStdString();
+            m_source = touch::serverSource();
         } else {
             m_source = touch::localSource();
         }
@@ -35,9 +37,9 @@ public:
     ~OrderingDb()
     {
         m_source.reset();
-        if (!m_name.isEmpty()) {
-            QSqlDatabase::database(m_name, false).close();
-            QSqlDatabase::removeDatabase(m_name);
+        if (m_handle > 0) {
+            core::sqlDisconnect(m_handle);
+            core::globals().set(QStringLiteral("_xconnectionid"), core::Value::number(0));
         }
     }
     touch::OrderingSource& source() { return *m_source; }
@@ -48,15 +50,15 @@ public:
     // Removes a server table, so that the next statement on it fails.
     void dropServerTable(const char* table)
     {
-        QSqlQuery(QSqlDatabase::database(m_name)).exec(QStringLiteral("DROP TABLE ") + QLatin1String(table));
+        QSqlQuery(serverDb()).exec(QStringLiteral("DROP TABLE ") + QLatin1String(table));
     }
     TempSite& site() { return m_site; }
-    // The server's connection name; empty for the local tables.
-    QString serverConnection() const { return m_name; }
+    // The server's pass-through connection; invalid for the local tables.
+    QSqlDatabase serverDb() const { return core::sqlConnection(m_handle); }
 
 private:
     TempSite m_site;
-    QString m_name;
+    int m_handle = 0;
     std::unique_ptr<touch::OrderingSource> m_source;
 };
 

@@ -67,6 +67,29 @@ TEST_P(OrderingLists, TheGoodsPagerTurnsPagesOfOneFewerThanThePlaces)
     }
 }
 
+TEST_P(OrderingLists, TheMenuAndKindPagersTurnTheirRows)
+{
+    OrderingWindow w(2, 2, 5);   // one menu and one kind a page
+    ASSERT_TRUE(showMenus(w, db->source(), s));
+    EXPECT_EQ(captions(w.menus), (QStringList{S("午餐"), "-"}));
+    EXPECT_EQ(w.menuPages.total, 2);
+    ASSERT_TRUE(turnOrderingPage(w, db->source(), s, 1, true));
+    EXPECT_EQ(captions(w.menus), (QStringList{S("晚餐"), "-"}));
+    EXPECT_TRUE(w.menus.pagerVisible);
+    ASSERT_TRUE(turnOrderingPage(w, db->source(), s, 1, false));
+    ASSERT_TRUE(touchMenu(w, db->source(), s, 1));
+    EXPECT_EQ(captions(w.kinds), (QStringList{S("麵類"), "-"}));
+    EXPECT_EQ(w.kinds.ppmode, 2);
+    ASSERT_TRUE(turnOrderingPage(w, db->source(), s, 2, true));
+    EXPECT_EQ(captions(w.kinds), (QStringList{S("飯類"), "-"}));
+    EXPECT_EQ(w.kindPages.current, 2);
+    ASSERT_TRUE(turnOrderingPage(w, db->source(), s, 2, true));   // the last page stays
+    EXPECT_EQ(captions(w.kinds), (QStringList{S("飯類"), "-"}));
+    ASSERT_TRUE(turnOrderingPage(w, db->source(), s, 2, false));
+    EXPECT_EQ(captions(w.kinds), (QStringList{S("麵類"), "-"}));
+    EXPECT_EQ(captions(w.goods).first(), QStringLiteral("goods 1"));   // the goods row stays as it was
+}
+
 TEST_P(OrderingLists, AGoodsButtonCarriesTheMastersPriceElseTheRowsOnEveryPath)
 {
     OrderingWindow w(4, 4, 3);   // two goods a page

@@ -36,21 +36,41 @@ TEST_P(OrderingSourceTest, RowsComeBackTypedInOrderAndCutToTheirWidths)
     EXPECT_EQ(db.source().count({"tststm", {{"gtstno", S("G") + QString(30, QLatin1Char(' ')) + S("tail")}}}), 2);
 }
 
-TEST_P(OrderingSourceTest, AConditionalUpdateCountsTheRowsItTookAndATransactionIsWhole)
+TEST_P(OrderingSourceTest, RowsOfOneOrderComeInTheTablesKeyOrderAndPagesAreTakenFromThem)
+{
+    // Seeded against their keys, all on one line number: the key orders them.
+    for (int key : {5, 3, 4, 1, 2})
+        db.add("tststm", {{"gtstno", "G"}, {"pkno", key}, {"line_no", 1}, {"tstname", QStringLiteral("item %1").arg(key)}});
+    const auto keys = [&](const Query& q) {
+        QList<int> out;
+        for (const Row& r : db.source().rows(q).value_or(std::vector<Row>{}))
+            out << static_cast<int>(number(r, "pkno"));
+        return out;
+    };
+    EXPECT_EQ(keys({"tststm", {{"gtstno", "G"}}, {"line_no"}}), (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(keys({"tststm", {{"gtstno", "G"}}, {"line_no"}, 2, 2}), (QList<int>{3, 4}));
+    EXPECT_EQ(keys({"tststm", {{"gtstno", "G"}}, {"line_no"}, 2, 4}), (QList<int>{5}));
+    EXPECT_EQ(keys({"tststm", {{"gtstno", "G"}}, {"line_no"}, 2, 6}), (QList<int>{}));
+}
+
+TEST_P(OrderingSourceTest, AnUpdateMeetsItsConditionsOnlyAndATransactionIsWhole)
 {
     db.add("tstable", {{"areano", "A"}, {"pkno", 1}, {"tableno", "1"}});
-    const std::vector<Condition> freeTable{{"areano", "A"}, {"pkno", 1}, {"nowcond", ""}};
-    EXPECT_EQ(db.source().update("tstable", freeTable, {{"nowcond", S("用餐中")}}), 1);
-    EXPECT_EQ(db.source().update("tstable", freeTable, {{"nowcond", S("用餐中")}}), 0);   // taken already
+    db.add("tstable", {{"areano", "A"}, {"pkno", 2}, {"tableno", "2"}, {"nowcond", S("用餐中")}});
+    // A blank condition meets the row that was never given the field.
+    const std::vector<Condition> freeTable{{"areano", "A"}, {"nowcond", ""}};
+    EXPECT_TRUE(db.source().update("tstable", freeTable, {{"opmark", 1}}));
+    EXPECT_EQ(db.source().count({"tstable", {{"opmark", 1}}}), 1);
+    EXPECT_EQ(number(*db.source().first({"tstable", {{"pkno", 1}}}), "opmark"), 1);
 
     const bool committed = db.source().transaction([&] {
         db.source().update("tstable", {{"areano", "A"}}, {{"inpeople", 4}});
         return false;   // the work fails half-way: nothing of it stays
     });
     EXPECT_FALSE(committed);
-    EXPECT_EQ(number(*db.source().first({"tstable"}), "inpeople"), 0);
-    EXPECT_TRUE(db.source().transaction([&] { return db.source().remove("tstable", {{"areano", "A"}}) == 1; }));
-    EXPECT_EQ(db.source().count({"tstable"}), 0);
+    EXPECT_EQ(db.source().count({"tstable", {{"inpeople", 4}}}), 0);
+    EXPECT_TRUE(db.source().transaction([&] { return db.source().remove("tstable", {{"areano", "A"}, {"pkno", 1}}); }));
+    EXPECT_EQ(db.source().count({"tstable"}), 1);
 }
 
 TEST(OrderingTablesNames, ServerNamesFollowTheTablesKind)

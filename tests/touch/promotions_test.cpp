@@ -194,6 +194,23 @@ TEST_P(Promotions, PairedGoodsAreOfferedAtTheirPromotionPrices)
     EXPECT_EQ(last, 3);
 }
 
+TEST_P(Promotions, AFailedCostLookUpOfAPairedGoodsShowsItsBoxAndWritesNoLine)
+{
+    if (!GetParam())
+        GTEST_SKIP() << "only the server fails in use";
+    s.promo[4] = true;
+    db->add("promotion5", promo({{"promno", "P1"}, {"line_no", 1}, {"tsmno2", "M1"}, {"gpkno2", 9}, {"tradeqty", 1}, {"tradeqty2", 1}, {"promdis", 80}}));
+    host.pairingPicker = [&](PairingOffer& o) {
+        for (PairingRow& r : o.rows)
+            r.chkmark = 1;
+        db->dropServerTable("st_goods");   // the connection fails while the picker is open
+    };
+    test::Boxes answers;
+    answers.expect(S("無法建立通道,請重新進入系統"));
+    EXPECT_FALSE(sell().ok);
+    EXPECT_EQ(order.lines.size(), 1u);   // no paired line at a cost of 0
+}
+
 TEST_P(Promotions, AStoppedSaleIsWithdrawnByTheGoodsTouch)
 {
     s.promo[0] = true;

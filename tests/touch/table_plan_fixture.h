@@ -71,7 +71,7 @@ protected:
     // On the server: a trigger that fails every write of `table` matching `when`.
     void failServerWrites(const char* table, const char* event, const char* when)
     {
-        QSqlQuery q(QSqlDatabase::database(db.serverConnection()));
+        QSqlQuery q(db.serverDb());
         ASSERT_TRUE(q.exec(QStringLiteral("CREATE TRIGGER fail_%1 BEFORE %2 ON %1 WHEN %3 BEGIN SELECT RAISE(ABORT, 'refused'); END")
                                .arg(QLatin1String(table), QLatin1String(event), QLatin1String(when))))
             << q.lastError().text().toStdString();

@@ -56,6 +56,33 @@ TEST_P(TablePlanTest, SetUpSelectionMovesTheRedBorderAndFillsTheFields)
     EXPECT_EQ(plan.pprepkno, 7);
 }
 
+TEST_P(TablePlanTest, SetUpModeAndTheChosenTablesOutlastARefresh)
+{
+    addTable(3, "3");
+    addTable(7, "7");
+    place();
+    for (auto& [key, b] : plan.buttons)
+        b.prunmode = 1;
+    ASSERT_TRUE(touch(3));
+    place();   // the refresh timer's round
+    EXPECT_EQ(button(3).border, Border::SetUp);
+    EXPECT_EQ(plan.pprepkno, 3);
+    ASSERT_TRUE(touch(7));   // still set-up: no ordering
+    EXPECT_TRUE(orders.empty());
+    EXPECT_EQ(button(3).border, Border::Plain);
+    EXPECT_EQ(button(7).border, Border::SetUp);
+    EXPECT_EQ(plan.getkey[7], "7");
+
+    for (auto& [key, b] : plan.buttons)
+        b.prunmode = 0;
+    button(7).border = Border::Plain;
+    plan.pcmdtype = TABLECMD_RESERVE;
+    ASSERT_TRUE(touch(3));
+    place();
+    EXPECT_EQ(button(3).border, Border::Chosen);
+    EXPECT_EQ(plan.pPklist, ",3");
+}
+
 TEST_P(TablePlanTest, OrderingOpensAFreeTableMarksItAndShowsItsRow)
 {
     addTable(1, "1", {{"nowcond", S("用餐中")}, {"intime", "12:00"}, {"inpeople", 4}, {"tamount", 500}, {"tbcolor", 99}});
@@ -323,6 +350,21 @@ TEST_P(TablePlanTest, TableChangeRefusals)
     EXPECT_EQ(plan.pcmdtype, TABLECMD_ORDER);
 }
 
+TEST_P(TablePlanTest, AFailedWriteShowsSqlrunsBoxAndTheOrderingGoesOn)
+{
+    if (!GetParam())
+        GTEST_SKIP() << "a write made to fail on the server";
+    addTable(1, "1");
+    place();
+    failServerWrites("st_tstable", "UPDATE", "1");
+    test::Boxes boxes;
+    boxes.expect(S("通道無法建立,請重新進入"));   // the one box: no channel box after it
+    EXPECT_TRUE(touch(1));
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(number(row(1), "opmark"), 0);
+    EXPECT_TRUE(plan.timerRunning);
+}
+
 TEST_P(TablePlanTest, ATableChangeThatFailsHalfWayLeavesBothTablesAsTheyWere)
 {
     if (!GetParam())
@@ -335,8 +377,9 @@ TEST_P(TablePlanTest, ATableChangeThatFailsHalfWayLeavesBothTablesAsTheyWere)
     plan.pcmdtype = TABLECMD_CHANGE;
     ASSERT_TRUE(touch(1));
     test::Boxes boxes;
-    boxes.expect(S("確定換桌至2?"), ui::IDYES).expect(S("無法建立通道,請重新進入系統"));
+    boxes.expect(S("確定換桌至2?"), ui::IDYES).expect(S("通道無法建立,請重新進入"));
     EXPECT_FALSE(touch(2));
+    EXPECT_FALSE(plan.timerRunning);
     EXPECT_EQ(text(*db.source().first({"toutp"}), "deskno"), "1");
     EXPECT_EQ(text(row(1), "nowcond"), S("用餐中"));
     EXPECT_EQ(number(row(1), "inpeople"), 4);

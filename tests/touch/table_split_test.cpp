@@ -117,7 +117,7 @@ TEST_P(TableSplitTest, ASplitThatFailsHalfWayLeavesTheAreaAsItWas)
     failServerWrites("st_tstable", "INSERT", "NEW.pkno = 22");
     const int before = rowCount();
     test::Boxes boxes;
-    boxes.expect(S("無法建立通道,請重新進入系統"));
+    boxes.expect(S("通道無法建立,請重新進入"));
     EXPECT_FALSE(touch(5));
     EXPECT_EQ(rowCount(), before);
     EXPECT_EQ(number(row(5), "kvmark"), 0);

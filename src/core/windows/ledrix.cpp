@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/params.h"
+#include "core/program_end.h"
 #include "core/search_path.h"
 #include "core/startup.h"
 #include "core/window_registry.h"
@@ -27,6 +28,7 @@ namespace {
 // Everything of the run that the shut-down takes down again.
 void shutDown(std::unique_ptr<MainWindow> main)
 {
+    setProgramEnd({});
     Init(0);
     WindowRegistry& reg = windowRegistry();
     reg.closeAll();
@@ -80,6 +82,7 @@ int ledrix()
 
     QEventLoop loop;
     const auto exit = [&loop] { loop.quit(); };
+    setProgramEnd(exit);
     bool lreadok = true;
     new MainMenu(main->menuBar(), reg, exit);
     if (markIs(core::param::mark40_login, "1"))

@@ -23,16 +23,18 @@ QString funnoOf(const QString& window)
     return QString();
 }
 
-bool administratorIn(QSqlDatabase& db)
+bool administratorIn(QSqlDatabase& db, const QString& besides)
 {
-    const QString users = funnoOf(QStringLiteral("usermark"));
-    const QString params = funnoOf(QStringLiteral("setmark"));
+    const QStringList cells = administrationCells();
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT i.logno FROM useritem i JOIN usermark m ON m.logno = i.logno "
-                             "WHERE trim(m.logno) <> '' AND i.funno IN (?, ?) AND substr(i.usright, 1, 1) <> '0' "
+                             "WHERE trim(m.logno) <> '' AND trim(m.logno) <> ? AND i.funno IN (?, ?) "
+                             "AND substr(i.usright, 1, 1) <> '0' "
                              "GROUP BY i.logno HAVING COUNT(DISTINCT i.funno) = 2 LIMIT 1"));
-    q.addBindValue(users);
-    q.addBindValue(params);
+    const QString other = besides.trimmed();
+    q.addBindValue(other.isNull() ? QStringLiteral("") : other);   // a null text would bind as NULL
+    q.addBindValue(cells.value(0));
+    q.addBindValue(cells.value(1));
     const bool found = q.exec() && q.next();
     q.finish();
     return found;
@@ -40,11 +42,13 @@ bool administratorIn(QSqlDatabase& db)
 
 }  // namespace
 
-bool someoneAdministers()
+QStringList administrationCells() { return {funnoOf(QStringLiteral("usermark")), funnoOf(QStringLiteral("setmark"))}; }
+
+bool someoneAdministers(const QString& besides)
 {
     store::Connection& c = store::connection();
     if (c.isOpen())
-        return administratorIn(c.db());
+        return administratorIn(c.db(), besides);
     // Read-only, on its own for the one look-up: nothing else of the site is opened.
     const QString name = QStringLiteral("loginLockout_") + QUuid::createUuid().toString(QUuid::Id128);
     bool found = false;
@@ -53,7 +57,7 @@ bool someoneAdministers()
         db.setDatabaseName(QDir(site().dataDir()).filePath(QStringLiteral("tax.db")));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (db.open())
-            found = administratorIn(db);
+            found = administratorIn(db, besides);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);

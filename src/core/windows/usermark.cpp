@@ -1,7 +1,9 @@
 #include "core/windows/usermark.h"
 
+#include "core/param_catalogue.h"
 #include "core/password.h"
 #include "core/window_registry.h"
+#include "core/windows/login_lockout.h"
 #include "core/windows/usermark_grid.h"
 #include "core/windows/usermark_rights.h"
 #include "core/windows/usermark_template.h"
@@ -118,6 +120,7 @@ usermark::usermark() : RecordWindow(declaration())
         editUser();
     });
     toolbar()->setClick(framework::cmdmenu::Save, [this] { saveUser(); });
+    toolbar()->setClick(framework::cmdmenu::Delete, [this] { deleteUser(); });
     toolbar()->printprg = [this] { printUser(); };
 }
 
@@ -245,6 +248,8 @@ void usermark::saveUser()
         framework::focusController().moveFocusTo(keyBox());
         return;
     }
+    if (!leavesAnAdministrator(false))
+        return;
     ui::msgbox(QStringLiteral("C密碼設定檢核中,請稍待!"));
     if (store::Cursor* rights = session().cursor(kRights)) {
         for (bool more = rights->goTop(); more && !rights->eof(); more = rights->skip(1)) {
@@ -266,10 +271,49 @@ void usermark::saveUser()
             h->replace(QStringLiteral("logid"), hashPassword(stored));
     }
     ui::msgbox(QStringLiteral("C檢核完成,存檔中!"));
+    const QString typedPassword = m_password->text();
     toolbar()->step(framework::cmdmenu::Save);
     if (store::Cursor* rights = session().cursor(kRights))
         rights->goTop();
     stdforms::refreshForm();
+    // A failed save that keeps what was typed (parameter 64) keeps the password box too, so
+    // that the next Save stores the password typed and not an empty one.
+    const bool kept = pcondflag == framework::COND_NEW || pcondflag == framework::COND_EDIT;
+    if (kept && !toolbar()->lastSaveCode().isEmpty())
+        m_password->setText(typedPassword);
+}
+
+bool usermark::leavesAnAdministrator(bool deleting)
+{
+    if (!markIs(param::mark40_login, "1"))
+        return true;
+    // The user's stored rights are the ones this save or delete replaces.
+    const QString user = logno();
+    if (someoneAdministers(user))
+        return true;
+    if (!deleting && !user.trimmed().isEmpty())
+        if (store::Cursor* rights = session().cursor(kRights)) {
+            const store::Cursor::Bookmark at = rights->bookmark();
+            QStringList held;
+            const QStringList cells = administrationCells();
+            for (bool more = rights->goTop(); more && !rights->eof(); more = rights->skip(1)) {
+                const QString funno = rightTrimmed(rights->value(QStringLiteral("funno")).toString());
+                if (cells.contains(funno) && rights->value(okField(0)).toBool() && !held.contains(funno))
+                    held << funno;
+            }
+            rights->goToBookmark(at);
+            if (held.size() == cells.size())
+                return true;
+        }
+    ui::msgbox(QStringLiteral("W%1後將沒有任何使用者可同時進入系統密碼設定及系統參數設定,無法存檔")
+                   .arg(deleting ? QStringLiteral("刪除") : QStringLiteral("存檔")));
+    return false;
+}
+
+void usermark::deleteUser()
+{
+    if (leavesAnAdministrator(true))
+        toolbar()->step(framework::cmdmenu::Delete);
 }
 
 void usermark::printUser() { windowRegistry().open(QStringLiteral("pusermark"), WindowArgs{0, 0, {logno().trimmed()}}); }

@@ -6,7 +6,9 @@
 // changed, carrying the rights by function name; Save refuses a blank user number, stores
 // the password as its salted hash (an earlier plain password is replaced by its hash) and
 // the rights strings, user and rights rows in one transaction. The password box is bound
-// to nothing: no stored password is ever shown.
+// to nothing: no stored password is ever shown. With the login on, a save or a delete that
+// would leave no user able to open both this window and the system-parameter window is
+// refused, the record as it was.
 
 #include "framework/record_pattern.h"
 
@@ -38,6 +40,10 @@ private:
     void editUser();
     void saveUser();
     void printUser();
+    void deleteUser();
+    // False, after telling the user, when the login is on and no user with a non-blank id
+    // would hold both administration rights once this user is saved (or deleted).
+    bool leavesAnAdministrator(bool deleting);
     void fillFromTemplate(const std::function<bool(const QString& funname, QVariantList& rights)>& stored);
     QString logno() const;
 

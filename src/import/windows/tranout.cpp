@@ -373,6 +373,8 @@ void Tranout::load()
     }
     showLines(staged.lines);
     setButtons(false, true, true, true, true);
+    if (!staged.note.isEmpty())
+        ui::msgbox(staged.note);
 }
 
 void Tranout::browse()

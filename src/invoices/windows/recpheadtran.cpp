@@ -112,6 +112,10 @@ void Recpheadtran::importRows()
         ui::msgbox(QStringLiteral("W沒有要匯入的資料"));
         return;
     }
+    if (const QString refusal = checkTrackRows(rows); !refusal.isEmpty()) {
+        ui::msgbox(refusal);   // asked nothing, changed nothing
+        return;
+    }
     if (ui::msgbox(trackImportQuestion(trackYears(rows))) != ui::IDYES)
         return;
     if (!importTracks(rows))

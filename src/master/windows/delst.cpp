@@ -1,10 +1,10 @@
 #include "master/windows/delst.h"
 
+#include "core/program_end.h"
 #include "framework/simple_controls.h"
 #include "framework/slabel.h"
 #include "master/data_link.h"
 
-#include <QCoreApplication>
 #include <QVBoxLayout>
 
 namespace tav::master::windows {
@@ -12,7 +12,7 @@ namespace tav::master::windows {
 delst::delst() : stdforms(QStringLiteral("delst"))
 {
     setWindowTitle(QStringLiteral("ERP 連結設定"));
-    endProgram = [] { QCoreApplication::quit(); };
+    endProgram = [] { core::endProgram(); };
     auto* layout = new QVBoxLayout(this);
     int n = 0;
     for (const char* text :

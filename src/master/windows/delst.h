@@ -21,7 +21,7 @@ public:
     QPushButton* Command1;   // 連結
     QPushButton* Command2;   // 放棄
 
-    // How the program ends after the switch (the application's quit; tests replace it).
+    // How the program ends after the switch (core::endProgram; tests replace it).
     std::function<void()> endProgram;
 };
 

@@ -1,5 +1,6 @@
 #include "master/windows/pbackup.h"
 
+#include "core/program_end.h"
 #include "core/site.h"
 #include "framework/bar_button.h"
 #include "framework/getkey.h"
@@ -8,11 +9,9 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/prompt.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QIcon>
 #include <QLineEdit>
 
 namespace tav::master::windows {
@@ -20,15 +19,6 @@ namespace tav::master::windows {
 namespace {
 
 const QString kFolderPrompt = QStringLiteral("請選擇一磁碟目錄");
-
-QPushButton* pictureButton(QWidget* parent, const char* name, const char* picture)
-{
-    auto* b = new framework::scmdbtn(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(QIcon(core::site().path(QStringLiteral("jpg/") + QString::fromLatin1(picture))));
-    b->setToolTip(framework::pictureMeaning(picture));
-    return b;
-}
 
 }  // namespace
 
@@ -38,7 +28,7 @@ pbackup::pbackup(FolderCopyKind kind)
     const bool backup = kind == FolderCopyKind::Backup;
     setWindowTitle(backup ? QStringLiteral("資料庫備份") : QStringLiteral("資料庫還原"));
     pcondflag = framework::COND_EDIT;
-    endProgram = [] { QCoreApplication::quit(); };
+    endProgram = [] { core::endProgram(); };
 
     auto* grid = new QGridLayout(this);
     Getkey1 = new framework::getkey(this, QStringLiteral("Getkey1"));
@@ -61,8 +51,8 @@ pbackup::pbackup(FolderCopyKind kind)
         l->setObjectName(QStringLiteral("Slabel%1").arg(row - 1));
         grid->addWidget(l, row++, 0, 1, 2);
     }
-    Scmdbtn1 = windows::pictureButton(this, "Scmdbtn1", "kvsure.bmp");
-    Scmdbtn2 = windows::pictureButton(this, "Scmdbtn2", "kvclose2.bmp");
+    Scmdbtn1 = framework::pictureButton(this, "Scmdbtn1", "kvsure.bmp");
+    Scmdbtn2 = framework::pictureButton(this, "Scmdbtn2", "kvclose2.bmp");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Scmdbtn1);
     buttons->addWidget(Scmdbtn2);
@@ -98,8 +88,11 @@ void pbackup::confirm()
     if (ui::msgbox(QStringLiteral("Y請確定其他人員已離開系統，以免造成資料的流失")) != ui::IDYES)
         return;
     const FolderCopyOutcome outcome = copyFolder({m_kind, Getkey1->value(), Getkey2->value(), {}});
-    if (outcome == FolderCopyOutcome::Done && m_kind == FolderCopyKind::Restore)
+    // The restored tables are not those the program holds: it ends, this window first.
+    if (outcome == FolderCopyOutcome::Done && m_kind == FolderCopyKind::Restore) {
+        release();
         endProgram();
+    }
 }
 
 }  // namespace tav::master::windows

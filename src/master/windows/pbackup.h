@@ -31,7 +31,7 @@ public:
     QPushButton* Scmdbtn3;        // 瀏覽 of the source
     QPushButton* Scmdbtn4;        // 瀏覽 of the target
 
-    // How the program ends after a restore (the application's quit; tests replace it).
+    // How the program ends after a restore (core::endProgram; tests replace it).
     std::function<void()> endProgram;
 
 protected:

@@ -1,5 +1,6 @@
 // The goods list: the goods of the code range, of one kind when one is chosen or typed, by
 // code; nothing printed when none qualifies.
+#include "core/param_catalogue.h"
 #include "core/tempfile.h"
 #include "framework/fixed_width.h"
 #include "framework/simple_controls.h"
@@ -59,6 +60,7 @@ bool Pgoods::prepareRun(framework::PrintRun& run, QVariantMap& variables)
         ui::msgbox(QStringLiteral("W無此資料"));
         return false;
     }
+    variables.insert(QStringLiteral("cPridec"), core::mark(core::param::mark202_pricedec));   // the prices' decimals
     variables.insert(QStringLiteral("nTotpage"), -1.0);
     return true;
 }

@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QUrl>
 
@@ -34,7 +33,6 @@ QLabel* link(QWidget* parent, const char* name, const QString& text, const char*
     l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     return l;
 }
-
 
 }  // namespace
 

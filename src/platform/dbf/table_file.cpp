@@ -2,6 +2,7 @@
 #include "platform/text/trim.h"
 
 #include "platform/dbf/byte_order.h"
+#include "platform/dbf/table_layout.h"
 #include "platform/text/big5.h"
 
 #include <QDir>
@@ -25,7 +26,6 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
-bool isVisualFoxPro(unsigned char type) { return type == 0x30 || type == 0x31 || type == 0x32; }
 bool usesDbt(unsigned char type) { return type == 0x83 || type == 0x8B || type == 0xCB; }
 
 struct MemoReader {
@@ -146,15 +146,6 @@ QVariant readValue(const Field& f, QByteArrayView raw, const MemoReader* memo, V
     }
 }
 
-// Record bytes left after the counted records, apart from the end-of-file mark and what
-// follows it: whole records there mean a header that counts fewer records than the file holds.
-qint64 uncountedRecords(const QByteArray& bytes, qint64 end, int recordLength)
-{
-    if (end >= bytes.size() || bytes.at(end) == '\x1a')
-        return 0;
-    return (bytes.size() - end) / recordLength;
-}
-
 }  // namespace
 
 QString memoFilePath(const QString& tablePath)
@@ -181,53 +172,22 @@ bool readTable(const QString& path, TableData& out, QString* error)
         return false;
     }
     const QByteArray bytes = f.readAll();
-    const QString damaged = QStringLiteral("表格檔案已損壞: ") + path;
-    if (bytes.size() < 33) {
-        setError(error, damaged);
+    Layout layout;
+    if (!readLayout(bytes, bytes.size(), path, layout, error))
         return false;
-    }
-    const auto type = static_cast<unsigned char>(bytes.at(0));
-    const qint64 count = static_cast<qint64>(Word2Dec(bytes.mid(4, 4)));
-    const int headerLength = static_cast<int>(Word2Dec(bytes.mid(8, 2)));
-    const int recordLength = static_cast<int>(Word2Dec(bytes.mid(10, 2)));
-    if (headerLength > bytes.size() || headerLength < 33 || recordLength < 1) {
-        setError(error, damaged);
+    const qint64 end = recordsEnd(layout);
+    if (!countFits(layout, bytes.size(), end < bytes.size() ? bytes.at(end) : '\x1a', path, error))
         return false;
-    }
-
-    bool hasMemo = false;
-    int offset = 1;
-    for (int at = 32; at + 32 <= headerLength && bytes.at(at) != '\x0d'; at += 32) {
-        Field fd;
-        fd.name = QString::fromLatin1(bytes.mid(at, 11).split('\0').first()).trimmed();
-        fd.type = bytes.at(at + 11);
-        fd.width = static_cast<unsigned char>(bytes.at(at + 16));
-        fd.decimals = static_cast<unsigned char>(bytes.at(at + 17));
-        if (fd.type == 'C' && !isVisualFoxPro(type))
-            fd.width += 256 * fd.decimals, fd.decimals = 0;   // long text fields of FoxPro
-        hasMemo = hasMemo || fd.type == 'M';
-        offset += fd.width;
-        out.fields << fd;
-    }
-    if (out.fields.isEmpty() || offset != recordLength) {
-        setError(error, damaged);
-        return false;
-    }
-    const QString wrongCount = QStringLiteral("表格檔案記錄數目錯誤,請先修復: ") + path;
-    if (headerLength + count * recordLength > bytes.size()) {
-        setError(error, wrongCount);
-        return false;
-    }
-    if (const qint64 more = uncountedRecords(bytes, headerLength + count * recordLength, recordLength); more > 0) {
-        setError(error, wrongCount + QStringLiteral(" (表頭記錄數 %1, 檔案另有 %2 筆)").arg(count).arg(more));
-        return false;
-    }
+    out.fields = layout.fields;
+    const qint64 count = layout.count;
+    const int headerLength = layout.headerLength;
+    const int recordLength = layout.recordLength;
 
     MemoReader memo;
     bool memoOpen = false;
-    if (hasMemo) {
+    if (layout.hasMemo) {
         const QString memoPath = memoFilePath(path);
-        memoOpen = !memoPath.isEmpty() && memo.open(memoPath, usesDbt(type));
+        memoOpen = !memoPath.isEmpty() && memo.open(memoPath, usesDbt(layout.type));
     }
 
     out.records.reserve(count);

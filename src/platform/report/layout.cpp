@@ -365,8 +365,12 @@ bool loadLayout(const QString& path, Layout& layout, QString* error)
 
 bool saveLayout(const QString& path, const Layout& layout, QString* error)
 {
-    QSaveFile file(path);
     const QByteArray bytes = layoutToJson(layout);
+    // A file the reader would refuse is never written: every print of it would be refused.
+    Layout readBack;
+    if (!layoutFromJson(bytes, readBack, error))
+        return false;
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = QStringLiteral("報表格式檔無法寫入:") + path;

@@ -79,7 +79,8 @@ struct Layout {
 bool loadLayout(const QString& path, Layout& layout, QString* error = nullptr);
 bool layoutFromJson(const QByteArray& json, Layout& layout, QString* error = nullptr);
 QByteArray layoutToJson(const Layout& layout);
-// Writes the whole file anew beside the old one and then replaces it.
+// Writes the whole file anew beside the old one and then replaces it. A layout that
+// layoutFromJson would refuse is not written (false with the reader's message).
 bool saveLayout(const QString& path, const Layout& layout, QString* error = nullptr);
 
 // False with `error` (a message for the user) when the margins and the bands that every

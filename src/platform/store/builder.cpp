@@ -70,7 +70,7 @@ QStringList tableStatements(const TableDef& table, QString* error, const QString
     }
     QStringList columns{QStringLiteral("_rid INTEGER PRIMARY KEY")};
     for (const FieldDef& f : table.fields) {
-        if (!isSqlName(f.name) || f.name.startsWith(QLatin1Char('_'))) {
+        if (!isSqlName(f.name) || f.name.compare(QLatin1String("_rid"), Qt::CaseInsensitive) == 0) {
             fail(error, QStringLiteral("欄位名稱不正確: %1.%2").arg(table.name, f.name));
             return {};
         }

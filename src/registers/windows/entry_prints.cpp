@@ -1,6 +1,7 @@
 #include "registers/windows/entry_prints.h"
 
 #include "core/globals.h"
+#include "core/init.h"
 #include "core/tempfile.h"
 #include "framework/catalogue_sql.h"
 #include "framework/open_window.h"
@@ -106,6 +107,7 @@ bool EntryPrint::putEntry(QVariantMap& variables)
     variables.insert(QStringLiteral("cBillno"), text("billno"));
     variables.insert(QStringLiteral("cMonthno"), text("monthno"));
     variables.insert(QStringLiteral("dDatadate"), found ? header->value(QStringLiteral("datadate")).toDate() : QDate());
+    variables.insert(QStringLiteral("cDatadate"), core::dateText(variables.value(QStringLiteral("dDatadate")).toDate()));
     variables.insert(QStringLiteral("nTotpage"), -1.0);
     return found;
 }
@@ -124,6 +126,7 @@ bool Ptrecp::prepareRun(framework::PrintRun& run, QVariantMap& variables)
         fields << notation(f);
     for (const store::FieldDef& f : customerFields())
         fields << notation(f);
+    fields << QStringLiteral("recpdatetext C(10)");   // the invoice date as the program shows it
     const QString table = run.workTable(fields);
     if (table.isEmpty())
         return false;
@@ -139,6 +142,7 @@ bool Ptrecp::prepareRun(framework::PrintRun& run, QVariantMap& variables)
         for (const store::FieldDef& f : lineTable->fields)
             values << lines->value(f.name);
         values << customers.of(lines->value(QStringLiteral("ctmno")).toString());
+        values << core::dateText(lines->value(QStringLiteral("recpdate")).toDate());
         ok = rows->appendRow(values);
     }
     ok = ok && t.commit();

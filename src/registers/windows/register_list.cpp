@@ -165,8 +165,8 @@ bool RegisterList::prepareRun(framework::PrintRun& run, QVariantMap& variables)
             ui::msgbox(QStringLiteral("S請輸入參考單號"));
             return false;
         }
-        variables.insert(QStringLiteral("ldBdate"), c.from);
-        variables.insert(QStringLiteral("ldEdate"), c.to);
+        variables.insert(QStringLiteral("ldBdate"), core::dateText(c.from));   // as the program shows dates
+        variables.insert(QStringLiteral("ldEdate"), core::dateText(c.to));
         const QString bound = m_member.side == Register::Output ? QStringLiteral("ctmno") : QStringLiteral("supno");
         if (m_partners) {
             variables.insert(QStringLiteral("lcB") + bound, padded(m_partners->xbeginno->text(), 10));

@@ -87,7 +87,7 @@ void RegisterWindow::audit(const QString& button, const QString& mark, QString b
         return;
     if (billno.isNull())
         billno = controls()->value(QStringLiteral("fgetkey1")).toString();
-    core::insertlog(QStringLiteral("進項發票資料建立系統"), billno, button, mark, QString(), QString(), QStringLiteral("DBF"));
+    core::insertlog(QStringLiteral("進項發票資料建立系統"), billno, button, mark, QString(), QString(), core::programEdition());
 }
 
 void RegisterWindow::search()

@@ -23,7 +23,6 @@ namespace tav::reporting::windows {
 
 namespace {
 
-
 // An option group of `captions`, its buttons numbered from 1, laid out in a column.
 QButtonGroup* optionGroup(QWidget* parent, const QString& name, const QStringList& captions, QGridLayout* grid, int column)
 {

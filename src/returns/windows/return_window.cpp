@@ -230,11 +230,7 @@ void ReturnWindow::writeBoxes(const ReturnBoxes& boxes)
     binding()->show();
 }
 
-void ReturnWindow::startEntry()
-{
-    m_customs = {};
-    m_loadedThisEdit = false;
-}
+void ReturnWindow::startEntry() { m_loadedThisEdit = false; }
 
 void ReturnWindow::load()
 {
@@ -252,11 +248,15 @@ void ReturnWindow::load()
     const QString period = previous.value.toString();
     const LoadRequest request{.titleno = boxText("fgetkey2"), .year = boxText("recpdatey"), .month = boxText("recpdatem"),
                               .previousYear = period.left(4), .previousMonth = period.mid(4, 2)};
-    const LoadOutcome outcome = loadReturn(m_kind.form, request, boxes, m_customs);
+    LeftOutLines left;
+    const LoadOutcome outcome = loadReturn(m_kind.form, request, boxes, &left);
     if (outcome == LoadOutcome::Failed)
         ui::msgbox(QStringLiteral("W") + store::connection().lastError());
     m_loadedThisEdit = m_loadedThisEdit || outcome == LoadOutcome::Loaded;
     writeBoxes(boxes);
+    // What the rules left out of the figures is told once the figures stand.
+    if (const QString told = leftOutText(left); !told.isEmpty())
+        ui::msgbox(QStringLiteral("S") + told);
 }
 
 void ReturnWindow::calculateReturn()

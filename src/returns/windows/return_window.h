@@ -53,7 +53,6 @@ private:
     QPushButton* m_load = nullptr;
     QPushButton* m_calculate = nullptr;
     QPushButton* m_calendar = nullptr;
-    CustomsPart m_customs;         // what this edit's loads put into ip78 to ip81
     bool m_loadedThisEdit = false;
 };
 

@@ -28,13 +28,21 @@ ButtonRowWidget::ButtonRowWidget(const QString& container, const QString& stem, 
     setObjectName(container);
     auto* layout = new QGridLayout(this);
     constexpr int columns = 6;
+    // A hidden place keeps its room, so that the buttons keep their size from page to page.
+    const auto keepRoom = [](QWidget* w) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    };
     for (int i = 1; i <= places; ++i) {
         auto* b = new TouchButtonWidget(kind, stem + QString::number(i), this);
+        keepRoom(b);
         layout->addWidget(b, (i - 1) / columns, (i - 1) % columns);
         connect(b, &TouchButtonWidget::touched, this, [this, i] { Q_EMIT touched(i); });
         m_buttons.push_back(b);
     }
     m_pager = new PagerWidget(this);
+    keepRoom(m_pager);
     // The pager stands in the last place, which a page never fills.
     layout->addWidget(m_pager, (places - 1) / columns, (places - 1) % columns);
     connect(m_pager, &PagerWidget::turned, this, &ButtonRowWidget::turned);

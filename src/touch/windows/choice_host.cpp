@@ -1,13 +1,15 @@
 #include "touch/windows/choice_host.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tav::touch::windows {
 
 ChoiceHost::ChoiceHost(OrderingSource& source, const TouchSettings& settings, Selection& selection, bool setMeal,
                        int sizePlaces, int groupPlaces, int itemPlaces, QWidget* parent)
-    : QWidget(parent), m_source(source), m_settings(settings), m_selection(selection),
+    : QDialog(parent), m_source(source), m_settings(settings), m_selection(selection),
       m_form(setMeal, setMeal ? 0 : sizePlaces, groupPlaces, itemPlaces)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -32,6 +34,16 @@ ChoiceHost::ChoiceHost(OrderingSource& source, const TouchSettings& settings, Se
         box->setReadOnly(true);
         layout->addWidget(box);
     }
+    m_confirm = new QPushButton(QStringLiteral("確定"), this);
+    m_confirm->setObjectName(QStringLiteral("Command1"));
+    m_cancel = new QPushButton(QStringLiteral("取消"), this);
+    m_cancel->setObjectName(QStringLiteral("Command2"));
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(m_confirm);
+    commands->addWidget(m_cancel);
+    layout->addLayout(commands);
+    connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_groups, &ButtonRowWidget::touched, this, [this](int place) {
         touchGroup(m_form, m_source, m_settings, m_selection, place);
         refresh();
@@ -57,9 +69,25 @@ bool ChoiceHost::open(const QString& menu, int kind, int goods, const QString& p
     m_form.ptsgno = goods;
     m_form.podatatype = podatatype;
     const bool shown = (m_form.setMeal || showSizes(m_form, m_source, m_settings, m_selection)) &&
-                       showGroups(m_form, m_source, m_settings);
+                       showGroups(m_form, m_source, m_settings) &&
+                       (m_form.groups.buttons.empty() || !m_form.groups.buttons.front().visible ||
+                        touchGroup(m_form, m_source, m_settings, m_selection, 1));
     refresh();
     return shown;
+}
+
+void ChoiceHost::pick(OrderingSource& source, const TouchSettings& settings, Selection& selection, bool setMeal,
+                      const QString& menu, int kind, int goods, const QString& podatatype, QWidget* parent)
+{
+    // The host's own places: one row of sizes, one of groups and two rows' worth of items.
+    ChoiceHost window(source, settings, selection, setMeal, 5, 5, 9, parent);
+    window.setWindowTitle(setMeal ? QStringLiteral("套餐") : QStringLiteral("規格口味"));
+    selection.lRet = window.open(menu, kind, goods, podatatype) && window.exec() == QDialog::Accepted;
+    if (setMeal && !selection.lRet) {
+        selection.lcPmemo.clear();
+        selection.lcPmemon.clear();
+        selection.lnPaddprice = 0;
+    }
 }
 
 QLineEdit* ChoiceHost::box(int n) const { return findChild<QLineEdit*>(QStringLiteral("stextbox%1").arg(n)); }

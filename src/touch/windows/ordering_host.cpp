@@ -1,5 +1,7 @@
 #include "touch/windows/ordering_host.h"
 
+#include "touch/windows/choice_host.h"
+
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -49,6 +51,13 @@ OrderingHost::OrderingHost(OrderingSource& source, const TouchSettings& settings
             refresh();
         });
     }
+    // The goods touch's choice windows: the size and seasoning window and the set-meal window.
+    m_touchHost.sizeSeasoning = [this](Selection& sel, int kind, int goods, const QString& menu, const QString& owner) {
+        ChoiceHost::pick(m_source, m_settings, sel, false, menu, kind, goods, owner, this);
+    };
+    m_touchHost.setMeal = [this](Selection& sel, int kind, int goods, const QString& menu) {
+        ChoiceHost::pick(m_source, m_settings, sel, true, menu, kind, goods, QStringLiteral("0"), this);
+    };
     showMenus(m_form, m_source, m_settings);
     refresh();
 }

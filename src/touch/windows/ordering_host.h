@@ -1,7 +1,8 @@
 #pragma once
 // A host of the ordering classes: the ordering window's menu, kind and goods rows with their
-// pagers, over one data source, and the open order that its goods buttons write. The button
-// counts are the host's choice; the window shows the first page of menus when it opens.
+// pagers, over one data source, and the open order that its goods buttons write. A goods with
+// sizes, seasonings or a set meal opens its choice window modally (`ChoiceHost::pick`). The
+// button counts are the host's choice; the window shows the first page of menus when it opens.
 
 #include "touch/goods_touch.h"
 #include "touch/ordering_lists.h"

@@ -179,7 +179,7 @@ TEST(Pusermark, PrintsTheUserAndRightsFromTheUsersWindowAndNeverThePassword)
     const QStringList lines = pdfLines(pdf);
     const QString text = lines.join(QLatin1Char('\n'));
     for (const char* shown : {"系統權限設定資料", "使用識別碼:", "ann", "王小明", "會計部", "台北市信義路五段7號",
-                              "02-27208889", "陳經理", "林協理", "張副總", "李總經理", "代號", "功能名稱", "可用", "預3", "特 別 說 明", "系統密碼設定"})
+                              "02-27208889", "陳經理", "林協理", "張副總", "李總經理", "代號", "功能名稱", "可用", "預3", "特別說明", "系統密碼設定"})
         EXPECT_TRUE(text.contains(S(shown))) << shown;
     EXPECT_EQ(marksOf(lines, S("10-05")), S("V-VV-VVVVV"));
     EXPECT_EQ(marksOf(lines, S("06-01")), S("----------"));

@@ -17,6 +17,7 @@
 #include "framework/xbrowse.h"
 #include "platform/store/cursor.h"
 #include "support/boxes.h"
+#include "administrator.h"
 #include "usermark_site.h"
 #include "../set_mark.h"
 
@@ -344,3 +345,98 @@ TEST(Usermark, TheRightsGridHasTheRoomAndKeepsCodeAndNameInViewWhenScrolledSidew
 }
 
 }  // namespace
+
+// With the login on, the last user who may open both the users window and the parameter
+// window can neither lose one of the two rights nor be deleted; a user with a blank number
+// does not count, and a second such user lets both go ahead.
+TEST(Usermark, WithTheLoginOnTheLastAdministratorKeepsBothRights)
+{
+    test::AdminSite site;
+    test::addUserWithRights("", "1111111111", "1111111111");
+    test::setMark(40, "1");
+    usermark* w = openUsermark();
+    ASSERT_NE(w, nullptr);
+    newUser(w, "boss", "pw");
+    const auto right = [](const char* user, const char* funno) {
+        return stored("SELECT usright FROM useritem WHERE logno = ? AND funno = ?", {user, funno}).toString();
+    };
+    for (const char* funno : {"10-05", "10-06"}) {
+        SCOPED_TRACE(funno);
+        w->toolbar()->click(cmdmenu::Edit);
+        const int row = gridRow(w, funno);
+        ASSERT_GE(row, 0);
+        EXPECT_TRUE(w->setRight(row, 0, false));
+        {
+            test::Boxes boxes;
+            boxes.expect("存檔後將沒有任何使用者可同時進入系統密碼設定及系統參數設定,無法存檔");
+            w->toolbar()->click(cmdmenu::Save);
+        }
+        EXPECT_EQ(w->pcondflag, framework::COND_EDIT) << "the record stays as it was, in edit";
+        EXPECT_FALSE(w->rightsGrid()->model()->value(row, 2).toBool()) << "what was ticked stays";
+        EXPECT_EQ(right("boss", funno), "1111111111");
+        w->toolbar()->click(cmdmenu::Abort);
+    }
+    {
+        test::Boxes boxes;
+        boxes.expect("刪除後將沒有任何使用者可同時進入系統密碼設定及系統參數設定,無法存檔");
+        w->toolbar()->click(cmdmenu::Delete);
+    }
+    EXPECT_EQ(stored("SELECT count(*) FROM usermark WHERE logno = 'boss'").toInt(), 1);
+    EXPECT_EQ(stored("SELECT count(*) FROM useritem WHERE logno = 'boss'").toInt(), int(core::windows::menuitem().size()));
+
+    // A second administrator: the first may now lose a right, and then be deleted.
+    newUser(w, "amy", "pw");
+    w->navigator()->endbtn->click();   // by number the last: boss
+    ASSERT_EQ(w->keyBox()->value().trimmed(), "boss");
+    w->toolbar()->click(cmdmenu::Edit);
+    EXPECT_TRUE(w->setRight(gridRow(w, "10-06"), 0, false));
+    {
+        test::Boxes boxes;
+        boxes.expect("存檔完畢!是否繼續", ui::IDNO);
+        w->toolbar()->click(cmdmenu::Save);
+    }
+    EXPECT_EQ(right("boss", "10-06"), "0000000000");
+    {
+        test::Boxes boxes;
+        boxes.expect("是否確定刪除?", ui::IDYES);
+        w->toolbar()->click(cmdmenu::Delete);
+    }
+    EXPECT_EQ(stored("SELECT count(*) FROM usermark WHERE logno = 'boss'").toInt(), 0);
+}
+
+// Parameter 64 "1": a save that fails keeps the new user on screen, its password included,
+// and the next Save stores that password.
+TEST(Usermark, AFailedSaveThatKeepsTheEntriesKeepsThePasswordTyped)
+{
+    test::AdminSite site;
+    test::setMark(64, "1");
+    ASSERT_TRUE(store::connection().exec(
+        "CREATE TRIGGER refuse_rights BEFORE INSERT ON useritem BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    usermark* w = openUsermark();
+    ASSERT_NE(w, nullptr);
+    w->toolbar()->click(cmdmenu::New);
+    w->keyBox()->setValue("fay");
+    w->box("logname")->setText("Fay");
+    w->passwordBox()->setText("Typed9");
+    {
+        test::Boxes boxes;
+        boxes.expect("存檔不成功!請檢查及重新輸入!(10111111111)");
+        w->toolbar()->click(cmdmenu::Save);
+    }
+    EXPECT_EQ(w->pcondflag, framework::COND_NEW);
+    EXPECT_EQ(w->keyBox()->value().trimmed(), "fay");
+    EXPECT_EQ(w->box("logname")->text(), "Fay");
+    EXPECT_EQ(w->passwordBox()->text(), "Typed9");
+    EXPECT_EQ(stored("SELECT count(*) FROM usermark").toInt(), 0);
+
+    ASSERT_TRUE(store::connection().exec("DROP TRIGGER refuse_rights"));
+    {
+        test::Boxes boxes;
+        boxes.expect("存檔完畢!是否繼續", ui::IDNO);
+        w->toolbar()->click(cmdmenu::Save);
+    }
+    EXPECT_EQ(stored("SELECT logname FROM usermark WHERE logno = 'fay'").toString(), "Fay");
+    EXPECT_EQ(stored("SELECT count(*) FROM useritem WHERE logno = 'fay'").toInt(), int(core::windows::menuitem().size()));
+    EXPECT_EQ(w->passwordBox()->text(), "");
+    EXPECT_TRUE(logIn("fay", "Typed9"));
+}

@@ -207,3 +207,26 @@ TEST_F(TranoutWindow, CellRulesOfTheGrid)
     boxes.expect(S("發票號碼需 8 個字串"));
     m->setData(m->index(0, 3), S("123"), Qt::EditRole);
 }
+
+// Spreadsheets through the window: a damaged one (it ends the spreadsheet library) is refused
+// and the window goes on with the list as it was; one with a title row loads without it and
+// says so.
+TEST_F(TranoutWindow, ADamagedSpreadsheetIsRefusedAndATitleRowIsSaid)
+{
+    Tranout w;
+    w.controls()->setValue(S("form"), 3);
+    const QString damaged = S(TAV_IMPORT_FIXTURES "/sale_xls-segv-in-open.xls");
+    w.controls()->setValue(S("path"), damaged);
+    test::Boxes boxes;
+    boxes.expect(S("匯入檔無法讀取(檔案損壞或不是 XLS 檔):") + damaged);
+    w.loadButton->click();
+    EXPECT_EQ(w.grid()->model()->rowCount(), 0);
+    EXPECT_EQ(buttons(w), S("10001"));
+
+    w.controls()->setValue(S("path"), S(TAV_IMPORT_FIXTURES "/sales_header.xls"));
+    boxes.expect(S("工作表第 1 列的銷貨金額及營業稅額都不是數字，視為標題列，未匯入；已讀入 3 筆資料"));
+    w.loadButton->click();
+    EXPECT_EQ(w.grid()->model()->rowCount(), 3);
+    EXPECT_EQ(w.lines().value(0).value(S("recpno3")).toString(), S("12345601"));
+    EXPECT_EQ(buttons(w), S("01111"));
+}

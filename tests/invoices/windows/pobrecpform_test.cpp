@@ -1,10 +1,11 @@
 // The allowance certificates of both sides printed to PDF: the parties in their places (the
 // issuer and the returning party swapped on the purchase side), the saved lines ordered by
-// the invoice they refer to, forms of four rows filled with blank rows, an empty invoice
-// date as 0/0/0, and the calling window's header values with its unsaved lines left out.
+// the invoice they refer to, forms of four rows filled with blank rows, the invoice dates as
+// the program shows them (an empty one blank), and the calling window's header values with its unsaved lines left out.
 
 #include "invoice_print_site.h"
 
+#include "core/init.h"
 #include "framework/prtseter.h"
 #include "framework/report_handoff.h"
 #include "invoices/windows/pobrecpform.h"
@@ -137,8 +138,8 @@ TEST(Pobrecpform, BothSidesPrintTheirPartiesAndTheLinesInFormsOfFour)
             EXPECT_GT(words.lastIndexOf(S(c.receiver)), statement);
             EXPECT_EQ(words.contains(S("***以下空白***")), l.lines == 5);
             if (l.lines > 0) {
-                EXPECT_TRUE(words.contains(S(c.copyType) + S("0/0/0AB00000002"))) << words.toStdString();
-                EXPECT_TRUE(words.contains(S(c.copyType) + S("113/3/11AB00000001"))) << words.toStdString();
+                EXPECT_TRUE(words.contains(S(c.copyType) + S("AB00000002"))) << words.toStdString();
+                EXPECT_TRUE(words.contains(S(c.copyType) + core::dateText(QDate(2024, 3, 11)) + S("AB00000001"))) << words.toStdString();
             }
         }
 }

@@ -15,6 +15,7 @@
 #include "support/boxes.h"
 #include "support/child_process.h"
 #include "support/files.h"
+#include "support/list_check.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -94,6 +95,7 @@ TEST(Poutrecp, EachFormPrintsItsRowsOnItsPaperWithTheNumeralsAndTheBlankRows)
             EXPECT_TRUE(words.contains(S("品名%1").arg(lines)));
             EXPECT_EQ(words.contains(S("-----以下空白-----")), lines % f.rows != 0);
             EXPECT_EQ(InvoicePrintSite::pmark(S("AB12345678")), 1);
+            test::expectNoWordsOverlap(pdf);   // no value run out of its box into the next
         }
     }
 }
@@ -161,6 +163,7 @@ TEST(Poutrecp, TheA4FormPrintsItsCopiesInOrderWithTheDuplicateWhenTicked)
             EXPECT_TRUE(words.contains(S("品名%1").arg(lines)));
             EXPECT_TRUE(test::pdfNumeralLines(copies[i].pdf).contains(S("玖玖玖玖玖玖玖玖")));
             EXPECT_TRUE(words.contains(S("-----以下空白-----")));
+            test::expectNoWordsOverlap(copies[i].pdf);   // the largest amount within its box
         }
         EXPECT_EQ(InvoicePrintSite::pmark(S("CD99999999")), 1);
     }

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <tuple>
 #include <gtest/gtest.h>
 
 namespace tav::master::windows::test {
@@ -103,6 +104,17 @@ TEST_F(UtilityWindows, TheBackupAndRestoreWindowsOpenWithTheirFoldersAndNotes)
     EXPECT_EQ(r.Getkey2->Label1->text(), S("資料還原目錄"));
     EXPECT_EQ(r.Getkey1->value().trimmed(), QDir(site.root()).absolutePath() + S("/BAK/"));
     EXPECT_EQ(r.Getkey2->value().trimmed(), QDir(site.root()).absolutePath() + S("/DATA/"));
+
+    // OK and close are pictures without a caption, told by their tooltips.
+    for (const pbackup* w : {&b, &r}) {
+        SCOPED_TRACE(w->name().toStdString());
+        for (const auto& [button, picture, tip] : {std::tuple{w->Scmdbtn1, "kvsure.bmp", "確定"},
+                                                   std::tuple{w->Scmdbtn2, "kvclose2.bmp", "離開"}}) {
+            EXPECT_EQ(button->text(), QString()) << picture;
+            EXPECT_EQ(button->property("picture").toString(), S(picture));
+            EXPECT_EQ(button->toolTip(), S(tip));
+        }
+    }
 }
 
 TEST_F(UtilityWindows, NoToTheConfirmationAndACancelledBrowseChangeNothing)

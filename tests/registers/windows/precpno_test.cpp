@@ -9,6 +9,7 @@
 #include "registers/invoice_use.h"
 #include "registers/windows/precpno.h"
 #include "support/boxes.h"
+#include "support/printed_list.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -65,11 +66,13 @@ TEST_F(PrecpnoTest, TheWorkedRangeInStatesAndCountsOnPaper)
     const QString t = printed(out);
     EXPECT_TRUE(t.contains(QStringLiteral("大安電子")));
     EXPECT_TRUE(t.contains(QStringLiteral("所屬年月:115年 01-02月")));
-    EXPECT_TRUE(t.contains(QStringLiteral("AB00000010 1")));
-    EXPECT_TRUE(t.contains(QStringLiteral("AB00000011 4")));
-    EXPECT_TRUE(t.contains(QStringLiteral("AB00000012 4")));
-    EXPECT_TRUE(t.contains(QStringLiteral("AB00000013 5")));
-    EXPECT_TRUE(t.contains(QStringLiteral("AB00000049 5")));
+    // Each number under 發票號碼, its state under 狀態.
+    const test::PrintedList list(out, QStringLiteral("發票號碼"));
+    for (const auto& [number, state] : {std::pair{"AB00000010", "1"}, {"AB00000011", "4"}, {"AB00000012", "4"},
+                                        {"AB00000013", "5"}, {"AB00000049", "5"}})
+        EXPECT_EQ(list.rowWith(QStringLiteral("發票號碼"), QString::fromLatin1(number)).value(QStringLiteral("狀態")),
+                  QString::fromLatin1(state))
+            << number;
     EXPECT_TRUE(t.contains(QStringLiteral("應稅張數:11 零稅率張數:0 免稅張數:0 作廢張數:2 空白未使用張數:37"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("應稅稅額:55")));
 }
@@ -135,6 +138,25 @@ TEST_F(PrecpnoTest, TaxIncludedSalesSplitOnTheirTotal)
     EXPECT_TRUE(printed(out).contains(QStringLiteral("含稅銷售額:104 銷售額:99 稅額:5")));
 }
 
+TEST_F(PrecpnoTest, TaxIncludedTotalsSplitAsTheRegistersSplitThem)
+{
+    // The tax-included total T: amount T / 1.05 rounded once, tax the rest.
+    struct Case {
+        double total, amount, tax;
+    };
+    for (const Case& c : {Case{10, 10, 0}, Case{31, 30, 1}, Case{52, 50, 2}}) {
+        exec(QStringLiteral("DELETE FROM trecitem"));
+        exec(QStringLiteral("DELETE FROM trecp"));
+        outputEntry("T1", "C1", "11502");
+        outputLine("T1", 1, QStringLiteral("AB00000000"), "31", "1", c.total, 0);
+        const registers::InvoiceUseList list =
+            registers::invoiceUseList({1, QStringLiteral("C1"), QStringLiteral("11502"), QStringLiteral("11501"), QStringLiteral("11502")});
+        EXPECT_EQ(list.totals.tamo21, c.total);
+        EXPECT_EQ(list.totals.amo21, c.amount) << c.total;
+        EXPECT_EQ(list.totals.tax21, c.tax) << c.total;
+    }
+}
+
 TEST_F(PrecpnoTest, TheTwoCopyListTakesFormat32Only)
 {
     exec(QStringLiteral("INSERT INTO recpseq (tradeno, titleno, brecpmoth, erecpmoth, rphead2, init2, final2) "
@@ -162,7 +184,8 @@ TEST_F(PrecpnoTest, TheTwoCopyListTakesFormat32Only)
     w.printBar()->prtbtn->click();
     const QString t = printed(out);
     EXPECT_TRUE(t.contains(QStringLiteral("二聯式")));
-    EXPECT_TRUE(t.contains(QStringLiteral("CD00000050 1")));
+    EXPECT_EQ(test::PrintedList(out, QStringLiteral("發票號碼")).rowWith(QStringLiteral("發票號碼"), QStringLiteral("CD00000050")).value(QStringLiteral("狀態")),
+              QStringLiteral("1"));
     EXPECT_FALSE(t.contains(QStringLiteral("AB00000000")));
 }
 

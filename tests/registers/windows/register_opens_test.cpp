@@ -19,6 +19,7 @@
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
 #include "registers/windows/elsrecp.h"
+#include "registers/windows/register_window.h"
 #include "registers/windows/register_windows.h"
 #include "registers/windows/trecp.h"
 #include "support/boxes.h"
@@ -71,6 +72,31 @@ protected:
         exec(QStringLiteral("INSERT INTO ga.company (titleno, clsdate, clsdate1) VALUES ('C1', '2026-03-31', '')"));
     }
     void TearDown() override { core::windowRegistry() = core::WindowRegistry(); }
+    // The bring-in button pressed and its date prompt answered with `from` and `to`.
+    static void bringIn(registers::windows::RegisterWindow& w, const char* from, const char* to)
+    {
+        whileOpen<framework::CriteriaWindow>([&] { QTest::mouseClick(w.bringInButton(), Qt::LeftButton); },
+                                             [&](framework::CriteriaWindow& p) {
+                                                 p.controls()->setValue(QStringLiteral("date1"), QString::fromLatin1(from));
+                                                 p.controls()->setValue(QStringLiteral("date2"), QString::fromLatin1(to));
+                                                 QTest::mouseClick(p.Command1, Qt::LeftButton);
+                                             });
+    }
+    // A new entry of company C1 and period 11504 in `w`.
+    static void newEntry(framework::RecordWindow& w)
+    {
+        w.toolbar()->click(cmdmenu::New);
+        w.controls()->setValue(QStringLiteral("fgetkey2"), QStringLiteral("C1"));
+        w.controls()->setValue(QStringLiteral("monthno"), QStringLiteral("11504"));
+    }
+    // The tracks AB (three-copy) and CD (two-copy) of 11504 and company C1's range of them.
+    static void tracksOfApril()
+    {
+        exec(QStringLiteral("UPDATE ga.company SET busitypeno = '1'"));
+        exec(QStringLiteral("INSERT INTO rphitem (monthno, taxtype, recphead) VALUES ('11504', '3', 'AB'), ('11504', '2', 'CD')"));
+        exec(QStringLiteral("INSERT INTO recpseq (tradeno, titleno, brecpmoth, erecpmoth, rphead3, init3, final3, rphead2, init2, final2) "
+                            "VALUES ('R1', 'C1', '11503', '11504', 'AB', '00000000', '99999999', 'CD', '00000000', '99999999')"));
+    }
     QString billno(framework::RecordWindow& w) { return w.header()->value(QStringLiteral("billno")).toString().trimmed(); }
     int lineCount(framework::RecordWindow& w) { return w.session().cursor(w.decl().items.front().view)->rowCount(); }
     test::TempSite site;
@@ -158,6 +184,67 @@ TEST_F(RegisterOpens, BringInAsksItsDatesAndReplacesTheLines)
     });
     EXPECT_EQ(l->rowCount(), 2);
     w.toolbar()->click(cmdmenu::Abort);
+}
+
+// The output bring-in says how many invoices of the dates it left out as not printed, after
+// the load or after "W沒有資料"; a printed void invoice comes in empty and is saved as it is.
+TEST_F(RegisterOpens, UnprintedInvoicesAreCountedAndAPrintedVoidIsSaved)
+{
+    test::setMark(306, QStringLiteral("0"));
+    test::setMark(307, QStringLiteral("T"));
+    tracksOfApril();
+    exec(QStringLiteral("INSERT INTO outrecp (recpno, recpdate, recptype, taxmark, outmark, pmark, titleno, idno, amount, tax, tamount) VALUES "
+                        "('AB00000001', '2026-04-02', 1, 1, 0, 1, 'C1', '12345676', 1000, 50, 1050), "
+                        "('AB00000002', '2026-04-03', 1, 1, 1, 1, 'C1', '12345676', 500, 25, 525), "
+                        "('AB00000003', '2026-04-04', 1, 1, 0, 0, 'C1', '12345676', 100, 5, 105), "
+                        "('AB00000004', '2026-04-05', 1, 1, 1, 0, 'C1', '12345676', 100, 5, 105), "
+                        "('AB00000005', '2026-05-02', 1, 1, 0, 0, 'C1', '12345676', 100, 5, 105)"));
+    Trecp w;
+    test::Boxes boxes;
+    newEntry(w);
+    boxes.expect(QStringLiteral("另有 2 張發票尚未列印,未帶入"));
+    bringIn(w, "115.04.01", "115.04.30");
+    ASSERT_EQ(lineCount(w), 2);
+    w.toolbar()->click(cmdmenu::Save);
+    EXPECT_EQ(w.pcondflag, framework::COND_IDLE);
+    EXPECT_EQ(store::connection()
+                  .scalar(QStringLiteral("SELECT group_concat(recpno || ':' || taxno || ':' || amount || ':' || tax, ' ') FROM "
+                                         "(SELECT * FROM trecitem ORDER BY line_no)"))
+                  .toString(),
+              QStringLiteral("AB00000001:1:1000:50 AB00000002:F:0:0"));
+
+    newEntry(w);
+    boxes.expect(QStringLiteral("沒有資料")).expect(QStringLiteral("另有 1 張發票尚未列印,未帶入"));
+    bringIn(w, "115.05.01", "115.05.31");
+    EXPECT_EQ(lineCount(w), 0);
+    w.toolbar()->click(cmdmenu::Abort);
+}
+
+// Purchase documents without a seller's number of their own come in with their supplier's,
+// so that the formats that need one (21, 22) save without a word.
+TEST_F(RegisterOpens, InputBringInTakesTheSuppliersNumber)
+{
+    test::setMark(308, QStringLiteral("0"));
+    test::setMark(309, QStringLiteral("A"));
+    tracksOfApril();
+    exec(QStringLiteral("INSERT INTO st.sup (supno, idno) VALUES ('P1', '12345676')"));
+    exec(QStringLiteral("INSERT INTO inprecp (recpno, recpdate, recptype, taxmark, titleno, idno, supno, amount, tax) VALUES "
+                        "('AB00000001', '2026-04-02', 1, 1, 'C1', '', 'P1', 1000, 50), "
+                        "('CD00000002', '2026-04-03', 2, 1, 'C1', '', 'P1', 1050, 0)"));
+    exec(QStringLiteral("INSERT INTO ipbrecp (billno, datadate, titleno, recptype, idno, supno) VALUES ('R1', '2026-04-20', 'C1', 1, '', 'P1')"));
+    exec(QStringLiteral("INSERT INTO ipbritem (billno, recpno, recpdate, amount, tax, taxmark) VALUES ('R1', 'AB00000001', '2026-04-02', 100, 5, 1)"));
+    Elsrecp w;
+    test::Boxes boxes;
+    newEntry(w);
+    bringIn(w, "115.04.01", "115.04.30");
+    ASSERT_EQ(lineCount(w), 3);
+    w.toolbar()->click(cmdmenu::Save);
+    EXPECT_EQ(w.pcondflag, framework::COND_IDLE);
+    EXPECT_EQ(store::connection()
+                  .scalar(QStringLiteral("SELECT group_concat(recpfmt || ':' || idno || ':' || supno, ' ') FROM "
+                                         "(SELECT * FROM elsritem ORDER BY line_no)"))
+                  .toString(),
+              QStringLiteral("21:12345676:P1 23:12345676:P1 22:12345676:P1"));
 }
 
 // The calendar beside the entry date: nothing while idle; in New the day chosen there becomes

@@ -356,6 +356,44 @@ TEST_F(Designer, AFailedSaveSaysSoAndKeepsTheChanges)
     d.reject();
 }
 
+// A field's expression or a picture's file cleared in the property list: the save is refused
+// with the reader's message and the file stays as it was, still readable.
+TEST_F(Designer, ALayoutItsReaderWouldRefuseIsNotSaved)
+{
+    designer->document().edit([](report::Layout& l) {
+        report::Element picture;
+        picture.type = report::Element::Type::Picture;
+        picture.file = QStringLiteral("jpg/logo.png");
+        picture.rect = QRectF(90, 1, 10, 6);
+        l.detail.elements.append(picture);
+    });
+    ASSERT_TRUE(designer->save());
+    const QByteArray before = tav::test::readFile(path);
+    struct Case {
+        ElementRef element;
+        const char* box;
+        const char* reason;
+    };
+    for (const Case& c : {Case{name, "expression", "欄位元件缺少運算式"}, Case{{detail, 2}, "file", "圖片元件缺少檔名"}}) {
+        SCOPED_TRACE(c.box);
+        click(c.element);
+        auto* box = editor<QLineEdit>(c.box);
+        const QString kept = box->text();
+        box->setText(QString());
+        Q_EMIT box->editingFinished();
+        {
+            tav::test::Boxes boxes;
+            boxes.expect(S("報表格式檔格式錯誤:") + S(c.reason) + S(",報表格式未存檔"));
+            EXPECT_FALSE(designer->save());
+        }
+        EXPECT_EQ(tav::test::readFile(path), before);
+        EXPECT_TRUE(designer->document().isModified());
+        box->setText(kept);
+        Q_EMIT box->editingFinished();
+    }
+    EXPECT_EQ(saved().detail.elements.size(), 3);
+}
+
 TEST_F(Designer, TheTestPrintShowsEveryFieldsExpressionWhereItPrints)
 {
     report::Layout layout = customerLayout();

@@ -89,6 +89,11 @@ TEST_F(AdjustWindows, EachPrintWindowsAdjustWindowShowsItsButtons)
     EXPECT_EQ(e.windowTitle(), S("調整視窗"));
     EXPECT_EQ(e.Opkey1->buttons().size(), 2);
     EXPECT_EQ(e.Opkey1->button(2)->text(), S("欄位名稱調整(Screen)"));
+    // OK and close are pictures without a caption.
+    EXPECT_EQ(e.Scmdbtn1->text(), QString());
+    EXPECT_EQ(e.Scmdbtn1->property("picture").toString(), S("kvsure.bmp"));
+    EXPECT_EQ(e.Scmdbtn2->text(), QString());
+    EXPECT_EQ(e.Scmdbtn2->property("picture").toString(), S("kvclose2.bmp"));
 }
 
 TEST_F(AdjustWindows, ButtonOneOpensTheLayoutsOfTheChoice)

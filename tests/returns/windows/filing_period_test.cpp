@@ -29,6 +29,7 @@
 #include "returns/return_load.h"
 #include "returns/return_save.h"
 #include "support/boxes.h"
+#include "support/printed_list.h"
 
 #include <QDir>
 #include <QFile>
@@ -257,11 +258,10 @@ TEST_F(FilingPeriodTest, ABoughtRangeToBothMediaFiles)
     EXPECT_EQ(stored("SELECT group_concat(billno || ':' || amount || '/' || tax) FROM ipbrecp"), purchaseReturn + QStringLiteral(":100/5"));
 
     {
-        // The void line (the fourth, after the return of the second invoice) is told and passes
-    // by the pass mark; the export has no buyer.
+        // The void line (the fourth, after the return of the second invoice) passes as it is;
+        // the export has no buyer.
         test::Boxes boxes;
-        boxes.expect(QStringLiteral("項次 [          4 ] 此格式沒有此課稅別，請查證"))
-            .expect(QStringLiteral("項次 [          5 ] 此項沒有統一編號嗎?"), 6);
+        boxes.expect(QStringLiteral("項次 [          5 ] 此項沒有統一編號嗎?"), 6);
         bringInAndSave(registers::Register::Output);
         bringInAndSave(registers::Register::Input);
     }
@@ -280,9 +280,8 @@ TEST_F(FilingPeriodTest, ABoughtRangeToBothMediaFiles)
         row->replace("recpdatem", "02");
         row->replace("totuse", 10);
         returns::ReturnBoxes boxes;
-        returns::CustomsPart customs;
         test::Boxes shown;
-        ASSERT_EQ(returns::loadReturn(returns::ReturnForm::f401, {"A01", "115", "02", "", ""}, boxes, customs),
+        ASSERT_EQ(returns::loadReturn(returns::ReturnForm::f401, {"A01", "115", "02", "", ""}, boxes),
                   returns::LoadOutcome::Loaded);
         ASSERT_TRUE(boxes.writeTo(*row));
         ASSERT_EQ(returns::saveReturn(returns::ReturnForm::f401, *row), returns::SaveOutcome::Saved);
@@ -313,8 +312,9 @@ TEST_F(FilingPeriodTest, ABoughtRangeToBothMediaFiles)
         const QString text = test::pdfText(pdf).normalized(QString::NormalizationForm_KC);
         EXPECT_TRUE(text.contains(QStringLiteral("應稅張數:8 零稅率張數:1 免稅張數:0 作廢張數:1 空白未使用張數:40")))
             << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("AB00000102 4")));
-        EXPECT_TRUE(text.contains(QStringLiteral("AB00000103 2")));
+        const test::PrintedList printedList(pdf, QStringLiteral("發票號碼"));
+        EXPECT_EQ(printedList.rowWith(QStringLiteral("發票號碼"), QStringLiteral("AB00000102")).value(QStringLiteral("狀態")), QStringLiteral("4"));
+        EXPECT_EQ(printedList.rowWith(QStringLiteral("發票號碼"), QStringLiteral("AB00000103")).value(QStringLiteral("狀態")), QStringLiteral("2"));
     }
 
     // Both media files through their windows.

@@ -246,6 +246,70 @@ TEST_F(ReturnLoadWindow, AfterASaveALoadOntoBoxesHoldingValuesAsksFirst)
     EXPECT_EQ(stored("SELECT on9 || '/' || ta108 FROM busi401 WHERE appno = 'R1'").toString(), S("19/0"));
 }
 
+// The customs certificates: 40 typed and a format-28 line of 200 / 10 in the registers give
+// 240 / 10 at the first load, at a second one of the same edit, after an undo and at the
+// first load after the save; what the load added is kept with the row.
+TEST_F(ReturnLoadWindow, ALoadAfterASaveCountsTheCustomsCertificateOnce)
+{
+    exec("DELETE FROM elsritem WHERE recpfmt <> '28'");
+    tav::test::Boxes boxes;
+    auto w = newReturn();
+    auto expectCustoms = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(value(*w, "ip78"), 240);
+        EXPECT_EQ(value(*w, "ip79"), 10);
+        EXPECT_EQ(value(*w, "ta107"), 10);
+    };
+    answerPrompt("", "");
+    w->loadButton()->click();
+    expectCustoms("first load");
+    answerPrompt("", "");
+    w->loadButton()->click();
+    expectCustoms("second load of the edit");
+    w->toolbar()->click(cmdmenu::Save);
+    EXPECT_EQ(stored("SELECT ip78 || '/' || ip79 || '/' || _ip78 || '/' || _ip79 FROM busi401 WHERE appno = 'R1'").toString(),
+              S("240/10/200/10"));
+
+    w->toolbar()->click(cmdmenu::Edit);
+    boxes.expect(S("申報書已有金額"), ui::IDYES);
+    answerPrompt("", "");
+    w->loadButton()->click();
+    expectCustoms("first load after the save");
+    w->toolbar()->click(cmdmenu::Abort);   // the undo takes the load's part back with the row
+    expectCustoms("undone");
+
+    w->toolbar()->click(cmdmenu::Edit);
+    boxes.expect(S("申報書已有金額"), ui::IDYES);
+    answerPrompt("", "");
+    w->loadButton()->click();
+    expectCustoms("loaded again after the undo");
+    w->toolbar()->click(cmdmenu::Save);
+    EXPECT_EQ(stored("SELECT ip78 || '/' || ip79 || '/' || ta107 FROM busi401 WHERE appno = 'R1'").toString(), S("240/10/10"));
+}
+
+// Lines that the load leaves out (a blank deduction code) or counts by default (a zero-rate
+// sale without a way of export, as not through customs) are counted in one box after it;
+// the figures stay as the rules give them.
+TEST_F(ReturnLoadWindow, TheLoadTellsHowManyLinesItLeftOutAndWhy)
+{
+    exec("INSERT INTO elsritem (billno, line_no, recpfmt, datatype, amount, tax) VALUES "
+         "('I1', 3, '21', '', 1000, 50), ('I1', 4, '21', ' ', 2000, 100), ('I1', 5, '22', '', 105, 5)");
+    exec("INSERT INTO trecitem (billno, line_no, recpfmt, taxno, amount, tax, idno, outtype) VALUES "
+         "('O1', 4, '31', '2', 700, 0, '', 0), ('O1', 5, '31', '2', 300, 0, '', 1), ('O1', 6, '35', '2', 50, 0, '', 0)");
+    tav::test::Boxes boxes;
+    auto w = newReturn();
+    boxes.expect(S("另有 3 筆進項資料扣抵代號空白,未載入"));
+    answerPrompt("115", "02");
+    w->loadButton()->click();
+    ASSERT_FALSE(boxes.shown().isEmpty());
+    EXPECT_EQ(boxes.shown().last(),
+              S("S另有 3 筆進項資料扣抵代號空白,未載入\n有 2 筆零稅率銷項資料沒有外銷方式,以非經海關出口計入"));
+    EXPECT_EQ(value(*w, "ip28"), 300);   // the coded line only
+    EXPECT_EQ(value(*w, "on7"), 750);
+    EXPECT_EQ(value(*w, "on15"), 300);
+    w->toolbar()->click(cmdmenu::Abort);
+}
+
 TEST_F(ReturnLoadWindow, The401RefusesALoadWithAnExemptLineAndTheCalculationButtonComputes)
 {
     exec("INSERT INTO trecitem (billno, line_no, recpfmt, taxno, amount, tax, idno) VALUES ('O1', 4, '31', '3', 5, 0, '')");

@@ -2,10 +2,12 @@
 // turns by mouse over seeded tables, read back from the widgets.
 
 #include "support/boxes.h"
+#include "support/while_modal.h"
 #include "touch/ordering_fixture.h"
 #include "touch/windows/choice_host.h"
 #include "touch/windows/ordering_host.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,10 +75,13 @@ TEST_P(Hosts, SixGoodsButtonsPageTwelveGoodsAndSellAtTheirPrices)
     EXPECT_EQ(shown(host.goodctn()), pages[0]);
     EXPECT_TRUE(host.goodctn()->pager()->isVisible());
     EXPECT_EQ(host.goodctn()->button(1)->gprice()->text(), QStringLiteral("NT$100"));
+    const QSize place = host.goodctn()->button(1)->size();
     next(host.goodctn());
     EXPECT_EQ(shown(host.goodctn()), pages[1]);
     next(host.goodctn());
     EXPECT_EQ(shown(host.goodctn()), pages[2]);
+    QApplication::processEvents();
+    EXPECT_EQ(host.goodctn()->button(1)->size(), place);   // a short page does not stretch its buttons
     next(host.goodctn());
     EXPECT_EQ(shown(host.goodctn()), pages[2]);
     back(host.goodctn());
@@ -138,6 +143,71 @@ TEST_P(Hosts, ASetMealItemAsksItsQuantity)
     EXPECT_EQ(shown(host.items()).first(), S("薯條*"));
     EXPECT_EQ(host.box(1)->text(), S("薯條(+20)"));
     EXPECT_EQ(host.box(3)->text(), QStringLiteral("20"));
+}
+
+TEST_P(Hosts, ASizedSeasonedGoodsAndASetMealSellThroughTheirChoiceWindows)
+{
+    db->add("tsmmk", {{"tsmno", "M1"}, {"pkno", 2}, {"line_no", 2}, {"mkdname", S("餐點")}});
+    db->add("tsmmg", {{"tsmno", "M1"}, {"kpkno", 2}, {"pkno", 21}, {"line_no", 1}, {"goodno", "G21"}, {"goodname2", S("奶茶")},
+                      {"listprice", 50}, {"sizeqty", 2}, {"tstqty", 1}});
+    db->add("tsmmg", {{"tsmno", "M1"}, {"kpkno", 2}, {"pkno", 22}, {"line_no", 2}, {"goodno", "G22"}, {"goodname2", S("套餐")},
+                      {"listprice", 120}, {"pakmark", 1}, {"pakqty", 1}});
+    db->add("tsmmgs", {{"tsmno", "M1"}, {"kpkno", 2}, {"gpkno", 21}, {"line_no", 1}, {"pkno", 1}, {"sizename", S("中杯")}, {"listprice", 50}});
+    db->add("tsmmgs", {{"tsmno", "M1"}, {"kpkno", 2}, {"gpkno", 21}, {"line_no", 2}, {"pkno", 2}, {"sizename", S("大杯")}, {"listprice", 65}});
+    db->add("tsmmgt", {{"tsmno", "M1"}, {"kpkno", 2}, {"gpkno", 21}, {"gtstno", "ICE"}, {"line_no", 1}});
+    db->add("tstst", {{"gtstno", "ICE"}, {"gtstname", S("冰塊")}});
+    db->add("tststm", {{"gtstno", "ICE"}, {"pkno", 1}, {"line_no", 1}, {"tstname", S("少冰")}});
+    db->add("tststm", {{"gtstno", "ICE"}, {"pkno", 2}, {"line_no", 2}, {"tstname", S("珍珠")}, {"addprice", 10}});
+    db->add("tsmmgp", {{"tsmno", "M1"}, {"kpkno", 2}, {"gpkno", 22}, {"line_no", 1}, {"gtstno", "SIDE"}, {"pkname", S("附餐")}});
+
+    OrderingHost host(db->source(), s, 3, 3, 6);
+    host.show();
+    touch(host.menuctn(), 1);
+    touch(host.kindctn(), 2);
+    ASSERT_EQ(shown(host.goodctn()).mid(0, 2), (QStringList{S("奶茶"), S("套餐")}));
+
+    // The size and seasoning window opens on the first group's items; a size and an item, confirmed.
+    const auto pick = [&](int goods, const std::function<void(ChoiceHost&)>& inside) {
+        return test::whileModal<ChoiceHost>([&] { touch(host.goodctn(), goods); }, inside);
+    };
+    ASSERT_TRUE(pick(1, [&](ChoiceHost& w) {
+        EXPECT_EQ(shown(w.items()).mid(0, 3), (QStringList{S("少冰"), S("珍珠"), "-"}));
+        touch(w.sizes(), 2);
+        touch(w.items(), 2);
+        QTest::mouseClick(w.confirmButton(), Qt::LeftButton);
+    }));
+    ASSERT_EQ(host.order().lines.size(), 1u);
+    const Row tea = host.order().lines[0].fields;
+    EXPECT_EQ(number(tea, "saleprice"), 75);   // the large size's 65 and 10 for the pearls
+    EXPECT_EQ(number(tea, "saleprice2"), 65);
+    EXPECT_EQ(text(tea, "rem"), S("大杯/珍珠(+10)"));
+    EXPECT_EQ(tea.value("smemo").toString(), QStringLiteral("         2"));
+    EXPECT_EQ(host.box("stextbox1")->text(), S("奶茶"));
+
+    // The set-meal window opens on the side dishes: one ticked and confirmed gives its line too.
+    ASSERT_TRUE(pick(2, [&](ChoiceHost& w) {
+        EXPECT_EQ(shown(w.items()).first(), S("薯條"));
+        touch(w.items(), 1);
+        QTest::mouseClick(w.confirmButton(), Qt::LeftButton);
+    }));
+    ASSERT_EQ(host.order().lines.size(), 3u);
+    const Row meal = host.order().lines[1].fields;
+    EXPECT_EQ(number(meal, "saleprice"), 140);
+    EXPECT_EQ(text(meal, "pgrem"), S("薯條(+20)"));
+    EXPECT_EQ(meal.value("pmemo").toString(), QStringLiteral(",SIDE                         1    1"));
+    EXPECT_EQ(text(host.order().lines[2].fields, "goodname2"), S("-薯條"));
+
+    // A cancelled pick sells nothing.
+    ASSERT_TRUE(pick(1, [&](ChoiceHost& w) {
+        touch(w.sizes(), 1);
+        QTest::mouseClick(w.cancelButton(), Qt::LeftButton);
+    }));
+    ASSERT_TRUE(pick(2, [&](ChoiceHost& w) {
+        touch(w.items(), 1);
+        QTest::mouseClick(w.cancelButton(), Qt::LeftButton);
+    }));
+    EXPECT_EQ(host.order().lines.size(), 3u);
+    EXPECT_EQ(host.box("stextbox8")->text(), QStringLiteral("3"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSources, Hosts, ::testing::Values(false, true),

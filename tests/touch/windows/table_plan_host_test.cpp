@@ -81,6 +81,26 @@ TEST_P(TablePlanHostTest, TheHostShowsTheTablesAndTouchesThem)
     EXPECT_EQ(splitting.tableButton(4)->geometry(), QRect(160, 10, 40, 60));
 }
 
+TEST_P(TablePlanHostTest, TheRefreshTimerKeepsSetUpModeAndItsRedBorder)
+{
+    addTable(3, "3");
+    addTable(7, "7", {{"tbleft", 120}});
+    windows::TablePlanHost window(db.source(), settings, host, "A");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (auto& [key, b] : window.form().buttons)
+        b.prunmode = 1;
+    QTest::mouseClick(window.tableButton(3), Qt::LeftButton);
+    EXPECT_EQ(window.tableButton(3)->borderColour(), QColor(255, 0, 0));
+    window.timer1()->setInterval(1);
+    QTest::qWait(50);   // a round of the refresh timer
+    EXPECT_EQ(window.tableButton(3)->borderColour(), QColor(255, 0, 0));
+    QTest::mouseClick(window.tableButton(7), Qt::LeftButton);
+    EXPECT_TRUE(orders.empty());
+    EXPECT_EQ(window.tableButton(7)->borderColour(), QColor(255, 0, 0));
+    EXPECT_EQ(window.form().getkey[7], "7");
+}
+
 INSTANTIATE_TEST_SUITE_P(Sources, TablePlanHostTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Server" : "Local"; });
 
