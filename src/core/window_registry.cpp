@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
 
 namespace tav::core {
 
@@ -78,6 +79,10 @@ Opened WindowRegistry::open(const QString& name, const WindowArgs& args)
         QMdiSubWindow* sub = m_workspace->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->show();
+        // A window wider or taller than the workspace is placed from its top left corner, so
+        // that its title bar and its first boxes are in sight (the rest scrolls into view).
+        if (sub->x() < 0 || sub->y() < 0)
+            sub->move(std::max(0, sub->x()), std::max(0, sub->y()));
         m_workspace->setActiveSubWindow(sub);
     } else {
         w->show();

@@ -9,6 +9,8 @@
 
 namespace tav::framework {
 
+QString picturePath(const QString& name) { return core::site().path(QStringLiteral("jpg/") + name); }
+
 QString pictureMeaning(const char* picture)
 {
     static const struct {
@@ -34,7 +36,7 @@ void dressBarButton(QPushButton* b, const BarButton& d, bool keepFocus)
     else if (!*d.caption && *d.picture)
         b->setToolTip(pictureMeaning(d.picture));
     if (*d.picture) {
-        b->setIcon(QIcon(core::site().path(QStringLiteral("jpg/") + QString::fromLatin1(d.picture))));
+        b->setIcon(QIcon(picturePath(QString::fromLatin1(d.picture))));
         b->setProperty("picture", QString::fromLatin1(d.picture));
     }
     if (keepFocus) {

@@ -25,6 +25,10 @@ struct BarButton {
 // picture button (no caption) without a tooltip of its own shows its picture's meaning.
 void dressBarButton(QPushButton* button, const BarButton& def, bool keepFocus);
 
+// The file of the picture `name` in jpg/ of the site (found without regard to case). The
+// pictures ship under the names the system gives them, in a format Qt reads by content.
+QString picturePath(const QString& name);
+
 // What a picture of the system's buttons means ("kvsure.bmp": 確定), the tooltip of a button
 // that shows the picture without a caption; empty for a picture it does not know.
 QString pictureMeaning(const char* picture);

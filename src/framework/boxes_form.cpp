@@ -1,6 +1,5 @@
 #include "framework/boxes_form.h"
 
-#include "core/site.h"
 #include "framework/bar_button.h"
 #include "framework/simple_controls.h"
 
@@ -27,17 +26,15 @@ BoxesForm::BoxesForm(const QString& name, const QString& caption, const ControlT
     auto* row = new QHBoxLayout;
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(QPixmap(core::site().path(QStringLiteral("jpg/kvlook.gif"))));
+    Image1->setPixmap(QPixmap(picturePath(QStringLiteral("kvlook.gif"))));
     row->addWidget(Image1);
     row->addStretch();
-    const BarButton buttons[] = {{"Command1", "", "", "", "kvsure.bmp", 0}, {"Command2", "", "", "", "kvquit.bmp", 0}};
-    for (int i = 0; i < 2; ++i) {
-        auto* b = new scmdbtn(this);
-        dressBarButton(b, buttons[i], false);
+    Command1 = pictureButton(this, "Command1", "kvsure.bmp");
+    Command2 = pictureButton(this, "Command2", "kvquit.bmp");
+    for (scmdbtn* b : {Command1, Command2}) {
         b->setIconSize(QSize(32, 32));
         b->setMinimumSize(48, 40);
         row->addWidget(b);
-        (i == 0 ? Command1 : Command2) = b;
     }
     lay->addLayout(row);
     resize(size);

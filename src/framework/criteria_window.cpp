@@ -7,6 +7,7 @@
 #include "framework/declared_factory.h"
 #include "framework/focus_controller.h"
 #include "framework/simple_controls.h"
+#include "framework/slabel.h"
 #include "platform/text/big5.h"
 #include "platform/ui/msgbox.h"
 
@@ -21,6 +22,9 @@ CriteriaWindow::CriteriaWindow(CriteriaDeclaration declaration, QWidget* parent)
     : BoxesForm(declaration.name, declaration.caption, declaration.controls, declaration.size, parent),
       m_decl(std::move(declaration))
 {
+    if (auto* column = qobject_cast<QVBoxLayout*>(layout()))
+        for (int i = 0; i < m_decl.notes.size(); ++i)
+            column->insertWidget(1 + i, new slabel(this, m_decl.notes[i]));
 }
 
 void CriteriaWindow::confirm()

@@ -25,6 +25,7 @@ struct CriteriaDeclaration {
     // letter first) and the window stays open.
     QStringList requiredBoxes;
     QString requiredMessage;
+    QStringList notes;       // hints shown under the boxes, a line each
     QSize size{360, 160};
 };
 

@@ -1,6 +1,5 @@
 #include "framework/fhelp.h"
 
-#include "core/site.h"
 #include "framework/bar_button.h"
 #include "framework/help_viewer.h"
 #include "framework/simple_controls.h"
@@ -20,8 +19,6 @@
 namespace tav::framework {
 
 namespace {
-
-QString picturePath(const QString& name) { return core::site().path(QStringLiteral("jpg/") + name); }
 
 scmdbtn* barButton(QWidget* parent, const BarButton& def)
 {
@@ -45,7 +42,7 @@ QString calculatorProgram()
 ClickPicture::ClickPicture(QWidget* parent, const QString& name, const QString& picture) : QLabel(parent)
 {
     setObjectName(name);
-    setPixmap(QPixmap(picturePath(picture)));
+    setPixmap(QIcon(picturePath(picture)).pixmap(QSize(20, 20)));
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -74,7 +71,8 @@ QCalendarWidget* dressCalendarWindow(QDialog* w, QWidget* caller)
     w->setWindowIcon(QIcon(picturePath(QStringLiteral("meltrix.ico"))));
     auto* calendar = new QCalendarWidget(w);
     calendar->setObjectName(QStringLiteral("Calendar1"));
-    calendar->setFixedSize(300, 192);
+    // 300 by 192 at the least, and as large as its seven day columns need in the font used.
+    calendar->setFixedSize(QSize(300, 192).expandedTo(calendar->sizeHint()));
     if (caller) {
         QPalette pal = calendar->palette();
         pal.setColor(QPalette::Window, caller->window()->palette().color(QPalette::Window));

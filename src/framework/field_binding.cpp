@@ -130,6 +130,10 @@ FieldBinding::FieldBinding(stdforms* window, const QString& view, ControlSet* co
         if (const store::FieldDef* f = fieldOf(b); f && box) {
             if (f->type == FieldType::Char && b.decl->width == 0)
                 limitPositions(box, f->width);
+            // A box of a number takes its mask as a number's: digits, a sign and a point where
+            // the mask allows them.
+            if (numberField(*f) && !b.decl->mask.isEmpty())
+                applyInputMask(box, b.decl->mask, true);
             // A date or a number box takes only what fits as it is typed, and says what it
             // takes when it is left with a value that still does not.
             limitToField(box, *f, b.decl->mask);

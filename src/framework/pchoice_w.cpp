@@ -2,10 +2,13 @@
 
 #include "core/param_catalogue.h"
 #include "framework/bgetkey.h"
+#include "framework/catalogue_sql.h"
 #include "framework/key_lookup.h"
 #include "framework/pchoice_x.h"
 #include "framework/slabel.h"
+#include "framework/stdforms.h"
 #include "framework/window_access.h"
+#include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 
@@ -54,6 +57,27 @@ void pchoice_w::fillStart(bgetkey* box)
         return;
     const bool onRow = last ? table->goBottom() : table->goTop();
     box->setText(onRow && !table->eof() ? startValueText(table->value(box->pshowkey)) : QString());
+}
+
+pchoice_w* codeRangePicker(stdforms* window, const QString& name, const QString& label, const QString& table,
+                           const QString& key, const QString& order, const QString& picker)
+{
+    auto* range = new pchoice_w(window, name);
+    range->Slabel1->setText(label);
+    for (bgetkey* box : {range->xbeginno, range->xendno}) {
+        box->pshowform = picker;
+        box->pshowselect = table;
+        box->pshoworder = order;
+        box->pshowkey = key;
+    }
+    range->xbeginno->pdispvalue = 1;
+    range->xendno->pdispvalue = 2;
+    // The table in key order, where the range's boxes take their start values.
+    store::DataSession& session = window->session();
+    if (!session.used(table))
+        if (const store::TableDef* t = store::findTable(table))
+            session.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1, _rid").arg(key, sqlTableName(*t)), {}, table);
+    return range;
 }
 
 }  // namespace tav::framework

@@ -15,6 +15,15 @@ namespace tav::framework {
 class bgetkey;
 class slabel;
 
+class pchoice_w;
+class stdforms;
+
+// A code range of `window`: `label` over the key `key` of `table` (tag `order`), picked with
+// `picker`; the begin box starts with the lowest key, the end box with the highest, the table
+// opened in key order in the window's session unless the window has it open already.
+pchoice_w* codeRangePicker(stdforms* window, const QString& name, const QString& label, const QString& table,
+                           const QString& key, const QString& order, const QString& picker);
+
 class pchoice_w : public QFrame {
     Q_OBJECT
 public:

@@ -48,9 +48,14 @@ void layOutRange(QFrame* picker, const QString& caption, QLineEdit* begin, QLine
     lay->setContentsMargins(0, 0, 0, 0);
     for (QWidget* w : std::initializer_list<QWidget*>{from, begin, to, end})
         lay->addWidget(w);
+    copyBeginOnRightClick(begin, end, {from, to});
+}
+
+void copyBeginOnRightClick(QLineEdit* begin, QLineEdit* end, std::initializer_list<QWidget*> labels)
+{
     auto* copier = new EndCopier(begin, end);
     end->installEventFilter(copier);
-    for (QWidget* w : {static_cast<QWidget*>(from), static_cast<QWidget*>(to)}) {
+    for (QWidget* w : labels) {
         w->setContextMenuPolicy(Qt::DefaultContextMenu);
         w->installEventFilter(copier);
     }

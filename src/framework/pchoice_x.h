@@ -9,6 +9,7 @@
 
 #include <QFrame>
 #include <QVariant>
+#include <initializer_list>
 
 class QLineEdit;
 
@@ -21,6 +22,9 @@ class stextbox;
 // named `xbeginno` and `xendno`, the labels `Slabel1` and `Slabel2`. The end box takes the
 // begin box's value on a right-click of it or of either label.
 void layOutRange(QFrame* picker, const QString& caption, QLineEdit* begin, QLineEdit* end, slabel*& from, slabel*& to);
+// The range rule on two boxes: a right-click on the end box or on one of `labels` copies
+// the begin box's value into the end box (the end box's own menu is not shown).
+void copyBeginOnRightClick(QLineEdit* begin, QLineEdit* end, std::initializer_list<QWidget*> labels);
 // A start value as a box shows it (a date in the date format of parameter 31).
 QString startValueText(const QVariant& value);
 

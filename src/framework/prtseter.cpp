@@ -17,6 +17,7 @@
 
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QPixmap>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -91,6 +92,7 @@ prtseter::prtseter(stdforms* window, const QString& name) : QFrame(window), m_wi
     runbtn->setVisible(false);
     runboy = new QLabel(this);
     runboy->setObjectName(QStringLiteral("runboy"));
+    runboy->setPixmap(QPixmap(picturePath(QStringLiteral("kvrun.gif"))));
     runboy->setVisible(false);
     pmark = new QLabel(QStringLiteral("   0%"), this);
     pmark->setObjectName(QStringLiteral("pmark"));

@@ -10,6 +10,7 @@
 #include "framework/text_control.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 
 namespace tav::framework {
 
@@ -23,11 +24,25 @@ scmdbtn* RecordWindow::addCalendarButton(const QString& dateControl, bool beside
     if (!besideBox || !box)
         return b;
     for (QGridLayout* grid : m_layoutGrids)
-        for (int i = 0; i < grid->count(); ++i)
-            if (QLayout* cell = grid->itemAt(i)->layout(); cell && cell->indexOf(box) >= 0) {
+        for (int i = 0; i < grid->count(); ++i) {
+            QLayoutItem* item = grid->itemAt(i);
+            if (QLayout* cell = item->layout(); cell && cell->indexOf(box) >= 0) {
                 cell->addWidget(b);
                 return b;
             }
+            // A box alone in its cell shares the cell with the button.
+            if (item->widget() == box) {
+                int row = 0, column = 0, rows = 1, columns = 1;
+                grid->getItemPosition(i, &row, &column, &rows, &columns);
+                delete grid->takeAt(i);
+                auto* cell = new QHBoxLayout;
+                cell->setContentsMargins(0, 0, 0, 0);
+                cell->addWidget(box);
+                cell->addWidget(b);
+                grid->addLayout(cell, row, column, rows, columns);
+                return b;
+            }
+        }
     return b;
 }
 

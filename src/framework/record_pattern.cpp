@@ -2,6 +2,7 @@
 
 #include "core/init.h"
 #include "framework/cmdmenu.h"
+#include "framework/fhelp.h"
 #include "framework/field_binding.h"
 #include "framework/fpointer.h"
 #include "framework/stdpage.h"
@@ -12,6 +13,7 @@
 #include "platform/store/tag_key.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -128,7 +130,12 @@ RecordWindow::RecordWindow(const RecordDecl& decl) : stdforms(decl.name), m_decl
             m_body->addWidget(g, decl.gridStretch);
         }
     }
-    m_body->addWidget(m_navigator);
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(m_navigator);
+    if (decl.helpBar)
+        foot->addWidget(m_helpBar = new fhelp(this));
+    foot->addStretch();
+    m_body->addLayout(foot);
 
     if (store::Cursor* h = header())
         h->goTop();

@@ -4,7 +4,8 @@
 // record toolbar `cmdmenu1` on top, the controls of the control table (bound to the header
 // view) below it, an item grid `xbrowse` per item view that declares columns, and the
 // navigator `fpointer1` at the foot; toolbar and navigator read one set of record
-// settings. It opens on the first row. A window of this pattern states its declaration and
+// settings; the help bar, where the window places one, stands beside the navigator. It
+// opens on the first row. A window of this pattern states its declaration and
 // adds its own rules (button hooks, leave rules, derived fields); it holds no code that
 // copies values between its boxes and its rows.
 //
@@ -34,6 +35,7 @@ namespace tav::framework {
 
 class cmdmenu;
 class FieldBinding;
+class fhelp;
 class fpointer;
 class stdpage;
 class xbrowse;
@@ -65,6 +67,7 @@ struct RecordDecl {
     QStringList pages;                  // captions of the page frame `Stdpage1` below the
                                         // controls, whose page n holds (scrolling) the
                                         // controls placed on it (none: no page frame)
+    bool helpBar = false;               // the help bar `Fhelp1` beside the navigator
 };
 
 class scmdbtn;
@@ -77,6 +80,8 @@ public:
     const RecordDecl& decl() const { return m_decl; }
     cmdmenu* toolbar() const { return m_toolbar; }
     fpointer* navigator() const { return m_navigator; }
+    // The help bar, or nullptr when the window places none.
+    fhelp* helpBar() const { return m_helpBar; }
     RecordSettings& settings() const;
     ControlSet* controls() const { return m_controls; }
     FieldBinding* binding() const { return m_binding; }
@@ -107,6 +112,7 @@ private:
     RecordDecl m_decl;
     cmdmenu* m_toolbar;
     fpointer* m_navigator;
+    fhelp* m_helpBar = nullptr;
     ControlSet* m_controls;
     FieldBinding* m_binding;
     std::vector<xbrowse*> m_grids;

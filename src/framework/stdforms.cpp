@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
@@ -163,9 +164,11 @@ void stdforms::place()
         move(left, top);
     } else if (pxytype == 5) {
         if (const QScreen* screen = QApplication::primaryScreen()) {
+            // Centred, its top left corner kept on the screen.
+            const QRect room = screen->availableGeometry();
             QRect r = frameGeometry();
-            r.moveCenter(screen->availableGeometry().center());
-            move(r.topLeft());
+            r.moveCenter(room.center());
+            move(std::max(r.left(), room.left()), std::max(r.top(), room.top()));
         }
     }
 }

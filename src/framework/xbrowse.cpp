@@ -1,6 +1,7 @@
 #include "framework/xbrowse.h"
 
 #include "core/param_catalogue.h"
+#include "framework/bar_button.h"
 #include "framework/bgetkey.h"
 #include "framework/cmdmenu.h"
 #include "framework/cmdmenu2.h"
@@ -167,10 +168,7 @@ xbrowse::xbrowse(QWidget* parent, const QString& name) : QFrame(parent), m_model
     auto* side = new QVBoxLayout;
     for (const auto& b : buttons) {
         auto* btn = new scmdbtn(this);
-        btn->setObjectName(QString::fromLatin1(b.name));
-        btn->setText(QString());
-        btn->setToolTip(QString::fromUtf8(b.tip));
-        btn->setProperty("picture", QString::fromLatin1(b.picture));
+        dressBarButton(btn, {b.name, "", "", b.tip, b.picture, 0}, false);
         focusController().join(btn, EntryRule::Editing);
         side->addWidget(btn);
         *b.button = btn;

@@ -1,5 +1,7 @@
 #include "master/address_tree.h"
 
+#include "platform/store/cursor.h"
+#include "platform/store/data_session.h"
 #include "platform/store/database.h"
 #include "platform/store/transaction.h"
 #include "platform/text/big5.h"
@@ -65,6 +67,17 @@ std::vector<AddrRow> levelRows(const QString& parent)
                             q.value(4).toString(), q.value(5).toString()});
     q.finish();
     return rows;
+}
+
+store::Cursor* levelPickList(store::DataSession& session, const QString& father, const QString& alias)
+{
+    session.close(alias);
+    store::Cursor* list = session.query(QStringLiteral("SELECT serno, fatherno, name, areano, type, scoop FROM addr "
+                                                       "WHERE rtrim(fatherno) = ? ORDER BY serno"),
+                                        {father}, alias);
+    if (list)
+        list->goBottom();
+    return list;
 }
 
 bool nextSerial(int block, QString& serial, QString& error)

@@ -6,6 +6,11 @@
 #include <QString>
 #include <vector>
 
+namespace tav::store {
+class Cursor;
+class DataSession;
+}  // namespace tav::store
+
 namespace tav::master {
 
 struct AddrRow {
@@ -24,6 +29,11 @@ int blockEnd(int block);
 
 // The rows of the level under `parent` (blank: the counties), ordered by serial.
 std::vector<AddrRow> levelRows(const QString& parent);
+
+// The level under the serial `father` (blank: the counties) as the address picker lists it:
+// the cursor `alias` of `session`, ordered by serial, on its last row, where rows just
+// appended to a list stand.
+store::Cursor* levelPickList(store::DataSession& session, const QString& father, const QString& alias);
 
 // The next serial of `block`: the highest serial of that block over the whole tree plus
 // one. False with a message when the block is full.

@@ -1,6 +1,6 @@
 // Every window of the program opens within a 1280 x 800 screen and the default main window
-// (800 x 523): its buttons visible and outside any scroll area, a picture button's meaning
-// in its tooltip. Content taller than that
+// (800 x 523): its buttons visible and outside any scroll area, a picture button showing its
+// picture and its meaning in its tooltip. Content taller than that
 // scrolls: a window's pages inside it, a modeless window inside the main window.
 
 #include "core/window_registry.h"
@@ -10,6 +10,7 @@
 #include "support/temp_site.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMdiArea>
@@ -71,6 +72,10 @@ void measure(const QString& name, QWidget* w)
         const bool picture = b->text().trimmed().isEmpty() && !b->icon().isNull();
         if (picture && !b->objectName().startsWith(QLatin1String("qt_")))   // its meaning as its tooltip
             EXPECT_FALSE(b->toolTip().trimmed().isEmpty()) << b->objectName().toStdString() << " says nothing";
+        // A button without a caption shows its picture, which ships with the program.
+        if (b->text().trimmed().isEmpty() && !b->objectName().startsWith(QLatin1String("qt_"))
+            && !qobject_cast<QAbstractItemView*>(b->parentWidget()))   // a grid's own corner
+            EXPECT_FALSE(b->icon().pixmap(QSize(16, 16)).isNull()) << b->objectName().toStdString() << " is blank";
         if (insideAScrollArea(b, w))
             continue;   // a grid's or a page's own buttons scroll with it
         ++buttons;
@@ -131,6 +136,33 @@ TEST(WindowSizes, AModelessWindowTallerThanTheMainWindowScrollsInsideIt)
     EXPECT_TRUE(bar->isVisible());
     EXPECT_GE(bar->maximum(), o.window->parentWidget()->height() - main.workspace()->viewport()->height())
         << "its bottom can be scrolled into view";
+    registry.closeAll();
+    registry = core::WindowRegistry();
+}
+
+TEST(WindowSizes, AModelessWindowWiderThanTheWorkspaceOpensFromItsLeftEdge)
+{
+    test::TempSite site;
+    core::windows::MainWindow main;
+    main.resize(800, 523);
+    main.show();
+    core::WindowRegistry& registry = core::windowRegistry();
+    registry = core::WindowRegistry();
+    registry.setWorkspace(main.workspace());
+    registry.add(S("wide"), core::WindowMode::Modeless, [](const core::WindowArgs&) {
+        auto* w = new framework::stdforms(S("wide"));
+        auto* content = new QWidget;
+        content->setMinimumSize(1000, 200);   // cannot be made narrower
+        (new QVBoxLayout(w))->addWidget(content);
+        w->open();
+        return w;
+    });
+    const core::Opened o = registry.open(S("wide"));
+    ASSERT_NE(o.window, nullptr);
+    QCoreApplication::processEvents();
+    const QPoint at = o.window->parentWidget()->pos();
+    EXPECT_GE(at.x(), 0);
+    EXPECT_GE(at.y(), 0);
     registry.closeAll();
     registry = core::WindowRegistry();
 }

@@ -17,7 +17,10 @@
 #include "platform/store/data_session.h"
 #include "support/boxes.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QFont>
+#include <QTableView>
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
@@ -92,13 +95,27 @@ TEST_F(FhelpTest, TheBarsButtons)
 
 TEST_F(FhelpTest, TheCalendarWindow)
 {
+    // The font of a desktop that shows Chinese at a readable size.
+    const QFont was = QApplication::font();
+    QFont readable = was;
+    readable.setPointSize(14);
+    QApplication::setFont(readable);
     std::unique_ptr<QDialog> cal(makeCalendarWindow(w.get()));
     EXPECT_EQ(cal->windowTitle(), QStringLiteral("萬年曆"));
     EXPECT_TRUE(cal->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(cal->windowFlags() & Qt::WindowMinimizeButtonHint);
     auto* control = cal->findChild<QCalendarWidget*>();
     ASSERT_TRUE(control);
-    EXPECT_EQ(control->size(), QSize(300, 192));
+    EXPECT_GE(control->width(), 300);
+    EXPECT_GE(control->height(), 192);
+    // Every day column shows whole, the last (Saturday) as well.
+    cal->show();
+    auto* days = control->findChild<QTableView*>();
+    ASSERT_NE(days, nullptr);
+    const int last = days->model()->columnCount() - 1;
+    EXPECT_LE(days->columnViewportPosition(last) + days->columnWidth(last), days->viewport()->width());
+    EXPECT_GE(days->columnWidth(last), days->fontMetrics().horizontalAdvance(QStringLiteral("六")));
+    QApplication::setFont(was);
     EXPECT_EQ(control->palette().color(QPalette::Window), w->palette().color(QPalette::Window));
 }
 

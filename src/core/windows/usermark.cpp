@@ -75,6 +75,7 @@ const framework::RecordDecl& declaration()
              .place = {.row = 6, .column = 0, .columnSpan = 2}},
         },
         .gridStretch = 1,
+        .helpBar = true,
     };
     return d;
 }

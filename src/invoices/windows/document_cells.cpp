@@ -41,15 +41,16 @@ void publishDecimals()
     g.setText(QStringLiteral("cAmopic"), m.amount);
 }
 
-framework::xbrowse::EditorFactory goodsCell()
+framework::xbrowse::EditorFactory goodsCell(bool acceptUnknown)
 {
-    return [](QWidget* parent) -> QWidget* {
+    return [acceptUnknown](QWidget* parent) -> QWidget* {
         auto* box = new framework::bgetkey(parent);
+        box->setObjectName(QStringLiteral("bgetkey1"));
         box->pshowform = QStringLiteral("seekgood");
         box->pshowselect = QStringLiteral("goods");
         box->pshoworder = QStringLiteral("goodn");
         box->pshowkey = QStringLiteral("goodno");
-        box->pexitcond = false;
+        box->pexitcond = acceptUnknown;
         return box;
     };
 }

@@ -31,8 +31,9 @@ QString trimmedText(const QVariant& value);
 // `cQtypic`, `cPripic`, `cAmopic` (their masks), as a document window does when it opens.
 void publishDecimals();
 
-// The goods cell: a key box over `goods` (picker `seekgood`) that refuses a code not on file.
-framework::xbrowse::EditorFactory goodsCell();
+// The goods cell `bgetkey1`: a key box over `goods` (picker `seekgood` on F2 or a
+// double-click) that refuses a code not on file, or with `acceptUnknown` takes it.
+framework::xbrowse::EditorFactory goodsCell(bool acceptUnknown = false);
 // The tax-type cell: a list of the rows of `taxmark` (code and name), its value the code.
 framework::xbrowse::EditorFactory taxTypeCell();
 

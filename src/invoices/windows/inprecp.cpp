@@ -83,6 +83,7 @@ framework::RecordDecl declaration()
             {.kind = ControlKind::getkey, .name = "Getkey9", .label = "~", .field = "erecpmoth",
              .place = {.row = 4, .column = 1}},
         },
+        .helpBar = true,
     };
 }
 

@@ -19,6 +19,7 @@
 #include "invoices/shipment_pull.h"
 #include "invoices/windows/cell_leave.h"
 #include "invoices/windows/document_actions.h"
+#include "invoices/windows/document_cells.h"
 #include "invoices/windows/line_numbering.h"
 #include "lookup/browse_rows.h"
 #include "platform/store/cursor.h"
@@ -58,14 +59,17 @@ framework::LeaveRule rule(bool (Outrecp::*check)())
     };
 }
 
-// The goods master's unit of a line's goods code (the grid shows it, not the line's field).
-QString masterUnit(const framework::GridRow& row)
+// The goods master's unit of a goods code; blank when the code is not there.
+QString masterUnitOf(const QVariant& goodno)
 {
-    const QString code = row(QStringLiteral("goodno")).toString().trimmed();
+    const QString code = goodno.toString().trimmed();
     if (code.isEmpty())
         return {};
     return store::connection().scalar(QStringLiteral("SELECT unit FROM st.goods WHERE goodno = ? ORDER BY _rid LIMIT 1"), {code}).toString();
 }
+
+// The unit of a line's goods code as the grid shows it (the master's, not the line's field).
+QString masterUnit(const framework::GridRow& row) { return masterUnitOf(row(QStringLiteral("goodno"))); }
 
 // The declaration, the amount and total boxes taking the amount mask of parameter 203.
 framework::RecordDecl declaration(const Masks& masks)
@@ -131,6 +135,7 @@ framework::RecordDecl declaration(const Masks& masks)
         },
         .scrollControls = true,
         .pages = {"貨品明細", "發票明細"},
+        .helpBar = true,
     };
     return d;
 }
@@ -212,6 +217,7 @@ Outrecp::Outrecp()
     connect(compute, &QPushButton::clicked, this, [this] { computeHeader(); });
     connect(load, &QPushButton::clicked, this, [this] { loadPrintedLines(); });
 
+    grid(0)->setColumnEditor(1, goodsCell(true));
     for (int g = 0; g < 2; ++g) {
         framework::xbrowse* grid = this->grid(g);
         numberLinesOnEntry(grid, [this] { return editing(); });
@@ -597,13 +603,17 @@ void Outrecp::goodsCellLeft(int column)
     store::Cursor* g = goods();
     if ((column != 1 && column != 3 && column != 5) || !g || g->eof() || g->bof())
         return;
-    // The goods code (2nd column): a blank name takes the goods master's (blank when the
-    // code is not there; such a code is accepted).
+    // The goods code (2nd column): a blank name and a blank unit take the goods master's
+    // (blank when the code is not there; such a code is accepted), so that the printed
+    // lines built from a typed line carry the unit the grid showed.
     if (column == 1) {
         QString name, spec;
         if (g->value(QStringLiteral("goodname")).toString().trimmed().isEmpty()
             && stockGoodsLookup()(g->value(QStringLiteral("goodno")).toString(), name, spec))
             g->replace(QStringLiteral("goodname"), name);
+        if (g->value(QStringLiteral("unit")).toString().trimmed().isEmpty())
+            if (const QString unit = masterUnitOf(g->value(QStringLiteral("goodno"))); !unit.isEmpty())
+                g->replace(QStringLiteral("unit"), unit);
     } else {
         // Quantity (4th column) or unit price (6th): the line's amount only while it is 0.
         const double amount = keptOrComputedAmount(g->value(QStringLiteral("amount")).toDouble(),

@@ -3,6 +3,11 @@
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/param_catalogue.h"
+#include "framework/bgetkey.h"
+#include "framework/pchoice_w.h"
+#include "framework/pchoice_x.h"
+#include "framework/slabel.h"
+#include "framework/stextbox.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
 #include "platform/ui/msgbox.h"
@@ -10,6 +15,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
 
 namespace tav::invoices::windows {
 
@@ -17,74 +24,77 @@ namespace {
 
 using framework::ControlKind;
 
-framework::ControlDecl rangeBox(ControlKind kind, const char* name, const char* label, int row, int column,
-                                const framework::KeyLookup& lookup = {})
-{
-    return {.kind = kind, .name = QString::fromLatin1(name), .label = QString::fromUtf8(label), .width = kind == ControlKind::getkey ? 10 : 0,
-            .lookup = lookup, .place = {.row = row, .column = column}};
-}
-
 framework::PrintDeclaration declaration()
 {
-    const framework::KeyLookup customers{.picker = QStringLiteral("seekctm"), .table = QStringLiteral("ctm"),
-                                         .key = QStringLiteral("ctmno"), .exitcond = true};
-    const framework::KeyLookup goods{.picker = QStringLiteral("seekgood"), .table = QStringLiteral("goods"),
-                                     .key = QStringLiteral("goodno"), .exitcond = true};
     framework::PrintDeclaration d;
     d.name = QStringLiteral("pgoutrecp");
     d.caption = QStringLiteral("貨品發票開立明細表");
     d.report = QStringLiteral("rpgoutrecp");
     d.criteria = {
-        rangeBox(ControlKind::getkey, "bdate", "發票期間 從", 0, 0),
-        rangeBox(ControlKind::getkey, "edate", "至", 0, 1),
-        rangeBox(ControlKind::fgetkey, "bctmno", "客戶代號 從", 1, 0, customers),
-        rangeBox(ControlKind::fgetkey, "ectmno", "至", 1, 1, customers),
-        rangeBox(ControlKind::fgetkey, "bgoodno", "貨品代號 從", 2, 0, goods),
-        rangeBox(ControlKind::fgetkey, "egoodno", "至", 2, 1, goods),
         {.kind = ControlKind::getkey, .name = QStringLiteral("ctmname"), .label = QStringLiteral("發票抬頭"), .width = 50,
-         .place = {.row = 3, .column = 0}},
+         .place = {.row = 0, .column = 0}},
         {.kind = ControlKind::getkey, .name = QStringLiteral("idno"), .label = QStringLiteral("統一編號"), .width = 8,
-         .place = {.row = 4, .column = 0}},
+         .place = {.row = 1, .column = 0}},
         {.kind = ControlKind::chkbox, .name = QStringLiteral("novoid"), .label = QStringLiteral("排除作廢"),
-         .place = {.row = 5, .column = 0}, .start = false},
+         .place = {.row = 2, .column = 0}, .start = false},
         {.kind = ControlKind::chkbox, .name = QStringLiteral("totals"), .label = QStringLiteral("列印發票總額"),
-         .place = {.row = 5, .column = 1}, .start = false},
+         .place = {.row = 2, .column = 1}, .start = false},
     };
     d.size = QSize(640, 300);
     return d;
 }
 
-// The lowest or highest value of a column, by query; empty text when the table is empty.
-QString bound(const char* aggregate, const char* column, const char* table)
-{
-    return store::connection()
-        .scalar(QStringLiteral("SELECT %1(%2) FROM %3").arg(QLatin1String(aggregate), QLatin1String(column), QLatin1String(table)))
-        .toString()
-        .trimmed();
-}
-
 }  // namespace
 
-Pgoutrecp::Pgoutrecp() : PrintWindow(declaration())
+Pgoutrecp::Pgoutrecp()
+    : PrintWindow(declaration()), Pchoice_x1(new framework::pchoice_x(this, QStringLiteral("Pchoice_x1"))),
+      Pchoice_w1(framework::codeRangePicker(this, QStringLiteral("Pchoice_w1"), QStringLiteral("客戶代號 從"), QStringLiteral("ctm"),
+                                            QStringLiteral("ctmno"), QStringLiteral("ctmn"), QStringLiteral("seekctm"))),
+      Pchoice_w2(framework::codeRangePicker(this, QStringLiteral("Pchoice_w2"), QStringLiteral("貨品代號 從"), QStringLiteral("goods"),
+                                            QStringLiteral("goodno"), QStringLiteral("goodn"), QStringLiteral("seekgood")))
 {
-    framework::ControlSet* c = criteria();
-    c->setValue(QStringLiteral("bdate"), core::dateText(QDate::fromString(bound("min", "recpdate", "outritem"), Qt::ISODate)));
-    c->setValue(QStringLiteral("edate"), core::dateText(QDate::fromString(bound("max", "recpdate", "outritem"), Qt::ISODate)));
-    c->setValue(QStringLiteral("bctmno"), bound("min", "ctmno", "st.ctm"));
-    c->setValue(QStringLiteral("ectmno"), bound("max", "ctmno", "st.ctm"));
-    c->setValue(QStringLiteral("bgoodno"), bound("min", "goodno", "st.goods"));
-    c->setValue(QStringLiteral("egoodno"), bound("max", "goodno", "st.goods"));
+    // The invoice period starts at the first and last invoice dates of the goods lines.
+    Pchoice_x1->Slabel1->setText(QStringLiteral("發票期間 從"));
+    for (framework::stextbox* box : {Pchoice_x1->xbeginno, Pchoice_x1->xendno}) {
+        box->pdispselect = QStringLiteral("outritem");
+        box->pdispkey = QStringLiteral("recpdate");
+    }
+    Pchoice_x1->xbeginno->pdispvalue = 1;
+    Pchoice_x1->xendno->pdispvalue = 2;
+    for (framework::pchoice_w* codes : {Pchoice_w1, Pchoice_w2})
+        for (framework::bgetkey* box : {codes->xbeginno, codes->xendno})
+            box->pexitcond = true;   // a code beyond the masters still bounds the range
     // The notes beside the two boxes whose blank means every value.
     if (auto* grid = qobject_cast<QGridLayout*>(layout()->itemAt(0)->layout()))
-        for (int row : {3, 4})
+        for (int row : {0, 1})
             grid->addWidget(new QLabel(QStringLiteral("(空白表全部)"), this), row, 1);
+    // The ranges above the other criteria.
+    if (auto* column = qobject_cast<QVBoxLayout*>(layout())) {
+        int at = 0;
+        for (QWidget* range : {static_cast<QWidget*>(Pchoice_x1), static_cast<QWidget*>(Pchoice_w1), static_cast<QWidget*>(Pchoice_w2)})
+            column->insertWidget(at++, range);
+    }
+}
+
+QLineEdit* Pgoutrecp::rangeBox(const QString& name) const
+{
+    const struct {
+        const char* name;
+        QLineEdit* box;
+    } boxes[] = {{"bdate", Pchoice_x1->xbeginno}, {"edate", Pchoice_x1->xendno},   {"bctmno", Pchoice_w1->xbeginno},
+                 {"ectmno", Pchoice_w1->xendno},  {"bgoodno", Pchoice_w2->xbeginno}, {"egoodno", Pchoice_w2->xendno}};
+    for (const auto& b : boxes)
+        if (name == QLatin1String(b.name))
+            return b.box;
+    return nullptr;
 }
 
 bool Pgoutrecp::readCriteria(IssueListCriteria& c) const
 {
     auto text = [this](const char* name) { return criteria()->value(QString::fromLatin1(name)).toString(); };
+    auto range = [this](const char* name) { return rangeBox(QString::fromLatin1(name))->text(); };
     for (const char* box : {"bdate", "edate"}) {
-        const QString typed = text(box).trimmed();
+        const QString typed = range(box).trimmed();
         const QDate date = core::textDate(typed);
         if (!typed.isEmpty() && !date.isValid()) {
             ui::msgbox(QStringLiteral("W發票期間日期有誤,請重新輸入:") + typed);
@@ -92,10 +102,10 @@ bool Pgoutrecp::readCriteria(IssueListCriteria& c) const
         }
         (box[0] == 'b' ? c.firstDate : c.lastDate) = date;
     }
-    c.firstCtmno = text("bctmno");
-    c.lastCtmno = text("ectmno");
-    c.firstGoodno = text("bgoodno");
-    c.lastGoodno = text("egoodno");
+    c.firstCtmno = range("bctmno");
+    c.lastCtmno = range("ectmno");
+    c.firstGoodno = range("bgoodno");
+    c.lastGoodno = range("egoodno");
     c.buyerName = text("ctmname");
     c.idno = text("idno");
     c.excludeVoided = criteria()->value(QStringLiteral("novoid")).toBool();

@@ -40,6 +40,7 @@ const framework::RecordDecl& declaration()
             {.kind = ControlKind::getkey, .name = "rpedate", .label = "至", .field = "rpedate",
              .place = {.row = 1, .column = 1}},
         },
+        .helpBar = true,
     };
     return d;
 }
@@ -48,6 +49,8 @@ const framework::RecordDecl& declaration()
 
 Recphead::Recphead() : RecordWindow(declaration())
 {
+    addCalendarButton(QStringLiteral("rpbdate"));
+    addCalendarButton(QStringLiteral("rpedate"));
     framework::stdforms::hideForGood(toolbar()->seabtn);
     framework::stdforms::hideForGood(toolbar()->prnbtn);
     framework::stdforms::hideForGood(navigator()->browbtn);

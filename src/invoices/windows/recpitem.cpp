@@ -6,6 +6,7 @@
 #include "framework/focus_controller.h"
 #include "framework/fpointer.h"
 #include "framework/pick_window.h"
+#include "framework/slabel.h"
 #include "framework/xbrowse.h"
 #include "invoices/windows/code_lists.h"
 #include "invoices/windows/line_numbering.h"
@@ -15,6 +16,7 @@
 #include "platform/store/transaction.h"
 #include "platform/ui/msgbox.h"
 
+#include <QGridLayout>
 #include <QPushButton>
 
 namespace tav::invoices::windows {
@@ -24,6 +26,13 @@ namespace {
 using framework::ControlKind;
 
 const QString kSubRanges = QStringLiteral("recpitem_v");
+
+// A box of the number table, bound to its field, its label the table's column heading.
+framework::ControlDecl numberCell(const char* field, int row, int column)
+{
+    return {.kind = ControlKind::stextbox, .name = QLatin1String(field), .field = QLatin1String(field),
+            .place = {.row = row, .column = column}};
+}
 
 const framework::RecordDecl& declaration()
 {
@@ -41,22 +50,28 @@ const framework::RecordDecl& declaration()
         .controls = {
             framework::boundBox("tradeno", "序        號", 0, 0),
             framework::boundBox("titleno", "公司代號", 0, 1),
+            {.kind = ControlKind::stextbox, .name = "titlename", .label = "公司名稱", .width = 30,
+             .place = {.row = 0, .column = 2, .columnSpan = 3}},
             framework::boundBox("datadate", "建檔日期", 1, 0),
             framework::boundBox("brecpmoth", "始迄月份", 2, 0),
             framework::boundBox("erecpmoth", "~", 2, 1),
             framework::boundBox("rfixmark", "三聯合併二聯序號", 3, 0, ControlKind::chkbox),
-            framework::boundBox("rphead3", "三聯 啟始字母", 4, 0),
-            framework::boundBox("init3", "啟始號碼", 4, 1),
-            framework::boundBox("final3", "終止號碼", 5, 0),
-            framework::boundBox("nowcount3", "目前號碼", 5, 1),
-            framework::boundBox("rphead2", "二聯 啟始字母", 6, 0),
-            framework::boundBox("init2", "啟始號碼", 6, 1),
-            framework::boundBox("final2", "終止號碼", 7, 0),
-            framework::boundBox("nowcount2", "目前號碼", 7, 1),
+            numberCell("rphead3", 5, 1),
+            numberCell("init3", 5, 2),
+            numberCell("final3", 5, 3),
+            numberCell("nowcount3", 5, 4),
+            numberCell("rphead2", 6, 1),
+            numberCell("init2", 6, 2),
+            numberCell("final2", 6, 3),
+            numberCell("nowcount2", 6, 4),
         },
     };
     return d;
 }
+
+// The number table: its column labels on row 4, a class's label in front of its row.
+const char* const kNumberColumns[] = {"類別", "啟始字母", "啟始號碼", "終止號碼", "目前號碼"};
+const char* const kTwoCopyRow[] = {"rphead2", "init2", "final2", "nowcount2"};
 
 }  // namespace
 
@@ -66,6 +81,13 @@ Recpitem::Recpitem() : RecordWindow(declaration())
     for (const framework::ControlDecl& c : decl().controls)
         if (QWidget* e = controls()->entryWidget(c.name))
             framework::focusController().join(e, [](int) { return false; });
+    for (int column = 0; column < int(std::size(kNumberColumns)); ++column)
+        controlGrid()->addWidget(new framework::slabel(this, QString::fromUtf8(kNumberColumns[column])), 4, column);
+    controlGrid()->addWidget(new framework::slabel(this, QStringLiteral("三聯")), 5, 0);
+    m_twoCopyLabel = new framework::slabel(this, QStringLiteral("二聯"));
+    controlGrid()->addWidget(m_twoCopyLabel, 6, 0);
+    connect(this, &framework::stdforms::refreshed, this, [this] { showRange(); });
+    showRange();
     framework::stdforms::hideForGood(toolbar()->newbtn);
     framework::stdforms::hideForGood(toolbar()->prnbtn);
     framework::stdforms::hideForGood(navigator()->browbtn);
@@ -76,6 +98,22 @@ Recpitem::Recpitem() : RecordWindow(declaration())
     grid()->setColumnEditor(4, clerkCell());
     grid()->setColumnEditor(7, cellList(saleTypeRows()));
     numberLinesOnEntry(grid(), [this] { return pcondflag == framework::COND_EDIT; });
+}
+
+void Recpitem::showRange()
+{
+    const store::Cursor* h = header();
+    const bool range = h && !h->eof() && !h->bof();
+    QString kind, name;
+    if (range)
+        findCompany(h->value(QStringLiteral("titleno")).toString(), kind, &name);
+    controls()->setValue(QStringLiteral("titlename"), name.trimmed());
+    // With two-copy invoices drawn on the three-copy row the two-copy row is not shown.
+    const bool twoCopy = !range || h->value(QStringLiteral("rfixmark")).toInt() != 1;
+    m_twoCopyLabel->setVisible(twoCopy);
+    for (const char* field : kTwoCopyRow)
+        if (QWidget* c = controls()->control(QLatin1String(field)))
+            c->setVisible(twoCopy);
 }
 
 void Recpitem::saveSubRanges()

@@ -1,8 +1,12 @@
 #pragma once
-// The window of clerk sub-ranges: the sub-ranges of a bought range, which is shown but
-// never changed here.
+// The window of clerk sub-ranges: the sub-ranges of a bought range, which is shown (its
+// company's name, its number table by class) but never changed here.
 
 #include "framework/record_pattern.h"
+
+namespace tav::framework {
+class slabel;
+}
 
 namespace tav::invoices::windows {
 
@@ -12,8 +16,13 @@ public:
     Recpitem();
 
 private:
+    // The range's company name, and its two-copy row unless two-copy invoices draw on the
+    // three-copy row.
+    void showRange();
     void saveSubRanges();
     void deleteSubRanges();
+
+    framework::slabel* m_twoCopyLabel;
 };
 
 }  // namespace tav::invoices::windows

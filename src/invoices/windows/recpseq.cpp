@@ -6,6 +6,7 @@
 #include "framework/field_binding.h"
 #include "framework/focus_controller.h"
 #include "framework/simple_controls.h"
+#include "framework/slabel.h"
 #include "framework/fpointer.h"
 #include "invoices/range_rules.h"
 #include "invoices/windows/range_search.h"
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
 #include <QPushButton>
 
 namespace tav::invoices::windows {
@@ -26,12 +29,23 @@ using framework::ControlKind;
 
 const char* const kTwoCopyRow[] = {"rphead2", "init2", "final2", "nowcount2", "rpdate2"};
 
+const QString kPeriodHint = QStringLiteral("(例如：90年10月，請輸入 9010)");
+const QString kCurrentNumberNote = QStringLiteral("※該發票購買序號設定時目前號碼需為啟始號碼減1號,且需輸入)");
+
 QString numberingMode() { return core::mark(core::param::mark300_setnomode); }
 
 // Modes 2 and higher make the serial from the creation date.
 bool serialByDate(const QString& mode) { return !mode.isEmpty() && mode.at(0).isDigit() && mode.at(0) >= QLatin1Char('2'); }
 
-framework::RecordDecl declaration(const framework::LeaveRule& beginLeft, const framework::LeaveRule& dateLeft)
+// A first or last number: eight digits.
+framework::ControlDecl eightDigits(framework::ControlDecl d)
+{
+    d.mask = QStringLiteral("99999999");
+    return d;
+}
+
+framework::RecordDecl declaration(const framework::LeaveRule& beginLeft, const framework::LeaveRule& dateLeft,
+                                  const framework::LeaveRule& companyLeft)
 {
     return {
         .name = "recpseq",
@@ -45,10 +59,11 @@ framework::RecordDecl declaration(const framework::LeaveRule& beginLeft, const f
              .lookup = {.picker = "seekrecpseq", .table = "recpseq", .order = "recpseqn", .key = "tradeno", .mainkey = true},
              .place = {.row = 0, .column = 0}},
             {.kind = ControlKind::fgetkey, .name = "titleno", .label = "公司代號", .field = "titleno",
-             .lookup = {.picker = "seekcompany", .table = "company", .key = "titleno", .exitcond = true},
+             .leave = companyLeft, .lookup = {.picker = "seekcompany", .table = "company", .key = "titleno", .exitcond = true},
              .place = {.row = 1, .column = 0}},
+            {.kind = ControlKind::stextbox, .name = "titlename", .label = "公司名稱", .width = 30, .place = {.row = 1, .column = 1}},
             {.kind = ControlKind::getkey, .name = "datadate", .label = "建檔日期", .field = "datadate",
-             .leave = dateLeft, .place = {.row = 1, .column = 1}},
+             .leave = dateLeft, .place = {.row = 0, .column = 1}},
             {.kind = ControlKind::getkey, .name = "brecpmoth", .label = "始迄年月", .field = "brecpmoth",
              .leave = beginLeft, .place = {.row = 2, .column = 0}},
             framework::boundBox("erecpmoth", "~", 2, 1),
@@ -56,14 +71,14 @@ framework::RecordDecl declaration(const framework::LeaveRule& beginLeft, const f
              .place = {.row = 3, .column = 0}},
             {.kind = ControlKind::combo, .name = "rphead3", .label = "三聯 啟始字母", .field = "rphead3",
              .place = {.row = 4, .column = 0}},
-            framework::boundBox("init3", "啟始號碼", 4, 1),
-            framework::boundBox("final3", "終止號碼", 5, 0),
+            eightDigits(framework::boundBox("init3", "啟始號碼", 4, 1)),
+            eightDigits(framework::boundBox("final3", "終止號碼", 5, 0)),
             framework::boundBox("nowcount3", "目前號碼", 5, 1),
             framework::boundBox("rpdate3", "目前日期", 6, 0),
             {.kind = ControlKind::combo, .name = "rphead2", .label = "二聯 啟始字母", .field = "rphead2",
              .place = {.row = 7, .column = 0}},
-            framework::boundBox("init2", "啟始號碼", 7, 1),
-            framework::boundBox("final2", "終止號碼", 8, 0),
+            eightDigits(framework::boundBox("init2", "啟始號碼", 7, 1)),
+            eightDigits(framework::boundBox("final2", "終止號碼", 8, 0)),
             framework::boundBox("nowcount2", "目前號碼", 8, 1),
             framework::boundBox("rpdate2", "目前日期", 9, 0),
         },
@@ -74,7 +89,8 @@ framework::RecordDecl declaration(const framework::LeaveRule& beginLeft, const f
 }  // namespace
 
 Recpseq::Recpseq()
-    : RecordWindow(declaration([this](QWidget*) { return fillEndMonth(); }, [this](QWidget*) { return creationDateLeft(); }))
+    : RecordWindow(declaration([this](QWidget*) { return fillEndMonth(); }, [this](QWidget*) { return creationDateLeft(); },
+                               [this](QWidget*) { return companyLeft(); }))
 {
     framework::stdforms::hideForGood(toolbar()->prnbtn);
     // The serial is typed only under numbering mode 1; the others make it at save.
@@ -91,6 +107,13 @@ Recpseq::Recpseq()
                             },
                             true);   // the table's rule: a browse left without a choice shows the first range
     });
+    framework::focusController().join(controls()->entryWidget(QStringLiteral("titlename")), [](int) { return false; });
+    for (const char* date : {"datadate", "rpdate3", "rpdate2"})
+        addCalendarButton(QLatin1String(date));
+    controlGrid()->addWidget(new framework::slabel(this, kPeriodHint), 2, 2);
+    controlGrid()->addWidget(new framework::slabel(this, kCurrentNumberNote), 10, 0, 1, 3);
+    connect(this, &framework::stdforms::refreshed, this, [this] { showCompanyName(); });
+    showCompanyName();
     // With two-copy invoices drawn on the three-copy row the two-copy row is not shown.
     auto* fixed = controls()->control<framework::chkbox>(QStringLiteral("rfixmark"));
     connect(fixed, &QCheckBox::toggled, this, [this](bool on) { showTwoCopyRow(!on); });
@@ -120,8 +143,11 @@ void Recpseq::offerTracks(QComboBox* list, bool narrowed)
 
 bool Recpseq::eventFilter(QObject* watched, QEvent* event)
 {
+    // The list's own popup takes the focus while a track is chosen with the mouse: the
+    // list stays as it is under the popup, so that the track clicked is the one taken.
     if (auto* list = qobject_cast<QComboBox*>(watched);
-        list && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        list && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         offerTracks(list, event->type() == QEvent::FocusIn);
     return RecordWindow::eventFilter(watched, event);
 }
@@ -131,6 +157,29 @@ void Recpseq::showTwoCopyRow(bool shown)
     for (const char* field : kTwoCopyRow)
         if (QWidget* c = controls()->control(QLatin1String(field)))
             c->setVisible(shown);
+    if (auto* calendar = findChild<QWidget*>(QStringLiteral("cale_rpdate2")))
+        calendar->setVisible(shown);
+}
+
+// The name of the company whose code the box holds; blank for a code not on file.
+QString Recpseq::companyName() const
+{
+    QString kind, name;
+    const QString code = text(QStringLiteral("titleno"));
+    return !code.trimmed().isEmpty() && findCompany(code, kind, &name) ? name.trimmed() : QString();
+}
+
+void Recpseq::showCompanyName() { setText(QStringLiteral("titlename"), companyName()); }
+
+bool Recpseq::companyLeft()
+{
+    if (pcondflag != framework::COND_NEW && pcondflag != framework::COND_EDIT)
+        return true;
+    showCompanyName();
+    // A code not on file is said and kept.
+    if (!text(QStringLiteral("titleno")).trimmed().isEmpty() && companyName().isEmpty())
+        ui::msgbox(QStringLiteral("S資料不在檔內"));
+    return true;
 }
 
 void Recpseq::newRange()

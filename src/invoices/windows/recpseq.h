@@ -1,6 +1,7 @@
 #pragma once
-// The window of bought number ranges: a range's company, period and its three-copy and
-// two-copy numbers; deleting a range deletes its clerk sub-ranges with it.
+// The window of bought number ranges: a range's company (its name shown beside it), period and
+// its three-copy and two-copy numbers with their calendar buttons; deleting a range deletes
+// its clerk sub-ranges with it.
 
 #include "framework/record_pattern.h"
 
@@ -25,6 +26,9 @@ private:
     void saveRange();
     bool fillEndMonth();
     bool creationDateLeft();
+    bool companyLeft();
+    QString companyName() const;
+    void showCompanyName();
     void showSerial();
     void showTwoCopyRow(bool shown);
 };

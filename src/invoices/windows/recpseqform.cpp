@@ -34,11 +34,11 @@ framework::CriteriaDeclaration declaration(const std::function<bool(int)>& left)
     auto rule = [left](int which) { return [left, which](QWidget*) { return left(which); }; };
     framework::CriteriaDeclaration d;
     d.name = QStringLiteral("recpseqform");
-    d.caption = QStringLiteral("發票號碼");
+    d.caption = QStringLiteral("提取發票號碼功能視窗");
     d.controls = {
         {.kind = ControlKind::combo, .name = "titleno", .label = "公司代號", .width = 10, .leave = rule(0),
          .place = {.row = 0, .column = 0}},
-        box("titlename", "", 0, 1),
+        {.kind = ControlKind::stextbox, .name = "titlename", .width = 30, .place = {.row = 0, .column = 1}},
         {.kind = ControlKind::opkey, .name = "copytype", .label = "發票類別", .items = {"三聯式", "二聯式"},
          .place = {.row = 1, .column = 0, .columnSpan = 2}},
         box("brecpmoth", "發票月份始迄", 2, 0, rule(1)),

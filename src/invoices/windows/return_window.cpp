@@ -132,6 +132,7 @@ ReturnSideDecl make(const SideText& t, ReturnSide side)
             {.kind = ControlKind::getkey, .name = "tamount", .label = QString::fromUtf8(t.totals[2]), .field = "tamount",
              .mask = masks.amount, .place = {.row = 4, .column = 2}},
         },
+        .helpBar = true,
     };
     d.document = DocumentDecl{
         .header = QLatin1String(t.header),

@@ -2,11 +2,14 @@
 
 #include "core/window_registry.h"
 #include "framework/key_box.h"
+#include "framework/pchoice_x.h"
 #include "lookup/windows/query_boxes.h"
 #include "platform/store/database.h"
 #include "platform/text/trim.h"
 #include "platform/ui/msgbox.h"
 #include "registers/register_query.h"
+
+#include <QLineEdit>
 
 namespace tav::lookup::windows {
 
@@ -139,6 +142,16 @@ framework::ControlTable controlsOf(RegisterSearch s, const Member& m)
 
 void opening(QueryWindow& w, RegisterSearch s, const Member& m)
 {
+    // The two date ranges are range pickers: a right-click on their labels or on the end
+    // box copies the begin date into the end box.
+    for (const auto& [begin, end] : {std::pair{"recpdate1", "recpdate2"}, std::pair{"datadate1", "datadate2"}}) {
+        auto* from = qobject_cast<QLineEdit*>(w.controls()->entryWidget(QLatin1String(begin)));
+        auto* to = qobject_cast<QLineEdit*>(w.controls()->entryWidget(QLatin1String(end)));
+        auto* fromLabel = w.findChild<QWidget*>(QStringLiteral("label_") + QLatin1String(begin));
+        auto* toLabel = w.findChild<QWidget*>(QStringLiteral("label_") + QLatin1String(end));
+        if (from && to && fromLabel && toLabel)
+            framework::copyBeginOnRightClick(from, to, {fromLabel, toLabel});
+    }
     if (QWidget* name = w.controls()->entryWidget(QStringLiteral("titlename")))
         name->setEnabled(false);
     if (s == RegisterSearch::ZeroRateLines) {

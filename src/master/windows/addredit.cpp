@@ -134,10 +134,7 @@ bool addredit::eventFilter(QObject* watched, QEvent* event)
 void addredit::pickLevel(bool district)
 {
     framework::KeepSelected keep(session());
-    session().close(kPickList);
-    session().query(QStringLiteral("SELECT serno, fatherno, name, areano, type, scoop FROM addr WHERE rtrim(fatherno) = ? "
-                                   "ORDER BY serno"),
-                    {QStringLiteral("") + (district ? m_county.trimmed() : QString())}, kPickList);
+    levelPickList(session(), QStringLiteral("") + (district ? m_county.trimmed() : QString()), kPickList);
     session().select(kPickList);
     const framework::PickAnswer answer = framework::callPicker(this, QStringLiteral("seekcity1"), QString(), 0, 0, false);
     session().close(kPickList);

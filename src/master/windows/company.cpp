@@ -90,6 +90,7 @@ framework::RecordDecl declaration()
             framework::boundBox("ap401no", "申報書檔案編號", 12, 0),
         },
         .viewdbf = false,
+        .helpBar = true,
     };
     for (ControlDecl& c : d.controls)
         for (const CodeList& l : kCodeLists)

@@ -11,6 +11,7 @@
 #include "framework/fpointer.h"
 #include "framework/pick_call.h"
 #include "framework/simple_controls.h"
+#include "framework/slabel.h"
 #include "framework/window_access.h"
 #include "lookup/browse_rows.h"
 #include "master/windows/code_name_list.h"
@@ -155,6 +156,7 @@ const PartnerDecl& customerDecl()
             },
             .viewdbf = false,
             .scrollControls = true,
+            .helpBar = true,
         },
         .handBack = "cCtmno",
         .query = "ctmsfmt",
@@ -192,6 +194,7 @@ const PartnerDecl& supplierDecl()
             },
             .viewdbf = false,
             .scrollControls = true,
+            .helpBar = true,
         },
         .handBack = "cSupno",
         .query = "supssfmt",
@@ -210,6 +213,20 @@ PartnerWindow::PartnerWindow(const PartnerDecl& decl) : RecordWindow(decl.record
             s->setRange(0, field == std::string_view("payday") ? 999 : 31);
     if (auto* salesname = controls()->entryWidget(QStringLiteral("salesname")))
         salesname->setEnabled(false);
+    // The used credit is the documents' to keep: shown, never typed, in every state.
+    if (auto* used = qobject_cast<QLineEdit*>(controls()->entryWidget(QStringLiteral("usecredit")))) {
+        used->setReadOnly(true);
+        framework::focusController().join(used, [](int) { return false; });
+    }
+    // The hints beside the discount and the dealer level.
+    const struct {
+        const char* field;
+        const char* hint;
+        int column;
+    } hints[] = {{"discrate", "％ ", 1}, {"outside", "(0～ 5)", kButtonColumn}};
+    for (const auto& h : hints)
+        if (const framework::ControlDecl* box = controls()->declOf(QString::fromLatin1(h.field)))
+            controlGrid()->addWidget(new framework::slabel(this, QString::fromUtf8(h.hint)), box->place.row, h.column);
 
     for (const QString& field : decl.addresses) {
         const framework::ControlDecl* box = controls()->declOf(field);

@@ -6,6 +6,7 @@
 #include "framework/simple_controls.h"
 #include "framework/stextbox.h"
 #include "framework/window_access.h"
+#include "master/address_tree.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/text/big5.h"
@@ -106,10 +107,7 @@ void getaddr::pick(Level level)
     const QString father = QStringLiteral("") + framework::rightTrimmed(text::big5Left(parent, 6));
     {
         framework::KeepSelected keep(session());
-        session().close(kPickList);
-        session().query(QStringLiteral("SELECT serno, fatherno, name, areano, type, scoop FROM addr "
-                                       "WHERE rtrim(fatherno) = ? ORDER BY serno"),
-                        {father}, kPickList);
+        levelPickList(session(), father, kPickList);
         session().select(kPickList);
         const framework::PickAnswer answer = framework::callPicker(this, QStringLiteral("seekcity1"), QString(), 0, 0, false);
         session().close(kPickList);

@@ -88,6 +88,7 @@ framework::RecordDecl declaration()
              .place = {.row = 12, .column = 0, .columnSpan = 3}},
         },
         .gridStretch = 0,
+        .helpBar = true,
     };
     return d;
 }

@@ -38,6 +38,7 @@ framework::RecordDecl declaration()
              .place = {.row = 3, .column = 0}},
         },
         .viewdbf = false,
+        .helpBar = true,
     };
 }
 

@@ -43,7 +43,7 @@ versview::versview() : stdforms(QStringLiteral("versview"))
     auto* grid = new QGridLayout(this);
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(QPixmap(core::site().path(QStringLiteral("jpg/kvwork.gif"))));
+    picture->setPixmap(QPixmap(framework::picturePath(QStringLiteral("kvwork.gif"))));
     grid->addWidget(picture, 0, 0, 5, 1);
 
     Label7 = new QLabel(core::globals().text(QStringLiteral("_xtitle")).remove(QLatin1Char(' ')), this);

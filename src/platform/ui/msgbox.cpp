@@ -4,7 +4,11 @@
 #include "platform/ui/wait_window.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QPointer>
 
 namespace tav::ui {
@@ -57,6 +61,14 @@ int escapeAnswer(const BoxKind& kind)
     return answerOf(kind.buttons.last());
 }
 
+// The width a box needs for its caption and the title bar's buttons around it.
+int captionRoom(const QWidget& box)
+{
+    const int title = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(box.windowTitle());
+    const int buttons = 3 * box.style()->pixelMetric(QStyle::PM_TitleBarButtonSize) + 2 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return title + buttons;
+}
+
 int showBox(const BoxKind& kind, const QString& text)
 {
     QMessageBox box(kind.icon, QString::fromUtf8(kind.title), text, QMessageBox::NoButton, dialogParent());
@@ -64,6 +76,11 @@ int showBox(const BoxKind& kind, const QString& text)
         box.addButton(b);
     box.setDefaultButton(kind.buttons.first());
     box.setWindowModality(Qt::ApplicationModal);
+    // A box of a short text is kept wide enough for its whole caption beside the title bar's
+    // buttons (the message box sizes itself by its text alone).
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(captionRoom(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     box.exec();
     auto* clicked = box.clickedButton();
     if (!clicked)

@@ -4,7 +4,6 @@
 #include "core/param_catalogue.h"
 #include "core/window_registry.h"
 #include "framework/cmdmenu.h"
-#include "framework/fhelp.h"
 #include "framework/field_binding.h"
 #include "framework/focus_controller.h"
 #include "framework/fpointer.h"
@@ -58,6 +57,7 @@ const framework::RecordDecl& declaration()
              .items = {"1 經海關", "2 非經海關", "3 郵寄", "4 扣底聯", "5 收入請款單", "6 其他"}, .place = {.row = 8, .column = 1}},
             framework::boundBox("tale", "計數", 9, 0),
         },
+        .helpBar = true,
     };
     return d;
 }
@@ -91,7 +91,6 @@ Outrecp0::Outrecp0() : RecordWindow(declaration())
     addCalendarButton(QStringLiteral("enddate"));
 
     controls()->entryWidget(kGoodName)->installEventFilter(this);
-    body()->addWidget(new framework::fhelp(this));
 }
 
 bool Outrecp0::eventFilter(QObject* watched, QEvent* event)

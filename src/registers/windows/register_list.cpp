@@ -88,15 +88,15 @@ RegisterList::RegisterList(const RegisterListMember& member) : PrintWindow(decla
     if (column)
         column->insertWidget(at++, m_dates);
     if (m_member.partners) {
-        m_partners = output ? codeRange(QStringLiteral("pchoice_w1"), QStringLiteral("客戶代號 從"), QStringLiteral("ctm"),
+        m_partners = output ? framework::codeRangePicker(this, QStringLiteral("pchoice_w1"), QStringLiteral("客戶代號 從"), QStringLiteral("ctm"),
                                         QStringLiteral("ctmno"), QStringLiteral("ctmn"), QStringLiteral("seekctm"))
-                            : codeRange(QStringLiteral("pchoice_w1"), QStringLiteral("廠商代號 從"), QStringLiteral("sup"),
+                            : framework::codeRangePicker(this, QStringLiteral("pchoice_w1"), QStringLiteral("廠商代號 從"), QStringLiteral("sup"),
                                         QStringLiteral("supno"), QStringLiteral("supn"), QStringLiteral("seeksup"));
         if (column)
             column->insertWidget(at++, m_partners);
     }
     if (m_member.clerks) {
-        m_clerks = codeRange(QStringLiteral("pchoice_w2"), QStringLiteral("經  辦  人 從"), QStringLiteral("waker"),
+        m_clerks = framework::codeRangePicker(this, QStringLiteral("pchoice_w2"), QStringLiteral("經  辦  人 從"), QStringLiteral("waker"),
                              QStringLiteral("wakerno"), QStringLiteral("wakern"), QStringLiteral("seekwaker"));
         if (column)
             column->insertWidget(at++, m_clerks);
@@ -104,26 +104,6 @@ RegisterList::RegisterList(const RegisterListMember& member) : PrintWindow(decla
     if (m_member.wholeReference)
         if (auto* box = qobject_cast<QLineEdit*>(criteria()->entryWidget(QStringLiteral("tradeno"))))
             box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 +\\-]{0,10}")), box));
-}
-
-framework::pchoice_w* RegisterList::codeRange(const QString& name, const QString& label, const QString& table,
-                                              const QString& key, const QString& order, const QString& picker)
-{
-    auto* range = new framework::pchoice_w(this, name);
-    range->Slabel1->setText(label);
-    for (framework::bgetkey* box : {range->xbeginno, range->xendno}) {
-        box->pshowform = picker;
-        box->pshowselect = table;
-        box->pshoworder = order;
-        box->pshowkey = key;
-    }
-    range->xbeginno->pdispvalue = 1;
-    range->xendno->pdispvalue = 2;
-    // The table in key order, where the range's boxes take their start values.
-    if (!session().used(table))
-        if (const store::TableDef* t = store::findTable(table))
-            session().query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1, _rid").arg(key, framework::sqlTableName(*t)), {}, table);
-    return range;
 }
 
 void RegisterList::showEvent(QShowEvent* e)

@@ -34,8 +34,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    framework::pchoice_w* codeRange(const QString& name, const QString& label, const QString& table, const QString& key,
-                                    const QString& order, const QString& picker);
     const RegisterListMember& m_member;
     framework::pchoice_x* m_dates = nullptr;
     framework::pchoice_w* m_partners = nullptr;

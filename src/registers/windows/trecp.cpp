@@ -17,16 +17,19 @@ using framework::ControlKind;
 const QString kHeader = QStringLiteral("trecp_v");
 const QString kLines = QStringLiteral("trecitem_v");
 
-// The name of the customer whose business number the line carries; blank without one.
-QString customerName(const framework::GridRow& row, const char* byField)
+// The name of the line's customer; blank without a customer code.
+QString customerName(const framework::GridRow& row)
 {
-    const QString key = row(QLatin1String(byField)).toString().trimmed();
-    if (key.isEmpty())
+    const QString code = row(QStringLiteral("ctmno")).toString().trimmed();
+    if (code.isEmpty())
         return {};
-    const QString column = QLatin1String(byField) == QLatin1String("idno") ? QStringLiteral("idno") : QStringLiteral("ctmno");
-    return store::connection()
-        .scalar(QStringLiteral("SELECT ctmname FROM st.ctm WHERE %1 = ? ORDER BY _rid LIMIT 1").arg(column), {key})
-        .toString();
+    return store::connection().scalar(QStringLiteral("SELECT ctmname FROM st.ctm WHERE ctmno = ? ORDER BY _rid LIMIT 1"), {code}).toString();
+}
+
+// The buyer's name: the line's customer's, while the line carries a buyer number.
+QString buyerName(const framework::GridRow& row)
+{
+    return row(QStringLiteral("idno")).toString().trimmed().isEmpty() ? QString() : customerName(row);
 }
 
 std::vector<framework::GridColumn> lineColumns()
@@ -42,7 +45,7 @@ std::vector<framework::GridColumn> lineColumns()
             C{"taxno", "課稅別"},
             C{"tax", "營業稅額"},
             C{"idno", "買受人統編"},
-            C{"", "買受人名稱", [](const framework::GridRow& r) { return customerName(r, "idno"); }},
+            C{"", "買受人名稱", buyerName},
             C{"recpnoe", "發票訖號"},
             C{"tmark", "彙加註記"},
             C{"staxno", "特種稅率"},
@@ -55,7 +58,7 @@ std::vector<framework::GridColumn> lineColumns()
             C{"rnote", "退稅說明"},
             C{"mnote", "說明"},
             C{"ctmno", "客戶代號"},
-            C{"", "客戶名稱", [](const framework::GridRow& r) { return customerName(r, "ctmno"); }}};
+            C{"", "客戶名稱", customerName}};
 }
 
 const framework::RecordDecl& declaration()
@@ -72,6 +75,7 @@ const framework::RecordDecl& declaration()
             {.kind = ControlKind::chkbox, .name = "chktax", .label = "稅分離", .field = "chktax",
              .place = {.row = 2, .column = 1}},
         }),
+        .helpBar = true,
     };
     return d;
 }
@@ -80,6 +84,7 @@ const framework::RecordDecl& declaration()
 
 Trecp::Trecp() : RegisterWindow(declaration(), Register::Output)
 {
+    pfocus_f7 = QStringLiteral("datadate");   // F7: the entry date
     auto* merge = new framework::scmdbtn(this);
     merge->setObjectName(QStringLiteral("mergebtn"));
     merge->setText(QStringLiteral("計算"));

@@ -1,6 +1,6 @@
 #include "reporting/windows/getppage.h"
 
-#include "core/site.h"
+#include "framework/bar_button.h"
 #include "platform/ui/prompt.h"
 
 #include <QButtonGroup>
@@ -22,7 +22,7 @@ const QString kLabel = QStringLiteral("請輸入頁數範圍   [例: 1-20]");
 getppage::getppage() : stdforms(QStringLiteral("getppage"))
 {
     setWindowTitle(kTitle);
-    setWindowIcon(QIcon(core::site().path(QStringLiteral("jpg/meltrix.ico"))));
+    setWindowIcon(QIcon(framework::picturePath(QStringLiteral("meltrix.ico"))));
     pxytype = 5;
     pkeyvalue = m_answer;
 
@@ -51,12 +51,12 @@ getppage::getppage() : stdforms(QStringLiteral("getppage"))
 
     Command1 = new QPushButton(QStringLiteral("確定列印"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setIcon(QIcon(core::site().path(QStringLiteral("jpg/kvyes.bmp"))));
+    Command1->setIcon(QIcon(framework::picturePath(QStringLiteral("kvyes.bmp"))));
     Command1->setShortcut(QKeySequence(QStringLiteral("Alt+G")));
     Command1->setDefault(true);
     Command2 = new QPushButton(QStringLiteral("取消列印"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setIcon(QIcon(core::site().path(QStringLiteral("jpg/kvno.bmp"))));
+    Command2->setIcon(QIcon(framework::picturePath(QStringLiteral("kvno.bmp"))));
     Command2->setShortcut(QKeySequence(QStringLiteral("Alt+C")));
     Command2->setAutoDefault(false);
 

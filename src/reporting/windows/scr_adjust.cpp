@@ -2,7 +2,6 @@
 
 #include "core/param_catalogue.h"
 #include "core/report_rows.h"
-#include "core/site.h"
 #include "framework/bar_button.h"
 #include "framework/program_editor.h"
 #include "framework/simple_controls.h"
@@ -75,7 +74,7 @@ scr_adjust::scr_adjust(const AdjustMember& member) : stdforms(member.name), m_me
     }
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(QPixmap(core::site().path(QStringLiteral("jpg/kvwork.gif"))));
+    picture->setPixmap(QPixmap(framework::picturePath(QStringLiteral("kvwork.gif"))));
     grid->addWidget(picture, 0, 2, 3, 1);
     Scmdbtn1 = framework::pictureButton(this, "Scmdbtn1", "kvsure.bmp");
     Scmdbtn2 = framework::pictureButton(this, "Scmdbtn2", "kvclose2.bmp");

@@ -15,6 +15,7 @@ framework::CriteriaDeclaration busiformDeclaration()
         {.kind = ControlKind::getkey, .name = "month", .label = "月", .width = 2, .mask = "99",
          .place = {.row = 0, .column = 1}, .start = QString()},
     };
+    d.notes = {QStringLiteral("(90年1月請輸入 90 , 01)"), QStringLiteral("(空白=無上期資料)")};
     // The year and the month, each trimmed and filled to its width ("115 02").
     d.composeAnswer = [](framework::CriteriaWindow& w) {
         const auto part = [&w](const char* box, int width) {
@@ -22,7 +23,7 @@ framework::CriteriaDeclaration busiformDeclaration()
         };
         return part("year", 4) + part("month", 2);
     };
-    d.size = QSize(460, 140);
+    d.size = QSize(460, 180);
     return d;
 }
 

@@ -97,7 +97,7 @@ framework::RecordDecl declaration(const ReturnWindowKind& k)
     };
     controls.insert(controls.end(), k.boxes.begin(), k.boxes.end());
     return {.name = k.name, .caption = k.caption, .header = k.view, .mainkey = "appno", .controls = controls,
-            .pages = k.pages};
+            .pages = k.pages, .helpBar = true};
 }
 
 }  // namespace

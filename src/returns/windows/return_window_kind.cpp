@@ -179,6 +179,16 @@ FormPage withoutInvoices(const char* note)
     return p;
 }
 
+// The 403 boxes that take ten digits: `irat50`, `iptax51`, `ta101` and `ta103` to `ta115`.
+bool tenDigitBox403(const QString& name)
+{
+    if (name == QLatin1String("irat50") || name == QLatin1String("iptax51") || name == QLatin1String("ta101"))
+        return true;
+    bool number = false;
+    const int n = name.startsWith(QLatin1String("ta")) ? name.mid(2).toInt(&number) : 0;
+    return number && n >= 103 && n <= 115;
+}
+
 // The common parts of both windows by name.
 ReturnWindowKind common(ReturnForm form, const char* suffix)
 {
@@ -217,6 +227,11 @@ const ReturnWindowKind& kind403()
         addPage(k, 5, computation403());
         addPage(k, 6, withoutInvoices("免稅出口區內之區內事業,科學工業園區內之園區事業及海關管理之保稅工廠,保稅倉庫或物流中心"
                                       "按進口報關程序銷售貨物至我國境內其他地區之免開立統一發票銷售額"));
+        // Ten digit positions on the ratio, the deductible tax and the computed boxes; a
+        // negative figure keeps its sign in them.
+        for (framework::ControlDecl& box : k.boxes)
+            if (tenDigitBox403(box.name))
+                box.mask = QStringLiteral("9999999999");
         return k;
     }();
     return k;

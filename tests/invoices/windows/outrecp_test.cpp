@@ -8,6 +8,7 @@
 #include "../sales_site.h"
 #include "core/globals.h"
 #include "core/window_registry.h"
+#include "framework/bgetkey.h"
 #include "framework/cmdmenu.h"
 #include "framework/fpointer.h"
 #include "framework/entry_rule.h"
@@ -723,3 +724,47 @@ TEST_F(OutrecpTest, TabGoesThroughTheBoxesInTheOrderTheyAreLaidOut)
 }
 
 }  // namespace
+
+TEST_F(OutrecpTest, AGoodsCodeTypedIntoABlankUnitLineGivesItTheMastersUnitForThePrintedLines)
+{
+    newWithLines();
+    store::Cursor* g = cursor("outritem_v");
+    g->appendRow({});
+    g->replace(S("line_no"), 1);
+    g->appendRow({});
+    g->replace(S("line_no"), 2);
+    g->replace(S("unit"), S("箱"));
+    w->grid(0)->model()->reload();
+    cell(0, 0, 1, S("A01"));
+    cell(0, 1, 1, S("A02"));   // a unit of its own stays
+    ASSERT_TRUE(g->goTop());
+    EXPECT_EQ(g->value(S("unit")).toString(), S("支"));
+    ASSERT_TRUE(g->skip(1));
+    EXPECT_EQ(g->value(S("unit")).toString(), S("箱"));
+    test::setMark(214, S("1"));
+    w->loadPrintedLines();
+    store::Cursor* p = cursor("outritem2_v");
+    ASSERT_TRUE(p->goTop());
+    EXPECT_EQ(p->value(S("unit")).toString(), S("支"));
+}
+
+TEST_F(OutrecpTest, TheGoodsCodeCellIsTheGoodsKeyBoxThatTakesACodeTheMasterLacks)
+{
+    newWithLines();
+    store::Cursor* g = cursor("outritem_v");
+    g->appendRow({});
+    g->replace(S("line_no"), 1);
+    framework::xbrowse* grid = w->grid(0);
+    grid->model()->reload();
+    w->pageFrame()->setCurrentIndex(0);
+    grid->prepareEntry();
+    const QModelIndex at = grid->model()->index(0, 1);
+    grid->Grid1->setCurrentIndex(at);
+    grid->Grid1->edit(at);
+    auto* box = grid->Grid1->findChild<framework::bgetkey*>(S("bgetkey1"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->pshowform, S("seekgood"));
+    EXPECT_EQ(box->pshowselect, S("goods"));
+    EXPECT_EQ(box->pshowkey, S("goodno"));
+    EXPECT_TRUE(box->pexitcond) << "a code the goods master lacks is accepted";
+}

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <functional>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 using namespace tav;
@@ -83,42 +84,42 @@ TEST(Pgoutrecp, TheFiltersChooseTheGoodsLines)
     sales();
     struct Case {
         const char* name;
-        std::function<void(framework::ControlSet&)> criteria;
+        std::function<void(Pgoutrecp&)> criteria;
         const char* rows;      // empty: "S無資料"
         const char* message;
     } cases[] = {
-        {"the starting ranges", [](framework::ControlSet&) {}, "1:G1 1:G2 2:G3 3:G1", ""},
-        {"the whole buyer name", [](framework::ControlSet& c) { c.setValue(S("ctmname"), S("台北電子")); }, "2:G3", ""},
-        {"the buyer name's blanks", [](framework::ControlSet& c) { c.setValue(S("ctmname"), S("  新竹精密")); }, "3:G1", ""},
-        {"only the beginning of a name", [](framework::ControlSet& c) { c.setValue(S("ctmname"), S("台北")); }, "", "無資料"},
-        {"the master's business number", [](framework::ControlSet& c) { c.setValue(S("idno"), S("12345675")); }, "1:G1 1:G2 2:G3", ""},
-        {"the invoice's business number", [](framework::ControlSet& c) { c.setValue(S("idno"), S("99999999")); }, "", "無資料"},
-        {"without the voided", [](framework::ControlSet& c) { c.setValue(S("novoid"), true); }, "1:G1 1:G2 3:G1", ""},
-        {"a goods range", [](framework::ControlSet& c) { c.setValue(S("bgoodno"), S("G2")); }, "1:G2 2:G3", ""},
-        {"a customer beyond the master", [](framework::ControlSet& c) { c.setValue(S("ectmno"), S("C009")); },
+        {"the starting ranges", [](Pgoutrecp&) {}, "1:G1 1:G2 2:G3 3:G1", ""},
+        {"the whole buyer name", [](Pgoutrecp& w) { w.criteria()->setValue(S("ctmname"), S("台北電子")); }, "2:G3", ""},
+        {"the buyer name's blanks", [](Pgoutrecp& w) { w.criteria()->setValue(S("ctmname"), S("  新竹精密")); }, "3:G1", ""},
+        {"only the beginning of a name", [](Pgoutrecp& w) { w.criteria()->setValue(S("ctmname"), S("台北")); }, "", "無資料"},
+        {"the master's business number", [](Pgoutrecp& w) { w.criteria()->setValue(S("idno"), S("12345675")); }, "1:G1 1:G2 2:G3", ""},
+        {"the invoice's business number", [](Pgoutrecp& w) { w.criteria()->setValue(S("idno"), S("99999999")); }, "", "無資料"},
+        {"without the voided", [](Pgoutrecp& w) { w.criteria()->setValue(S("novoid"), true); }, "1:G1 1:G2 3:G1", ""},
+        {"a goods range", [](Pgoutrecp& w) { w.rangeBox(S("bgoodno"))->setText(S("G2")); }, "1:G2 2:G3", ""},
+        {"a customer beyond the master", [](Pgoutrecp& w) { w.rangeBox(S("ectmno"))->setText(S("C009")); },
          "1:G1 1:G2 2:G3 3:G1 4:G2", ""},
         {"an invoice period",
-         [](framework::ControlSet& c) {
-             c.setValue(S("bdate"), core::dateText(QDate(2024, 3, 6)));
-             c.setValue(S("edate"), core::dateText(QDate(2024, 4, 30)));
+         [](Pgoutrecp& w) {
+             w.rangeBox(S("bdate"))->setText(core::dateText(QDate(2024, 3, 6)));
+             w.rangeBox(S("edate"))->setText(core::dateText(QDate(2024, 4, 30)));
          },
          "2:G3 3:G1", ""},
-        {"a date that is no date", [](framework::ControlSet& c) { c.setValue(S("edate"), S("2024/13/45")); }, "",
+        {"a date that is no date", [](Pgoutrecp& w) { w.rangeBox(S("edate"))->setText(S("2024/13/45")); }, "",
          "發票期間日期有誤,請重新輸入:2024/13/45"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Pgoutrecp w;
         w.open({1, 4});
+        w.show();   // the ranges take their start values as the window is first shown
         EXPECT_EQ(w.windowTitle(), S("貨品發票開立明細表"));
-        framework::ControlSet& set = *w.criteria();
-        EXPECT_EQ(set.value(S("bdate")).toString(), core::dateText(QDate(2024, 3, 5)));
-        EXPECT_EQ(set.value(S("edate")).toString(), core::dateText(QDate(2024, 5, 1)));
-        EXPECT_EQ(set.value(S("bctmno")).toString().trimmed(), S("C001"));
-        EXPECT_EQ(set.value(S("ectmno")).toString().trimmed(), S("C002"));
-        EXPECT_EQ(set.value(S("bgoodno")).toString().trimmed(), S("G1"));
-        EXPECT_EQ(set.value(S("egoodno")).toString().trimmed(), S("G3"));
-        c.criteria(set);
+        EXPECT_EQ(w.rangeBox(S("bdate"))->text(), core::dateText(QDate(2024, 3, 5)));
+        EXPECT_EQ(w.rangeBox(S("edate"))->text(), core::dateText(QDate(2024, 5, 1)));
+        EXPECT_EQ(w.rangeBox(S("bctmno"))->text().trimmed(), S("C001"));
+        EXPECT_EQ(w.rangeBox(S("ectmno"))->text().trimmed(), S("C002"));
+        EXPECT_EQ(w.rangeBox(S("bgoodno"))->text().trimmed(), S("G1"));
+        EXPECT_EQ(w.rangeBox(S("egoodno"))->text().trimmed(), S("G3"));
+        c.criteria(w);
         const Listed r = printList(site, w, *c.message ? QStringList{S(c.message)} : QStringList{});
         EXPECT_EQ(r.rows.join(QLatin1Char(' ')), S(c.rows));
         EXPECT_EQ(QFileInfo::exists(r.pdf), *c.rows != 0);
@@ -133,6 +134,7 @@ TEST(Pgoutrecp, TheInvoiceTotalsChooseTheSecondLayout)
         SCOPED_TRACE(totals ? "with the totals" : "without");
         Pgoutrecp w;
         w.open({1, 4});
+        w.show();   // the ranges take their start values as the window is first shown
         w.criteria()->setValue(S("totals"), totals);
         const Listed r = printList(site, w);
         EXPECT_EQ(r.report, totals ? S("rpgoutrecp2") : S("rpgoutrecp"));

@@ -7,12 +7,15 @@
 #include "framework/cmdmenu.h"
 #include "framework/fpointer.h"
 #include "framework/fgetkey.h"
+#include "framework/focus_controller.h"
 #include "invoices/windows/recpseq.h"
 #include "invoices/windows/register_windows.h"
 #include "platform/ui/msgbox.h"
 #include "support/boxes.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -30,6 +33,14 @@ Recpseq* openRecpseq()
 {
     invoices::windows::registerWindows(core::windowRegistry());
     return test::AdminSite::openWindow<Recpseq>(S("recpseq"), 1, 3);
+}
+
+// Shows the window, active as the user's.
+void activate(Recpseq* w)
+{
+    w->show();
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
 }
 
 void typeRange(Recpseq* w, const char* init3, const char* final3)
@@ -155,5 +166,84 @@ TEST(Recpseq, TrackListsHoldTheirClassAndNarrowToTheEndMonthWhileFocused)
     EXPECT_EQ(items("rphead3"), (QStringList{"AB", "EF"}));
     EXPECT_EQ(w->text(S("rphead3")), S("XY"));
     w->toolbar()->click(cmdmenu::Abort);
+    w->close();
+}
+
+// Types `text` over a box of the window and leaves it for the creation-date box.
+static void typeAndLeave(Recpseq* w, const char* box, const char* text)
+{
+    QWidget* e = w->controls()->entryWidget(S(box));
+    ASSERT_TRUE(framework::focusController().moveFocusTo(e)) << box;
+    auto* line = qobject_cast<QLineEdit*>(e);
+    ASSERT_NE(line, nullptr) << box;
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+    QTest::keyClicks(line, S(text));
+    framework::focusController().moveFocusTo(w->controls()->entryWidget(S("datadate")));
+}
+
+TEST(Recpseq, TheCompanyBoxShowsTheNameOfAKnownCodeAndSaysAnUnknownOneButKeepsIt)
+{
+    test::AdminSite site;
+    ASSERT_TRUE(store::connection().exec(S("INSERT INTO company (titleno, titlename) VALUES ('T1', '台北總公司')")));
+    Recpseq* w = openRecpseq();
+    ASSERT_NE(w, nullptr);
+    activate(w);
+    test::Boxes boxes;
+    w->toolbar()->click(cmdmenu::New);
+    typeAndLeave(w, "titleno", "T1");
+    EXPECT_EQ(w->text(S("titlename")).trimmed(), S("台北總公司"));
+    boxes.expect(S("資料不在檔內"));
+    typeAndLeave(w, "titleno", "T9");
+    EXPECT_EQ(w->text(S("titleno")).trimmed(), S("T9"));
+    EXPECT_EQ(w->text(S("titlename")).trimmed(), QString());
+    EXPECT_FALSE(w->controls()->entryWidget(S("titlename"))->hasFocus());
+    w->close();
+}
+
+TEST(Recpseq, FirstAndLastNumbersTakeEightDigitsOnly)
+{
+    test::AdminSite site;
+    Recpseq* w = openRecpseq();
+    ASSERT_NE(w, nullptr);
+    activate(w);
+    test::Boxes boxes;
+    w->toolbar()->click(cmdmenu::New);
+    for (const char* box : {"init3", "final3", "init2", "final2"}) {
+        auto* line = qobject_cast<QLineEdit*>(w->controls()->entryWidget(S(box)));
+        ASSERT_NE(line, nullptr) << box;
+        ASSERT_TRUE(framework::focusController().moveFocusTo(line)) << box;
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Delete);
+        QTest::keyClicks(line, S("12A3456789"));
+        EXPECT_EQ(w->text(S(box)).trimmed(), S("12345678")) << box;
+    }
+    w->close();
+}
+
+TEST(Recpseq, ATrackChosenWithTheMouseIsTaken)
+{
+    test::AdminSite site;
+    for (const char* sql : {"INSERT INTO rphead (monthno) VALUES ('11512')",
+                            "INSERT INTO rphitem (monthno, line_no, taxtype, recphead) VALUES ('11512', 1, '3', 'AB')",
+                            "INSERT INTO rphitem (monthno, line_no, taxtype, recphead) VALUES ('11512', 2, '3', 'CD')"})
+        ASSERT_TRUE(store::connection().exec(S(sql))) << sql;
+    Recpseq* w = openRecpseq();
+    ASSERT_NE(w, nullptr);
+    activate(w);
+    test::Boxes boxes;
+    w->toolbar()->click(cmdmenu::New);
+    w->setText(S("erecpmoth"), S("11512"));
+    auto* list = w->controls()->control<QComboBox>(S("rphead3"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(framework::focusController().moveFocusTo(list));
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    const int row = list->findText(S("CD"));
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+    EXPECT_EQ(list->currentText(), S("CD"));
+    framework::focusController().moveFocusTo(w->controls()->entryWidget(S("datadate")));
+    EXPECT_EQ(w->text(S("rphead3")).trimmed(), S("CD"));
     w->close();
 }

@@ -6,9 +6,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -225,4 +227,22 @@ TEST(WaitWindow, ANoteShownBeforeThereIsAMainWindowIsNotLeftAtTheScreensCorner)
     EXPECT_EQ(main.findChildren<QWidget*>(QStringLiteral("waitWindow")).size(), 1);
     ui::clearWaitWindow();
     ui::setMainWindow(nullptr);
+}
+
+TEST(Msgbox, AShortTextKeepsTheBoxWideEnoughForItsWholeCaption)
+{
+    for (const char* text : {"S是", "W錯", "Y刪?"}) {
+        int width = 0, needed = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            // The caption beside the title bar's close, maximise and minimise buttons.
+            needed = QFontMetrics(box->font()).horizontalAdvance(box->windowTitle())
+                     + 3 * box->style()->pixelMetric(QStyle::PM_TitleBarButtonSize);
+            QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
+        });
+        ui::msgbox(QString::fromUtf8(text));
+        EXPECT_GE(width, needed) << text;
+    }
 }
