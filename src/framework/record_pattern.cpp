@@ -68,7 +68,11 @@ RecordWindow::RecordWindow(const RecordDecl& decl) : stdforms(decl.name), m_decl
     m_layoutGrids.push_back(m_controlGrid);
     // The controls' pane is made before the pages, so that a name the window's controls
     // share with a page's grid buttons ("Scmdbtn2") finds the window's own control first.
-    QScrollArea* controlPane = decl.scrollControls ? new QScrollArea(this) : nullptr;
+    // It asks for all of its controls, so that the window opens wide enough for them where
+    // its room allows (a plain scroll area asks for a few dozen characters at most).
+    QScrollArea* controlPane = decl.scrollControls ? scrolling(new QWidget) : nullptr;
+    if (controlPane)
+        controlPane->setParent(this);
     if (!decl.pages.isEmpty()) {
         m_pages = new stdpage(this);
         m_pages->setPages(decl.pages);
@@ -95,15 +99,10 @@ RecordWindow::RecordWindow(const RecordDecl& decl) : stdforms(decl.name), m_decl
     }
     m_controls = layOutControls(this, m_layoutGrids, decl.controls);
     if (controlPane) {
-        QScrollArea* area = controlPane;
-        area->setObjectName(QStringLiteral("controlpane"));
-        area->setFocusPolicy(Qt::NoFocus);
-        area->setWidgetResizable(true);
-        area->setFrameShape(QFrame::NoFrame);
-        auto* pane = new QWidget;
-        pane->setLayout(m_controlGrid);
-        area->setWidget(pane);
-        m_body->addWidget(area, 1);
+        controlPane->setObjectName(QStringLiteral("controlpane"));
+        controlPane->setFocusPolicy(Qt::NoFocus);
+        controlPane->widget()->setLayout(m_controlGrid);
+        m_body->addWidget(controlPane, 1);
     } else {
         m_body->addLayout(m_controlGrid);
     }

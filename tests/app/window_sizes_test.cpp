@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QCheckBox>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -110,6 +111,32 @@ TEST(WindowSizes, EveryRegisteredWindowFitsTheScreenAndTheMainWindow)
         });
         EXPECT_TRUE(opened) << name.toStdString() << " did not open";
     }
+}
+
+// In a main window of 1280 x 800 every window's header shows whole, without a sideways
+// scroll bar, wherever the workspace has room for it.
+TEST(WindowSizes, EveryHeaderShowsWholeInAMainWindowOf1280By800)
+{
+    test::EveryWindowSite site(false);
+    site.main().resize(1280, 800);
+    QCoreApplication::processEvents();
+    int headers = 0;
+    for (const QString& name : site.names()) {
+        site.visit(name, [&](QWidget& w) {
+            auto* pane = w.findChild<QScrollArea*>(QStringLiteral("controlpane"));
+            if (!pane || !pane->widget())
+                return;
+            SCOPED_TRACE(name.toStdString());
+            ++headers;
+            const int wanted = pane->widget()->minimumSizeHint().width() + 40;   // the window's margins
+            if (wanted > roomOf(&w).width())
+                return;   // scrolls where the workspace has no room for it
+            EXPECT_FALSE(pane->horizontalScrollBar()->isVisible())
+                << "header " << pane->widget()->sizeHint().width() << " wide in a pane of "
+                << pane->viewport()->width() << ", window " << w.width();
+        });
+    }
+    EXPECT_GT(headers, 0);
 }
 
 TEST(WindowSizes, AModelessWindowTallerThanTheMainWindowScrollsInsideIt)
