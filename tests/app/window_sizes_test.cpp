@@ -123,6 +123,7 @@ TEST(WindowSizes, EveryHeaderShowsWholeInAMainWindowOf1280By800)
     int headers = 0;
     for (const QString& name : site.names()) {
         site.visit(name, [&](QWidget& w) {
+            measure(name, &w);   // and never larger than its room
             auto* pane = w.findChild<QScrollArea*>(QStringLiteral("controlpane"));
             if (!pane || !pane->widget())
                 return;
