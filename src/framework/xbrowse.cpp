@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -220,14 +221,24 @@ bool xbrowse::editable() const
 void xbrowse::refreshControl()
 {
     store::Cursor* c = itemCursor();
+    const QModelIndex was = Grid1->currentIndex();
+    const int wasRow = was.row(), wasColumn = was.column();
+    const int across = Grid1->horizontalScrollBar()->value(), down = Grid1->verticalScrollBar()->value();
     m_moving = true;
     if (m_model->cursor() != c)
         m_model->setCursor(c);
     else
         m_model->reload();
     const int row = m_model->currentRow();
+    const int column = std::clamp(pactivecol - 1, 0, std::max(m_model->columnCount() - 1, 0));
     if (row >= 0)
-        Grid1->setCurrentIndex(m_model->index(row, std::clamp(pactivecol - 1, 0, std::max(m_model->columnCount() - 1, 0))));
+        Grid1->setCurrentIndex(m_model->index(row, column));
+    // The same cell still current: the grid stays where it was, so that a cell shown only in
+    // part is not scrolled into view under the mouse (the next click would land elsewhere).
+    if (row == wasRow && column == wasColumn) {
+        Grid1->horizontalScrollBar()->setValue(across);
+        Grid1->verticalScrollBar()->setValue(down);
+    }
     m_moving = false;
 }
 

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <algorithm>
 #include <QSqlQuery>
 #include <QTest>
@@ -495,4 +496,25 @@ TEST_F(XbrowseTest, AColumnsMaskShapesWhatItShowsWhatCanBeTypedAndWhatIsKept)
     EXPECT_TRUE(m->setData(m->index(0, 2), 2.26));
     EXPECT_DOUBLE_EQ(items().value(QStringLiteral("tradeqty")).toDouble(), 2.26);
     EXPECT_EQ(m->text(0, 2), QStringLiteral("2.3"));
+}
+
+// A cell clicked where the grid shows only part of its column is edited and the window
+// refreshes: the grid stays where it was, so the next click at that spot is in that column.
+TEST_F(XbrowseTest, AnEditAndARefreshLeaveTheGridWhereItWasSideways)
+{
+    open(3);
+    w->resize(300, 300);   // the last column shows only in part
+    QCoreApplication::processEvents();
+    const int firstPixel = view()->columnViewportPosition(2);
+    ASSERT_LT(firstPixel + 10, view()->viewport()->width());
+    ASSERT_GT(firstPixel + view()->columnWidth(2), view()->viewport()->width());
+    const QPoint at(firstPixel + 5, view()->rowViewportPosition(1) + view()->rowHeight(1) / 2);
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(view()->currentIndex().column(), 2);
+    typeIntoCell(QStringLiteral("X9"));
+    w->grid->refreshControl();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(items().value(QStringLiteral("goodname")).toString().trimmed(), QStringLiteral("X9"));
+    EXPECT_EQ(view()->columnViewportPosition(2), firstPixel) << "the grid scrolled sideways";
+    EXPECT_EQ(view()->indexAt(at).column(), 2) << "the next click lands in another column";
 }
