@@ -1,5 +1,6 @@
 #include "platform/store/cursor.h"
 
+#include "platform/store/bind_kept.h"
 #include "platform/store/catalogue.h"
 #include "platform/store/database.h"
 #include "platform/store/field_value.h"
@@ -838,39 +839,6 @@ void Cursor::prepareWrites()
                       .arg(Connection::schemaOf(m_def.database), m_def.table.toLower(), cols.join(QStringLiteral(", ")),
                            marks.join(QStringLiteral(", ")));
 }
-
-namespace {
-
-// Binds a kept value as boundValue() gives it, without its copies on the common types.
-void bindKept(Statement& q, int place, const FieldDef& f, const QVariant& v)
-{
-    if (f.nullable && f.type != FieldType::Date && v.isNull()) {
-        q.bindNull(place);
-        return;
-    }
-    switch (f.type) {
-    case FieldType::Char:
-    case FieldType::Memo:
-        if (v.typeId() == QMetaType::QString) {
-            q.bindText(place, *static_cast<const QString*>(v.constData()));
-            return;
-        }
-        break;
-    case FieldType::Numeric: q.bindDouble(place, v.toDouble()); return;
-    case FieldType::Integer: q.bindInt(place, v.toInt()); return;
-    case FieldType::Logical: q.bindInt(place, v.toBool() ? 1 : 0); return;
-    case FieldType::Date: {
-        if (f.nullable && !v.isValid())
-            break;
-        char text[10];
-        q.bindAscii(place, text, storedDate(v.toDate(), text) ? 10 : 0);
-        return;
-    }
-    }
-    q.bindValue(place, boundValue(f, v));
-}
-
-}  // namespace
 
 bool Cursor::writeRow(Row& row, bool force, Statement& insert)
 {
