@@ -4,6 +4,7 @@
 #include "core/init.h"
 #include "core/locking.h"
 #include "core/param_catalogue.h"
+#include "platform/store/bind_kept.h"
 #include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
@@ -152,7 +153,7 @@ bool appendLines(const QList<WorkLine>& lines, qsizetype first, qsizetype last, 
             QVariant kept;
             if (!store::normaliseValue(f, *given, kept, &error))
                 return false;
-            q.bindValue(n, store::boundValue(f, kept));
+            store::bindKept(q, n, f, kept);
         }
         if (!q.exec()) {
             error = q.lastError();

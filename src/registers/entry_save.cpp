@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace tav::registers {
@@ -147,11 +148,22 @@ struct RangeKey {
     QString no8;
 };
 
-RangeKey rangeKey(const RegisterLine& l, const QString& filingKind)
+// The periods of a date (begin and end), by the day: an entry's lines share few dates.
+using PeriodsByDay = QHash<qint64, std::pair<QString, QString>>;
+
+RangeKey rangeKey(const RegisterLine& l, const QString& filingKind, PeriodsByDay* known = nullptr)
 {
     RangeKey r;
-    r.begin = given(filingKind == QLatin1String("1") ? core::getdtoym(l.recpdate, 9, 0) : core::getdtoym(l.recpdate, 9, 1));
-    r.end = filingKind == QLatin1String("1") ? given(core::getdtoym(l.recpdate, 9, 9)) : r.begin;
+    const auto found = known ? known->constFind(l.recpdate.toJulianDay()) : PeriodsByDay::const_iterator();
+    if (known && found != known->cend()) {
+        r.begin = found->first;
+        r.end = found->second;
+    } else {
+        r.begin = given(filingKind == QLatin1String("1") ? core::getdtoym(l.recpdate, 9, 0) : core::getdtoym(l.recpdate, 9, 1));
+        r.end = filingKind == QLatin1String("1") ? given(core::getdtoym(l.recpdate, 9, 9)) : r.begin;
+        if (known)
+            known->insert(l.recpdate.toJulianDay(), {r.begin, r.end});
+    }
     const QString f = l.recpfmt;
     r.copies = f == QLatin1String("31") || f == QLatin1String("33") || f == QLatin1String("35") ? 3
                : f == QLatin1String("32") || f == QLatin1String("34")                           ? 2
@@ -191,8 +203,9 @@ std::unique_ptr<store::StagedRows> stageLines(const std::vector<RegisterLine>& l
         QStringList{"recphead", "recpno3", "recpfmt", "tested", "pbegin", "pend", "copies", "no8", "idno"});
     std::vector<QVariantList> rows;
     rows.reserve(lines.size());
+    PeriodsByDay periods;
     for (const RegisterLine& l : lines) {
-        const RangeKey r = rangeKey(l, filingKind);
+        const RangeKey r = rangeKey(l, filingKind, &periods);
         rows.push_back({given(l.recphead), given(l.recpno3), given(l.recpfmt), tested(l) ? 1 : 0, r.begin, r.end, r.copies, r.no8,
                         given(l.idno.trimmed())});
     }

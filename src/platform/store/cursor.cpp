@@ -1,5 +1,6 @@
 #include "platform/store/cursor.h"
 
+#include "platform/store/bind_kept.h"
 #include "platform/store/catalogue.h"
 #include "platform/store/database.h"
 #include "platform/store/field_value.h"
@@ -40,6 +41,20 @@ int compareValues(const FieldDef& f, const QVariant& a, const QVariant& b, bool 
     }
     const double x = a.toDouble(), y = b.toDouble();
     return x < y ? -1 : x > y ? 1 : 0;
+}
+
+// Asks the processor for the characters of the texts among `values` ahead of their use: the
+// texts of many rows lie apart in memory, and their reads overlap this way rather than wait
+// one after another.
+void prefetchTexts(const QVariant* values, size_t count)
+{
+    for (const QVariant* v = values; v != values + count; ++v)
+        if (v->typeId() == QMetaType::QString) {
+            // The characters, and the count of the text's holders just before them.
+            const char* chars = reinterpret_cast<const char*>(static_cast<const QString*>(v->constData())->constData());
+            __builtin_prefetch(chars);
+            __builtin_prefetch(chars - 16, 1);
+        }
 }
 
 }  // namespace
@@ -719,6 +734,7 @@ bool Cursor::append()
 bool Cursor::newRow(const QVariantList& values, Row& r)
 {
     // An appended row holds only its current values: there is nothing fetched to match.
+    prefetchTexts(values.constData(), size_t(values.size()));
     r.current.reserve(m_def.fields.size());
     for (size_t k = 0; k < m_def.fields.size(); ++k) {
         const FieldDef& f = m_def.fields[k];
@@ -824,39 +840,6 @@ void Cursor::prepareWrites()
                            marks.join(QStringLiteral(", ")));
 }
 
-namespace {
-
-// Binds a kept value as boundValue() gives it, without its copies on the common types.
-void bindKept(Statement& q, int place, const FieldDef& f, const QVariant& v)
-{
-    if (f.nullable && f.type != FieldType::Date && v.isNull()) {
-        q.bindNull(place);
-        return;
-    }
-    switch (f.type) {
-    case FieldType::Char:
-    case FieldType::Memo:
-        if (v.typeId() == QMetaType::QString) {
-            q.bindText(place, *static_cast<const QString*>(v.constData()));
-            return;
-        }
-        break;
-    case FieldType::Numeric: q.bindDouble(place, v.toDouble()); return;
-    case FieldType::Integer: q.bindInt(place, v.toInt()); return;
-    case FieldType::Logical: q.bindInt(place, v.toBool() ? 1 : 0); return;
-    case FieldType::Date: {
-        if (f.nullable && !v.isValid())
-            break;
-        char text[10];
-        q.bindAscii(place, text, storedDate(v.toDate(), text) ? 10 : 0);
-        return;
-    }
-    }
-    q.bindValue(place, boundValue(f, v));
-}
-
-}  // namespace
-
 bool Cursor::writeRow(Row& row, bool force, Statement& insert)
 {
     Connection& c = connection();
@@ -949,10 +932,14 @@ bool Cursor::update(bool force)
         for (size_t i : todo)
             rids.push_back(m_rows[i].rid);
         Statement insert;   // taken at the first appended row, for all of them
-        for (size_t i : todo) {
-            if (!writeRow(m_rows[i], force, insert)) {
-                for (size_t k = 0; k < todo.size(); ++k)
-                    m_rows[todo[k]].rid = rids[k];
+        for (size_t k = 0; k < todo.size(); ++k) {
+            if (k + 1 < todo.size()) {
+                const Row& next = m_rows[todo[k + 1]];
+                prefetchTexts(next.values().data(), next.values().size());
+            }
+            if (!writeRow(m_rows[todo[k]], force, insert)) {
+                for (size_t j = 0; j < todo.size(); ++j)
+                    m_rows[todo[j]].rid = rids[j];
                 return false;   // the transaction or savepoint rolls back as it ends
             }
         }

@@ -35,6 +35,15 @@ bool fitsWidth(const FieldDef& f, double v)
     return std::fabs(v) < limit;
 }
 
+bool isAscii(const QString& s)
+{
+    const QChar* p = s.constData();
+    for (qsizetype i = 0, n = s.size(); i < n; ++i)
+        if (p[i].unicode() >= 0x80)
+            return false;
+    return true;
+}
+
 QDate toDate(const QVariant& in, bool* ok)
 {
     *ok = true;
@@ -83,9 +92,11 @@ bool normaliseValue(const FieldDef& f, const QVariant& in, QVariant& out, QStrin
     switch (f.type) {
     case FieldType::Char:
         if (in.typeId() == QMetaType::QString) {
-            // Most texts end in no blank and are too short to cut: kept as given.
+            // Most texts end in no blank and fit their width (surely when each character could
+            // take two positions, else when they are ASCII, one position each): kept as given.
             const QString& s = *static_cast<const QString*>(in.constData());
-            if ((s.isEmpty() || s.back() != QLatin1Char(' ')) && !(f.width > 0 && s.size() * 2 > f.width)) {
+            if ((s.isEmpty() || s.back() != QLatin1Char(' ')) && (f.width <= 0 || s.size() * 2 <= f.width ||
+                                                                 (s.size() <= f.width && isAscii(s)))) {
                 out = in;
                 return true;
             }

@@ -35,7 +35,8 @@ bool nullValue(const QVariant& v)
 void toUtf8(const QString& s, QByteArray& out)
 {
     const qsizetype n = s.size();
-    const char16_t* p = reinterpret_cast<const char16_t*>(s.utf16());
+    // constData(), not utf16(): that would copy a text whose data is not its own (a literal).
+    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
     qsizetype ascii = 0;
     while (ascii < n && p[ascii] < 0x80)
         ++ascii;
@@ -70,7 +71,8 @@ void toUtf8(const QString& s, QByteArray& out)
 }  // namespace
 
 Statement::Statement(StatementCache* cache, sqlite3* db, sqlite3_stmt* stmt, QString sql, QString error, int code)
-    : m_cache(cache), m_db(db), m_stmt(stmt), m_sql(std::move(sql)), m_error(std::move(error)), m_code(code)
+    : m_cache(cache), m_db(db), m_stmt(stmt), m_sql(std::move(sql)), m_error(std::move(error)), m_code(code),
+      m_params(stmt ? sqlite3_bind_parameter_count(stmt) : 0)
 {
 }
 
@@ -87,6 +89,7 @@ Statement& Statement::operator=(Statement&& other) noexcept
     m_sql = std::move(other.m_sql);
     m_error = std::move(other.m_error);
     m_code = other.m_code;
+    m_params = other.m_params;
     m_pending = other.m_pending;
     m_done = other.m_done;
     m_texts = std::move(other.m_texts);
@@ -115,13 +118,13 @@ bool Statement::fail(const char* what, int code)
     return false;
 }
 
-int Statement::parameterCount() const { return m_stmt ? sqlite3_bind_parameter_count(m_stmt) : 0; }
+int Statement::parameterCount() const { return m_stmt ? m_params : 0; }
 
 bool Statement::bind(const QVariantList& params)
 {
     if (!m_stmt)
         return false;
-    if (sqlite3_bind_parameter_count(m_stmt) != params.size()) {
+    if (m_params != params.size()) {
         m_error = QStringLiteral("Parameter count mismatch");
         m_code = SQLITE_MISUSE;
         return false;
@@ -190,7 +193,8 @@ bool Statement::exec()
 {
     if (!m_stmt)
         return false;
-    sqlite3_reset(m_stmt);
+    if (!m_done)   // rows were left unread; a statement that reached its end is reset already
+        sqlite3_reset(m_stmt);
     m_error.clear();
     m_code = 0;
     m_pending = false;

@@ -74,6 +74,7 @@ private:
     QString m_sql;
     QString m_error;
     int m_code = 0;
+    int m_params = 0;   // the statement's placeholders, counted once
     std::vector<QByteArray> m_texts;   // the bound texts by place, their room kept for the next row
     bool m_pending = false;   // exec() stepped onto a row next() has not handed out yet
     bool m_done = true;       // the last step reached the end (or failed)
