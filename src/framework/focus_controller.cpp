@@ -212,10 +212,17 @@ bool FocusController::eventFilter(QObject* watched, QEvent* event)
     if ((!mouse && !key) || !watched->isWidgetType())
         return false;
     const auto* widget = static_cast<QWidget*>(watched);
-    if (mouse && m_swallowTarget && contains(m_swallowTarget, widget)) {
-        if (t == QEvent::MouseButtonRelease)
+    if (mouse && m_swallowTarget) {
+        if (contains(m_swallowTarget, widget)) {
+            if (t == QEvent::MouseButtonRelease)
+                m_swallowTarget = nullptr;
+            return true;
+        }
+        // Only the click that moved the focus is swallowed: a button elsewhere means the
+        // focus came to the target in the course of a click on another widget (a workspace
+        // frame handing it back on a toolbar press), and the target's next click is its own.
+        if (t != QEvent::Wheel)
             m_swallowTarget = nullptr;
-        return true;
     }
     if (m_entries.isEmpty() || !refused(widget))
         return false;

@@ -82,7 +82,7 @@ private:
     QHash<const QObject*, Entry> m_entries;
     bool m_busy = false;                    // the controller itself is moving the focus
     Qt::FocusReason m_lastReason = Qt::OtherFocusReason;
-    QPointer<QWidget> m_swallowTarget;      // a click on it is swallowed until release
+    QPointer<QWidget> m_swallowTarget;      // a click on it is swallowed until release or a click elsewhere
 };
 
 // The controller of this program.
