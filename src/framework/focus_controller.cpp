@@ -138,6 +138,19 @@ bool FocusController::moveFocusTo(QWidget* target)
     return QApplication::focusWidget() == box;
 }
 
+bool FocusController::moveFocusToOrNext(QWidget* target)
+{
+    if (!target)
+        return false;
+    QWidget* box = target;
+    while (box->focusProxy())
+        box = box->focusProxy();
+    if (!refused(box))
+        return moveFocusTo(box);
+    QWidget* next = nextAccepting(box, true);
+    return next && moveFocusTo(next);
+}
+
 void FocusController::refocus(QWidget* target)
 {
     const bool wasBusy = m_busy;

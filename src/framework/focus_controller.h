@@ -59,6 +59,9 @@ public:
     // Gives the focus to `target` (its focus proxy) when its entry rule allows it; the
     // leave check of the control being left still decides. True when `target` has it now.
     bool moveFocusTo(QWidget* target);
+    // As moveFocusTo; when the entry rule of `target` refuses it, the next control after it
+    // in the window's focus chain that accepts the focus takes it.
+    bool moveFocusToOrNext(QWidget* target);
     // Runs the leave check of the focused control (true when there is none or it passes).
     bool checkFocusedLeave();
 
