@@ -202,7 +202,16 @@ void cmdmenu::setState(int condflag, bool newflag)
     m_window->pnewflag = newflag;
 }
 
-void cmdmenu::focusKeyBox() { focusController().moveFocusTo(m_window->resolve(m_window->pgetkey)); }
+void cmdmenu::focusKeyBox()
+{
+    QWidget* key = m_window->resolve(m_window->pgetkey);
+    // While a record is entered, a key box that takes no input here hands the focus on to
+    // the next box that does, so that typing starts in the record.
+    if (entryAllowed(EntryRule::Editing, m_window->pcondflag))
+        focusController().moveFocusToOrNext(key);
+    else
+        focusController().moveFocusTo(key);
+}
 
 void cmdmenu::auditButton(const QString& buttonName)
 {

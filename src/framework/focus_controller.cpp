@@ -138,6 +138,19 @@ bool FocusController::moveFocusTo(QWidget* target)
     return QApplication::focusWidget() == box;
 }
 
+bool FocusController::moveFocusToOrNext(QWidget* target)
+{
+    if (!target)
+        return false;
+    QWidget* box = target;
+    while (box->focusProxy())
+        box = box->focusProxy();
+    if (!refused(box))
+        return moveFocusTo(box);
+    QWidget* next = nextAccepting(box, true);
+    return next && moveFocusTo(next);
+}
+
 void FocusController::refocus(QWidget* target)
 {
     const bool wasBusy = m_busy;
@@ -212,10 +225,17 @@ bool FocusController::eventFilter(QObject* watched, QEvent* event)
     if ((!mouse && !key) || !watched->isWidgetType())
         return false;
     const auto* widget = static_cast<QWidget*>(watched);
-    if (mouse && m_swallowTarget && contains(m_swallowTarget, widget)) {
-        if (t == QEvent::MouseButtonRelease)
+    if (mouse && m_swallowTarget) {
+        if (contains(m_swallowTarget, widget)) {
+            if (t == QEvent::MouseButtonRelease)
+                m_swallowTarget = nullptr;
+            return true;
+        }
+        // Only the click that moved the focus is swallowed: a button elsewhere means the
+        // focus came to the target in the course of a click on another widget (a workspace
+        // frame handing it back on a toolbar press), and the target's next click is its own.
+        if (t != QEvent::Wheel)
             m_swallowTarget = nullptr;
-        return true;
     }
     if (m_entries.isEmpty() || !refused(widget))
         return false;

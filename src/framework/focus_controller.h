@@ -59,6 +59,9 @@ public:
     // Gives the focus to `target` (its focus proxy) when its entry rule allows it; the
     // leave check of the control being left still decides. True when `target` has it now.
     bool moveFocusTo(QWidget* target);
+    // As moveFocusTo; when the entry rule of `target` refuses it, the next control after it
+    // in the window's focus chain that accepts the focus takes it.
+    bool moveFocusToOrNext(QWidget* target);
     // Runs the leave check of the focused control (true when there is none or it passes).
     bool checkFocusedLeave();
 
@@ -82,7 +85,7 @@ private:
     QHash<const QObject*, Entry> m_entries;
     bool m_busy = false;                    // the controller itself is moving the focus
     Qt::FocusReason m_lastReason = Qt::OtherFocusReason;
-    QPointer<QWidget> m_swallowTarget;      // a click on it is swallowed until release
+    QPointer<QWidget> m_swallowTarget;      // a click on it is swallowed until release or a click elsewhere
 };
 
 // The controller of this program.

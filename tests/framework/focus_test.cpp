@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -165,6 +166,45 @@ TEST_F(FocusTest, RefusedLeaveKeepsFocus)
     w->checked->setText(QStringLiteral("good"));
     EXPECT_TRUE(focusController().checkFocusedLeave());
     EXPECT_TRUE(focusController().moveFocusTo(w->getkey1));
+}
+
+// In the program's workspace a press on a toolbar button (no focus by click) gives the focus
+// to the window's frame, which hands it back to the control that had it, before the press
+// reaches the button. When that control is refused then (Undo left the focus on it), the
+// press went elsewhere and is not the control's: its first click in Edit ticks it.
+TEST_F(FocusTest, AFocusHandedBackDuringAPressElsewhereSwallowsNoLaterClick)
+{
+    auto* toolbarButton = new QPushButton(QStringLiteral("修改"), w.get());
+    toolbarButton->setFocusPolicy(Qt::TabFocus);
+    w->layout()->addWidget(toolbarButton);
+    QTest::qWait(50);
+    w->pcondflag = COND_EDIT;
+    QTest::mouseClick(w->box, Qt::LeftButton);
+    ASSERT_TRUE(w->box->isChecked());
+    w->pcondflag = COND_IDLE;   // undone: the box keeps the focus but takes no input
+    w->box->setChecked(false);
+
+    // The frame's hand-back, as the workspace does it on the press: frame first, then the box.
+    struct HandBack : QObject {
+        QWidget *button, *box;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (o == button && e->type() == QEvent::MouseButtonPress) {
+                box->window()->setFocus(Qt::MouseFocusReason);
+                box->setFocus(Qt::OtherFocusReason);
+            }
+            return false;
+        }
+    } handBack;
+    handBack.button = toolbarButton;
+    handBack.box = w->box;
+    qApp->installEventFilter(&handBack);   // runs before the controller's filter
+    QTest::mouseClick(toolbarButton, Qt::LeftButton);
+    qApp->removeEventFilter(&handBack);
+
+    w->pcondflag = COND_EDIT;   // the button's Edit
+    QTest::mouseClick(w->box, Qt::LeftButton);
+    EXPECT_TRUE(w->box->isChecked()) << "the first click in Edit ticks the box";
 }
 
 TEST_F(FocusTest, FunctionKeysMoveToTargets)

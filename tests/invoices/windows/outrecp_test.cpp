@@ -768,3 +768,26 @@ TEST_F(OutrecpTest, TheGoodsCodeCellIsTheGoodsKeyBoxThatTakesACodeTheMasterLacks
     EXPECT_EQ(box->pshowkey, S("goodno"));
     EXPECT_TRUE(box->pexitcond) << "a code the goods master lacks is accepted";
 }
+
+namespace {
+
+// The number box takes no input here, so after New and Edit the focus goes on to the first
+// box that does, the date box: typing starts in the record.
+TEST_F(OutrecpTest, NewAndEditLeaveTheFocusInTheFirstBoxThatTakesInput)
+{
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QWidget* date = w->controls()->entryWidget(S("getkey1"));
+    newWithLines();
+    // The number window has closed; the focus given meanwhile comes with the window's return.
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([date] { return QApplication::focusWidget() == date; })) << "after New";
+    boxes.expect(S("存檔完成,是否繼續"), ui::IDNO);
+    w->toolbar()->click(framework::cmdmenu::Save);
+    ASSERT_EQ(w->pcondflag, framework::COND_IDLE);
+    w->toolbar()->click(framework::cmdmenu::Edit);
+    ASSERT_EQ(w->pcondflag, framework::COND_EDIT);
+    EXPECT_TRUE(QTest::qWaitFor([date] { return QApplication::focusWidget() == date; })) << "after Edit";
+}
+
+}  // namespace
