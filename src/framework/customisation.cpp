@@ -1,6 +1,7 @@
 #include "framework/customisation.h"
 
 #include "core/site.h"
+#include "framework/stdforms.h"
 
 #include "platform/script/programs.h"
 #include "platform/script/script_host.h"
@@ -11,7 +12,15 @@ CustomisationResult runCustomisation(QObject* window, const QString& source, con
 {
     // The host's watchdog interrupts a program that runs too long; the window stays C++'s.
     script::ScriptHost host;
-    host.expose(QStringLiteral("ooKey"), window);
+    // Every control the window's paths name is reachable from it the same way: `ooKey.fgetkey1`
+    // wherever the key box is laid out, `ooKey.Stdpage1.Page1.xbrowse1` on a page.
+    host.expose(QStringLiteral("ooKey"), window, [](QObject* part) {
+        QList<QObject*> members;
+        if (part->isWidgetType())
+            for (QWidget* w : stdforms::namedParts(static_cast<QWidget*>(part)))
+                members << w;
+        return members;
+    });
     if (!host.run(source, fileName))
         return {false, host.lastError().text()};
     return {};

@@ -13,7 +13,8 @@ struct CustomisationResult {
     QString error;   // the engine's message when not ok
 };
 
-// Runs `source` (a program or one command) with `window` exposed as `ooKey`.
+// Runs `source` (a program or one command) with `window` exposed as `ooKey`, each control the
+// window's paths name reachable from it by those names (`ooKey.fgetkey1.Text1`).
 CustomisationResult runCustomisation(QObject* window, const QString& source, const QString& fileName);
 
 // The adjust program file of stem `stem` in the site's program folder, or empty.

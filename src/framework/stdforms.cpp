@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <algorithm>
+#include <functional>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
@@ -44,27 +45,43 @@ bool isWholeNumber(const QVariant& v, int* out)
     return true;
 }
 
-// Widgets that only lay others out and carry no name of a window's paths: a scroll pane
-// (its viewport and content), an unnamed container, the toolkit's own inner widgets (a page
-// frame's stack). A path looks through them.
-bool layoutOnly(const QWidget* w)
+// Whether `w` carries a name of a window's paths (the toolkit's own inner widgets do not).
+bool named(const QWidget* w)
 {
     const QString name = w->objectName();
-    return qobject_cast<const QScrollArea*>(w) || name.isEmpty() || name.startsWith(QLatin1String("qt_"));
+    return !name.isEmpty() && !name.startsWith(QLatin1String("qt_"));
 }
 
-// The child of `parent` called `name`: a direct child first, else one laid out inside the
-// parent's layout-only widgets, wherever the window's layout put it.
+// Widgets that only lay others out: a scroll pane (its viewport and content), an unnamed
+// container, the toolkit's own inner widgets (a page frame's stack). A path looks through them.
+bool layoutOnly(const QWidget* w) { return qobject_cast<const QScrollArea*>(w) || !named(w); }
+
+// Visits the parts a path can name after `parent`, in the order a path looks for them: its
+// named children first, then those laid out inside its layout-only widgets, wherever the
+// window's layout put them. Stops, returning true, when `visit` returns true.
+bool visitNamedParts(const QWidget* parent, const std::function<bool(QWidget*)>& visit)
+{
+    const QWidgetList children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* w : children)
+        if (named(w) && visit(w))
+            return true;
+    for (QWidget* w : children)
+        if (layoutOnly(w) && visitNamedParts(w, visit))
+            return true;
+    return false;
+}
+
+// The part of `parent` called `name`, without regard to case.
 QWidget* namedChild(const QWidget* parent, const QString& name)
 {
-    for (QObject* o : parent->children())
-        if (o->isWidgetType() && o->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return static_cast<QWidget*>(o);
-    for (QObject* o : parent->children())
-        if (o->isWidgetType() && layoutOnly(static_cast<QWidget*>(o)))
-            if (QWidget* found = namedChild(static_cast<QWidget*>(o), name))
-                return found;
-    return nullptr;
+    QWidget* found = nullptr;
+    visitNamedParts(parent, [&](QWidget* w) {
+        if (w->objectName().compare(name, Qt::CaseInsensitive) != 0)
+            return false;
+        found = w;
+        return true;
+    });
+    return found;
 }
 
 // A scroll area whose size hint is its whole content (a plain one caps its hint at a few
@@ -255,6 +272,16 @@ QWidget* stdforms::resolve(const QString& path) const
     for (; i < parts.size() && at; ++i)
         at = namedChild(at, parts[i].trimmed());
     return const_cast<QWidget*>(at);
+}
+
+QWidgetList stdforms::namedParts(const QWidget* part)
+{
+    QWidgetList parts;
+    visitNamedParts(part, [&parts](QWidget* w) {
+        parts << w;
+        return false;
+    });
+    return parts;
 }
 
 QString stdforms::focusTarget(int fkey) const

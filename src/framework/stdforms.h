@@ -117,6 +117,9 @@ public:
     // inside the scroll panes and unnamed containers it is laid out in; names without regard
     // to case; nullptr when the path names nothing.
     QWidget* resolve(const QString& path) const;
+    // The parts a path can name after `part`, in the order resolve() looks for them: its named
+    // children and those inside the scroll panes and unnamed containers it lays out.
+    static QWidgetList namedParts(const QWidget* part);
 
     // Activation: the rights check of the buttons (also run by the window on activation).
     void activated();

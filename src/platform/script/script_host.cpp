@@ -39,6 +39,28 @@ void ScriptHost::expose(const QString& name, QObject* object)
     m_engine.globalObject().setProperty(name, object ? m_engine.newQObject(object) : QJSValue());
 }
 
+void ScriptHost::expose(const QString& name, QObject* object, const Members& members)
+{
+    expose(name, object);
+    if (!object)
+        return;
+    QJSValue wrapper = m_engine.globalObject().property(name);
+    addMembers(wrapper, object, members);
+}
+
+void ScriptHost::addMembers(QJSValue& wrapper, QObject* object, const Members& members)
+{
+    for (QObject* member : members(object)) {
+        const QString name = member->objectName();
+        if (name.isEmpty() || wrapper.hasProperty(name))
+            continue;
+        QJSEngine::setObjectOwnership(member, QJSEngine::CppOwnership);
+        QJSValue memberWrapper = m_engine.newQObject(member);
+        wrapper.setProperty(name, memberWrapper);
+        addMembers(memberWrapper, member, members);
+    }
+}
+
 bool ScriptHost::check(const QJSValue& result, bool interrupted, const QString& fileName)
 {
     m_failed = interrupted || result.isError();

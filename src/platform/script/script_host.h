@@ -8,6 +8,7 @@
 #include <QJSEngine>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class QObject;
 
@@ -38,6 +39,12 @@ public:
     QVariant value(const QString& name) const;
     // Makes `object` reachable under `name`; C++ keeps owning it.
     void expose(const QString& name, QObject* object);
+    // The objects that are members of an exposed object (its named parts).
+    using Members = std::function<QList<QObject*>(QObject* object)>;
+    // Makes `object` reachable under `name` with its members, and theirs in turn, each a
+    // property of the object it belongs to under its object name. A name the object already
+    // answers to (its own property or method, an earlier member) keeps that meaning.
+    void expose(const QString& name, QObject* object, const Members& members);
 
     // Runs a program text; false on a syntax error, an uncaught exception or an interrupt.
     bool run(const QString& source, const QString& fileName = QString());
@@ -55,6 +62,7 @@ public:
 
 private:
     bool check(const QJSValue& result, bool interrupted, const QString& fileName);
+    void addMembers(QJSValue& wrapper, QObject* object, const Members& members);
 
     QJSEngine m_engine;
     Watchdog m_watchdog;

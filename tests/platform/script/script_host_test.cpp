@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using tav::script::ScriptHost;
@@ -85,4 +86,35 @@ TEST(ScriptHost, CompiledExpressionRunsNothingUntilCalled)
     EXPECT_EQ(host.call(amount).toNumber(), 10.0);
     host.setValue("nqty", 1);
     EXPECT_EQ(host.call(amount).toNumber(), 2.5);
+}
+
+TEST(ScriptHost, ExposedMembersByTheirNames)
+{
+    // A window with a box, the box's own text, and members whose names the window already
+    // answers to: a property ("interval"), a method ("start"), an earlier member.
+    QTimer window;
+    window.setObjectName("Form1");
+    window.setInterval(250);
+    auto* box = new QObject(&window);
+    box->setObjectName("fgetkey1");
+    auto* text = new QObject(box);
+    text->setObjectName("Text1");
+    for (const char* name : {"interval", "start", "fgetkey1"})
+        (new QObject(&window))->setObjectName(name);
+    const auto members = [](QObject* o) { return o->children(); };
+    {
+        ScriptHost host;
+        host.expose("ooKey", &window, members);
+        ASSERT_TRUE(host.run("ooKey.fgetkey1.objectName = 'key';\n"
+                             "ooKey.fgetkey1.Text1.objectName = 'keytext';\n"
+                             "var kinds = typeof ooKey.interval + ' ' + typeof ooKey.start;"))
+            << host.lastError().text().toStdString();
+        EXPECT_EQ(host.value("kinds").toString(), "number function");
+        EXPECT_FALSE(host.run("ooKey.nosuchbox.objectName = 'x';"));
+        host.engine().collectGarbage();
+    }
+    EXPECT_EQ(box->objectName(), "key");
+    EXPECT_EQ(text->objectName(), "keytext");
+    EXPECT_EQ(window.interval(), 250);
+    EXPECT_EQ(window.children().last()->objectName(), "fgetkey1");   // the later twin, untouched
 }
