@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tav;
@@ -140,7 +141,11 @@ TEST(WindowSizes, EveryHeaderShowsWholeInAMainWindowOf1280By800)
     EXPECT_GT(headers, 0);
 }
 
-TEST(WindowSizes, AModelessWindowTallerThanTheMainWindowScrollsInsideIt)
+namespace {
+
+// Opens, in the default main window, one modeless window whose content cannot be made
+// smaller than `content`, and hands the main window and the window's frame to `check`.
+void openOneWindow(const QSize& content, const std::function<void(core::windows::MainWindow&, QWidget*)>& check)
 {
     test::TempSite site;
     core::windows::MainWindow main;
@@ -149,48 +154,39 @@ TEST(WindowSizes, AModelessWindowTallerThanTheMainWindowScrollsInsideIt)
     core::WindowRegistry& registry = core::windowRegistry();
     registry = core::WindowRegistry();
     registry.setWorkspace(main.workspace());
-    registry.add(S("tall"), core::WindowMode::Modeless, [](const core::WindowArgs&) {
-        auto* w = new framework::stdforms(S("tall"));
-        auto* content = new QWidget;
-        content->setMinimumSize(300, 900);   // cannot be made smaller
-        (new QVBoxLayout(w))->addWidget(content);
+    registry.add(S("one"), core::WindowMode::Modeless, [content](const core::WindowArgs&) {
+        auto* w = new framework::stdforms(S("one"));
+        auto* inner = new QWidget;
+        inner->setMinimumSize(content);
+        (new QVBoxLayout(w))->addWidget(inner);
         w->open();
         return w;
     });
-    const core::Opened o = registry.open(S("tall"));
-    ASSERT_NE(o.window, nullptr);
+    const core::Opened o = registry.open(S("one"));
+    EXPECT_NE(o.window, nullptr);
     QCoreApplication::processEvents();
-    QScrollBar* bar = main.workspace()->verticalScrollBar();
-    EXPECT_TRUE(bar->isVisible());
-    EXPECT_GE(bar->maximum(), o.window->parentWidget()->height() - main.workspace()->viewport()->height())
-        << "its bottom can be scrolled into view";
+    if (o.window)
+        check(main, o.window->parentWidget());
     registry.closeAll();
     registry = core::WindowRegistry();
 }
 
+}  // namespace
+
+TEST(WindowSizes, AModelessWindowTallerThanTheMainWindowScrollsInsideIt)
+{
+    openOneWindow(QSize(300, 900), [](core::windows::MainWindow& main, QWidget* frame) {
+        QScrollBar* bar = main.workspace()->verticalScrollBar();
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_GE(bar->maximum(), frame->height() - main.workspace()->viewport()->height())
+            << "its bottom can be scrolled into view";
+    });
+}
+
 TEST(WindowSizes, AModelessWindowWiderThanTheWorkspaceOpensFromItsLeftEdge)
 {
-    test::TempSite site;
-    core::windows::MainWindow main;
-    main.resize(800, 523);
-    main.show();
-    core::WindowRegistry& registry = core::windowRegistry();
-    registry = core::WindowRegistry();
-    registry.setWorkspace(main.workspace());
-    registry.add(S("wide"), core::WindowMode::Modeless, [](const core::WindowArgs&) {
-        auto* w = new framework::stdforms(S("wide"));
-        auto* content = new QWidget;
-        content->setMinimumSize(1000, 200);   // cannot be made narrower
-        (new QVBoxLayout(w))->addWidget(content);
-        w->open();
-        return w;
+    openOneWindow(QSize(1000, 200), [](core::windows::MainWindow&, QWidget* frame) {
+        EXPECT_GE(frame->pos().x(), 0);
+        EXPECT_GE(frame->pos().y(), 0);
     });
-    const core::Opened o = registry.open(S("wide"));
-    ASSERT_NE(o.window, nullptr);
-    QCoreApplication::processEvents();
-    const QPoint at = o.window->parentWidget()->pos();
-    EXPECT_GE(at.x(), 0);
-    EXPECT_GE(at.y(), 0);
-    registry.closeAll();
-    registry = core::WindowRegistry();
 }
