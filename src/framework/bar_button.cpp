@@ -52,4 +52,12 @@ scmdbtn* pictureButton(QWidget* parent, const char* name, const char* picture)
     return b;
 }
 
+scmdbtn* pickButton(QWidget* parent, const char* name, const char* picture)
+{
+    scmdbtn* b = pictureButton(parent, name, picture);
+    b->setIconSize(QSize(32, 32));
+    b->setMinimumSize(48, 40);
+    return b;
+}
+
 }  // namespace tav::framework

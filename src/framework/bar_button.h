@@ -37,4 +37,8 @@ QString pictureMeaning(const char* picture);
 // tooltip the picture's meaning, the picture's file name kept in its property "picture".
 scmdbtn* pictureButton(QWidget* parent, const char* name, const char* picture);
 
+// The OK and Cancel picture buttons of pick windows and prompts: a picture button at the
+// large size those windows show.
+scmdbtn* pickButton(QWidget* parent, const char* name, const char* picture);
+
 }  // namespace tav::framework

@@ -29,13 +29,10 @@ BoxesForm::BoxesForm(const QString& name, const QString& caption, const ControlT
     Image1->setPixmap(QPixmap(picturePath(QStringLiteral("kvlook.gif"))));
     row->addWidget(Image1);
     row->addStretch();
-    Command1 = pictureButton(this, "Command1", "kvsure.bmp");
-    Command2 = pictureButton(this, "Command2", "kvquit.bmp");
-    for (scmdbtn* b : {Command1, Command2}) {
-        b->setIconSize(QSize(32, 32));
-        b->setMinimumSize(48, 40);
-        row->addWidget(b);
-    }
+    Command1 = pickButton(this, "Command1", "kvsure.bmp");
+    Command2 = pickButton(this, "Command2", "kvquit.bmp");
+    row->addWidget(Command1);
+    row->addWidget(Command2);
     lay->addLayout(row);
     resize(size);
     connect(Command1, &QPushButton::clicked, this, [this] { confirm(); });

@@ -36,14 +36,6 @@ private:
     QTableView* m_view;
 };
 
-scmdbtn* pickButton(QWidget* parent, const char* name, const char* picture)
-{
-    scmdbtn* b = pictureButton(parent, name, picture);
-    b->setIconSize(QSize(32, 32));
-    b->setMinimumSize(48, 40);
-    return b;
-}
-
 }  // namespace
 
 PickGridView::PickGridView(QWidget* parent) : QTableView(parent) {}
