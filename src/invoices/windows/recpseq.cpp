@@ -175,9 +175,10 @@ bool Recpseq::companyLeft()
 {
     if (pcondflag != framework::COND_NEW && pcondflag != framework::COND_EDIT)
         return true;
-    showCompanyName();
+    const QString name = companyName();
+    setText(QStringLiteral("titlename"), name);
     // A code not on file is said and kept.
-    if (!text(QStringLiteral("titleno")).trimmed().isEmpty() && companyName().isEmpty())
+    if (!text(QStringLiteral("titleno")).trimmed().isEmpty() && name.isEmpty())
         ui::msgbox(QStringLiteral("S資料不在檔內"));
     return true;
 }
