@@ -134,6 +134,9 @@ inline int runOffscreenBenchmarks(int argc, char** argv)
     return 0;
 }
 
+// The BIG5 collation module for the sqlite3 shell, built beside the benchmarks' folder.
+inline QString big5Extension() { return QCoreApplication::applicationDirPath() + QStringLiteral("/../tavbig5"); }
+
 // Runs the sqlite3 shell with `args` and `input` on its standard input, its output into
 // `outputFile` when one is named; the benchmark is skipped with the shell's error when the
 // shell fails.

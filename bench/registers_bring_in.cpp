@@ -73,7 +73,7 @@ void BM_BringInAndSavePeriod(benchmark::State& state)
 void BM_ShellInsertSelect(benchmark::State& state)
 {
     const QString db = store::connection().databaseFile(QStringLiteral("tax"));
-    const QString extension = QCoreApplication::applicationDirPath() + QStringLiteral("/../tavbig5");
+    const QString extension = bench::big5Extension();
     const QString sql = QStringLiteral(
         ".load %1\n"
         "BEGIN IMMEDIATE;"
@@ -102,7 +102,7 @@ void BM_ShellSetBasedReference(benchmark::State& state)
 {
     store::Connection& c = store::connection();
     const QString db = c.databaseFile(QStringLiteral("tax"));
-    const QString extension = QCoreApplication::applicationDirPath() + QStringLiteral("/../tavbig5");
+    const QString extension = bench::big5Extension();
     QString sql = QStringLiteral(
                       ".load %1\n"
                       "ATTACH '%2' AS st;\n"
