@@ -735,17 +735,14 @@ bool Cursor::newRow(const QVariantList& values, Row& r)
 {
     // An appended row holds only its current values: there is nothing fetched to match.
     prefetchTexts(values.constData(), size_t(values.size()));
-    r.current.reserve(m_def.fields.size());
-    for (size_t k = 0; k < m_def.fields.size(); ++k) {
-        const FieldDef& f = m_def.fields[k];
-        r.current.push_back(QVariant());
-        if (k < static_cast<size_t>(values.size())) {
-            if (!normaliseValue(f, values[static_cast<qsizetype>(k)], r.current.back(), &m_error))
-                return false;
-        } else {
-            r.current.back() = blankValue(f);
-        }
-    }
+    const size_t n = m_def.fields.size();
+    const size_t given = std::min(n, static_cast<size_t>(values.size()));
+    r.current.resize(n);
+    for (size_t k = 0; k < given; ++k)
+        if (!normaliseValue(m_def.fields[k], values[static_cast<qsizetype>(k)], r.current[k], &m_error))
+            return false;
+    for (size_t k = given; k < n; ++k)
+        r.current[k] = blankValue(m_def.fields[k]);
     r.state = RowState::Appended;
     r.appended = true;
     return true;

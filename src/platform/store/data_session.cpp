@@ -18,6 +18,7 @@ DataSession& mainSession()
 Cursor* DataSession::add(const QString& alias, std::unique_ptr<Cursor> cursor, std::optional<ViewDef> view, LockHandle lock)
 {
     const QString key = alias.toLower();
+    m_lastCursor = nullptr;
     Entry& e = m_entries[key];
     e.cursor = std::move(cursor);
     e.view = std::move(view);
@@ -191,8 +192,14 @@ bool DataSession::requery(const QString& alias)
 
 Cursor* DataSession::cursor(const QString& alias) const
 {
+    if (m_lastCursor && alias == m_lastAlias)
+        return m_lastCursor;
     const auto it = m_entries.find(alias.toLower());
-    return it == m_entries.end() ? nullptr : it->second.cursor.get();
+    if (it == m_entries.end())
+        return nullptr;
+    m_lastAlias = alias;
+    m_lastCursor = it->second.cursor.get();
+    return m_lastCursor;
 }
 
 bool DataSession::select(const QString& alias)
@@ -207,6 +214,7 @@ bool DataSession::select(const QString& alias)
 
 void DataSession::close(const QString& alias)
 {
+    m_lastCursor = nullptr;
     m_entries.erase(alias.toLower());
     if (m_selected == alias.toLower())
         m_selected.clear();
@@ -214,6 +222,7 @@ void DataSession::close(const QString& alias)
 
 void DataSession::closeAll()
 {
+    m_lastCursor = nullptr;
     m_entries.clear();
     m_selected.clear();
 }

@@ -80,6 +80,10 @@ private:
     bool lockFor(const QString& database, const QString& table, LockUse use, LockHandle& out);
     QVariantList viewParams(const ViewDef& view) const;
     std::map<QString, Entry> m_entries;   // by lower-case alias
+    // The alias last found by cursor() (as the caller wrote it) and its cursor: a window asks
+    // for the same one again and again. Forgotten whenever an entry comes or goes.
+    mutable QString m_lastAlias;
+    mutable Cursor* m_lastCursor = nullptr;
     QString m_selected;
     QVariant m_keyValue;
     QString m_error;

@@ -61,6 +61,56 @@ QDate toDate(const QVariant& in, bool* ok)
     return d;
 }
 
+// A value of the field's own type kept as it is, or a number rounded and within its width:
+// the usual case, taken before the general conversions. False when `in` is of another type.
+bool normaliseOwnType(const FieldDef& f, const QVariant& in, QVariant& out)
+{
+    switch (f.type) {
+    case FieldType::Char:
+        if (holds<QString>(in)) {
+            // Most texts end in no blank and fit their width (surely when each character could
+            // take two positions, else when they are ASCII, one position each).
+            const QString& s = *static_cast<const QString*>(in.constData());
+            if ((s.isEmpty() || s.back() != QLatin1Char(' ')) &&
+                (f.width <= 0 || s.size() * 2 <= f.width || (s.size() <= f.width && isAscii(s)))) {
+                out = s;
+                return true;
+            }
+        }
+        return false;
+    case FieldType::Memo:
+        if (!holds<QString>(in))
+            return false;
+        out = *static_cast<const QString*>(in.constData());
+        return true;
+    case FieldType::Numeric: {
+        if (!holds<double>(in))
+            return false;
+        const double r = round(*static_cast<const double*>(in.constData()), f.decimals);
+        if (!std::isfinite(r) || !fitsWidth(f, r))
+            return false;   // the general route gives the message
+        out = r;
+        return true;
+    }
+    case FieldType::Date:
+        if (!holds<QDate>(in))
+            return false;
+        out = *static_cast<const QDate*>(in.constData());
+        return true;
+    case FieldType::Integer:
+        if (!holds<int>(in))
+            return false;
+        out = *static_cast<const int*>(in.constData());
+        return true;
+    case FieldType::Logical:
+        if (!holds<bool>(in))
+            return false;
+        out = *static_cast<const bool*>(in.constData());
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 QVariant blankValue(const FieldDef& f)
@@ -80,6 +130,8 @@ QVariant blankValue(const FieldDef& f)
 
 bool normaliseValue(const FieldDef& f, const QVariant& in, QVariant& out, QString* error)
 {
+    if (normaliseOwnType(f, in, out))
+        return true;
     if (in.isNull() && in.metaType().id() != QMetaType::QDate) {
         out = blankValue(f);
         return true;
@@ -90,19 +142,7 @@ bool normaliseValue(const FieldDef& f, const QVariant& in, QVariant& out, QStrin
         return false;
     };
     switch (f.type) {
-    case FieldType::Char:
-        if (in.typeId() == QMetaType::QString) {
-            // Most texts end in no blank and fit their width (surely when each character could
-            // take two positions, else when they are ASCII, one position each): kept as given.
-            const QString& s = *static_cast<const QString*>(in.constData());
-            if ((s.isEmpty() || s.back() != QLatin1Char(' ')) && (f.width <= 0 || s.size() * 2 <= f.width ||
-                                                                 (s.size() <= f.width && isAscii(s)))) {
-                out = in;
-                return true;
-            }
-        }
-        out = cutText(f, in.toString());
-        return true;
+    case FieldType::Char: out = cutText(f, in.toString()); return true;
     case FieldType::Memo: out = in.toString(); return true;
     case FieldType::Numeric: {
         bool ok = in.typeId() == QMetaType::Double;
@@ -140,11 +180,22 @@ bool normaliseValue(const FieldDef& f, const QVariant& in, QVariant& out, QStrin
 
 bool storedDate(const QDate& d, char (&text)[10])
 {
-    if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+    // YYYY-MM-DD from the day number, worked out by hand: this runs for every date of every
+    // row written. Days are counted from 0000-03-01 so that a leap day ends its year.
+    constexpr qint64 kFirstDay = 1721426;   // 0001-01-01
+    constexpr qint64 kLastDay = 5373484;    // 9999-12-31
+    const qint64 jd = d.toJulianDay();
+    if (!d.isValid() || jd < kFirstDay || jd > kLastDay)
         return false;
-    // YYYY-MM-DD, written by hand: this runs for every date of every row written.
-    int y = 0, m = 0, day = 0;
-    d.getDate(&y, &m, &day);
+    const qint64 z = jd - 1721120;
+    const qint64 era = z / 146097;
+    const qint64 dayOfEra = z - era * 146097;
+    const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const qint64 shifted = (5 * dayOfYear + 2) / 153;   // the month, March first
+    const int day = int(dayOfYear - (153 * shifted + 2) / 5 + 1);
+    const int m = int(shifted < 10 ? shifted + 3 : shifted - 9);
+    const int y = int(yearOfEra + era * 400 + (m <= 2 ? 1 : 0));
     const char out[10] = {char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10), '-',
                           char('0' + m / 10), char('0' + m % 10), '-', char('0' + day / 10), char('0' + day % 10)};
     std::copy(out, out + 10, text);

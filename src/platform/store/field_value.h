@@ -12,6 +12,14 @@
 
 namespace tav::store {
 
+// Whether `v` holds a T, by the record of its type compared (no call into Qt): the type test
+// of every value of every row kept and written.
+template <typename T>
+inline bool holds(const QVariant& v)
+{
+    return v.data_ptr().typeInterface() == QMetaType::fromType<T>().iface();
+}
+
 // Blank, zero, the empty date or false; null for a nullable field.
 QVariant blankValue(const FieldDef& f);
 

@@ -31,22 +31,18 @@ bool nullValue(const QVariant& v)
     }
 }
 
-// UTF-16 to UTF-8 (a pair of surrogates as one character) into `out`, its room reused.
-void toUtf8(const QString& s, QByteArray& out)
+// UTF-16 to UTF-8 (a pair of surrogates as one character) into `out`, which has room for
+// three bytes a character; the count of bytes written.
+qsizetype toUtf8(const QString& s, char* out)
 {
     const qsizetype n = s.size();
     // constData(), not utf16(): that would copy a text whose data is not its own (a literal).
     const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
-    qsizetype ascii = 0;
-    while (ascii < n && p[ascii] < 0x80)
-        ++ascii;
-    out.resize(ascii == n ? n : n * 3);
-    char* o = out.data();
-    for (qsizetype i = 0; i < ascii; ++i)   // most texts are ASCII all through
+    char* o = out;
+    qsizetype i = 0;
+    for (; i < n && p[i] < 0x80; ++i)   // most texts are ASCII all through
         *o++ = char(p[i]);
-    if (ascii == n)
-        return;
-    for (qsizetype i = ascii; i < n; ++i) {
+    for (; i < n; ++i) {
         char32_t c = p[i];
         if (c < 0x80) {
             *o++ = char(c);
@@ -65,7 +61,7 @@ void toUtf8(const QString& s, QByteArray& out)
             *o++ = char(0x80 | (c & 0x3F));
         }
     }
-    out.resize(o - out.data());
+    return o - out;
 }
 
 }  // namespace
@@ -162,30 +158,32 @@ void Statement::bindValue(int place, const QVariant& v)
 void Statement::bindNull(int place) { sqlite3_bind_null(m_stmt, place + 1); }
 void Statement::bindInt(int place, qint64 v) { sqlite3_bind_int64(m_stmt, place + 1, v); }
 void Statement::bindDouble(int place, double v) { sqlite3_bind_double(m_stmt, place + 1, v); }
-QByteArray* Statement::buffer(int place)
+char* Statement::room(int place, qsizetype size)
 {
     const int count = parameterCount();
     if (place < 0 || place >= count)
         return nullptr;
     if (m_texts.empty())
         m_texts.resize(size_t(count));
-    return &m_texts[size_t(place)];
+    TextRoom& r = m_texts[size_t(place)];
+    if (r.size < size || !r.chars) {
+        r.size = std::max<qsizetype>({size, 2 * r.size, 32});
+        r.chars = std::make_unique<char[]>(size_t(r.size));
+    }
+    return r.chars.get();
 }
 
 void Statement::bindText(int place, const QString& s)
 {
-    if (QByteArray* b = buffer(place)) {
-        toUtf8(s, *b);
-        sqlite3_bind_text(m_stmt, place + 1, b->constData(), int(b->size()), SQLITE_STATIC);
-    }
+    if (char* b = room(place, 3 * s.size()))
+        sqlite3_bind_text(m_stmt, place + 1, b, int(toUtf8(s, b)), SQLITE_STATIC);
 }
 
 void Statement::bindAscii(int place, const char* text, int size)
 {
-    if (QByteArray* b = buffer(place)) {
-        b->resize(size);
-        std::copy(text, text + size, b->data());
-        sqlite3_bind_text(m_stmt, place + 1, b->constData(), int(b->size()), SQLITE_STATIC);
+    if (char* b = room(place, size)) {
+        std::copy(text, text + size, b);
+        sqlite3_bind_text(m_stmt, place + 1, b, size, SQLITE_STATIC);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 struct sqlite3;
@@ -66,7 +67,9 @@ private:
     Statement(StatementCache* cache, sqlite3* db, sqlite3_stmt* stmt, QString sql, QString error, int code);
     bool fail(const char* what, int code);
     void release();
-    QByteArray* buffer(int place);   // nullptr outside the statement's places
+    // The room of a place's text, at least `size` bytes, kept for the next row; nullptr
+    // outside the statement's places.
+    char* room(int place, qsizetype size);
 
     StatementCache* m_cache = nullptr;
     sqlite3* m_db = nullptr;
@@ -75,7 +78,11 @@ private:
     QString m_error;
     int m_code = 0;
     int m_params = 0;   // the statement's placeholders, counted once
-    std::vector<QByteArray> m_texts;   // the bound texts by place, their room kept for the next row
+    struct TextRoom {
+        std::unique_ptr<char[]> chars;
+        qsizetype size = 0;
+    };
+    std::vector<TextRoom> m_texts;   // the bound texts by place
     bool m_pending = false;   // exec() stepped onto a row next() has not handed out yet
     bool m_done = true;       // the last step reached the end (or failed)
 };
