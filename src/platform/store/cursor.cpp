@@ -49,7 +49,7 @@ int compareValues(const FieldDef& f, const QVariant& a, const QVariant& b, bool 
 void prefetchTexts(const QVariant* values, size_t count)
 {
     for (const QVariant* v = values; v != values + count; ++v)
-        if (v->typeId() == QMetaType::QString) {
+        if (holds<QString>(*v)) {
             // The characters, and the count of the text's holders just before them.
             const char* chars = reinterpret_cast<const char*>(static_cast<const QString*>(v->constData())->constData());
             __builtin_prefetch(chars);
@@ -735,14 +735,22 @@ bool Cursor::newRow(const QVariantList& values, Row& r)
 {
     // An appended row holds only its current values: there is nothing fetched to match.
     prefetchTexts(values.constData(), size_t(values.size()));
+    // Copied whole, then each value not in its field's form already put in it.
     const size_t n = m_def.fields.size();
     const size_t given = std::min(n, static_cast<size_t>(values.size()));
-    r.current.resize(n);
-    for (size_t k = 0; k < given; ++k)
-        if (!normaliseValue(m_def.fields[k], values[static_cast<qsizetype>(k)], r.current[k], &m_error))
+    r.current.reserve(n);
+    r.current.assign(values.cbegin(), values.cbegin() + static_cast<qsizetype>(given));
+    for (size_t k = 0; k < given; ++k) {
+        const FieldDef& f = m_def.fields[k];
+        if (isKept(f, r.current[k]))
+            continue;
+        QVariant v;
+        if (!normaliseValue(f, r.current[k], v, &m_error))
             return false;
+        r.current[k] = std::move(v);
+    }
     for (size_t k = given; k < n; ++k)
-        r.current[k] = blankValue(m_def.fields[k]);
+        r.current.push_back(blankValue(m_def.fields[k]));
     r.state = RowState::Appended;
     r.appended = true;
     return true;
@@ -928,13 +936,12 @@ bool Cursor::update(bool force)
         rids.reserve(todo.size());
         for (size_t i : todo)
             rids.push_back(m_rows[i].rid);
-        Statement insert;   // taken at the first appended row, for all of them
         for (size_t k = 0; k < todo.size(); ++k) {
             if (k + 1 < todo.size()) {
                 const Row& next = m_rows[todo[k + 1]];
                 prefetchTexts(next.values().data(), next.values().size());
             }
-            if (!writeRow(m_rows[todo[k]], force, insert)) {
+            if (!writeRow(m_rows[todo[k]], force, m_insert.statement)) {
                 for (size_t j = 0; j < todo.size(); ++j)
                     m_rows[todo[j]].rid = rids[j];
                 return false;   // the transaction or savepoint rolls back as it ends

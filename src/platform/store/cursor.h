@@ -10,6 +10,7 @@
 // a move off a changed row is refused until it is written or reverted).
 
 #include "platform/store/schema_def.h"
+#include "platform/store/statement.h"
 #include "platform/store/tag_key.h"
 
 #include <QString>
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace tav::store {
-
-class Statement;
 
 enum class Buffering { None, Row, Table };
 enum class RowState { Unchanged, Changed, Appended, Deleted };
@@ -180,9 +179,25 @@ private:
     quint64 m_layout = 0;       // changes whenever rows enter, leave or move in the buffer
     QString m_error;
     // Worked out once, at the first write: which fields are written, which are the key, and
-    // the insert statement.
+    // the insert statement, kept (reset between writes) for the next row appended.
     std::vector<char> m_updatable, m_isKey;
     QString m_insertSql;
+    // A copy of the cursor takes its own statement at its first write.
+    struct KeptStatement {
+        Statement statement;
+        KeptStatement() = default;
+        KeptStatement(const KeptStatement&) {}
+        KeptStatement(KeptStatement&&) noexcept = default;
+        KeptStatement& operator=(const KeptStatement& other)
+        {
+            if (this != &other)
+                statement = Statement();
+            return *this;
+        }
+        KeptStatement& operator=(KeptStatement&&) noexcept = default;
+        ~KeptStatement() = default;
+    };
+    KeptStatement m_insert;
 };
 
 }  // namespace tav::store

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace tav::store {
@@ -61,56 +62,6 @@ QDate toDate(const QVariant& in, bool* ok)
     return d;
 }
 
-// A value of the field's own type kept as it is, or a number rounded and within its width:
-// the usual case, taken before the general conversions. False when `in` is of another type.
-bool normaliseOwnType(const FieldDef& f, const QVariant& in, QVariant& out)
-{
-    switch (f.type) {
-    case FieldType::Char:
-        if (holds<QString>(in)) {
-            // Most texts end in no blank and fit their width (surely when each character could
-            // take two positions, else when they are ASCII, one position each).
-            const QString& s = *static_cast<const QString*>(in.constData());
-            if ((s.isEmpty() || s.back() != QLatin1Char(' ')) &&
-                (f.width <= 0 || s.size() * 2 <= f.width || (s.size() <= f.width && isAscii(s)))) {
-                out = s;
-                return true;
-            }
-        }
-        return false;
-    case FieldType::Memo:
-        if (!holds<QString>(in))
-            return false;
-        out = *static_cast<const QString*>(in.constData());
-        return true;
-    case FieldType::Numeric: {
-        if (!holds<double>(in))
-            return false;
-        const double r = round(*static_cast<const double*>(in.constData()), f.decimals);
-        if (!std::isfinite(r) || !fitsWidth(f, r))
-            return false;   // the general route gives the message
-        out = r;
-        return true;
-    }
-    case FieldType::Date:
-        if (!holds<QDate>(in))
-            return false;
-        out = *static_cast<const QDate*>(in.constData());
-        return true;
-    case FieldType::Integer:
-        if (!holds<int>(in))
-            return false;
-        out = *static_cast<const int*>(in.constData());
-        return true;
-    case FieldType::Logical:
-        if (!holds<bool>(in))
-            return false;
-        out = *static_cast<const bool*>(in.constData());
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 QVariant blankValue(const FieldDef& f)
@@ -128,10 +79,39 @@ QVariant blankValue(const FieldDef& f)
     return {};
 }
 
+bool isKept(const FieldDef& f, const QVariant& v)
+{
+    switch (f.type) {
+    case FieldType::Char: {
+        if (!holds<QString>(v))
+            return false;
+        // Most texts end in no blank and fit their width (surely when each character could take
+        // two positions, else when they are ASCII, one position each).
+        const QString& s = *static_cast<const QString*>(v.constData());
+        return (s.isEmpty() || s.back() != QLatin1Char(' ')) &&
+               (f.width <= 0 || s.size() * 2 <= f.width || (s.size() <= f.width && isAscii(s)));
+    }
+    case FieldType::Memo: return holds<QString>(v);
+    case FieldType::Numeric: {
+        if (!holds<double>(v))
+            return false;
+        const double d = *static_cast<const double*>(v.constData());
+        const double r = round(d, f.decimals);
+        return std::isfinite(r) && fitsWidth(f, r) && std::memcmp(&r, &d, sizeof d) == 0;   // -0.0 rounds to 0.0
+    }
+    case FieldType::Date: return holds<QDate>(v);
+    case FieldType::Integer: return holds<int>(v);
+    case FieldType::Logical: return holds<bool>(v);
+    }
+    return false;
+}
+
 bool normaliseValue(const FieldDef& f, const QVariant& in, QVariant& out, QString* error)
 {
-    if (normaliseOwnType(f, in, out))
+    if (isKept(f, in)) {
+        out = in;
         return true;
+    }
     if (in.isNull() && in.metaType().id() != QMetaType::QDate) {
         out = blankValue(f);
         return true;

@@ -27,6 +27,10 @@ QVariant blankValue(const FieldDef& f);
 // integer outside 32 bits or a text that is no date; `out` is left untouched then.
 bool normaliseValue(const FieldDef& f, const QVariant& in, QVariant& out, QString* error = nullptr);
 
+// Whether `v` is in the field's form already (as normaliseValue() would keep it): the common
+// case of a value of the field's own type, tested without converting it.
+bool isKept(const FieldDef& f, const QVariant& v);
+
 // A kept value as bound to SQL: dates as "YYYY-MM-DD" or "", logicals 0/1.
 QVariant boundValue(const FieldDef& f, const QVariant& v);
 // A date's stored text "YYYY-MM-DD" in `text`; false for a date stored as "" (the empty date,

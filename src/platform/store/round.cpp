@@ -11,8 +11,9 @@ namespace {
 
 constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-// The decimal route: 15 significant digits, then the digit string rounded by hand.
-double roundDecimal(double value, int decimals)
+// The decimal route: 15 significant digits, then the digit string rounded by hand. Kept out
+// of line so that the fast route below sets up no room for its buffers.
+[[gnu::noinline]] double roundDecimal(double value, int decimals)
 {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", value);   // d.dddddddddddddde±x
@@ -71,7 +72,10 @@ double round(double value, int decimals)
         // below 1e13 steps the 15-digit decimal lies within 0.06 of a step, so it rounds to
         // that same step, and the result is the nearest double to it either way.
         const double scaled = value * kPowers[decimals];
-        const double whole = std::nearbyint(scaled);
+        // The nearest whole number as nearbyint() gives it (in the current rounding mode): below
+        // 2^52 adding and taking away 1.5 * 2^52 leaves no fraction and rounds only once.
+        constexpr double kShift = 6755399441055744.0;   // 1.5 * 2^52
+        const double whole = std::fabs(scaled) < 1e13 ? (scaled + kShift) - kShift : std::nearbyint(scaled);
         if (std::fabs(whole) < 1e13 && std::fabs(scaled - whole) <= 1e-6) {
             const double r = whole / kPowers[decimals];
             return r == 0 ? 0.0 : r;

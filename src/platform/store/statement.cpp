@@ -40,8 +40,13 @@ qsizetype toUtf8(const QString& s, char* out)
     const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
     char* o = out;
     qsizetype i = 0;
-    for (; i < n && p[i] < 0x80; ++i)   // most texts are ASCII all through
-        *o++ = char(p[i]);
+    // Most texts are ASCII all through: four characters at a time while they are.
+    for (; i + 4 <= n && (p[i] | p[i + 1] | p[i + 2] | p[i + 3]) < 0x80; i += 4, o += 4) {
+        o[0] = char(p[i]);
+        o[1] = char(p[i + 1]);
+        o[2] = char(p[i + 2]);
+        o[3] = char(p[i + 3]);
+    }
     for (; i < n; ++i) {
         char32_t c = p[i];
         if (c < 0x80) {
