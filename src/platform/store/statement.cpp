@@ -163,7 +163,7 @@ void Statement::bindValue(int place, const QVariant& v)
 void Statement::bindNull(int place) { sqlite3_bind_null(m_stmt, place + 1); }
 void Statement::bindInt(int place, qint64 v) { sqlite3_bind_int64(m_stmt, place + 1, v); }
 void Statement::bindDouble(int place, double v) { sqlite3_bind_double(m_stmt, place + 1, v); }
-char* Statement::room(int place, qsizetype size)
+char* Statement::makeRoom(int place, qsizetype size)
 {
     const int count = parameterCount();
     if (place < 0 || place >= count)

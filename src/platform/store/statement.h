@@ -68,8 +68,17 @@ private:
     bool fail(const char* what, int code);
     void release();
     // The room of a place's text, at least `size` bytes, kept for the next row; nullptr
-    // outside the statement's places.
-    char* room(int place, qsizetype size);
+    // outside the statement's places. Room made only when what is there is too small.
+    char* room(int place, qsizetype size)
+    {
+        if (size_t(place) < m_texts.size()) {
+            const TextRoom& r = m_texts[size_t(place)];
+            if (r.chars && r.size >= size)
+                return r.chars.get();
+        }
+        return makeRoom(place, size);
+    }
+    char* makeRoom(int place, qsizetype size);
 
     StatementCache* m_cache = nullptr;
     sqlite3* m_db = nullptr;
