@@ -181,8 +181,7 @@ int Cursor::compareRows(const Row& a, const Row& b) const
         const int i = fieldIndex(p.field);
         if (i < 0)
             continue;
-        const int c = compareValues(m_def.fields[static_cast<size_t>(i)], a.values()[static_cast<size_t>(i)],
-                                    b.values()[static_cast<size_t>(i)], p.big5);
+        const int c = compareValues(m_def.fields[static_cast<size_t>(i)], a.values()[i], b.values()[i], p.big5);
         if (c != 0)
             return c;
     }
@@ -201,7 +200,7 @@ int Cursor::compareKey(const Row& row, const QVariantList& parts, bool prefix) c
         QVariant want;
         if (!normaliseValue(f, parts[static_cast<qsizetype>(k)], want))
             return 1;
-        QVariant have = row.values()[static_cast<size_t>(i)];
+        QVariant have = row.values()[i];
         if (prefix && k + 1 == n && isText(f))
             have = have.toString().left(want.toString().size());
         const int c = compareValues(f, have, want, p.big5);
@@ -213,7 +212,7 @@ int Cursor::compareKey(const Row& row, const QVariantList& parts, bool prefix) c
 
 // The conditions, each with its values, whose rows follow `row` in the order (or precede it),
 // each a plain index range: equal on the first parts and beyond on the next one.
-static void chain(const std::vector<KeyPart>& order, const std::vector<FieldDef>& fields, const std::vector<QVariant>& values,
+static void chain(const std::vector<KeyPart>& order, const std::vector<FieldDef>& fields, const QVariantList& values,
                   qint64 rid, bool forward, std::vector<std::pair<QString, QVariantList>>& out)
 {
     const QString beyond = forward ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
@@ -223,7 +222,7 @@ static void chain(const std::vector<KeyPart>& order, const std::vector<FieldDef>
         for (int k = 0; k < level; ++k) {
             const int i = fieldIndex(fields, order[static_cast<size_t>(k)].field);
             conds << keyTerm(order[static_cast<size_t>(k)]) + QStringLiteral(" = ?");
-            params << boundValue(fields[static_cast<size_t>(i)], values[static_cast<size_t>(i)]);
+            params << boundValue(fields[static_cast<size_t>(i)], values[i]);
         }
         if (level == static_cast<int>(order.size())) {
             conds << QStringLiteral("_rid") + beyond;
@@ -231,7 +230,7 @@ static void chain(const std::vector<KeyPart>& order, const std::vector<FieldDef>
         } else {
             const int i = fieldIndex(fields, order[static_cast<size_t>(level)].field);
             conds << keyTerm(order[static_cast<size_t>(level)]) + beyond;
-            params << boundValue(fields[static_cast<size_t>(i)], values[static_cast<size_t>(i)]);
+            params << boundValue(fields[static_cast<size_t>(i)], values[i]);
         }
         out.emplace_back(conds.join(QStringLiteral(" AND ")), params);
     }
@@ -322,7 +321,7 @@ QVariant Cursor::heldValue(int held, int field) const
 {
     if (held < 0 || held >= heldCount() || field < 0 || field >= static_cast<int>(m_def.fields.size()))
         return {};
-    return m_rows[static_cast<size_t>(held)].values()[static_cast<size_t>(field)];
+    return m_rows[static_cast<size_t>(held)].values()[field];
 }
 
 int Cursor::heldIndex() const { return eof() || bof() ? -1 : m_pos; }
@@ -366,7 +365,8 @@ Cursor::Bookmark Cursor::bookmark() const
     b.held = eof() || bof() ? -1 : m_pos;
     if (b.held >= 0) {
         b.rid = m_rows[static_cast<size_t>(m_pos)].rid;
-        b.values = m_rows[static_cast<size_t>(m_pos)].values();
+        const QVariantList& values = m_rows[static_cast<size_t>(m_pos)].values();
+        b.values.assign(values.cbegin(), values.cend());
     }
     return b;
 }
@@ -387,7 +387,7 @@ bool Cursor::goToBookmark(const Bookmark& b)
             }
     Row anchor;
     anchor.rid = b.rid;
-    anchor.fetched = b.values;
+    anchor.fetched = QVariantList(b.values.cbegin(), b.values.cend());
     if (m_def.onDemand) {
         bool landed = false;
         if (!readAt(anchor, landed))
@@ -663,7 +663,7 @@ QVariant Cursor::value(int field) const
         return {};
     if (eof() || bof())
         return blankValue(m_def.fields[static_cast<size_t>(field)]);
-    return m_rows[static_cast<size_t>(m_pos)].values()[static_cast<size_t>(field)];
+    return m_rows[static_cast<size_t>(m_pos)].values()[field];
 }
 
 QVariant Cursor::value(const QString& field) const { return value(fieldIndex(field)); }
@@ -674,7 +674,7 @@ QVariant Cursor::oldValue(const QString& field) const
     if (i < 0 || eof() || bof())
         return {};
     const Row& r = m_rows[static_cast<size_t>(m_pos)];
-    return r.appended ? blankValue(m_def.fields[static_cast<size_t>(i)]) : r.fetched[static_cast<size_t>(i)];
+    return r.appended ? blankValue(m_def.fields[static_cast<size_t>(i)]) : r.fetched[i];
 }
 
 qint64 Cursor::rid() const { return eof() || bof() ? 0 : m_rows[static_cast<size_t>(m_pos)].rid; }
@@ -691,7 +691,7 @@ bool Cursor::fieldChanged(const QString& field) const
         return false;
     const Row& r = m_rows[static_cast<size_t>(m_pos)];
     const FieldDef& f = m_def.fields[static_cast<size_t>(i)];
-    return !r.current.empty() && !sameValue(f, r.current[static_cast<size_t>(i)], r.appended ? blankValue(f) : r.fetched[static_cast<size_t>(i)]);
+    return !r.current.isEmpty() && !sameValue(f, r.current[i], r.appended ? blankValue(f) : r.fetched[i]);
 }
 
 bool Cursor::replace(const QString& field, const QVariant& value)
@@ -714,14 +714,14 @@ bool Cursor::replace(int field, const QVariant& value)
     Row& r = m_rows[static_cast<size_t>(m_pos)];
     if (r.state == RowState::Deleted)
         return fail(QStringLiteral("記錄已刪除"));
-    if (r.current.empty())
+    if (r.current.isEmpty())
         r.current = r.fetched;
-    r.current[static_cast<size_t>(field)] = v;
+    r.current[field] = v;
     if (r.appended)
         return m_def.buffering != Buffering::None || writeNow();
     bool changed = false;
-    for (size_t k = 0; k < r.current.size() && !changed; ++k)
-        changed = !sameValue(m_def.fields[k], r.current[k], r.fetched[k]);
+    for (qsizetype k = 0; k < r.current.size() && !changed; ++k)
+        changed = !sameValue(m_def.fields[static_cast<size_t>(k)], r.current.at(k), r.fetched.at(k));
     r.state = changed ? RowState::Changed : RowState::Unchanged;
     return m_def.buffering != Buffering::None || writeNow();
 }
@@ -733,24 +733,24 @@ bool Cursor::append()
 
 bool Cursor::newRow(const QVariantList& values, Row& r)
 {
-    // An appended row holds only its current values: there is nothing fetched to match.
+    // An appended row holds only its current values: there is nothing fetched to match. The
+    // list given is shared, not copied, and a value not in its field's form put in it there.
     prefetchTexts(values.constData(), size_t(values.size()));
-    // Copied whole, then each value not in its field's form already put in it.
-    const size_t n = m_def.fields.size();
-    const size_t given = std::min(n, static_cast<size_t>(values.size()));
-    r.current.reserve(n);
-    r.current.assign(values.cbegin(), values.cbegin() + static_cast<qsizetype>(given));
-    for (size_t k = 0; k < given; ++k) {
-        const FieldDef& f = m_def.fields[k];
-        if (isKept(f, r.current[k]))
+    const qsizetype n = static_cast<qsizetype>(m_def.fields.size());
+    r.current = values;
+    if (r.current.size() > n)
+        r.current.resize(n);
+    for (qsizetype k = 0; k < r.current.size(); ++k) {
+        const FieldDef& f = m_def.fields[static_cast<size_t>(k)];
+        if (isKept(f, r.current.at(k)))
             continue;
         QVariant v;
-        if (!normaliseValue(f, r.current[k], v, &m_error))
+        if (!normaliseValue(f, r.current.at(k), v, &m_error))
             return false;
         r.current[k] = std::move(v);
     }
-    for (size_t k = given; k < n; ++k)
-        r.current.push_back(blankValue(m_def.fields[k]));
+    while (r.current.size() < n)
+        r.current.push_back(blankValue(m_def.fields[static_cast<size_t>(r.current.size())]));
     r.state = RowState::Appended;
     r.appended = true;
     return true;
@@ -849,10 +849,13 @@ bool Cursor::writeRow(Row& row, bool force, Statement& insert)
 {
     Connection& c = connection();
     prepareWrites();
+    // Read only: a shared list is never copied here.
+    const QVariantList& current = row.current;
+    const QVariantList& fetched = row.fetched;
     auto matchOn = [&](QStringList& conds, QVariantList& params, size_t i) {
         const FieldDef& f = m_def.fields[i];
         const QString col = f.name.toLower();
-        const QVariant v = boundValue(f, row.fetched[i]);
+        const QVariant v = boundValue(f, fetched[qsizetype(i)]);
         if (f.nullable && v.isNull()) {
             conds << col + QStringLiteral(" IS NULL");
         } else {
@@ -868,19 +871,19 @@ bool Cursor::writeRow(Row& row, bool force, Statement& insert)
         int place = 0;
         for (size_t i = 0; i < m_def.fields.size(); ++i)
             if (m_updatable[i])
-                bindKept(insert, place++, m_def.fields[i], row.current[i]);
+                bindKept(insert, place++, m_def.fields[i], current[qsizetype(i)]);
     } else {
         QString sql;
         const QString target = Connection::schemaOf(m_def.database) + QLatin1Char('.') + m_def.table.toLower();
         QStringList sets, conds{QStringLiteral("_rid = ?")};
         QVariantList setParams, condParams{row.rid};
         for (size_t i = 0; i < m_def.fields.size(); ++i) {
-            const bool changed = !row.current.empty() && !sameValue(m_def.fields[i], row.current[i], row.fetched[i]);
+            const bool changed = !current.isEmpty() && !sameValue(m_def.fields[i], current[qsizetype(i)], fetched[qsizetype(i)]);
             if (m_isKey[i] || (changed && !force))
                 matchOn(conds, condParams, i);
             if (changed && m_updatable[i] && row.state != RowState::Deleted) {
                 sets << m_def.fields[i].name.toLower() + QStringLiteral(" = ?");
-                setParams << boundValue(m_def.fields[i], row.current[i]);
+                setParams << boundValue(m_def.fields[i], current[qsizetype(i)]);
             }
         }
         if (row.state == RowState::Deleted) {
@@ -939,7 +942,7 @@ bool Cursor::update(bool force)
         for (size_t k = 0; k < todo.size(); ++k) {
             if (k + 1 < todo.size()) {
                 const Row& next = m_rows[todo[k + 1]];
-                prefetchTexts(next.values().data(), next.values().size());
+                prefetchTexts(next.values().constData(), static_cast<size_t>(next.values().size()));
             }
             if (!writeRow(m_rows[todo[k]], force, m_insert.statement)) {
                 for (size_t j = 0; j < todo.size(); ++j)
@@ -964,7 +967,7 @@ bool Cursor::update(bool force)
                 --m_pos;
             continue;
         }
-        if (!r.current.empty())
+        if (!r.current.isEmpty())
             r.fetched = std::move(r.current);
         r.current.clear();
         r.state = RowState::Unchanged;

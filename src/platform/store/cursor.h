@@ -139,13 +139,15 @@ public:
     QString lastError() const { return m_error; }
 
 private:
+    // The values are lists shared as Qt shares them: a row appended holds the caller's list
+    // itself while every value of it is in its field's form already.
     struct Row {
         qint64 rid = 0;
-        std::vector<QVariant> fetched;
-        std::vector<QVariant> current;   // empty while the row is unchanged
+        QVariantList fetched;
+        QVariantList current;   // empty while the row is unchanged
         RowState state = RowState::Unchanged;
-        bool appended = false;           // not yet in the table
-        const std::vector<QVariant>& values() const { return current.empty() ? fetched : current; }
+        bool appended = false;  // not yet in the table
+        const QVariantList& values() const { return current.isEmpty() ? fetched : current; }
     };
 
     bool fail(const QString& why);
