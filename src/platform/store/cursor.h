@@ -197,7 +197,6 @@ private:
             return *this;
         }
         KeptStatement& operator=(KeptStatement&&) noexcept = default;
-        ~KeptStatement() = default;
     };
     KeptStatement m_insert;
 };
