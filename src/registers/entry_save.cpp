@@ -87,12 +87,21 @@ struct LineFields {
           recpnoe(c.fieldIndex(QStringLiteral("recpnoe"))), staxno(c.fieldIndex(QStringLiteral("staxno"))),
           smoke(c.fieldIndex(QStringLiteral("smoke"))), seatax(c.fieldIndex(QStringLiteral("seatax"))),
           billno(c.fieldIndex(QStringLiteral("billno"))), recpno(c.fieldIndex(QStringLiteral("recpno"))),
-          wakerno(c.fieldIndex(QStringLiteral("wakerno")))
+          wakerno(c.fieldIndex(QStringLiteral("wakerno"))), ctmno(c.fieldIndex(QStringLiteral("ctmno"))),
+          supno(c.fieldIndex(QStringLiteral("supno")))
     {
     }
     int line_no, recpfmt, recpdate, recphead, recpno3, erecpno, amount, tax, idno, totbill, taxno, tmark, recpnoe, staxno,
-        smoke, seatax, billno, recpno, wakerno;
+        smoke, seatax, billno, recpno, wakerno, ctmno, supno;
 };
+
+// Sets a field of the current row unless it holds that value already (a kept value is in its
+// field's form, so the same value set again would change nothing).
+void setIfOther(store::Cursor& c, int field, const QVariant& value)
+{
+    if (c.value(field) != value)
+        c.replace(field, value);
+}
 
 QString text(const store::Cursor& c, int field) { return field < 0 ? QString() : c.value(field).toString().trimmed(); }
 double number(const store::Cursor& c, int field) { return field < 0 ? 0 : c.value(field).toDouble(); }
@@ -348,12 +357,20 @@ std::vector<LineFacts> readFacts(Register side, const SideDef& d, const std::vec
     return facts;
 }
 
+// What the track look-up is asked.
+struct TrackKey {
+    QChar taxtype;
+    QString monthno, recphead;
+    bool operator==(const TrackKey&) const = default;
+};
+size_t qHash(const TrackKey& k, size_t seed = 0) { return qHashMulti(seed, k.taxtype, k.monthno, k.recphead); }
+
 // The track look-up of the rules, each track asked of the table once per save.
 TrackLookup rememberedTracks()
 {
-    auto known = std::make_shared<QHash<QString, bool>>();
+    auto known = std::make_shared<QHash<TrackKey, bool>>();
     return [known](QChar taxtype, const QString& monthno, const QString& recphead) {
-        const QString key = QString(taxtype) + QLatin1Char('|') + monthno + QLatin1Char('|') + recphead;
+        const TrackKey key{taxtype, monthno, recphead};
         auto found = known->constFind(key);
         if (found == known->cend())
             found = known->insert(key, trackInTable(taxtype, monthno, recphead));
@@ -368,8 +385,35 @@ QString invoiceOf(const RegisterLine& l)
     return number.isEmpty() ? l.erecpno : number;
 }
 
-// The key of a line's invoice within the entry: track, number and format.
-QString invoiceKey(const RegisterLine& l) { return l.recphead + QLatin1Char('|') + l.recpno3 + QLatin1Char('|') + l.recpfmt; }
+// A line's invoice within the entry: track, number and format.
+struct InvoiceKey {
+    QString recphead, recpno3, recpfmt;
+    bool operator==(const InvoiceKey&) const = default;
+};
+size_t qHash(const InvoiceKey& k, size_t seed = 0) { return qHashMulti(seed, k.recphead, k.recpno3, k.recpfmt); }
+
+// For each line the duplicate test covers (`keyed`), the place of the next line of the same
+// invoice in grid order; `lines.size()` when none follows, and for the others.
+std::vector<std::size_t> nextOfSameInvoice(const std::vector<RegisterLine>& lines,
+                                           const std::function<bool(const RegisterLine&)>& keyed)
+{
+    std::vector<std::size_t> next(lines.size(), lines.size());
+    QHash<InvoiceKey, std::size_t> later;
+    later.reserve(qsizetype(lines.size()));
+    for (std::size_t i = lines.size(); i-- > 0;) {
+        const RegisterLine& l = lines[i];
+        if (!keyed(l))
+            continue;
+        auto found = later.find(InvoiceKey{l.recphead, l.recpno3, l.recpfmt});
+        if (found == later.end()) {
+            later.insert(InvoiceKey{l.recphead, l.recpno3, l.recpfmt}, i);
+        } else {
+            next[i] = *found;
+            *found = i;
+        }
+    }
+    return next;
+}
 
 struct Walk {
     const SideDef& d;
@@ -407,14 +451,15 @@ void cleanLines(Register side, store::Cursor& it, const std::vector<RegisterLine
     const int decimals = core::markNumber(core::param::mark203_amtdec);
     int n = 0;
     for (bool more = it.goTop(); more && !it.eof(); more = it.skip(1)) {
-        it.replace(f.line_no, ++n);
-        it.replace(f.billno, billno);
-        it.replace(f.recpno, text(it, f.recphead) + text(it, f.recpno3));
+        if (number(it, f.line_no) != ++n)
+            it.replace(f.line_no, n);
+        setIfOther(it, f.billno, billno);
+        setIfOther(it, f.recpno, text(it, f.recphead) + text(it, f.recpno3));
         if (side == Register::Input) {
-            it.replace(f.wakerno, wakerno);
+            setIfOther(it, f.wakerno, wakerno);
         } else {
-            const int smoke = int(number(it, f.smoke));
-            if (smoke != 1 && smoke != 2)
+            const double smoke = number(it, f.smoke);
+            if (smoke != 0 && int(smoke) != 1 && int(smoke) != 2)
                 it.replace(f.smoke, 0);
         }
         amountTotal += store::round(number(it, f.amount), decimals);
@@ -519,11 +564,10 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
     Walk walk{d, side, prompter, context.passMark};
     const bool ctmByIdAlways = core::markIs(core::param::mark2_79_ctmbyid, "0");
 
-    // The places of the keyed lines by invoice, in grid order, for the duplicate inside the entry.
-    QHash<QString, std::vector<std::size_t>> places;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (d.duplicateFormats.contains(lines[i].recpfmt) && !lines[i].recphead.isEmpty())
-            places[invoiceKey(lines[i])].push_back(i);
+    const auto keyed = [&d](const RegisterLine& l) { return d.duplicateFormats.contains(l.recpfmt) && !l.recphead.isEmpty(); };
+    // For the duplicate inside the entry, and what the saved rows say of each line.
+    const std::vector<std::size_t> nextSame =
+        step == SaveStep::Write ? std::vector<std::size_t>() : nextOfSameInvoice(lines, keyed);
     const std::vector<LineFacts> facts =
         step == SaveStep::Write ? std::vector<LineFacts>() : readFacts(side, d, lines, billno, titleno, filingKind);
 
@@ -531,13 +575,11 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
     for (bool more = step != SaveStep::Write && it->goTop(); more && !it->eof(); more = it->skip(1), ++place) {
         const RegisterLine& l = lines[size_t(place)];
         const LineFacts& fact = facts[size_t(place)];
-        const bool keyed = d.duplicateFormats.contains(l.recpfmt) && !l.recphead.isEmpty();
-        if (keyed) {
-            const std::vector<std::size_t>& same = places[invoiceKey(l)];
-            const auto next = std::upper_bound(same.begin(), same.end(), std::size_t(place));
-            if (next != same.end()) {
+        if (keyed(l)) {
+            const std::size_t next = nextSame[size_t(place)];
+            if (next < lines.size()) {
                 say(QStringLiteral("W項次 [ %1 ] 此發票號碼[ %2 ] 跟 項次 [ %3 ]重覆")
-                        .arg(lineNoText(l.line_no), trackAndNumber(l), lineNoText(lines[*next].line_no)));
+                        .arg(lineNoText(l.line_no), trackAndNumber(l), lineNoText(lines[next].line_no)));
                 out.stoppedAt = invoiceOf(l);
                 return out;
             }
@@ -554,10 +596,10 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
                 if (answer != 6 && !walk.failed())
                     break;
             }
-            if (ctmByIdAlways || text(*it, "ctmno").isEmpty())
-                it->replace(QStringLiteral("ctmno"), fact.partner);
+            if (ctmByIdAlways || text(*it, fields.ctmno).isEmpty())
+                setIfOther(*it, fields.ctmno, fact.partner);
         } else {
-            it->replace(QStringLiteral("supno"), fact.partner);
+            setIfOther(*it, fields.supno, fact.partner);
         }
         const LineOutcome rules = checkLine(l, context, prompter);
         if (rules.stopped) {

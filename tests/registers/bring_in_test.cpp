@@ -33,18 +33,16 @@ void invoice(const QString& no, const char* date, int type, int taxmark, int out
          {no, QString::fromLatin1(date), type, taxmark, outmark, pmark, company, amount, tax, total});
 }
 
-QString describe(const QVariantMap& l)
+QString describe(const BroughtLine& l)
 {
-    return QStringList{l.value("recpfmt").toString(), l.value("taxno").toString(), l.value("recpno").toString(),
-                       QString::number(l.value("amount").toDouble()), QString::number(l.value("tax").toDouble()),
-                       l.value("tradeno").toString()}
+    return QStringList{l.line.recpfmt, l.line.taxno, l.recpno, QString::number(l.line.amount), QString::number(l.line.tax), l.tradeno}
         .join(QLatin1Char('/'));
 }
 
-QStringList describeAll(const QList<QVariantMap>& lines)
+QStringList describeAll(const std::vector<BroughtLine>& lines)
 {
     QStringList out;
-    for (const QVariantMap& l : lines)
+    for (const BroughtLine& l : lines)
         out << describe(l);
     return out;
 }
@@ -90,9 +88,9 @@ TEST_F(BringInTest, OutputDocumentsMapToFormatsTaxTypesAndFigures)
     EXPECT_EQ(describeAll(gatherOutputLines(april(true, false))).at(3), QStringLiteral("31/1/CD00000001/1000/0/"));
 
     test::setMark(187, QStringLiteral("1"), QStringLiteral("_xsysmark2"));
-    const QList<QVariantMap> lines = gatherOutputLines(april());
-    EXPECT_EQ(lines.first().value("smoke").toInt(), 1);
-    EXPECT_EQ(lines.at(1).value("idno").toString(), QStringLiteral("87654321"));
+    const std::vector<BroughtLine> lines = gatherOutputLines(april());
+    EXPECT_EQ(lines.front().line.smoke, 1);
+    EXPECT_EQ(lines.at(1).line.idno, QStringLiteral("87654321"));
 }
 
 TEST_F(BringInTest, InputDocumentsMapToFormats)
@@ -101,10 +99,10 @@ TEST_F(BringInTest, InputDocumentsMapToFormats)
                         "('CD00000005', '2026-04-02', 2, 1, 'C1', '123456769', 'P1', 1000, 0)"));
     exec(QStringLiteral("INSERT INTO ipbrecp (billno, datadate, titleno, recptype, idno, supno) VALUES ('R1', '2026-04-20', 'C1', 2, '12345676', 'P1')"));
     exec(QStringLiteral("INSERT INTO ipbritem (billno, recpno, recpdate, amount, tax, taxmark) VALUES ('R1', 'CD00000005', '2026-03-02', 100, 5, 4)"));
-    const QList<QVariantMap> lines = gatherInputLines(april());
+    const std::vector<BroughtLine> lines = gatherInputLines(april());
     EXPECT_EQ(describeAll(lines), (QStringList{"22/1/CD00000005/1000/0/", "24/F/CD00000005/100/5/R1"}));
-    EXPECT_EQ(lines.first().value("idno").toString(), QStringLiteral("12345676"));
-    EXPECT_EQ(lines.at(1).value("recpdate").toDate(), QDate(2026, 3, 2));
+    EXPECT_EQ(lines.front().line.idno, QStringLiteral("12345676"));
+    EXPECT_EQ(lines.at(1).line.recpdate, QDate(2026, 3, 2));
 }
 
 // A company with a bought range and track of April 2026 and 2,500 printed invoices of that
