@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace tav::registers {
@@ -159,17 +160,25 @@ Parts saveFurtherEntries(Register side, store::Cursor* h, const QString& headerA
     return out;
 }
 
+// The lines by number, invoices before returns before shipments, each source in its own order.
+// The places are sorted rather than the lines, which stay where they are until moved out once.
 std::vector<BroughtLine> ordered(std::vector<Source>& rows)
 {
-    std::stable_sort(rows.begin(), rows.end(), [](const Source& a, const Source& b) {
-        if (a.line.recpno != b.line.recpno)
-            return a.line.recpno < b.line.recpno;
-        return a.kind < b.kind;
-    });
+    const auto before = [&rows](std::size_t a, std::size_t b) {
+        const Source& x = rows[a];
+        const Source& y = rows[b];
+        if (x.line.recpno != y.line.recpno)
+            return x.line.recpno < y.line.recpno;
+        return x.kind < y.kind;
+    };
+    std::vector<std::size_t> places(rows.size());
+    std::iota(places.begin(), places.end(), std::size_t(0));
+    if (!std::is_sorted(places.begin(), places.end(), before))
+        std::stable_sort(places.begin(), places.end(), before);
     std::vector<BroughtLine> out;
     out.reserve(rows.size());
-    for (Source& s : rows)
-        out.push_back(std::move(s.line));
+    for (std::size_t p : places)
+        out.push_back(std::move(rows[p].line));
     return out;
 }
 

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -202,21 +203,27 @@ QString holderTest(const SideDef& d, const QStringList& v)
 
 // An entry's lines staged once in a temporary table for the set-based checks: per line
 // (`k`, its place) its track, number and format and whether the duplicate test covers it
-// (`tested`), what its bought-range test compares, and its business number as the partner
-// look-up takes it.
+// (`tested`); with a filing kind also what its bought-range test compares and its business
+// number as the partner look-up takes it (the duplicate test alone needs neither).
 std::unique_ptr<store::StagedRows> stageLines(const std::vector<RegisterLine>& lines,
-                                              const std::function<bool(const RegisterLine&)>& tested, const QString& filingKind)
+                                              const std::function<bool(const RegisterLine&)>& tested,
+                                              const std::optional<QString>& filingKind)
 {
-    auto staged = std::make_unique<store::StagedRows>(
-        QStringLiteral("save_lines"),
-        QStringList{"recphead", "recpno3", "recpfmt", "tested", "pbegin", "pend", "copies", "no8", "idno"});
+    auto staged = filingKind ? std::make_unique<store::StagedRows>(QStringLiteral("save_lines"),
+                                                                   QStringList{"recphead", "recpno3", "recpfmt", "tested", "pbegin",
+                                                                               "pend", "copies", "no8", "idno"})
+                             : std::make_unique<store::StagedRows>(QStringLiteral("save_keys"),
+                                                                   QStringList{"recphead", "recpno3", "recpfmt", "tested"});
     std::vector<QVariantList> rows;
     rows.reserve(lines.size());
     PeriodsByDay periods;
     for (const RegisterLine& l : lines) {
-        const RangeKey r = rangeKey(l, filingKind, &periods);
-        rows.push_back({given(l.recphead), given(l.recpno3), given(l.recpfmt), tested(l) ? 1 : 0, r.begin, r.end, r.copies, r.no8,
-                        given(l.idno.trimmed())});
+        QVariantList row{given(l.recphead), given(l.recpno3), given(l.recpfmt), tested(l) ? 1 : 0};
+        if (filingKind) {
+            const RangeKey r = rangeKey(l, *filingKind, &periods);
+            row << r.begin << r.end << r.copies << r.no8 << given(l.idno.trimmed());
+        }
+        rows.push_back(std::move(row));
     }
     staged->add(rows);
     return staged;
@@ -256,7 +263,7 @@ std::vector<QString> holdersOf(const SideDef& d, const store::StagedRows& staged
 std::vector<QString> otherEntriesHolding(const SideDef& d, const std::vector<RegisterLine>& lines,
                                          const std::function<bool(const RegisterLine&)>& tested, const QString& billno)
 {
-    return holdersOf(d, *stageLines(lines, tested, QString()), billno);
+    return holdersOf(d, *stageLines(lines, tested, std::nullopt), billno);
 }
 
 QString duplicateMessage(const SideDef& d, const QString& holder, const RegisterLine& l)
