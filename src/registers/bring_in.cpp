@@ -9,6 +9,7 @@
 #include "registers/line_figures.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -162,7 +163,7 @@ Parts saveFurtherEntries(Register side, store::Cursor* h, const QString& headerA
 
 // The lines by number, invoices before returns before shipments, each source in its own order.
 // The places are sorted rather than the lines, which stay where they are until moved out once.
-std::vector<BroughtLine> ordered(std::vector<Source>& rows)
+std::vector<BroughtLine> ordered(std::deque<Source>& rows)
 {
     const auto before = [&rows](std::size_t a, std::size_t b) {
         const Source& x = rows[a];
@@ -186,7 +187,7 @@ std::vector<BroughtLine> ordered(std::vector<Source>& rows)
 
 std::vector<BroughtLine> gatherOutputLines(const BringInRange& r)
 {
-    std::vector<Source> rows;
+    std::deque<Source> rows;   // grows without moving the lines
     const QVariantList range{r.titleno, isoDate(r.begin), isoDate(r.end)};
     eachRow(QStringLiteral("SELECT recpno, recpdate, recptype, taxmark, outmark, idno, ctmno, amount, tax, tamount FROM outrecp "
                            "WHERE pmark = 1 AND titleno = ? AND recpdate BETWEEN ? AND ? AND recpdate <> '' ORDER BY _rid"),
@@ -255,7 +256,7 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r)
 
 std::vector<BroughtLine> gatherInputLines(const BringInRange& r)
 {
-    std::vector<Source> rows;
+    std::deque<Source> rows;   // grows without moving the lines
     const QVariantList range{r.titleno, isoDate(r.begin), isoDate(r.end)};
     eachRow(QStringLiteral("SELECT recpno, recpdate, recptype, taxmark, %1, supno, amount, tax FROM inprecp "
                            "WHERE titleno = ? AND recpdate BETWEEN ? AND ? AND recpdate <> '' ORDER BY _rid")

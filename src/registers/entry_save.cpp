@@ -455,22 +455,28 @@ void cleanLines(Register side, store::Cursor& it, const std::vector<RegisterLine
     for (int recno = int(lines.size()); recno >= 1; --recno)
         if (!kept(lines[std::size_t(recno - 1)]) && it.goTo(recno))
             it.remove();
+    // The rows left are the kept lines in their order; what the lines hold is not read again.
+    std::vector<const RegisterLine*> keptLines;
+    keptLines.reserve(lines.size());
+    for (const RegisterLine& l : lines)
+        if (kept(l))
+            keptLines.push_back(&l);
     const int decimals = core::markNumber(core::param::mark203_amtdec);
-    int n = 0;
-    for (bool more = it.goTop(); more && !it.eof(); more = it.skip(1)) {
-        if (number(it, f.line_no) != ++n)
+    std::size_t k = 0;
+    for (bool more = it.goTop(); more && !it.eof() && k < keptLines.size(); more = it.skip(1), ++k) {
+        const RegisterLine& l = *keptLines[k];
+        const int n = int(k + 1);
+        if (l.line_no != n)
             it.replace(f.line_no, n);
         setIfOther(it, f.billno, billno);
-        setIfOther(it, f.recpno, text(it, f.recphead) + text(it, f.recpno3));
+        setIfOther(it, f.recpno, l.recphead + l.recpno3);
         if (side == Register::Input) {
             setIfOther(it, f.wakerno, wakerno);
-        } else {
-            const double smoke = number(it, f.smoke);
-            if (smoke != 0 && int(smoke) != 1 && int(smoke) != 2)
-                it.replace(f.smoke, 0);
+        } else if (l.smoke != 1 && l.smoke != 2 && number(it, f.smoke) != 0) {
+            it.replace(f.smoke, 0);
         }
-        amountTotal += store::round(number(it, f.amount), decimals);
-        taxTotal += store::round(number(it, f.tax), decimals);
+        amountTotal += store::round(l.amount, decimals);
+        taxTotal += store::round(l.tax, decimals);
     }
 }
 
