@@ -1,6 +1,7 @@
 #include "registers/bring_in.h"
 
 #include "core/param_catalogue.h"
+#include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
@@ -12,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace tav::registers {
@@ -110,6 +112,24 @@ struct Parts {
     QString stoppedAt;    // the invoice of that entry that did
 };
 
+// The item view `view` with only the fields a further entry's lines are given (by
+// replaceLines) and written (by the save), and its keys: the other fields of a new line are
+// blank, as the table's defaults store them, and the lines are read by no window.
+std::optional<store::ViewDef> furtherLinesView(const QString& view)
+{
+    const store::ViewDef* full = store::findView(view);
+    if (!full)
+        return std::nullopt;
+    static const QStringList given{"billno", "line_no", "recpno", "recphead", "recpno3", "recpdate", "idno", "recpfmt",
+                                   "taxno", "ctmno", "supno", "tradeno", "amount", "tax", "smoke", "wakerno"};
+    store::ViewDef narrow = *full;
+    std::erase_if(narrow.columns, [&narrow](const store::FieldDef& f) {
+        return !given.contains(f.name, Qt::CaseInsensitive) && !narrow.keyFields.contains(f.name, Qt::CaseInsensitive) &&
+               !narrow.order.contains(f.name, Qt::CaseInsensitive) && f.name.compare(narrow.filterField, Qt::CaseInsensitive) != 0;
+    });
+    return narrow;
+}
+
 // The entries beyond the first, made as new entries of the header `h`, each in a session of
 // its own: every entry's questions and checks first, then all of them saved in one
 // transaction, or none.
@@ -118,10 +138,11 @@ Parts saveFurtherEntries(Register side, store::Cursor* h, const QString& headerA
 {
     Parts out;
     std::vector<std::unique_ptr<store::DataSession>> sessions;
+    const std::optional<store::ViewDef> lineView = furtherLinesView(itemAlias);
     for (std::size_t e = 1; e < entries.size(); ++e) {
         auto session = std::make_unique<store::DataSession>();
         store::Cursor* eh = session->openView(headerAlias);
-        store::Cursor* ei = eh ? session->openView(itemAlias) : nullptr;
+        store::Cursor* ei = eh && lineView ? session->openView(*lineView, itemAlias) : nullptr;
         bool made = ei && eh->append();
         for (const char* f : {"titleno", "monthno", "datadate", "wakerno", "chktran", "chktax"})
             if (made && eh->fieldIndex(QLatin1String(f)) >= 0)

@@ -150,6 +150,31 @@ TEST_F(LargePeriod, APeriodOf2500InvoicesFillsThreeEntries)
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toInt(), 2500);
 }
 
+TEST_F(LargePeriod, AFurtherEntryStoresItsLinesAsTheEntryOnScreenDoes)
+{
+    test::Boxes boxes;
+    boxes.expect(QStringLiteral("帶入資料共 2500 項，已分成 3 筆資料，另 2 筆已存檔"));
+    bringIn(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), april(), msgboxPrompter());
+    ASSERT_EQ(saveEntry(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), true, msgboxPrompter()).result,
+              SaveResult::Saved);
+    // Line 7 of a further entry and of the entry saved from the screen: every stored value
+    // and its type alike but the entry and the invoice number.
+    int compared = 0;
+    store::Statement columns = store::connection().statement(QStringLiteral("SELECT name FROM pragma_table_info('trecitem')"));
+    ASSERT_TRUE(columns.exec());
+    while (columns.next()) {
+        const QString c = columns.value(0).toString();
+        if (QStringList{"_rid", "billno", "recpno", "recpno3"}.contains(c))
+            continue;
+        const QString sql = QStringLiteral("SELECT quote(%1) FROM trecitem WHERE billno = ? AND line_no = 7").arg(c);
+        EXPECT_EQ(store::connection().scalar(sql, {QStringLiteral("T00002")}).toString(),
+                  store::connection().scalar(sql, {QStringLiteral("T00003")}).toString())
+            << c.toStdString();
+        ++compared;
+    }
+    EXPECT_GT(compared, 30);
+}
+
 TEST_F(LargePeriod, ANoInTheThirdEntrySavesNoneAndNamesTheInvoice)
 {
     // AB00002100 is line 102 of the third entry (AB00001999 to AB00002500).
