@@ -329,19 +329,36 @@ bool replaceLines(store::Cursor& items, std::span<const BroughtLine> lines)
     for (bool more = items.goBottom(); more && !items.eof(); more = items.goBottom())
         if (!items.remove())
             return false;
-    // The fields' places, found once; a field the line table lacks (-1) is passed over.
+    // The fields' places, found once; a field the line table lacks (-1) is passed over, and a
+    // field not given stays blank.
     const auto place = [&items](const char* name) { return items.fieldIndex(QLatin1String(name)); };
     const int recpno = place("recpno"), recphead = place("recphead"), recpno3 = place("recpno3"), recpdate = place("recpdate"),
               idno = place("idno"), recpfmt = place("recpfmt"), taxno = place("taxno"), ctmno = place("ctmno"),
               supno = place("supno"), tradeno = place("tradeno"), amount = place("amount"), tax = place("tax"),
               smoke = place("smoke"), lineNo = place("line_no");
-    const auto set = [&items](int field, const QVariant& value) { return field < 0 || items.replace(field, value); };
+    const qsizetype width = qsizetype(items.fields().size());
     for (const BroughtLine& b : lines) {
         const RegisterLine& l = b.line;
-        if (!items.append() || !set(recpno, b.recpno) || !set(recphead, l.recphead) || !set(recpno3, l.recpno3) ||
-            !set(recpdate, l.recpdate) || !set(idno, l.idno) || !set(recpfmt, l.recpfmt) || !set(taxno, l.taxno) ||
-            !set(ctmno, b.ctmno) || !set(supno, b.supno) || !set(tradeno, b.tradeno) || !set(amount, l.amount) ||
-            !set(tax, l.tax) || !set(smoke, l.smoke) || !set(lineNo, l.line_no))
+        QVariantList row(width);
+        const auto set = [&row](int field, QVariant value) {
+            if (field >= 0)
+                row[field] = std::move(value);
+        };
+        set(recpno, b.recpno);
+        set(recphead, l.recphead);
+        set(recpno3, l.recpno3);
+        set(recpdate, l.recpdate);
+        set(idno, l.idno);
+        set(recpfmt, l.recpfmt);
+        set(taxno, l.taxno);
+        set(ctmno, b.ctmno);
+        set(supno, b.supno);
+        set(tradeno, b.tradeno);
+        set(amount, l.amount);
+        set(tax, l.tax);
+        set(smoke, l.smoke);
+        set(lineNo, l.line_no);
+        if (!items.appendRow(row))
             return false;
     }
     items.goTop();
