@@ -230,7 +230,8 @@ std::unique_ptr<store::StagedRows> stageLines(const std::vector<RegisterLine>& l
 }
 
 // Runs `sql` once over the staged lines: each result row gives a line's place and its value.
-// Lines without a result keep an invalid value.
+// Lines without a result keep an invalid value (the duplicate and bought-range tests give only
+// the lines found, so that the common case hands back no rows).
 std::vector<QVariant> perLine(const QString& sql, const QVariantList& params, std::size_t count)
 {
     std::vector<QVariant> out(count);
@@ -250,7 +251,7 @@ std::vector<QVariant> perLine(const QString& sql, const QVariantList& params, st
 std::vector<QString> holdersOf(const SideDef& d, const store::StagedRows& staged, const QString& billno)
 {
     const std::vector<QVariant> found = perLine(
-        QStringLiteral("SELECT s.k, %1 FROM %2 s WHERE s.tested = 1")
+        QStringLiteral("SELECT k, holder FROM (SELECT s.k, %1 AS holder FROM %2 s WHERE s.tested = 1) WHERE holder IS NOT NULL")
             .arg(holderTest(d, {"s.recphead", "s.recpno3", "s.recpfmt"}), staged.table()),
         {given(billno)}, std::size_t(staged.count()));
     std::vector<QString> out;
@@ -277,13 +278,13 @@ QString duplicateMessage(const SideDef& d, const QString& holder, const Register
 std::vector<bool> rangesOf(const QString& titleno, const store::StagedRows& staged)
 {
     const std::vector<QVariant> found = perLine(
-        QStringLiteral("SELECT s.k, %1 FROM %2 s")
+        QStringLiteral("SELECT s.k, 1 FROM %2 s WHERE NOT %1")
             .arg(boughtRangeTest({"s.pbegin", "s.pend", "s.copies", "s.recphead", "s.no8"}), staged.table()),
         {titleno}, std::size_t(staged.count()));
-    std::vector<bool> out;
+    std::vector<bool> out;   // the statement names the lines outside
     out.reserve(found.size());
     for (const QVariant& v : found)
-        out.push_back(v.toInt() == 1);
+        out.push_back(!v.isValid());
     return out;
 }
 
