@@ -218,7 +218,9 @@ std::unique_ptr<store::StagedRows> stageLines(const std::vector<RegisterLine>& l
     rows.reserve(lines.size());
     PeriodsByDay periods;
     for (const RegisterLine& l : lines) {
-        QVariantList row{given(l.recphead), given(l.recpno3), given(l.recpfmt), tested(l) ? 1 : 0};
+        QVariantList row;
+        row.reserve(filingKind ? 9 : 4);
+        row << given(l.recphead) << given(l.recpno3) << given(l.recpfmt) << (tested(l) ? 1 : 0);
         if (filingKind) {
             const RangeKey r = rangeKey(l, *filingKind, &periods);
             row << r.begin << r.end << r.copies << r.no8 << given(l.idno.trimmed());
