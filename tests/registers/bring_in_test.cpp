@@ -47,6 +47,29 @@ QStringList describeAll(const std::vector<BroughtLine>& lines)
     return out;
 }
 
+// The columns of line `lineNo` of two entries whose stored values or types differ, other than
+// the entry and the invoice number.
+QStringList differingColumns(const QString& table, const QString& entryA, const QString& entryB, int lineNo)
+{
+    QStringList out;
+    int compared = 0;
+    store::Statement columns = store::connection().statement(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    EXPECT_TRUE(columns.bind({table}) && columns.exec());
+    while (columns.next()) {
+        const QString c = columns.value(0).toString();
+        if (QStringList{"_rid", "billno", "recpno", "recpno3"}.contains(c))
+            continue;
+        const QString sql = QStringLiteral("SELECT quote(%1) FROM %2 WHERE billno = ? AND line_no = ?").arg(c, table);
+        const QString a = store::connection().scalar(sql, {entryA, lineNo}).toString();
+        const QString b = store::connection().scalar(sql, {entryB, lineNo}).toString();
+        if (a != b || a.isEmpty())
+            out << c + QLatin1Char(':') + a + QStringLiteral(" / ") + b;
+        ++compared;
+    }
+    EXPECT_GT(compared, 20);
+    return out;
+}
+
 class BringInTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -157,22 +180,36 @@ TEST_F(LargePeriod, AFurtherEntryStoresItsLinesAsTheEntryOnScreenDoes)
     bringIn(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), april(), msgboxPrompter());
     ASSERT_EQ(saveEntry(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), true, msgboxPrompter()).result,
               SaveResult::Saved);
-    // Line 7 of a further entry and of the entry saved from the screen: every stored value
-    // and its type alike but the entry and the invoice number.
-    int compared = 0;
-    store::Statement columns = store::connection().statement(QStringLiteral("SELECT name FROM pragma_table_info('trecitem')"));
-    ASSERT_TRUE(columns.exec());
-    while (columns.next()) {
-        const QString c = columns.value(0).toString();
-        if (QStringList{"_rid", "billno", "recpno", "recpno3"}.contains(c))
-            continue;
-        const QString sql = QStringLiteral("SELECT quote(%1) FROM trecitem WHERE billno = ? AND line_no = 7").arg(c);
-        EXPECT_EQ(store::connection().scalar(sql, {QStringLiteral("T00002")}).toString(),
-                  store::connection().scalar(sql, {QStringLiteral("T00003")}).toString())
-            << c.toStdString();
-        ++compared;
-    }
-    EXPECT_GT(compared, 30);
+    EXPECT_EQ(differingColumns(QStringLiteral("trecitem"), QStringLiteral("T00002"), QStringLiteral("T00003"), 7), QStringList());
+}
+
+TEST_F(BringInTest, AFurtherInputEntryStoresItsLinesAsTheEntryOnScreenDoes)
+{
+    test::setMark(308, QStringLiteral("0"));
+    test::setMark(309, QStringLiteral("P"));
+    exec(QStringLiteral("INSERT INTO ga.company (titleno, busitypeno) VALUES ('C1', '1')"));
+    exec(QStringLiteral("INSERT INTO rphitem (monthno, taxtype, recphead) VALUES ('11504', '3', 'AB')"));
+    exec(QStringLiteral("INSERT INTO st.sup (supno, idno) VALUES ('P1', '12345676')"));
+    store::connection().exec(QStringLiteral("BEGIN"));
+    for (int i = 1; i <= 1000; ++i)
+        exec(QStringLiteral("INSERT INTO inprecp (recpno, recpdate, recptype, taxmark, titleno, idno, supno, amount, tax) "
+                            "VALUES (?, '2026-04-10', 1, 1, 'C1', '12345676', 'P1', 1000, 50)"),
+             {QStringLiteral("AB%1").arg(i, 8, 10, QLatin1Char('0'))});
+    store::connection().exec(QStringLiteral("COMMIT"));
+    store::DataSession session;
+    store::Cursor* h = session.openView(QStringLiteral("elsrecp_v"));
+    ASSERT_TRUE(h && session.openView(QStringLiteral("elsritem_v")) && h->append());
+    h->replace(QStringLiteral("titleno"), QStringLiteral("C1"));
+    h->replace(QStringLiteral("monthno"), QStringLiteral("11504"));
+    h->replace(QStringLiteral("datadate"), QDate(2026, 4, 30));
+    session.requery(QStringLiteral("elsritem_v"));
+    test::Boxes boxes;
+    boxes.expect(QStringLiteral("帶入資料共 1000 項，已分成 2 筆資料，另 1 筆已存檔"));
+    bringIn(Register::Input, session, QStringLiteral("elsrecp_v"), QStringLiteral("elsritem_v"), april(), msgboxPrompter());
+    const EntrySave s = saveEntry(Register::Input, session, QStringLiteral("elsrecp_v"), QStringLiteral("elsritem_v"), true, msgboxPrompter());
+    ASSERT_EQ(s.result, SaveResult::Saved) << s.message.toStdString();
+    EXPECT_EQ(s.billno, QStringLiteral("P00002"));
+    EXPECT_EQ(differingColumns(QStringLiteral("elsritem"), QStringLiteral("P00001"), QStringLiteral("P00002"), 1), QStringList());
 }
 
 TEST_F(LargePeriod, ANoInTheThirdEntrySavesNoneAndNamesTheInvoice)
