@@ -4,6 +4,7 @@
 #include "core/init.h"
 #include "core/locking.h"
 #include "core/param_catalogue.h"
+#include "import/work_fields.h"
 #include "platform/store/bind_kept.h"
 #include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
@@ -29,28 +30,42 @@ constexpr int kYes = 6;
 const QStringList kKeyedFormats{QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("35")};
 
 QString str(const WorkLine& w, const char* f) { return w.value(QLatin1String(f)).toString().trimmed(); }
-double num(const WorkLine& w, const char* f) { return w.value(QLatin1String(f)).toDouble(); }
 QString lineNoText(double n) { return QString::number(qint64(n)); }
 
-RegisterLine ruleLine(const WorkLine& w)
+// The fields the line rules read, by place.
+enum RuleField { LineNo, Recpfmt, Recpdate, Recphead, Recpno3, Erecpno, Amount, Tax, Idno, Totbill, Taxno, Tmark, Recpnoe, Staxno, Smoke };
+
+// The lines as the rules see them (texts trimmed), each line read once.
+std::vector<RegisterLine> ruleLines(const QList<WorkLine>& lines)
 {
-    RegisterLine l;
-    l.line_no = num(w, "line_no");
-    l.recpfmt = str(w, "recpfmt");
-    l.recpdate = w.value(QStringLiteral("recpdate")).toDate();
-    l.recphead = str(w, "recphead");
-    l.recpno3 = str(w, "recpno3");
-    l.erecpno = str(w, "erecpno");
-    l.amount = num(w, "amount");
-    l.tax = num(w, "tax");
-    l.idno = str(w, "idno");
-    l.totbill = num(w, "totbill");
-    l.taxno = str(w, "taxno");
-    l.tmark = int(num(w, "tmark"));
-    l.recpnoe = str(w, "recpnoe");
-    l.staxno = str(w, "staxno");
-    l.smoke = int(num(w, "smoke"));
-    return l;
+    static const WorkFields fields({QStringLiteral("line_no"), QStringLiteral("recpfmt"), QStringLiteral("recpdate"),
+                                    QStringLiteral("recphead"), QStringLiteral("recpno3"), QStringLiteral("erecpno"),
+                                    QStringLiteral("amount"), QStringLiteral("tax"), QStringLiteral("idno"), QStringLiteral("totbill"),
+                                    QStringLiteral("taxno"), QStringLiteral("tmark"), QStringLiteral("recpnoe"),
+                                    QStringLiteral("staxno"), QStringLiteral("smoke")});
+    std::vector<RegisterLine> out;
+    out.reserve(size_t(lines.size()));
+    std::vector<const QVariant*> v;
+    for (const WorkLine& w : lines) {
+        fields.read(w, v);
+        RegisterLine& l = out.emplace_back();
+        l.line_no = v[LineNo]->toDouble();
+        l.recpfmt = v[Recpfmt]->toString().trimmed();
+        l.recpdate = v[Recpdate]->toDate();
+        l.recphead = v[Recphead]->toString().trimmed();
+        l.recpno3 = v[Recpno3]->toString().trimmed();
+        l.erecpno = v[Erecpno]->toString().trimmed();
+        l.amount = v[Amount]->toDouble();
+        l.tax = v[Tax]->toDouble();
+        l.idno = v[Idno]->toString().trimmed();
+        l.totbill = v[Totbill]->toDouble();
+        l.taxno = v[Taxno]->toString().trimmed();
+        l.tmark = int(v[Tmark]->toDouble());
+        l.recpnoe = v[Recpnoe]->toString().trimmed();
+        l.staxno = v[Staxno]->toString().trimmed();
+        l.smoke = int(v[Smoke]->toDouble());
+    }
+    return out;
 }
 
 bool keyed(const RegisterLine& l) { return kKeyedFormats.contains(l.recpfmt) && !l.recphead.isEmpty(); }
@@ -123,7 +138,8 @@ WorkLine lineOf(const store::Cursor& cursor)
 
 // Appends lines `first` to `last` (not included) to `trecitem` as the entry `billno`,
 // numbered from 1, each field checked by its type first: one prepared statement for the
-// rows of a new entry.
+// rows of a new entry, each line read once, a field the line does not carry bound blank
+// (and left bound while the next lines lack it too).
 bool appendLines(const QList<WorkLine>& lines, qsizetype first, qsizetype last, const QString& billno, QString& error)
 {
     const store::TableDef* def = store::findTable(QStringLiteral("trecitem"));
@@ -135,25 +151,34 @@ bool appendLines(const QList<WorkLine>& lines, qsizetype first, qsizetype last, 
     store::Statement q = store::connection().statement(QStringLiteral("INSERT INTO trecitem (%1) VALUES (%2)")
                                                            .arg(names.join(QStringLiteral(", ")),
                                                                 QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
-    std::vector<QVariant> blanks;   // a field the line does not carry is bound blank
-    for (const store::FieldDef& f : def->fields)
-        blanks.push_back(store::boundValue(f, store::blankValue(f)));
+    const int billnoAt = int(names.indexOf(QStringLiteral("billno")));
+    const int lineNoAt = int(names.indexOf(QStringLiteral("line_no")));
+    const WorkFields fields(names);
+    std::vector<const QVariant*> given;
+    std::vector<bool> blankBound(def->fields.size(), false);
+    if (billnoAt >= 0)
+        q.bindValue(billnoAt, QVariant(billno));
     for (qsizetype i = first; i < last; ++i) {
+        fields.read(lines[i], given);
         for (int n = 0; n < int(def->fields.size()); ++n) {
             const store::FieldDef& f = def->fields[size_t(n)];
-            if (f.name == QLatin1String("billno") || f.name == QLatin1String("line_no")) {
-                q.bindValue(n, f.name == QLatin1String("billno") ? QVariant(billno) : QVariant(qlonglong(i - first + 1)));
+            if (n == billnoAt)
+                continue;
+            if (n == lineNoAt) {
+                q.bindInt(n, qint64(i - first + 1));
                 continue;
             }
-            const auto given = lines[i].constFind(f.name);
-            if (given == lines[i].constEnd()) {
-                q.bindValue(n, blanks[size_t(n)]);
+            if (!WorkFields::held(given[size_t(n)])) {
+                if (!blankBound[size_t(n)])
+                    q.bindValue(n, store::boundValue(f, store::blankValue(f)));
+                blankBound[size_t(n)] = true;
                 continue;
             }
             QVariant kept;
-            if (!store::normaliseValue(f, *given, kept, &error))
+            if (!store::normaliseValue(f, *given[size_t(n)], kept, &error))
                 return false;
             store::bindKept(q, n, f, kept);
+            blankBound[size_t(n)] = false;
         }
         if (!q.exec()) {
             error = q.lastError();
@@ -188,12 +213,9 @@ QList<WorkLine> mergedLines(QList<WorkLine> saved, const QList<WorkLine>& work)
 
 // The checks of the lines before anything is written: duplicates in the list, the bought
 // range and the line rules. False when the save stops.
-bool checkLines(const QList<WorkLine>& lines, const QString& titleno, const QString& filingKind,
+bool checkLines(const std::vector<RegisterLine>& rule, const QString& titleno, const QString& filingKind,
                 const registers::Prompter& say)
 {
-    std::vector<RegisterLine> rule;
-    for (const WorkLine& w : lines)
-        rule.push_back(ruleLine(w));
     registers::RuleContext context;
     context.side = Register::Output;
     context.salesImport = true;
@@ -204,23 +226,35 @@ bool checkLines(const QList<WorkLine>& lines, const QString& titleno, const QStr
         const auto found = tracks.constFind(key);
         return found != tracks.constEnd() ? *found : *tracks.insert(key, registers::trackExists(taxtype, monthno, recphead));
     };
-    // The lines of each track, number and format, in list order.
-    QHash<QString, QList<size_t>> groups;
-    for (size_t i = 0; i < rule.size(); ++i)
-        if (keyed(rule[i]))
-            groups[trackAndNumber(rule[i]) + rule[i].recpfmt].append(i);
+    // For each line that shares its track, number and format with another, the line it is
+    // named beside: the group's second for its first, the group's first for the others.
+    constexpr size_t kAlone = size_t(-1);
+    std::vector<size_t> beside(rule.size(), kAlone);
+    {
+        QHash<QString, size_t> firstOf;
+        firstOf.reserve(qsizetype(rule.size()));
+        for (size_t i = 0; i < rule.size(); ++i) {
+            if (!keyed(rule[i]))
+                continue;
+            const QString key = trackAndNumber(rule[i]) + rule[i].recpfmt;
+            const auto found = firstOf.constFind(key);
+            if (found == firstOf.constEnd()) {
+                firstOf.insert(key, i);
+                continue;
+            }
+            if (beside[*found] == kAlone)
+                beside[*found] = i;
+            beside[i] = *found;
+        }
+    }
     // The bought-range test of every line by one statement, asked about in line order.
     const std::vector<bool> inRange = registers::inBoughtRanges(titleno, filingKind, rule);
     for (size_t i = 0; i < rule.size(); ++i) {
         const RegisterLine& l = rule[i];
-        if (keyed(l)) {
-            const QList<size_t>& group = groups[trackAndNumber(l) + l.recpfmt];
-            if (group.size() > 1) {
-                const RegisterLine& o = rule[group[0] == i ? group[1] : group[0]];
-                say(QStringLiteral("W項次 [ %1 ] 此發票號碼[ %2 ] 跟 項次 [ %3 ]重覆")
-                        .arg(lineNoText(l.line_no), trackAndNumber(l), lineNoText(o.line_no)));
-                return false;
-            }
+        if (beside[i] != kAlone) {
+            say(QStringLiteral("W項次 [ %1 ] 此發票號碼[ %2 ] 跟 項次 [ %3 ]重覆")
+                    .arg(lineNoText(l.line_no), trackAndNumber(l), lineNoText(rule[beside[i]].line_no)));
+            return false;
         }
         if (!inRange[i] &&
             say(QStringLiteral("Y項次 [ %1 ] 沒有此發票的資料(發票購買設定內)，是否要繼續?").arg(lineNoText(l.line_no))) != kYes)
@@ -233,26 +267,26 @@ bool checkLines(const QList<WorkLine>& lines, const QString& titleno, const QStr
 
 // The entry that holds one of the lines' invoice numbers, other than `own`; the message.
 // Many lines are tested by one read of the saved lines of their tracks and number range.
-QString heldElsewhere(const QList<WorkLine>& lines, const QString& own)
+QString heldElsewhere(const std::vector<RegisterLine>& rule, const QString& own)
 {
-    std::vector<RegisterLine> keyedLines;
-    for (const WorkLine& w : lines)
-        if (const RegisterLine l = ruleLine(w); keyed(l))
-            keyedLines.push_back(l);
+    std::vector<const RegisterLine*> keyedLines;
+    for (const RegisterLine& l : rule)
+        if (keyed(l))
+            keyedLines.push_back(&l);
     if (keyedLines.empty())
         return QString();
     if (keyedLines.size() < 50) {
-        for (const RegisterLine& l : keyedLines)
-            if (const QString holder = registers::otherEntryHolding(Register::Output, l, own); !holder.isEmpty())
-                return duplicateMessage(holder, l);
+        for (const RegisterLine* l : keyedLines)
+            if (const QString holder = registers::otherEntryHolding(Register::Output, *l, own); !holder.isEmpty())
+                return duplicateMessage(holder, *l);
         return QString();
     }
-    QString lowHead = keyedLines[0].recphead, highHead = lowHead, lowNumber = keyedLines[0].recpno3, highNumber = lowNumber;
-    for (const RegisterLine& l : keyedLines) {
-        lowHead = std::min(lowHead, l.recphead);
-        highHead = std::max(highHead, l.recphead);
-        lowNumber = std::min(lowNumber, l.recpno3);
-        highNumber = std::max(highNumber, l.recpno3);
+    QString lowHead = keyedLines[0]->recphead, highHead = lowHead, lowNumber = keyedLines[0]->recpno3, highNumber = lowNumber;
+    for (const RegisterLine* l : keyedLines) {
+        lowHead = std::min(lowHead, l->recphead);
+        highHead = std::max(highHead, l->recphead);
+        lowNumber = std::min(lowNumber, l->recpno3);
+        highNumber = std::max(highNumber, l->recpno3);
     }
     QString sql = QStringLiteral("SELECT recphead, recpno3, recpfmt, billno FROM trecitem WHERE recphead BETWEEN ? AND ? "
                                  "AND recpfmt IN ('31', '32', '35') AND billno <> ?");
@@ -274,10 +308,10 @@ QString heldElsewhere(const QList<WorkLine>& lines, const QString& own)
             else if (billno < *it)
                 *it = billno;
         }
-    for (const RegisterLine& l : keyedLines) {
-        const auto it = holders.constFind(l.recphead + QLatin1Char('|') + l.recpno3 + QLatin1Char('|') + l.recpfmt);
+    for (const RegisterLine* l : keyedLines) {
+        const auto it = holders.constFind(l->recphead + QLatin1Char('|') + l->recpno3 + QLatin1Char('|') + l->recpfmt);
         if (it != holders.constEnd())
-            return duplicateMessage(*it, l);
+            return duplicateMessage(*it, *l);
     }
     return QString();
 }
@@ -310,18 +344,21 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
             w[QStringLiteral("taxno")] = header.taxno.trimmed();
         if (header.defaultFormat || header.olderFile)
             w[QStringLiteral("recpfmt")] = header.recpfmt.trimmed();
-        w[QStringLiteral("recpno")] = str(w, "recphead") + str(w, "recpno3");
     }
+    // The lines as the rules read them, kept beside the work lines while the save goes.
+    std::vector<RegisterLine> rule = ruleLines(lines);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        lines[i][QStringLiteral("recpno")] = rule[size_t(i)].recphead + rule[size_t(i)].recpno3;
     if (!header.olderFile)
-        for (const WorkLine& w : lines) {
-            if (str(w, "taxno").isEmpty()) {
+        for (const RegisterLine& l : rule) {
+            if (l.taxno.isEmpty()) {
                 say(QStringLiteral("W項次 [ %1 ] 的課稅別沒有輸入；課稅別應為 1、2、3、F 或 D，"
-                                   "或勾選「預設稅別」並選擇課稅別").arg(lineNoText(num(w, "line_no"))));
+                                   "或勾選「預設稅別」並選擇課稅別").arg(lineNoText(l.line_no)));
                 return out;
             }
-            if (str(w, "recpfmt").isEmpty()) {
+            if (l.recpfmt.isEmpty()) {
                 say(QStringLiteral("W項次 [ %1 ] 的格式沒有輸入；格式應為 31 到 38 的格式代號，"
-                                   "或勾選「預設格式」並選擇格式").arg(lineNoText(num(w, "line_no"))));
+                                   "或勾選「預設格式」並選擇格式").arg(lineNoText(l.line_no)));
                 return out;
             }
         }
@@ -335,15 +372,26 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
         store::connection().scalar(QStringLiteral("SELECT busitypeno FROM ga.company WHERE titleno = ? LIMIT 1"), {titleno}).toString().trimmed();
     if (filingKind.isEmpty())
         filingKind = QStringLiteral("1");
-    if (!checkLines(lines, titleno, filingKind, say))
+    if (!checkLines(rule, titleno, filingKind, say))
         return out;
 
-    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const WorkLine& w) { return num(w, "line_no") == 0; }), lines.end());
+    // Lines still numbered 0 are not saved.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (rule[size_t(i)].line_no != 0) {
+            if (kept != i) {
+                lines[kept] = std::move(lines[i]);
+                rule[size_t(kept)] = std::move(rule[size_t(i)]);
+            }
+            ++kept;
+        }
+    lines.erase(lines.begin() + kept, lines.end());
+    rule.resize(size_t(kept));
     const bool serialNumbering = core::markIs(core::param::mark306_outregmode, "0");
     store::DataSession session;
     store::Cursor* lockedHeader = nullptr;
     if (merge) {
-        const QString held = heldElsewhere(lines, oldBillno);
+        const QString held = heldElsewhere(rule, oldBillno);
         if (!held.isEmpty()) {
             say(held);
             return out;
@@ -403,7 +451,7 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
         if (!ok)
             refusal = QStringLiteral("S存檔不成功,請重存!");
         if (ok)
-            refusal = heldElsewhere(lines, merge ? oldBillno : QString());
+            refusal = heldElsewhere(rule, merge ? oldBillno : QString());
         checkRefused = !refusal.isEmpty();
         ok = ok && refusal.isEmpty();
         if (ok && merge) {
