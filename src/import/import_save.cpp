@@ -38,11 +38,10 @@ enum RuleField { LineNo, Recpfmt, Recpdate, Recphead, Recpno3, Erecpno, Amount, 
 // The lines as the rules see them (texts trimmed), each line read once.
 std::vector<RegisterLine> ruleLines(const QList<WorkLine>& lines)
 {
-    static const WorkFields fields({QStringLiteral("line_no"), QStringLiteral("recpfmt"), QStringLiteral("recpdate"),
-                                    QStringLiteral("recphead"), QStringLiteral("recpno3"), QStringLiteral("erecpno"),
-                                    QStringLiteral("amount"), QStringLiteral("tax"), QStringLiteral("idno"), QStringLiteral("totbill"),
-                                    QStringLiteral("taxno"), QStringLiteral("tmark"), QStringLiteral("recpnoe"),
-                                    QStringLiteral("staxno"), QStringLiteral("smoke")});
+    WorkFields fields({QStringLiteral("line_no"), QStringLiteral("recpfmt"), QStringLiteral("recpdate"), QStringLiteral("recphead"),
+                       QStringLiteral("recpno3"), QStringLiteral("erecpno"), QStringLiteral("amount"), QStringLiteral("tax"),
+                       QStringLiteral("idno"), QStringLiteral("totbill"), QStringLiteral("taxno"), QStringLiteral("tmark"),
+                       QStringLiteral("recpnoe"), QStringLiteral("staxno"), QStringLiteral("smoke")});
     std::vector<RegisterLine> out;
     out.reserve(size_t(lines.size()));
     std::vector<const QVariant*> v;
@@ -73,6 +72,22 @@ bool keyed(const RegisterLine& l) { return kKeyedFormats.contains(l.recpfmt) && 
 QString trackAndNumber(const RegisterLine& l)
 {
     return l.recphead.leftJustified(2, QLatin1Char(' '), true) + l.recpno3.leftJustified(8, QLatin1Char(' '), true);
+}
+
+// trackAndNumber(l) followed by the format, built in one piece: the key under which lines
+// of the same invoice meet.
+QString invoiceKey(const RegisterLine& l)
+{
+    QString key;
+    key.reserve(10 + l.recpfmt.size());
+    const auto justified = [&key](const QString& s, qsizetype width) {
+        key.append(QStringView(s).left(width));
+        key.resize(key.size() + width - std::min(s.size(), width), QLatin1Char(' '));
+    };
+    justified(l.recphead, 2);
+    justified(l.recpno3, 8);
+    key.append(l.recpfmt);
+    return key;
 }
 
 QString duplicateMessage(const QString& holder, const RegisterLine& l)
@@ -153,7 +168,7 @@ bool appendLines(const QList<WorkLine>& lines, qsizetype first, qsizetype last, 
                                                                 QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
     const int billnoAt = int(names.indexOf(QStringLiteral("billno")));
     const int lineNoAt = int(names.indexOf(QStringLiteral("line_no")));
-    const WorkFields fields(names);
+    WorkFields fields(names);
     std::vector<const QVariant*> given;
     std::vector<bool> blankBound(def->fields.size(), false);
     if (billnoAt >= 0)
@@ -236,7 +251,7 @@ bool checkLines(const std::vector<RegisterLine>& rule, const QString& titleno, c
         for (size_t i = 0; i < rule.size(); ++i) {
             if (!keyed(rule[i]))
                 continue;
-            const QString key = trackAndNumber(rule[i]) + rule[i].recpfmt;
+            const QString key = invoiceKey(rule[i]);
             const auto found = firstOf.constFind(key);
             if (found == firstOf.constEnd()) {
                 firstOf.insert(key, i);
@@ -308,6 +323,8 @@ QString heldElsewhere(const std::vector<RegisterLine>& rule, const QString& own)
             else if (billno < *it)
                 *it = billno;
         }
+    if (holders.isEmpty())
+        return QString();
     for (const RegisterLine* l : keyedLines) {
         const auto it = holders.constFind(l->recphead + QLatin1Char('|') + l->recpno3 + QLatin1Char('|') + l->recpfmt);
         if (it != holders.constEnd())

@@ -97,7 +97,13 @@ QList<CsvRecord> csvRecords(const QString& text, int& openedAt)
             any = false;
             begins = ++line;
         } else {
-            field += c;
+            // The plain characters up to the next sign that means something, in one piece.
+            qsizetype end = i + 1;
+            while (end < text.size() && text[end] != QLatin1Char('"') && text[end] != QLatin1Char(',') && text[end] != QLatin1Char('\n') &&
+                   text[end] != QLatin1Char('\r'))
+                ++end;
+            field.append(QStringView(text).mid(i, end - i));
+            i = end - 1;
             any = true;
         }
     }

@@ -280,7 +280,7 @@ QString completeLines(QList<WorkLine>& lines, bool customerCode)
         return found != customers.constEnd() ? *found : *customers.insert(key, lookupText(QString::fromLatin1(sql), {key}));
     };
     enum { Recpfmt, Recphead, Recpno3, Idno };
-    const WorkFields fields({QStringLiteral("recpfmt"), QStringLiteral("recphead"), QStringLiteral("recpno3"), QStringLiteral("idno")});
+    WorkFields fields({QStringLiteral("recpfmt"), QStringLiteral("recphead"), QStringLiteral("recpno3"), QStringLiteral("idno")});
     std::vector<const QVariant*> v;
     QString lastClass;
     for (WorkLine& w : lines) {
