@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace tav::import {
@@ -151,10 +152,13 @@ WorkLine lineOf(const store::Cursor& cursor)
     return w;
 }
 
+// The rows one statement of appendLines() writes: fewer statements to run and end.
+constexpr int kRowsPerInsert = 20;
+
 // Appends lines `first` to `last` (not included) to `trecitem` as the entry `billno`,
-// numbered from 1, each field checked by its type first: one prepared statement for the
-// rows of a new entry, each line read once, a field the line does not carry bound blank
-// (and left bound while the next lines lack it too).
+// numbered from 1, each field checked by its type first: prepared statements of
+// kRowsPerInsert rows and of one for the rows of a new entry, each line read once, a field
+// the line does not carry bound blank (and left bound while the next lines lack it too).
 bool appendLines(const QList<WorkLine>& lines, qsizetype first, qsizetype last, const QString& billno, QString& error)
 {
     const store::TableDef* def = store::findTable(QStringLiteral("trecitem"));
@@ -163,40 +167,57 @@ bool appendLines(const QList<WorkLine>& lines, qsizetype first, qsizetype last, 
     QStringList names;
     for (const store::FieldDef& f : def->fields)
         names << f.name;
-    store::Statement q = store::connection().statement(QStringLiteral("INSERT INTO trecitem (%1) VALUES (%2)")
-                                                           .arg(names.join(QStringLiteral(", ")),
-                                                                QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
+    const int width = int(names.size());
     const int billnoAt = int(names.indexOf(QStringLiteral("billno")));
     const int lineNoAt = int(names.indexOf(QStringLiteral("line_no")));
+    struct Insert {
+        store::Statement q;
+        int rows = 0;
+        std::vector<bool> blankBound;   // by place
+    };
+    const auto insertOf = [&](int rows) {
+        const QString row = QLatin1Char('(') + QStringList(width, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
+        Insert in{store::connection().statement(QStringLiteral("INSERT INTO trecitem (%1) VALUES %2")
+                                                    .arg(names.join(QStringLiteral(", ")), QStringList(rows, row).join(QStringLiteral(", ")))),
+                  rows, std::vector<bool>(size_t(rows * width), false)};
+        for (int r = 0; r < rows && billnoAt >= 0; ++r)
+            in.q.bindValue(r * width + billnoAt, QVariant(billno));
+        return in;
+    };
+    std::optional<Insert> many;
+    if (last - first >= kRowsPerInsert)
+        many = insertOf(kRowsPerInsert);
+    Insert one = insertOf(1);
     WorkFields fields(names);
     std::vector<const QVariant*> given;
-    std::vector<bool> blankBound(def->fields.size(), false);
-    if (billnoAt >= 0)
-        q.bindValue(billnoAt, QVariant(billno));
-    for (qsizetype i = first; i < last; ++i) {
-        fields.read(lines[i], given);
-        for (int n = 0; n < int(def->fields.size()); ++n) {
-            const store::FieldDef& f = def->fields[size_t(n)];
-            if (n == billnoAt)
-                continue;
-            if (n == lineNoAt) {
-                q.bindInt(n, qint64(i - first + 1));
-                continue;
+    for (qsizetype i = first; i < last;) {
+        Insert& in = last - i >= kRowsPerInsert ? *many : one;
+        for (int r = 0; r < in.rows; ++r, ++i) {
+            fields.read(lines[i], given);
+            for (int n = 0; n < width; ++n) {
+                const store::FieldDef& f = def->fields[size_t(n)];
+                const int place = r * width + n;
+                if (n == billnoAt)
+                    continue;
+                if (n == lineNoAt) {
+                    in.q.bindInt(place, qint64(i - first + 1));
+                    continue;
+                }
+                if (!WorkFields::held(given[size_t(n)])) {
+                    if (!in.blankBound[size_t(place)])
+                        in.q.bindValue(place, store::boundValue(f, store::blankValue(f)));
+                    in.blankBound[size_t(place)] = true;
+                    continue;
+                }
+                QVariant kept;
+                if (!store::normaliseValue(f, *given[size_t(n)], kept, &error))
+                    return false;
+                store::bindKept(in.q, place, f, kept);
+                in.blankBound[size_t(place)] = false;
             }
-            if (!WorkFields::held(given[size_t(n)])) {
-                if (!blankBound[size_t(n)])
-                    q.bindValue(n, store::boundValue(f, store::blankValue(f)));
-                blankBound[size_t(n)] = true;
-                continue;
-            }
-            QVariant kept;
-            if (!store::normaliseValue(f, *given[size_t(n)], kept, &error))
-                return false;
-            store::bindKept(q, n, f, kept);
-            blankBound[size_t(n)] = false;
         }
-        if (!q.exec()) {
-            error = q.lastError();
+        if (!in.q.exec()) {
+            error = in.q.lastError();
             return false;
         }
     }
@@ -234,12 +255,24 @@ bool checkLines(const std::vector<RegisterLine>& rule, const QString& titleno, c
     registers::RuleContext context;
     context.side = Register::Output;
     context.salesImport = true;
-    // The tracks of a period are few: each is looked up once per save.
+    // The tracks of a period are few: each is looked up once per save, and the lines of one
+    // track mostly follow each other (the last answer is kept beside the others).
     QHash<QString, bool> tracks;
-    context.trackExists = [&tracks](QChar taxtype, const QString& monthno, const QString& recphead) {
+    struct Asked {
+        QChar taxtype;
+        QString monthno, recphead;
+        bool exists = false;
+    };
+    std::optional<Asked> last;
+    context.trackExists = [&tracks, &last](QChar taxtype, const QString& monthno, const QString& recphead) {
+        if (last && last->taxtype == taxtype && last->monthno == monthno && last->recphead == recphead)
+            return last->exists;
         const QString key = QString(taxtype) + QLatin1Char('|') + monthno + QLatin1Char('|') + recphead;
-        const auto found = tracks.constFind(key);
-        return found != tracks.constEnd() ? *found : *tracks.insert(key, registers::trackExists(taxtype, monthno, recphead));
+        auto found = tracks.constFind(key);
+        if (found == tracks.constEnd())
+            found = tracks.insert(key, registers::trackExists(taxtype, monthno, recphead));
+        last = Asked{taxtype, monthno, recphead, *found};
+        return *found;
     };
     // For each line that shares its track, number and format with another, the line it is
     // named beside: the group's second for its first, the group's first for the others.
