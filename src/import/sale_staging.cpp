@@ -18,7 +18,7 @@ namespace tav::import {
 
 namespace {
 
-bool allDigits(const QString& s)
+bool allDigits(QStringView s)
 {
     if (s.isEmpty())
         return false;
@@ -133,9 +133,9 @@ QDate readSaleDate(const QString& text, QChar style)
         at = {7, 4, 1, 3, 6};
     if (isDigit(text, at.sep1) || isDigit(text, at.sep2))
         return {};
-    const QString y = text.mid(at.year - 1, 4).trimmed();
-    const QString m = text.mid(at.month - 1, 2).trimmed();
-    const QString d = text.mid(at.day - 1, 2).trimmed();
+    const QStringView y = QStringView(text).mid(at.year - 1, 4).trimmed();
+    const QStringView m = QStringView(text).mid(at.month - 1, 2).trimmed();
+    const QStringView d = QStringView(text).mid(at.day - 1, 2).trimmed();
     if (!allDigits(y) || !allDigits(m) || !allDigits(d))
         return {};
     int year = y.toInt();
