@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <cmath>
+#include <map>
 
 namespace tav::import {
 
@@ -229,8 +230,8 @@ Staging stageRecords(SaleForm form, const QList<SaleRecord>& records, const Load
             }
         }
         // The fields in the order the line keeps them, each put at its end.
-        WorkLine w;
-        const auto put = [&w](const QString& name, const QVariant& value) { w.insert(w.cend(), name, value); };
+        std::map<QString, QVariant> fields;
+        const auto put = [&fields](const QString& name, QVariant value) { fields.emplace_hint(fields.end(), name, std::move(value)); };
         put(QStringLiteral("amount"), amount);
         put(QStringLiteral("erecpno"), cut(f[VoucherField], 10));
         put(QStringLiteral("idno"), cut(f[BuyerField], 8));
@@ -242,7 +243,7 @@ Staging stageRecords(SaleForm form, const QList<SaleRecord>& records, const Load
         put(QStringLiteral("recpno3"), cut(number.mid(2, 8), 8));
         put(QStringLiteral("tax"), tax);
         put(QStringLiteral("taxno"), options.defaultTaxType ? options.taxno.trimmed() : cut(f[TaxTypeField], 1));
-        out.lines.append(std::move(w));
+        out.lines.append(WorkLine(std::move(fields)));
     }
     if (!out.error.isEmpty())
         out.lines.clear();
