@@ -111,7 +111,10 @@ QList<SaleRecord> csvRecords(const QString& text, int& openedAt)
             while (end < text.size() && text[end] != QLatin1Char('"') && text[end] != QLatin1Char(',') && text[end] != QLatin1Char('\n') &&
                    text[end] != QLatin1Char('\r'))
                 ++end;
-            field.append(QStringView(text).mid(i, end - i));
+            if (field.isEmpty())
+                field = text.mid(i, end - i);
+            else
+                field.append(QStringView(text).mid(i, end - i));
             i = end - 1;
             any = true;
         }
