@@ -4,6 +4,7 @@
 #include "core/init.h"
 #include "core/locking.h"
 #include "core/param_catalogue.h"
+#include "import/work_fields.h"
 #include "platform/store/bind_kept.h"
 #include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
@@ -15,6 +16,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace tav::import {
@@ -29,28 +31,41 @@ constexpr int kYes = 6;
 const QStringList kKeyedFormats{QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("35")};
 
 QString str(const WorkLine& w, const char* f) { return w.value(QLatin1String(f)).toString().trimmed(); }
-double num(const WorkLine& w, const char* f) { return w.value(QLatin1String(f)).toDouble(); }
 QString lineNoText(double n) { return QString::number(qint64(n)); }
 
-RegisterLine ruleLine(const WorkLine& w)
+// The fields the line rules read, by place.
+enum RuleField { LineNo, Recpfmt, Recpdate, Recphead, Recpno3, Erecpno, Amount, Tax, Idno, Totbill, Taxno, Tmark, Recpnoe, Staxno, Smoke };
+
+// The lines as the rules see them (texts trimmed), each line read once.
+std::vector<RegisterLine> ruleLines(const QList<WorkLine>& lines)
 {
-    RegisterLine l;
-    l.line_no = num(w, "line_no");
-    l.recpfmt = str(w, "recpfmt");
-    l.recpdate = w.value(QStringLiteral("recpdate")).toDate();
-    l.recphead = str(w, "recphead");
-    l.recpno3 = str(w, "recpno3");
-    l.erecpno = str(w, "erecpno");
-    l.amount = num(w, "amount");
-    l.tax = num(w, "tax");
-    l.idno = str(w, "idno");
-    l.totbill = num(w, "totbill");
-    l.taxno = str(w, "taxno");
-    l.tmark = int(num(w, "tmark"));
-    l.recpnoe = str(w, "recpnoe");
-    l.staxno = str(w, "staxno");
-    l.smoke = int(num(w, "smoke"));
-    return l;
+    WorkFields fields({QStringLiteral("line_no"), QStringLiteral("recpfmt"), QStringLiteral("recpdate"), QStringLiteral("recphead"),
+                       QStringLiteral("recpno3"), QStringLiteral("erecpno"), QStringLiteral("amount"), QStringLiteral("tax"),
+                       QStringLiteral("idno"), QStringLiteral("totbill"), QStringLiteral("taxno"), QStringLiteral("tmark"),
+                       QStringLiteral("recpnoe"), QStringLiteral("staxno"), QStringLiteral("smoke")});
+    std::vector<RegisterLine> out;
+    out.reserve(size_t(lines.size()));
+    std::vector<const QVariant*> v;
+    for (const WorkLine& w : lines) {
+        fields.read(w, v);
+        RegisterLine& l = out.emplace_back();
+        l.line_no = v[LineNo]->toDouble();
+        l.recpfmt = v[Recpfmt]->toString().trimmed();
+        l.recpdate = v[Recpdate]->toDate();
+        l.recphead = v[Recphead]->toString().trimmed();
+        l.recpno3 = v[Recpno3]->toString().trimmed();
+        l.erecpno = v[Erecpno]->toString().trimmed();
+        l.amount = v[Amount]->toDouble();
+        l.tax = v[Tax]->toDouble();
+        l.idno = v[Idno]->toString().trimmed();
+        l.totbill = v[Totbill]->toDouble();
+        l.taxno = v[Taxno]->toString().trimmed();
+        l.tmark = int(v[Tmark]->toDouble());
+        l.recpnoe = v[Recpnoe]->toString().trimmed();
+        l.staxno = v[Staxno]->toString().trimmed();
+        l.smoke = int(v[Smoke]->toDouble());
+    }
+    return out;
 }
 
 bool keyed(const RegisterLine& l) { return kKeyedFormats.contains(l.recpfmt) && !l.recphead.isEmpty(); }
@@ -58,6 +73,22 @@ bool keyed(const RegisterLine& l) { return kKeyedFormats.contains(l.recpfmt) && 
 QString trackAndNumber(const RegisterLine& l)
 {
     return l.recphead.leftJustified(2, QLatin1Char(' '), true) + l.recpno3.leftJustified(8, QLatin1Char(' '), true);
+}
+
+// trackAndNumber(l) followed by the format, built in one piece: the key under which lines
+// of the same invoice meet.
+QString invoiceKey(const RegisterLine& l)
+{
+    QString key;
+    key.reserve(10 + l.recpfmt.size());
+    const auto justified = [&key](const QString& s, qsizetype width) {
+        key.append(QStringView(s).left(width));
+        key.resize(key.size() + width - std::min(s.size(), width), QLatin1Char(' '));
+    };
+    justified(l.recphead, 2);
+    justified(l.recpno3, 8);
+    key.append(l.recpfmt);
+    return key;
 }
 
 QString duplicateMessage(const QString& holder, const RegisterLine& l)
@@ -121,9 +152,13 @@ WorkLine lineOf(const store::Cursor& cursor)
     return w;
 }
 
+// The rows one statement of appendLines() writes: fewer statements to run and end.
+constexpr int kRowsPerInsert = 20;
+
 // Appends lines `first` to `last` (not included) to `trecitem` as the entry `billno`,
-// numbered from 1, each field checked by its type first: one prepared statement for the
-// rows of a new entry.
+// numbered from 1, each field checked by its type first: prepared statements of
+// kRowsPerInsert rows and of one for the rows of a new entry, each line read once, a field
+// the line does not carry bound blank (and left bound while the next lines lack it too).
 bool appendLines(const QList<WorkLine>& lines, qsizetype first, qsizetype last, const QString& billno, QString& error)
 {
     const store::TableDef* def = store::findTable(QStringLiteral("trecitem"));
@@ -132,31 +167,57 @@ bool appendLines(const QList<WorkLine>& lines, qsizetype first, qsizetype last, 
     QStringList names;
     for (const store::FieldDef& f : def->fields)
         names << f.name;
-    store::Statement q = store::connection().statement(QStringLiteral("INSERT INTO trecitem (%1) VALUES (%2)")
-                                                           .arg(names.join(QStringLiteral(", ")),
-                                                                QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", "))));
-    std::vector<QVariant> blanks;   // a field the line does not carry is bound blank
-    for (const store::FieldDef& f : def->fields)
-        blanks.push_back(store::boundValue(f, store::blankValue(f)));
-    for (qsizetype i = first; i < last; ++i) {
-        for (int n = 0; n < int(def->fields.size()); ++n) {
-            const store::FieldDef& f = def->fields[size_t(n)];
-            if (f.name == QLatin1String("billno") || f.name == QLatin1String("line_no")) {
-                q.bindValue(n, f.name == QLatin1String("billno") ? QVariant(billno) : QVariant(qlonglong(i - first + 1)));
-                continue;
+    const int width = int(names.size());
+    const int billnoAt = int(names.indexOf(QStringLiteral("billno")));
+    const int lineNoAt = int(names.indexOf(QStringLiteral("line_no")));
+    struct Insert {
+        store::Statement q;
+        int rows = 0;
+        std::vector<bool> blankBound;   // by place
+    };
+    const auto insertOf = [&](int rows) {
+        const QString row = QLatin1Char('(') + QStringList(width, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
+        Insert in{store::connection().statement(QStringLiteral("INSERT INTO trecitem (%1) VALUES %2")
+                                                    .arg(names.join(QStringLiteral(", ")), QStringList(rows, row).join(QStringLiteral(", ")))),
+                  rows, std::vector<bool>(size_t(rows * width), false)};
+        for (int r = 0; r < rows && billnoAt >= 0; ++r)
+            in.q.bindValue(r * width + billnoAt, QVariant(billno));
+        return in;
+    };
+    std::optional<Insert> many;
+    if (last - first >= kRowsPerInsert)
+        many = insertOf(kRowsPerInsert);
+    Insert one = insertOf(1);
+    WorkFields fields(names);
+    std::vector<const QVariant*> given;
+    for (qsizetype i = first; i < last;) {
+        Insert& in = last - i >= kRowsPerInsert ? *many : one;
+        for (int r = 0; r < in.rows; ++r, ++i) {
+            fields.read(lines[i], given);
+            for (int n = 0; n < width; ++n) {
+                const store::FieldDef& f = def->fields[size_t(n)];
+                const int place = r * width + n;
+                if (n == billnoAt)
+                    continue;
+                if (n == lineNoAt) {
+                    in.q.bindInt(place, qint64(i - first + 1));
+                    continue;
+                }
+                if (!WorkFields::held(given[size_t(n)])) {
+                    if (!in.blankBound[size_t(place)])
+                        in.q.bindValue(place, store::boundValue(f, store::blankValue(f)));
+                    in.blankBound[size_t(place)] = true;
+                    continue;
+                }
+                QVariant kept;
+                if (!store::normaliseValue(f, *given[size_t(n)], kept, &error))
+                    return false;
+                store::bindKept(in.q, place, f, kept);
+                in.blankBound[size_t(place)] = false;
             }
-            const auto given = lines[i].constFind(f.name);
-            if (given == lines[i].constEnd()) {
-                q.bindValue(n, blanks[size_t(n)]);
-                continue;
-            }
-            QVariant kept;
-            if (!store::normaliseValue(f, *given, kept, &error))
-                return false;
-            store::bindKept(q, n, f, kept);
         }
-        if (!q.exec()) {
-            error = q.lastError();
+        if (!in.q.exec()) {
+            error = in.q.lastError();
             return false;
         }
     }
@@ -188,39 +249,60 @@ QList<WorkLine> mergedLines(QList<WorkLine> saved, const QList<WorkLine>& work)
 
 // The checks of the lines before anything is written: duplicates in the list, the bought
 // range and the line rules. False when the save stops.
-bool checkLines(const QList<WorkLine>& lines, const QString& titleno, const QString& filingKind,
+bool checkLines(const std::vector<RegisterLine>& rule, const QString& titleno, const QString& filingKind,
                 const registers::Prompter& say)
 {
-    std::vector<RegisterLine> rule;
-    for (const WorkLine& w : lines)
-        rule.push_back(ruleLine(w));
     registers::RuleContext context;
     context.side = Register::Output;
     context.salesImport = true;
-    // The tracks of a period are few: each is looked up once per save.
+    // The tracks of a period are few: each is looked up once per save, and the lines of one
+    // track mostly follow each other (the last answer is kept beside the others).
     QHash<QString, bool> tracks;
-    context.trackExists = [&tracks](QChar taxtype, const QString& monthno, const QString& recphead) {
-        const QString key = QString(taxtype) + QLatin1Char('|') + monthno + QLatin1Char('|') + recphead;
-        const auto found = tracks.constFind(key);
-        return found != tracks.constEnd() ? *found : *tracks.insert(key, registers::trackExists(taxtype, monthno, recphead));
+    struct Asked {
+        QChar taxtype;
+        QString monthno, recphead;
+        bool exists = false;
     };
-    // The lines of each track, number and format, in list order.
-    QHash<QString, QList<size_t>> groups;
-    for (size_t i = 0; i < rule.size(); ++i)
-        if (keyed(rule[i]))
-            groups[trackAndNumber(rule[i]) + rule[i].recpfmt].append(i);
+    std::optional<Asked> last;
+    context.trackExists = [&tracks, &last](QChar taxtype, const QString& monthno, const QString& recphead) {
+        if (last && last->taxtype == taxtype && last->monthno == monthno && last->recphead == recphead)
+            return last->exists;
+        const QString key = QString(taxtype) + QLatin1Char('|') + monthno + QLatin1Char('|') + recphead;
+        auto found = tracks.constFind(key);
+        if (found == tracks.constEnd())
+            found = tracks.insert(key, registers::trackExists(taxtype, monthno, recphead));
+        last = Asked{taxtype, monthno, recphead, *found};
+        return *found;
+    };
+    // For each line that shares its track, number and format with another, the line it is
+    // named beside: the group's second for its first, the group's first for the others.
+    constexpr size_t kAlone = size_t(-1);
+    std::vector<size_t> beside(rule.size(), kAlone);
+    {
+        QHash<QString, size_t> firstOf;
+        firstOf.reserve(qsizetype(rule.size()));
+        for (size_t i = 0; i < rule.size(); ++i) {
+            if (!keyed(rule[i]))
+                continue;
+            const QString key = invoiceKey(rule[i]);
+            const auto found = firstOf.constFind(key);
+            if (found == firstOf.constEnd()) {
+                firstOf.insert(key, i);
+                continue;
+            }
+            if (beside[*found] == kAlone)
+                beside[*found] = i;
+            beside[i] = *found;
+        }
+    }
     // The bought-range test of every line by one statement, asked about in line order.
     const std::vector<bool> inRange = registers::inBoughtRanges(titleno, filingKind, rule);
     for (size_t i = 0; i < rule.size(); ++i) {
         const RegisterLine& l = rule[i];
-        if (keyed(l)) {
-            const QList<size_t>& group = groups[trackAndNumber(l) + l.recpfmt];
-            if (group.size() > 1) {
-                const RegisterLine& o = rule[group[0] == i ? group[1] : group[0]];
-                say(QStringLiteral("W項次 [ %1 ] 此發票號碼[ %2 ] 跟 項次 [ %3 ]重覆")
-                        .arg(lineNoText(l.line_no), trackAndNumber(l), lineNoText(o.line_no)));
-                return false;
-            }
+        if (beside[i] != kAlone) {
+            say(QStringLiteral("W項次 [ %1 ] 此發票號碼[ %2 ] 跟 項次 [ %3 ]重覆")
+                    .arg(lineNoText(l.line_no), trackAndNumber(l), lineNoText(rule[beside[i]].line_no)));
+            return false;
         }
         if (!inRange[i] &&
             say(QStringLiteral("Y項次 [ %1 ] 沒有此發票的資料(發票購買設定內)，是否要繼續?").arg(lineNoText(l.line_no))) != kYes)
@@ -233,26 +315,26 @@ bool checkLines(const QList<WorkLine>& lines, const QString& titleno, const QStr
 
 // The entry that holds one of the lines' invoice numbers, other than `own`; the message.
 // Many lines are tested by one read of the saved lines of their tracks and number range.
-QString heldElsewhere(const QList<WorkLine>& lines, const QString& own)
+QString heldElsewhere(const std::vector<RegisterLine>& rule, const QString& own)
 {
-    std::vector<RegisterLine> keyedLines;
-    for (const WorkLine& w : lines)
-        if (const RegisterLine l = ruleLine(w); keyed(l))
-            keyedLines.push_back(l);
+    std::vector<const RegisterLine*> keyedLines;
+    for (const RegisterLine& l : rule)
+        if (keyed(l))
+            keyedLines.push_back(&l);
     if (keyedLines.empty())
         return QString();
     if (keyedLines.size() < 50) {
-        for (const RegisterLine& l : keyedLines)
-            if (const QString holder = registers::otherEntryHolding(Register::Output, l, own); !holder.isEmpty())
-                return duplicateMessage(holder, l);
+        for (const RegisterLine* l : keyedLines)
+            if (const QString holder = registers::otherEntryHolding(Register::Output, *l, own); !holder.isEmpty())
+                return duplicateMessage(holder, *l);
         return QString();
     }
-    QString lowHead = keyedLines[0].recphead, highHead = lowHead, lowNumber = keyedLines[0].recpno3, highNumber = lowNumber;
-    for (const RegisterLine& l : keyedLines) {
-        lowHead = std::min(lowHead, l.recphead);
-        highHead = std::max(highHead, l.recphead);
-        lowNumber = std::min(lowNumber, l.recpno3);
-        highNumber = std::max(highNumber, l.recpno3);
+    QString lowHead = keyedLines[0]->recphead, highHead = lowHead, lowNumber = keyedLines[0]->recpno3, highNumber = lowNumber;
+    for (const RegisterLine* l : keyedLines) {
+        lowHead = std::min(lowHead, l->recphead);
+        highHead = std::max(highHead, l->recphead);
+        lowNumber = std::min(lowNumber, l->recpno3);
+        highNumber = std::max(highNumber, l->recpno3);
     }
     QString sql = QStringLiteral("SELECT recphead, recpno3, recpfmt, billno FROM trecitem WHERE recphead BETWEEN ? AND ? "
                                  "AND recpfmt IN ('31', '32', '35') AND billno <> ?");
@@ -274,10 +356,12 @@ QString heldElsewhere(const QList<WorkLine>& lines, const QString& own)
             else if (billno < *it)
                 *it = billno;
         }
-    for (const RegisterLine& l : keyedLines) {
-        const auto it = holders.constFind(l.recphead + QLatin1Char('|') + l.recpno3 + QLatin1Char('|') + l.recpfmt);
+    if (holders.isEmpty())
+        return QString();
+    for (const RegisterLine* l : keyedLines) {
+        const auto it = holders.constFind(l->recphead + QLatin1Char('|') + l->recpno3 + QLatin1Char('|') + l->recpfmt);
         if (it != holders.constEnd())
-            return duplicateMessage(*it, l);
+            return duplicateMessage(*it, *l);
     }
     return QString();
 }
@@ -310,18 +394,21 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
             w[QStringLiteral("taxno")] = header.taxno.trimmed();
         if (header.defaultFormat || header.olderFile)
             w[QStringLiteral("recpfmt")] = header.recpfmt.trimmed();
-        w[QStringLiteral("recpno")] = str(w, "recphead") + str(w, "recpno3");
     }
+    // The lines as the rules read them, kept beside the work lines while the save goes.
+    std::vector<RegisterLine> rule = ruleLines(lines);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        lines[i][QStringLiteral("recpno")] = rule[size_t(i)].recphead + rule[size_t(i)].recpno3;
     if (!header.olderFile)
-        for (const WorkLine& w : lines) {
-            if (str(w, "taxno").isEmpty()) {
+        for (const RegisterLine& l : rule) {
+            if (l.taxno.isEmpty()) {
                 say(QStringLiteral("W項次 [ %1 ] 的課稅別沒有輸入；課稅別應為 1、2、3、F 或 D，"
-                                   "或勾選「預設稅別」並選擇課稅別").arg(lineNoText(num(w, "line_no"))));
+                                   "或勾選「預設稅別」並選擇課稅別").arg(lineNoText(l.line_no)));
                 return out;
             }
-            if (str(w, "recpfmt").isEmpty()) {
+            if (l.recpfmt.isEmpty()) {
                 say(QStringLiteral("W項次 [ %1 ] 的格式沒有輸入；格式應為 31 到 38 的格式代號，"
-                                   "或勾選「預設格式」並選擇格式").arg(lineNoText(num(w, "line_no"))));
+                                   "或勾選「預設格式」並選擇格式").arg(lineNoText(l.line_no)));
                 return out;
             }
         }
@@ -335,15 +422,26 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
         store::connection().scalar(QStringLiteral("SELECT busitypeno FROM ga.company WHERE titleno = ? LIMIT 1"), {titleno}).toString().trimmed();
     if (filingKind.isEmpty())
         filingKind = QStringLiteral("1");
-    if (!checkLines(lines, titleno, filingKind, say))
+    if (!checkLines(rule, titleno, filingKind, say))
         return out;
 
-    lines.erase(std::remove_if(lines.begin(), lines.end(), [](const WorkLine& w) { return num(w, "line_no") == 0; }), lines.end());
+    // Lines still numbered 0 are not saved.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (rule[size_t(i)].line_no != 0) {
+            if (kept != i) {
+                lines[kept] = std::move(lines[i]);
+                rule[size_t(kept)] = std::move(rule[size_t(i)]);
+            }
+            ++kept;
+        }
+    lines.erase(lines.begin() + kept, lines.end());
+    rule.resize(size_t(kept));
     const bool serialNumbering = core::markIs(core::param::mark306_outregmode, "0");
     store::DataSession session;
     store::Cursor* lockedHeader = nullptr;
     if (merge) {
-        const QString held = heldElsewhere(lines, oldBillno);
+        const QString held = heldElsewhere(rule, oldBillno);
         if (!held.isEmpty()) {
             say(held);
             return out;
@@ -403,7 +501,7 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
         if (!ok)
             refusal = QStringLiteral("S存檔不成功,請重存!");
         if (ok)
-            refusal = heldElsewhere(lines, merge ? oldBillno : QString());
+            refusal = heldElsewhere(rule, merge ? oldBillno : QString());
         checkRefused = !refusal.isEmpty();
         ok = ok && refusal.isEmpty();
         if (ok && merge) {

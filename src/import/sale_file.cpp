@@ -45,23 +45,36 @@ QList<QString> textLines(const QByteArray& bytes)
     return lines;
 }
 
-// One record of a comma-separated text with the line it begins on.
-struct CsvRecord {
-    int line = 0;
-    QList<QString> fields;
-};
-
-// The comma-separated records of a text: fields in double quotes may hold commas, line
-// breaks and doubled quotes. A quote still open at the end gives `openedAt` its line.
-QList<CsvRecord> csvRecords(const QString& text, int& openedAt)
+// Adds a column to a comma-separated record: one of its eight fields while it has room, and
+// counted in its size either way.
+void addColumn(SaleRecord& r, QString& field)
 {
-    QList<CsvRecord> records;
-    QList<QString> fields;
+    if (r.size < kSaleFields)
+        r.fields[size_t(r.size)] = std::move(field);
+    ++r.size;
+    field = QString();
+}
+
+// The comma-separated records of a text as sale records, each with the line it begins on and
+// the fields it lacks marked cut: fields in double quotes may hold commas, line breaks and
+// doubled quotes. A quote still open at the end gives `openedAt` its line.
+QList<SaleRecord> csvRecords(const QString& text, int& openedAt)
+{
+    QList<SaleRecord> records;
+    SaleRecord record;
     QString field;
     bool quoted = false;
     bool any = false;   // the record has begun
     int line = 1, begins = 1;
     openedAt = 0;
+    const auto endRecord = [&] {
+        addColumn(record, field);
+        record.line = begins;
+        for (int f = 0; f < kSaleFields; ++f)
+            record.cut[size_t(f)] = f >= record.size;
+        records.append(std::move(record));
+        record = SaleRecord();
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (quoted) {
@@ -84,43 +97,33 @@ QList<CsvRecord> csvRecords(const QString& text, int& openedAt)
             quoted = any = true;
             openedAt = line;
         } else if (c == QLatin1Char(',')) {
-            fields.append(field);
-            field.clear();
+            addColumn(record, field);
             any = true;
         } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
             if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
                 ++i;
-            fields.append(field);
-            records.append({begins, fields});
-            fields.clear();
-            field.clear();
+            endRecord();
             any = false;
             begins = ++line;
         } else {
-            field += c;
+            // The plain characters up to the next sign that means something, in one piece.
+            qsizetype end = i + 1;
+            while (end < text.size() && text[end] != QLatin1Char('"') && text[end] != QLatin1Char(',') && text[end] != QLatin1Char('\n') &&
+                   text[end] != QLatin1Char('\r'))
+                ++end;
+            if (field.isEmpty())
+                field = text.mid(i, end - i);
+            else
+                field.append(QStringView(text).mid(i, end - i));
+            i = end - 1;
             any = true;
         }
     }
     if (!quoted)
         openedAt = 0;
-    if (any || !field.isEmpty()) {
-        fields.append(field);
-        records.append({begins, fields});
-    }
+    if (any || !field.isEmpty())
+        endRecord();
     return records;
-}
-
-SaleRecord fromColumns(int line, const QList<QString>& columns)
-{
-    SaleRecord r;
-    r.line = line;
-    r.size = int(columns.size());
-    for (int f = 0; f < kSaleFields; ++f) {
-        r.cut[size_t(f)] = f >= columns.size();
-        if (f < columns.size())
-            r.fields[size_t(f)] = columns[f];
-    }
-    return r;
 }
 
 // A spreadsheet date as the date style writes it, so that it reads like a typed one.
@@ -234,17 +237,15 @@ QList<SaleRecord> readCsv(const QByteArray& bytes, QString* error)
 {
     QList<SaleRecord> out;
     int openedAt = 0;
-    const QList<CsvRecord> records = csvRecords(decodeSaleText(bytes), openedAt);
+    QList<SaleRecord> records = csvRecords(decodeSaleText(bytes), openedAt);
     if (openedAt > 0) {
         if (error)
             *error = QStringLiteral("W匯入檔第 %1 行的雙引號(\")沒有結束，無法匯入；以雙引號括住的欄位需以另一個雙引號結束").arg(openedAt);
         return out;
     }
-    for (int i = 1; i < records.size(); ++i) {   // the first is the header line
-        SaleRecord r = fromColumns(records[i].line, records[i].fields);
-        if (!blankRecord(r))
-            out.append(r);
-    }
+    for (qsizetype i = 1; i < records.size(); ++i)   // the first is the header line
+        if (!blankRecord(records[i]))
+            out.append(std::move(records[i]));
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/site.h"
+#include "import/work_fields.h"
 #include "platform/store/database.h"
 #include "platform/store/round.h"
 #include "platform/text/big5.h"
@@ -12,12 +13,13 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <cmath>
+#include <map>
 
 namespace tav::import {
 
 namespace {
 
-bool allDigits(const QString& s)
+bool allDigits(QStringView s)
 {
     if (s.isEmpty())
         return false;
@@ -32,7 +34,54 @@ bool isDigit(const QString& s, int position)   // position from 1
     return position <= s.size() && s[position - 1].isDigit();
 }
 
-QString cut(const QString& s, int width) { return text::big5Left(s.trimmed(), width); }
+// The field trimmed and cut to `width` Big5 positions; a field that fits is not copied.
+QString cut(const QString& s, int width)
+{
+    QString t = s.trimmed();
+    return text::big5Width(t) <= width ? t : text::big5Left(t, width);
+}
+
+// How a text of plain ASCII signs, digits and points (with the blanks and commas a whole
+// amount drops) reads, without the pattern of readWholeNumber(): the same answer for such
+// texts, found at a fraction of the cost.
+enum class PlainNumber { NotPlain, Empty, Invalid, Read };
+
+PlainNumber readPlainNumber(const QString& text, double& value)
+{
+    char plain[64];
+    int n = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u',' || u == u' ' || u == u'\t' || u == 0x3000)
+            continue;
+        if (!((u >= u'0' && u <= u'9') || u == u'.' || u == u'+' || u == u'-') || n == int(sizeof plain))
+            return PlainNumber::NotPlain;
+        plain[n++] = char(u);
+    }
+    if (n == 0)
+        return PlainNumber::Empty;
+    const int from = plain[0] == '-' || plain[0] == '+' ? 1 : 0;
+    int whole = 0, fraction = 0;
+    bool point = false;
+    qint64 units = 0;
+    for (int i = from; i < n; ++i) {
+        if (plain[i] == '.' && !point)
+            point = true;
+        else if (plain[i] < '0' || plain[i] > '9')
+            return PlainNumber::Invalid;
+        else if (point)
+            ++fraction;
+        else if (++whole <= 15)
+            units = units * 10 + (plain[i] - '0');
+    }
+    if (whole == 0 && fraction == 0)
+        return PlainNumber::Invalid;
+    if (point || whole > 15)   // exact as a double only up to 15 whole digits
+        value = QString::fromLatin1(plain, n).toDouble();
+    else
+        value = plain[0] == '-' ? -double(units) : double(units);
+    return PlainNumber::Read;
+}
 
 // A message for an unreadable line of the file, naming it.
 QString unreadable(int line, const QString& what)
@@ -85,9 +134,9 @@ QDate readSaleDate(const QString& text, QChar style)
         at = {7, 4, 1, 3, 6};
     if (isDigit(text, at.sep1) || isDigit(text, at.sep2))
         return {};
-    const QString y = text.mid(at.year - 1, 4).trimmed();
-    const QString m = text.mid(at.month - 1, 2).trimmed();
-    const QString d = text.mid(at.day - 1, 2).trimmed();
+    const QStringView y = QStringView(text).mid(at.year - 1, 4).trimmed();
+    const QStringView m = QStringView(text).mid(at.month - 1, 2).trimmed();
+    const QStringView d = QStringView(text).mid(at.day - 1, 2).trimmed();
     if (!allDigits(y) || !allDigits(m) || !allDigits(d))
         return {};
     int year = y.toInt();
@@ -105,15 +154,25 @@ QDate readSaleDate(const QString& text, QChar style)
 bool readWholeNumber(const QString& text, int digits, double& out)
 {
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    QString s = text;
-    s.remove(QLatin1Char(',')).remove(QLatin1Char(' ')).remove(QChar(0x3000)).remove(QLatin1Char('\t'));
-    if (s.isEmpty()) {
-        out = 0;
-        return true;
+    double value = 0;
+    switch (readPlainNumber(text, value)) {
+    case PlainNumber::Empty: out = 0; return true;
+    case PlainNumber::Invalid: return false;
+    case PlainNumber::Read: break;
+    case PlainNumber::NotPlain: {
+        QString s = text;
+        s.remove(QLatin1Char(',')).remove(QLatin1Char(' ')).remove(QChar(0x3000)).remove(QLatin1Char('\t'));
+        if (s.isEmpty()) {
+            out = 0;
+            return true;
+        }
+        if (!number.match(s).hasMatch())
+            return false;
+        value = s.toDouble();
+        break;
     }
-    if (!number.match(s).hasMatch())
-        return false;
-    out = store::round(s.toDouble(), 0);
+    }
+    out = store::round(value, 0);
     return std::fabs(out) < std::pow(10.0, digits);
 }
 
@@ -133,6 +192,7 @@ Staging stageRecords(SaleForm form, const QList<SaleRecord>& records, const Load
                      const QDate& today)
 {
     Staging out;
+    out.lines.reserve(records.size());
     int n = 0;
     int header = 0;   // the spreadsheet row left out as the header
     for (const SaleRecord& r : records) {
@@ -149,16 +209,7 @@ Staging stageRecords(SaleForm form, const QList<SaleRecord>& records, const Load
             out.error = cutLine(form, r, QStringLiteral("格式"));
             break;
         }
-        WorkLine w;
-        w[QStringLiteral("line_no")] = ++n;
         const QString number = form == SaleForm::Txt ? f[NumberField] : cut(f[NumberField], 10);
-        w[QStringLiteral("recphead")] = cut(number.left(2), 2);
-        w[QStringLiteral("recpno3")] = cut(number.mid(2, 8), 8);
-        w[QStringLiteral("recpno")] = form == SaleForm::Txt ? QString() : number.trimmed();
-        w[QStringLiteral("erecpno")] = cut(f[VoucherField], 10);
-        w[QStringLiteral("taxno")] = options.defaultTaxType ? options.taxno.trimmed() : cut(f[TaxTypeField], 1);
-        w[QStringLiteral("idno")] = cut(f[BuyerField], 8);
-        w[QStringLiteral("recpfmt")] = options.defaultFormat ? options.recpfmt.trimmed() : cut(f[FormatField], 2);
         double amount = 0, tax = 0;
         if (!readWholeNumber(f[AmountField], 12, amount)) {
             out.error = unreadable(r.line, QStringLiteral("銷貨金額[ %1 ]").arg(f[AmountField].trimmed()));
@@ -168,8 +219,6 @@ Staging stageRecords(SaleForm form, const QList<SaleRecord>& records, const Load
             out.error = unreadable(r.line, QStringLiteral("營業稅額[ %1 ]").arg(f[TaxField].trimmed()));
             break;
         }
-        w[QStringLiteral("amount")] = amount;
-        w[QStringLiteral("tax")] = tax;
         QDate date = today;
         if (!options.today) {
             // The CSV and XLS forms read the date through a ten-character column.
@@ -180,8 +229,21 @@ Staging stageRecords(SaleForm form, const QList<SaleRecord>& records, const Load
                 break;
             }
         }
-        w[QStringLiteral("recpdate")] = date;
-        out.lines.append(w);
+        // The fields in the order the line keeps them, each put at its end.
+        std::map<QString, QVariant> fields;
+        const auto put = [&fields](const QString& name, QVariant value) { fields.emplace_hint(fields.end(), name, std::move(value)); };
+        put(QStringLiteral("amount"), amount);
+        put(QStringLiteral("erecpno"), cut(f[VoucherField], 10));
+        put(QStringLiteral("idno"), cut(f[BuyerField], 8));
+        put(QStringLiteral("line_no"), ++n);
+        put(QStringLiteral("recpdate"), date);
+        put(QStringLiteral("recpfmt"), options.defaultFormat ? options.recpfmt.trimmed() : cut(f[FormatField], 2));
+        put(QStringLiteral("recphead"), cut(number.left(2), 2));
+        put(QStringLiteral("recpno"), form == SaleForm::Txt ? QString() : number.trimmed());
+        put(QStringLiteral("recpno3"), cut(number.mid(2, 8), 8));
+        put(QStringLiteral("tax"), tax);
+        put(QStringLiteral("taxno"), options.defaultTaxType ? options.taxno.trimmed() : cut(f[TaxTypeField], 1));
+        out.lines.append(WorkLine(std::move(fields)));
     }
     if (!out.error.isEmpty())
         out.lines.clear();
@@ -210,36 +272,45 @@ QString completeLines(QList<WorkLine>& lines, bool customerCode)
                                   q.value(5).toString(), q.value(6).toString(), q.value(7).toString()});
         q.finish();
     }
-    // Customers looked up once per code or ID.
+    // Customers looked up once per code (by code) or ID (by ID).
     QHash<QString, QVariant> customers;
-    const auto customer = [&customers](const char* sql, const QString& key) {
-        const auto found = customers.constFind(QLatin1String(sql) + key);
-        return found != customers.constEnd() ? *found : *customers.insert(QLatin1String(sql) + key, lookupText(QString::fromLatin1(sql), {key}));
+    const char* const sql = customerCode ? "SELECT idno FROM st.ctm WHERE ctmno = ? ORDER BY _rid LIMIT 1"
+                                         : "SELECT ctmno FROM st.ctm WHERE idno = ? ORDER BY _rid LIMIT 1";
+    const auto customer = [&customers, sql](const QString& key) {
+        const auto found = customers.constFind(key);
+        return found != customers.constEnd() ? *found : *customers.insert(key, lookupText(QString::fromLatin1(sql), {key}));
     };
+    enum { Recpfmt, Recphead, Recpno3, Idno };
+    WorkFields fields({QStringLiteral("recpfmt"), QStringLiteral("recphead"), QStringLiteral("recpno3"), QStringLiteral("idno")});
+    std::vector<const QVariant*> v;
     QString lastClass;
     for (WorkLine& w : lines) {
-        const QString cls = formatClass(w.value(QStringLiteral("recpfmt")).toString());
+        fields.read(w, v);
+        const QString cls = formatClass(v[Recpfmt]->toString());
+        const QString id = v[Idno]->toString();
+        const SubRange* clerk = nullptr;
         if (!cls.isEmpty()) {
             lastClass = cls;
-            const QString head = w.value(QStringLiteral("recphead")).toString().trimmed();
-            const QString number = w.value(QStringLiteral("recpno3")).toString().leftJustified(8, QLatin1Char(' '), true);
-            for (const SubRange& r : ranges) {
+            const QString head = v[Recphead]->toString().trimmed();
+            const QString number = v[Recpno3]->toString().leftJustified(8, QLatin1Char(' '), true);
+            for (const SubRange& r : ranges)
                 if (r.taxno == cls && (cls == QLatin1String("3") ? r.head3 : r.head2) == head && r.begin <= number && r.end >= number) {
-                    w[QStringLiteral("wakerno")] = r.wakerno;
-                    w[QStringLiteral("ttype")] = r.typeno;
-                    w[QStringLiteral("mnote")] = r.mnote;
+                    clerk = &r;
                     break;
                 }
-            }
         }
-        const QString id = w.value(QStringLiteral("idno")).toString();
+        if (clerk) {
+            w[QStringLiteral("wakerno")] = clerk->wakerno;
+            w[QStringLiteral("ttype")] = clerk->typeno;
+            w[QStringLiteral("mnote")] = clerk->mnote;
+        }
         if (customerCode) {
             const QString code = id.left(8);
-            const QVariant found = customer("SELECT idno FROM st.ctm WHERE ctmno = ? ORDER BY _rid LIMIT 1", code);
+            const QVariant found = customer(code);
             w[QStringLiteral("idno")] = found.isValid() ? found.toString() : code;
             w[QStringLiteral("ctmno")] = code;
         } else {
-            const QVariant found = customer("SELECT ctmno FROM st.ctm WHERE idno = ? ORDER BY _rid LIMIT 1", id);
+            const QVariant found = customer(id);
             w[QStringLiteral("ctmno")] = found.isValid() ? found.toString() : QString();
         }
     }

@@ -1,6 +1,7 @@
 #include "registers/bring_in.h"
 
 #include "core/param_catalogue.h"
+#include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
@@ -8,9 +9,11 @@
 #include "platform/store/transaction.h"
 #include "registers/line_figures.h"
 
-#include <QHash>
 #include <algorithm>
+#include <deque>
 #include <memory>
+#include <numeric>
+#include <optional>
 #include <vector>
 
 namespace tav::registers {
@@ -18,8 +21,7 @@ namespace tav::registers {
 namespace {
 
 struct Source {
-    QVariantMap line;
-    QString recpno;
+    BroughtLine line;
     int kind = 0;   // 0 invoice, 1 return line, 2 shipment: the order among equal numbers
 };
 
@@ -51,19 +53,21 @@ QString taxTypeOf(int taxmark, bool voidMark)
     }
 }
 
-// The number, date and buyer fields every brought-in line has.
-QVariantMap baseLine(const QString& recpno, const QDate& date, const QString& idno)
+// The number, date and business number every brought-in line has.
+BroughtLine baseLine(const QString& recpno, const QDate& date, const QString& idno)
 {
-    return {{QStringLiteral("recpno"), recpno},
-            {QStringLiteral("recphead"), recpno.left(2)},
-            {QStringLiteral("recpno3"), recpno.right(8)},
-            {QStringLiteral("recpdate"), date},
-            {QStringLiteral("idno"), idno.left(8)}};
+    BroughtLine b;
+    b.recpno = recpno;
+    b.line.recphead = recpno.left(2);
+    b.line.recpno3 = recpno.right(8);
+    b.line.recpdate = date;
+    b.line.idno = idno.left(8);
+    return b;
 }
 
 // Amount and tax: the conversion of a two-copy document takes the tax-included total; a
 // void line has neither; both are stored in whole units.
-void setFigures(QVariantMap& line, bool converted, bool splitTax, double total, double amount, double tax)
+void setFigures(RegisterLine& line, bool converted, bool splitTax, double total, double amount, double tax)
 {
     if (converted) {
         if (splitTax) {
@@ -75,10 +79,10 @@ void setFigures(QVariantMap& line, bool converted, bool splitTax, double total, 
             tax = 0;
         }
     }
-    if (line.value(QStringLiteral("taxno")).toString() == QLatin1String("F"))
+    if (line.taxno == QLatin1String("F"))
         amount = tax = 0;
-    line[QStringLiteral("amount")] = store::round(amount, 0);
-    line[QStringLiteral("tax")] = store::round(tax, 0);
+    line.amount = store::round(amount, 0);
+    line.tax = store::round(tax, 0);
 }
 
 // The seller's business number of a purchase document `doc` (its table or alias): its own,
@@ -108,18 +112,37 @@ struct Parts {
     QString stoppedAt;    // the invoice of that entry that did
 };
 
+// The item view `view` with only the fields a further entry's lines are given (by
+// replaceLines) and written (by the save), and its keys: the other fields of a new line are
+// blank, as the table's defaults store them, and the lines are read by no window.
+std::optional<store::ViewDef> furtherLinesView(const QString& view)
+{
+    const store::ViewDef* full = store::findView(view);
+    if (!full)
+        return std::nullopt;
+    static const QStringList given{"billno", "line_no", "recpno", "recphead", "recpno3", "recpdate", "idno", "recpfmt",
+                                   "taxno", "ctmno", "supno", "tradeno", "amount", "tax", "smoke", "wakerno"};
+    store::ViewDef narrow = *full;
+    std::erase_if(narrow.columns, [&narrow](const store::FieldDef& f) {
+        return !given.contains(f.name, Qt::CaseInsensitive) && !narrow.keyFields.contains(f.name, Qt::CaseInsensitive) &&
+               !narrow.order.contains(f.name, Qt::CaseInsensitive) && f.name.compare(narrow.filterField, Qt::CaseInsensitive) != 0;
+    });
+    return narrow;
+}
+
 // The entries beyond the first, made as new entries of the header `h`, each in a session of
 // its own: every entry's questions and checks first, then all of them saved in one
 // transaction, or none.
 Parts saveFurtherEntries(Register side, store::Cursor* h, const QString& headerAlias, const QString& itemAlias,
-                         const QList<QList<QVariantMap>>& entries, const Prompter& prompter)
+                         const std::vector<std::span<const BroughtLine>>& entries, const Prompter& prompter)
 {
     Parts out;
     std::vector<std::unique_ptr<store::DataSession>> sessions;
-    for (qsizetype e = 1; e < entries.size(); ++e) {
+    const std::optional<store::ViewDef> lineView = furtherLinesView(itemAlias);
+    for (std::size_t e = 1; e < entries.size(); ++e) {
         auto session = std::make_unique<store::DataSession>();
         store::Cursor* eh = session->openView(headerAlias);
-        store::Cursor* ei = eh ? session->openView(itemAlias) : nullptr;
+        store::Cursor* ei = eh && lineView ? session->openView(*lineView, itemAlias) : nullptr;
         bool made = ei && eh->append();
         for (const char* f : {"titleno", "monthno", "datadate", "wakerno", "chktran", "chktax"})
             if (made && eh->fieldIndex(QLatin1String(f)) >= 0)
@@ -159,65 +182,71 @@ Parts saveFurtherEntries(Register side, store::Cursor* h, const QString& headerA
     return out;
 }
 
-QList<QVariantMap> ordered(std::vector<Source>& rows)
+// The lines by number, invoices before returns before shipments, each source in its own order.
+// The places are sorted rather than the lines, which stay where they are until moved out once.
+std::vector<BroughtLine> ordered(std::deque<Source>& rows)
 {
-    std::stable_sort(rows.begin(), rows.end(), [](const Source& a, const Source& b) {
-        if (a.recpno != b.recpno)
-            return a.recpno < b.recpno;
-        return a.kind < b.kind;
-    });
-    QList<QVariantMap> out;
-    out.reserve(qsizetype(rows.size()));
-    for (Source& s : rows)
-        out.append(std::move(s.line));
+    const auto before = [&rows](std::size_t a, std::size_t b) {
+        const Source& x = rows[a];
+        const Source& y = rows[b];
+        if (x.line.recpno != y.line.recpno)
+            return x.line.recpno < y.line.recpno;
+        return x.kind < y.kind;
+    };
+    std::vector<std::size_t> places(rows.size());
+    std::iota(places.begin(), places.end(), std::size_t(0));
+    if (!std::is_sorted(places.begin(), places.end(), before))
+        std::stable_sort(places.begin(), places.end(), before);
+    std::vector<BroughtLine> out;
+    out.reserve(rows.size());
+    for (std::size_t p : places)
+        out.push_back(std::move(rows[p].line));
     return out;
 }
 
 }  // namespace
 
-QList<QVariantMap> gatherOutputLines(const BringInRange& r)
+std::vector<BroughtLine> gatherOutputLines(const BringInRange& r)
 {
-    std::vector<Source> rows;
+    std::deque<Source> rows;   // grows without moving the lines
     const QVariantList range{r.titleno, isoDate(r.begin), isoDate(r.end)};
     eachRow(QStringLiteral("SELECT recpno, recpdate, recptype, taxmark, outmark, idno, ctmno, amount, tax, tamount FROM outrecp "
                            "WHERE pmark = 1 AND titleno = ? AND recpdate BETWEEN ? AND ? AND recpdate <> '' ORDER BY _rid"),
             range, [&](const store::Statement& q) {
                 const int type = q.value(2).toInt();
-                QVariantMap l = baseLine(str(q, 0), q.value(1).toDate(), str(q, 5));
-                QString taxno = q.value(4).toInt() == 1 ? QStringLiteral("F") : taxTypeOf(q.value(3).toInt(), false);
+                Source s{baseLine(str(q, 0), q.value(1).toDate(), str(q, 5)), 0};
+                RegisterLine& l = s.line.line;
+                l.taxno = q.value(4).toInt() == 1 ? QStringLiteral("F") : taxTypeOf(q.value(3).toInt(), false);
                 const bool twoCopy = type == 2;
-                QString fmt = type == 1 ? QStringLiteral("31") : type == 2 ? QStringLiteral("32") : type == 3 ? QStringLiteral("35") : QString();
+                l.recpfmt = type == 1 ? QStringLiteral("31") : type == 2 ? QStringLiteral("32") : type == 3 ? QStringLiteral("35") : QString();
                 if (twoCopy && r.chktran) {
-                    fmt = QStringLiteral("31");
-                    if (taxno != QLatin1String("F"))
-                        taxno = QStringLiteral("1");
+                    l.recpfmt = QStringLiteral("31");
+                    if (l.taxno != QLatin1String("F"))
+                        l.taxno = QStringLiteral("1");
                 }
-                l[QStringLiteral("recpfmt")] = fmt;
-                l[QStringLiteral("taxno")] = taxno;
-                l[QStringLiteral("ctmno")] = str(q, 6);
+                s.line.ctmno = str(q, 6);
                 setFigures(l, twoCopy && r.chktran, r.chktax, num(q, 9), num(q, 7), num(q, 8));
-                rows.push_back({l, str(q, 0), 0});
+                rows.push_back(std::move(s));
             });
     eachRow(QStringLiteral("SELECT i.billno, i.recpno, i.recpdate, i.amount, i.tax, i.taxmark, h.recptype, h.idno, h.ctmno "
                            "FROM obritem i JOIN obrecp h ON h.billno = i.billno "
                            "WHERE h.titleno = ? AND h.datadate BETWEEN ? AND ? AND h.datadate <> '' ORDER BY i._rid"),
             range, [&](const store::Statement& q) {
                 const int type = q.value(6).toInt();
-                QVariantMap l = baseLine(str(q, 1), q.value(2).toDate(), str(q, 7));
-                QString taxno = taxTypeOf(q.value(5).toInt(), true);
+                Source s{baseLine(str(q, 1), q.value(2).toDate(), str(q, 7)), 1};
+                RegisterLine& l = s.line.line;
+                l.taxno = taxTypeOf(q.value(5).toInt(), true);
                 const bool twoCopy = type == 2;
-                QString fmt = type == 1 || type == 3 ? QStringLiteral("33") : type == 2 ? QStringLiteral("34") : QString();
+                l.recpfmt = type == 1 || type == 3 ? QStringLiteral("33") : type == 2 ? QStringLiteral("34") : QString();
                 if (twoCopy && r.chktran) {
-                    fmt = QStringLiteral("33");
-                    if (taxno != QLatin1String("F"))
-                        taxno = QStringLiteral("1");
+                    l.recpfmt = QStringLiteral("33");
+                    if (l.taxno != QLatin1String("F"))
+                        l.taxno = QStringLiteral("1");
                 }
-                l[QStringLiteral("recpfmt")] = fmt;
-                l[QStringLiteral("taxno")] = taxno;
-                l[QStringLiteral("ctmno")] = str(q, 8);
-                l[QStringLiteral("tradeno")] = str(q, 0);
+                s.line.ctmno = str(q, 8);
+                s.line.tradeno = str(q, 0);
                 setFigures(l, twoCopy && r.chktran, r.chktax, num(q, 3) + num(q, 4), num(q, 3), num(q, 4));
-                rows.push_back({l, str(q, 1), 1});
+                rows.push_back(std::move(s));
             });
     eachRow(QStringLiteral("SELECT o.tradeno, o.tradedate, o.recpno, o.ctmno, o.taxmark, o.amount, o.tax, o.tamount, "
                            "(SELECT c.idno FROM st.ctm c WHERE c.ctmno = o.ctmno ORDER BY c._rid LIMIT 1) "
@@ -225,43 +254,43 @@ QList<QVariantMap> gatherOutputLines(const BringInRange& r)
                            "ORDER BY o._rid"),
             {isoDate(r.begin), isoDate(r.end)}, [&](const store::Statement& q) {
                 const int mark = q.value(4).toInt();
-                QVariantMap l = baseLine(str(q, 2), q.value(1).toDate(), str(q, 8));
-                QString taxno = mark == 1 || mark == 2 ? QStringLiteral("1") : mark == 3 ? QStringLiteral("2") : QString();
+                Source s{baseLine(str(q, 2), q.value(1).toDate(), str(q, 8)), 2};
+                RegisterLine& l = s.line.line;
+                l.taxno = mark == 1 || mark == 2 ? QStringLiteral("1") : mark == 3 ? QStringLiteral("2") : QString();
                 const bool twoCopy = mark == 2;
-                QString fmt = mark == 1 || mark == 3 ? QStringLiteral("31") : mark == 2 ? QStringLiteral("32") : QString();
+                l.recpfmt = mark == 1 || mark == 3 ? QStringLiteral("31") : mark == 2 ? QStringLiteral("32") : QString();
                 if (twoCopy && r.chktran)
-                    fmt = QStringLiteral("31");
-                l[QStringLiteral("recpfmt")] = fmt;
-                l[QStringLiteral("taxno")] = taxno;
-                l[QStringLiteral("ctmno")] = str(q, 3);
-                l[QStringLiteral("tradeno")] = str(q, 0);
+                    l.recpfmt = QStringLiteral("31");
+                s.line.ctmno = str(q, 3);
+                s.line.tradeno = str(q, 0);
                 setFigures(l, twoCopy && r.chktran, r.chktax, num(q, 7), num(q, 5), num(q, 6));
-                rows.push_back({l, str(q, 2), 2});
+                rows.push_back(std::move(s));
             });
     const QString customs = core::mark(core::param::mark2_187_customsdefault);
-    QList<QVariantMap> out = ordered(rows);
+    std::vector<BroughtLine> out = ordered(rows);
     if (customs == QLatin1String("1") || customs == QLatin1String("2"))
-        for (QVariantMap& l : out)
-            if (l.value(QStringLiteral("taxno")).toString() == QLatin1String("2"))
-                l[QStringLiteral("smoke")] = customs.toInt();
+        for (BroughtLine& b : out)
+            if (b.line.taxno == QLatin1String("2"))
+                b.line.smoke = customs.toInt();
     return out;
 }
 
-QList<QVariantMap> gatherInputLines(const BringInRange& r)
+std::vector<BroughtLine> gatherInputLines(const BringInRange& r)
 {
-    std::vector<Source> rows;
+    std::deque<Source> rows;   // grows without moving the lines
     const QVariantList range{r.titleno, isoDate(r.begin), isoDate(r.end)};
     eachRow(QStringLiteral("SELECT recpno, recpdate, recptype, taxmark, %1, supno, amount, tax FROM inprecp "
                            "WHERE titleno = ? AND recpdate BETWEEN ? AND ? AND recpdate <> '' ORDER BY _rid")
                 .arg(sellerId(QStringLiteral("inprecp"))),
             range, [&](const store::Statement& q) {
                 const int type = q.value(2).toInt();
-                QVariantMap l = baseLine(str(q, 0), q.value(1).toDate(), str(q, 4));
-                l[QStringLiteral("recpfmt")] = type == 1 ? QStringLiteral("21") : type == 2 ? QStringLiteral("22") : type == 3 ? QStringLiteral("25") : QString();
-                l[QStringLiteral("taxno")] = taxTypeOf(q.value(3).toInt(), false);
-                l[QStringLiteral("supno")] = str(q, 5);
+                Source s{baseLine(str(q, 0), q.value(1).toDate(), str(q, 4)), 0};
+                RegisterLine& l = s.line.line;
+                l.recpfmt = type == 1 ? QStringLiteral("21") : type == 2 ? QStringLiteral("22") : type == 3 ? QStringLiteral("25") : QString();
+                l.taxno = taxTypeOf(q.value(3).toInt(), false);
+                s.line.supno = str(q, 5);
                 setFigures(l, false, false, 0, num(q, 6), num(q, 7));
-                rows.push_back({l, str(q, 0), 0});
+                rows.push_back(std::move(s));
             });
     eachRow(QStringLiteral("SELECT i.billno, i.recpno, i.recpdate, i.amount, i.tax, i.taxmark, h.recptype, %1, h.supno "
                            "FROM ipbritem i JOIN ipbrecp h ON h.billno = i.billno "
@@ -269,47 +298,68 @@ QList<QVariantMap> gatherInputLines(const BringInRange& r)
                 .arg(sellerId(QStringLiteral("h"))),
             range, [&](const store::Statement& q) {
                 const int type = q.value(6).toInt();
-                QVariantMap l = baseLine(str(q, 1), q.value(2).toDate(), str(q, 7));
-                l[QStringLiteral("recpfmt")] = type == 1 || type == 3 ? QStringLiteral("23") : type == 2 ? QStringLiteral("24") : QString();
-                l[QStringLiteral("taxno")] = taxTypeOf(q.value(5).toInt(), true);
-                l[QStringLiteral("supno")] = str(q, 8);
-                l[QStringLiteral("tradeno")] = str(q, 0);
+                Source s{baseLine(str(q, 1), q.value(2).toDate(), str(q, 7)), 1};
+                RegisterLine& l = s.line.line;
+                l.recpfmt = type == 1 || type == 3 ? QStringLiteral("23") : type == 2 ? QStringLiteral("24") : QString();
+                l.taxno = taxTypeOf(q.value(5).toInt(), true);
+                s.line.supno = str(q, 8);
+                s.line.tradeno = str(q, 0);
                 // A void return line keeps its recorded amount and tax (the save refuses type F).
-                l[QStringLiteral("amount")] = store::round(num(q, 3), 0);
-                l[QStringLiteral("tax")] = store::round(num(q, 4), 0);
-                rows.push_back({l, str(q, 1), 1});
+                l.amount = store::round(num(q, 3), 0);
+                l.tax = store::round(num(q, 4), 0);
+                rows.push_back(std::move(s));
             });
     return ordered(rows);
 }
 
-QList<QList<QVariantMap>> intoEntries(const QList<QVariantMap>& lines)
+std::vector<std::span<const BroughtLine>> intoEntries(std::vector<BroughtLine>& lines)
 {
-    QList<QList<QVariantMap>> out;
-    for (qsizetype i = 0; i < lines.size(); i += kMaxEntryLines) {
-        QList<QVariantMap> entry = lines.mid(i, kMaxEntryLines);
-        for (qsizetype n = 0; n < entry.size(); ++n)
-            entry[n][QStringLiteral("line_no")] = double(n + 1);
-        out.append(entry);
+    std::vector<std::span<const BroughtLine>> out;
+    for (std::size_t i = 0; i < lines.size(); i += kMaxEntryLines) {
+        const std::size_t n = std::min<std::size_t>(kMaxEntryLines, lines.size() - i);
+        for (std::size_t k = 0; k < n; ++k)
+            lines[i + k].line.line_no = double(k + 1);
+        out.emplace_back(lines.data() + i, n);
     }
     return out;
 }
 
-bool replaceLines(store::Cursor& items, const QList<QVariantMap>& lines)
+bool replaceLines(store::Cursor& items, std::span<const BroughtLine> lines)
 {
     for (bool more = items.goBottom(); more && !items.eof(); more = items.goBottom())
         if (!items.remove())
             return false;
-    QHash<QString, int> places;   // each field's place, found once
-    for (const QVariantMap& l : lines) {
-        if (!items.append())
+    // The fields' places, found once; a field the line table lacks (-1) is passed over, and a
+    // field not given stays blank.
+    const auto place = [&items](const char* name) { return items.fieldIndex(QLatin1String(name)); };
+    const int recpno = place("recpno"), recphead = place("recphead"), recpno3 = place("recpno3"), recpdate = place("recpdate"),
+              idno = place("idno"), recpfmt = place("recpfmt"), taxno = place("taxno"), ctmno = place("ctmno"),
+              supno = place("supno"), tradeno = place("tradeno"), amount = place("amount"), tax = place("tax"),
+              smoke = place("smoke"), lineNo = place("line_no");
+    const qsizetype width = qsizetype(items.fields().size());
+    for (const BroughtLine& b : lines) {
+        const RegisterLine& l = b.line;
+        QVariantList row(width);
+        const auto set = [&row](int field, QVariant value) {
+            if (field >= 0)
+                row[field] = std::move(value);
+        };
+        set(recpno, b.recpno);
+        set(recphead, l.recphead);
+        set(recpno3, l.recpno3);
+        set(recpdate, l.recpdate);
+        set(idno, l.idno);
+        set(recpfmt, l.recpfmt);
+        set(taxno, l.taxno);
+        set(ctmno, b.ctmno);
+        set(supno, b.supno);
+        set(tradeno, b.tradeno);
+        set(amount, l.amount);
+        set(tax, l.tax);
+        set(smoke, l.smoke);
+        set(lineNo, l.line_no);
+        if (!items.appendRow(row))
             return false;
-        for (auto f = l.begin(); f != l.end(); ++f) {
-            auto place = places.constFind(f.key());
-            if (place == places.cend())
-                place = places.insert(f.key(), items.fieldIndex(f.key()));
-            if (*place >= 0 && !items.replace(*place, f.value()))
-                return false;
-        }
     }
     items.goTop();
     return true;
@@ -325,33 +375,33 @@ BringIn bringIn(Register side, store::DataSession& session, const QString& heade
         return out;
     if (it->goTop() && !it->eof() && prompter(QStringLiteral("Y已經有資料，會刪除目前的資料，確定否?")) != 6)
         return out;
-    const QList<QVariantMap> lines = side == Register::Output ? gatherOutputLines(range) : gatherInputLines(range);
+    std::vector<BroughtLine> lines = side == Register::Output ? gatherOutputLines(range) : gatherInputLines(range);
     const int unprinted = side == Register::Output ? unprintedInvoices(range) : 0;
-    if (lines.isEmpty()) {
+    if (lines.empty()) {
         prompter(QStringLiteral("W沒有資料"));
         if (unprinted > 0)
             prompter(unprintedMessage(unprinted));
         return out;
     }
-    const QList<QList<QVariantMap>> entries = intoEntries(lines);
+    const std::vector<std::span<const BroughtLine>> entries = intoEntries(lines);
     const core::Param& numbering = side == Register::Output ? core::param::mark306_outregmode : core::param::mark308_inregmode;
     if (entries.size() > 1 && !core::markIs(numbering, "0")) {
-        prompter(QStringLiteral("W帶入資料共 %1 項，每筆資料最多 %2 項，請縮小資料日期區間").arg(lines.size()).arg(kMaxEntryLines));
+        prompter(QStringLiteral("W帶入資料共 %1 項，每筆資料最多 %2 項，請縮小資料日期區間").arg(qsizetype(lines.size())).arg(kMaxEntryLines));
         return out;
     }
     const Parts parts = saveFurtherEntries(side, h, headerAlias, itemAlias, entries, prompter);
     out.savedEntries = parts.saved;
-    out.changed = replaceLines(*it, entries.first());
+    out.changed = replaceLines(*it, entries.front());
     out.entries = int(entries.size());
     if (entries.size() > 1 && parts.stoppedPart == 0)
         prompter(QStringLiteral("S帶入資料共 %1 項，已分成 %2 筆資料，另 %3 筆已存檔")
-                     .arg(lines.size())
+                     .arg(qsizetype(lines.size()))
                      .arg(out.entries)
                      .arg(out.savedEntries.size()));
     else if (entries.size() > 1)
         prompter(QStringLiteral("W帶入資料共 %1 項，分成 %2 筆資料；第 %3 筆資料%4未能存檔，第 2 到第 %2 筆資料都沒有存檔，"
                                 "第 1 筆資料在畫面上，尚未存檔")
-                     .arg(lines.size())
+                     .arg(qsizetype(lines.size()))
                      .arg(out.entries)
                      .arg(parts.stoppedPart)
                      .arg(parts.stoppedAt.isEmpty() ? QString() : QStringLiteral("的發票 %1 ").arg(parts.stoppedAt)));

@@ -9,9 +9,10 @@
 #include "registers/entry_save.h"
 
 #include <QDate>
-#include <QList>
 #include <QString>
-#include <QVariantMap>
+#include <QStringList>
+#include <span>
+#include <vector>
 
 namespace tav::store {
 class Cursor;
@@ -28,16 +29,27 @@ struct BringInRange {
     bool chktax = false;    // output: the conversion splits the tax out of the total
 };
 
+// A brought-in line: the fields of the line table the bring-in sets (those of the other
+// side blank); the line's own fields as the rules read them.
+struct BroughtLine {
+    RegisterLine line;   // format, date, track and number, business number, tax type, figures,
+                         // customs mark and line number
+    QString recpno;
+    QString ctmno;       // output
+    QString supno;       // input
+    QString tradeno;     // the return or shipment it comes from; empty for an invoice
+};
+
 // The lines of the range in their order (by invoice number; invoices before returns before
-// shipments), each a set of the line table's fields; line numbers not yet given.
-QList<QVariantMap> gatherOutputLines(const BringInRange& range);
-QList<QVariantMap> gatherInputLines(const BringInRange& range);
+// shipments); line numbers not yet given.
+std::vector<BroughtLine> gatherOutputLines(const BringInRange& range);
+std::vector<BroughtLine> gatherInputLines(const BringInRange& range);
 
-// The lines cut into entries of at most kMaxEntryLines, each numbered 1 to n.
-QList<QList<QVariantMap>> intoEntries(const QList<QVariantMap>& lines);
+// The lines cut into entries of at most kMaxEntryLines, each numbered 1 to n in place.
+std::vector<std::span<const BroughtLine>> intoEntries(std::vector<BroughtLine>& lines);
 
-// Replaces every line of the item cursor with `lines`, numbered 1 to n, the first current.
-bool replaceLines(store::Cursor& items, const QList<QVariantMap>& lines);
+// Replaces every line of the item cursor with `lines`, the first current.
+bool replaceLines(store::Cursor& items, std::span<const BroughtLine> lines);
 
 struct BringIn {
     bool changed = false;   // the entry's lines were replaced

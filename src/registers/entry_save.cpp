@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -87,12 +88,21 @@ struct LineFields {
           recpnoe(c.fieldIndex(QStringLiteral("recpnoe"))), staxno(c.fieldIndex(QStringLiteral("staxno"))),
           smoke(c.fieldIndex(QStringLiteral("smoke"))), seatax(c.fieldIndex(QStringLiteral("seatax"))),
           billno(c.fieldIndex(QStringLiteral("billno"))), recpno(c.fieldIndex(QStringLiteral("recpno"))),
-          wakerno(c.fieldIndex(QStringLiteral("wakerno")))
+          wakerno(c.fieldIndex(QStringLiteral("wakerno"))), ctmno(c.fieldIndex(QStringLiteral("ctmno"))),
+          supno(c.fieldIndex(QStringLiteral("supno")))
     {
     }
     int line_no, recpfmt, recpdate, recphead, recpno3, erecpno, amount, tax, idno, totbill, taxno, tmark, recpnoe, staxno,
-        smoke, seatax, billno, recpno, wakerno;
+        smoke, seatax, billno, recpno, wakerno, ctmno, supno;
 };
+
+// Sets a field of the current row unless it holds that value already (a kept value is in its
+// field's form, so the same value set again would change nothing).
+void setIfOther(store::Cursor& c, int field, const QVariant& value)
+{
+    if (c.value(field) != value)
+        c.replace(field, value);
+}
 
 QString text(const store::Cursor& c, int field) { return field < 0 ? QString() : c.value(field).toString().trimmed(); }
 double number(const store::Cursor& c, int field) { return field < 0 ? 0 : c.value(field).toDouble(); }
@@ -193,28 +203,37 @@ QString holderTest(const SideDef& d, const QStringList& v)
 
 // An entry's lines staged once in a temporary table for the set-based checks: per line
 // (`k`, its place) its track, number and format and whether the duplicate test covers it
-// (`tested`), what its bought-range test compares, and its business number as the partner
-// look-up takes it.
+// (`tested`); with a filing kind also what its bought-range test compares and its business
+// number as the partner look-up takes it (the duplicate test alone needs neither).
 std::unique_ptr<store::StagedRows> stageLines(const std::vector<RegisterLine>& lines,
-                                              const std::function<bool(const RegisterLine&)>& tested, const QString& filingKind)
+                                              const std::function<bool(const RegisterLine&)>& tested,
+                                              const std::optional<QString>& filingKind)
 {
-    auto staged = std::make_unique<store::StagedRows>(
-        QStringLiteral("save_lines"),
-        QStringList{"recphead", "recpno3", "recpfmt", "tested", "pbegin", "pend", "copies", "no8", "idno"});
+    auto staged = filingKind ? std::make_unique<store::StagedRows>(QStringLiteral("save_lines"),
+                                                                   QStringList{"recphead", "recpno3", "recpfmt", "tested", "pbegin",
+                                                                               "pend", "copies", "no8", "idno"})
+                             : std::make_unique<store::StagedRows>(QStringLiteral("save_keys"),
+                                                                   QStringList{"recphead", "recpno3", "recpfmt", "tested"});
     std::vector<QVariantList> rows;
     rows.reserve(lines.size());
     PeriodsByDay periods;
     for (const RegisterLine& l : lines) {
-        const RangeKey r = rangeKey(l, filingKind, &periods);
-        rows.push_back({given(l.recphead), given(l.recpno3), given(l.recpfmt), tested(l) ? 1 : 0, r.begin, r.end, r.copies, r.no8,
-                        given(l.idno.trimmed())});
+        QVariantList row;
+        row.reserve(filingKind ? 9 : 4);
+        row << given(l.recphead) << given(l.recpno3) << given(l.recpfmt) << (tested(l) ? 1 : 0);
+        if (filingKind) {
+            const RangeKey r = rangeKey(l, *filingKind, &periods);
+            row << r.begin << r.end << r.copies << r.no8 << given(l.idno.trimmed());
+        }
+        rows.push_back(std::move(row));
     }
     staged->add(rows);
     return staged;
 }
 
 // Runs `sql` once over the staged lines: each result row gives a line's place and its value.
-// Lines without a result keep an invalid value.
+// Lines without a result keep an invalid value (the duplicate and bought-range tests give only
+// the lines found, so that the common case hands back no rows).
 std::vector<QVariant> perLine(const QString& sql, const QVariantList& params, std::size_t count)
 {
     std::vector<QVariant> out(count);
@@ -234,7 +253,7 @@ std::vector<QVariant> perLine(const QString& sql, const QVariantList& params, st
 std::vector<QString> holdersOf(const SideDef& d, const store::StagedRows& staged, const QString& billno)
 {
     const std::vector<QVariant> found = perLine(
-        QStringLiteral("SELECT s.k, %1 FROM %2 s WHERE s.tested = 1")
+        QStringLiteral("SELECT k, holder FROM (SELECT s.k, %1 AS holder FROM %2 s WHERE s.tested = 1) WHERE holder IS NOT NULL")
             .arg(holderTest(d, {"s.recphead", "s.recpno3", "s.recpfmt"}), staged.table()),
         {given(billno)}, std::size_t(staged.count()));
     std::vector<QString> out;
@@ -247,7 +266,7 @@ std::vector<QString> holdersOf(const SideDef& d, const store::StagedRows& staged
 std::vector<QString> otherEntriesHolding(const SideDef& d, const std::vector<RegisterLine>& lines,
                                          const std::function<bool(const RegisterLine&)>& tested, const QString& billno)
 {
-    return holdersOf(d, *stageLines(lines, tested, QString()), billno);
+    return holdersOf(d, *stageLines(lines, tested, std::nullopt), billno);
 }
 
 QString duplicateMessage(const SideDef& d, const QString& holder, const RegisterLine& l)
@@ -261,13 +280,13 @@ QString duplicateMessage(const SideDef& d, const QString& holder, const Register
 std::vector<bool> rangesOf(const QString& titleno, const store::StagedRows& staged)
 {
     const std::vector<QVariant> found = perLine(
-        QStringLiteral("SELECT s.k, %1 FROM %2 s")
+        QStringLiteral("SELECT s.k, 1 FROM %2 s WHERE NOT %1")
             .arg(boughtRangeTest({"s.pbegin", "s.pend", "s.copies", "s.recphead", "s.no8"}), staged.table()),
         {titleno}, std::size_t(staged.count()));
-    std::vector<bool> out;
+    std::vector<bool> out;   // the statement names the lines outside
     out.reserve(found.size());
     for (const QVariant& v : found)
-        out.push_back(v.toInt() == 1);
+        out.push_back(!v.isValid());
     return out;
 }
 
@@ -348,12 +367,20 @@ std::vector<LineFacts> readFacts(Register side, const SideDef& d, const std::vec
     return facts;
 }
 
+// What the track look-up is asked.
+struct TrackKey {
+    QChar taxtype;
+    QString monthno, recphead;
+    bool operator==(const TrackKey&) const = default;
+};
+size_t qHash(const TrackKey& k, size_t seed = 0) { return qHashMulti(seed, k.taxtype, k.monthno, k.recphead); }
+
 // The track look-up of the rules, each track asked of the table once per save.
 TrackLookup rememberedTracks()
 {
-    auto known = std::make_shared<QHash<QString, bool>>();
+    auto known = std::make_shared<QHash<TrackKey, bool>>();
     return [known](QChar taxtype, const QString& monthno, const QString& recphead) {
-        const QString key = QString(taxtype) + QLatin1Char('|') + monthno + QLatin1Char('|') + recphead;
+        const TrackKey key{taxtype, monthno, recphead};
         auto found = known->constFind(key);
         if (found == known->cend())
             found = known->insert(key, trackInTable(taxtype, monthno, recphead));
@@ -368,8 +395,35 @@ QString invoiceOf(const RegisterLine& l)
     return number.isEmpty() ? l.erecpno : number;
 }
 
-// The key of a line's invoice within the entry: track, number and format.
-QString invoiceKey(const RegisterLine& l) { return l.recphead + QLatin1Char('|') + l.recpno3 + QLatin1Char('|') + l.recpfmt; }
+// A line's invoice within the entry: track, number and format.
+struct InvoiceKey {
+    QString recphead, recpno3, recpfmt;
+    bool operator==(const InvoiceKey&) const = default;
+};
+size_t qHash(const InvoiceKey& k, size_t seed = 0) { return qHashMulti(seed, k.recphead, k.recpno3, k.recpfmt); }
+
+// For each line the duplicate test covers (`keyed`), the place of the next line of the same
+// invoice in grid order; `lines.size()` when none follows, and for the others.
+std::vector<std::size_t> nextOfSameInvoice(const std::vector<RegisterLine>& lines,
+                                           const std::function<bool(const RegisterLine&)>& keyed)
+{
+    std::vector<std::size_t> next(lines.size(), lines.size());
+    QHash<InvoiceKey, std::size_t> later;
+    later.reserve(qsizetype(lines.size()));
+    for (std::size_t i = lines.size(); i-- > 0;) {
+        const RegisterLine& l = lines[i];
+        if (!keyed(l))
+            continue;
+        auto found = later.find(InvoiceKey{l.recphead, l.recpno3, l.recpfmt});
+        if (found == later.end()) {
+            later.insert(InvoiceKey{l.recphead, l.recpno3, l.recpfmt}, i);
+        } else {
+            next[i] = *found;
+            *found = i;
+        }
+    }
+    return next;
+}
 
 struct Walk {
     const SideDef& d;
@@ -404,21 +458,28 @@ void cleanLines(Register side, store::Cursor& it, const std::vector<RegisterLine
     for (int recno = int(lines.size()); recno >= 1; --recno)
         if (!kept(lines[std::size_t(recno - 1)]) && it.goTo(recno))
             it.remove();
+    // The rows left are the kept lines in their order; what the lines hold is not read again.
+    std::vector<const RegisterLine*> keptLines;
+    keptLines.reserve(lines.size());
+    for (const RegisterLine& l : lines)
+        if (kept(l))
+            keptLines.push_back(&l);
     const int decimals = core::markNumber(core::param::mark203_amtdec);
-    int n = 0;
-    for (bool more = it.goTop(); more && !it.eof(); more = it.skip(1)) {
-        it.replace(f.line_no, ++n);
-        it.replace(f.billno, billno);
-        it.replace(f.recpno, text(it, f.recphead) + text(it, f.recpno3));
+    std::size_t k = 0;
+    for (bool more = it.goTop(); more && !it.eof() && k < keptLines.size(); more = it.skip(1), ++k) {
+        const RegisterLine& l = *keptLines[k];
+        const int n = int(k + 1);
+        if (l.line_no != n)
+            it.replace(f.line_no, n);
+        setIfOther(it, f.billno, billno);
+        setIfOther(it, f.recpno, l.recphead + l.recpno3);
         if (side == Register::Input) {
-            it.replace(f.wakerno, wakerno);
-        } else {
-            const int smoke = int(number(it, f.smoke));
-            if (smoke != 1 && smoke != 2)
-                it.replace(f.smoke, 0);
+            setIfOther(it, f.wakerno, wakerno);
+        } else if (l.smoke != 1 && l.smoke != 2 && number(it, f.smoke) != 0) {
+            it.replace(f.smoke, 0);
         }
-        amountTotal += store::round(number(it, f.amount), decimals);
-        taxTotal += store::round(number(it, f.tax), decimals);
+        amountTotal += store::round(l.amount, decimals);
+        taxTotal += store::round(l.tax, decimals);
     }
 }
 
@@ -519,11 +580,10 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
     Walk walk{d, side, prompter, context.passMark};
     const bool ctmByIdAlways = core::markIs(core::param::mark2_79_ctmbyid, "0");
 
-    // The places of the keyed lines by invoice, in grid order, for the duplicate inside the entry.
-    QHash<QString, std::vector<std::size_t>> places;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (d.duplicateFormats.contains(lines[i].recpfmt) && !lines[i].recphead.isEmpty())
-            places[invoiceKey(lines[i])].push_back(i);
+    const auto keyed = [&d](const RegisterLine& l) { return d.duplicateFormats.contains(l.recpfmt) && !l.recphead.isEmpty(); };
+    // For the duplicate inside the entry, and what the saved rows say of each line.
+    const std::vector<std::size_t> nextSame =
+        step == SaveStep::Write ? std::vector<std::size_t>() : nextOfSameInvoice(lines, keyed);
     const std::vector<LineFacts> facts =
         step == SaveStep::Write ? std::vector<LineFacts>() : readFacts(side, d, lines, billno, titleno, filingKind);
 
@@ -531,13 +591,11 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
     for (bool more = step != SaveStep::Write && it->goTop(); more && !it->eof(); more = it->skip(1), ++place) {
         const RegisterLine& l = lines[size_t(place)];
         const LineFacts& fact = facts[size_t(place)];
-        const bool keyed = d.duplicateFormats.contains(l.recpfmt) && !l.recphead.isEmpty();
-        if (keyed) {
-            const std::vector<std::size_t>& same = places[invoiceKey(l)];
-            const auto next = std::upper_bound(same.begin(), same.end(), std::size_t(place));
-            if (next != same.end()) {
+        if (keyed(l)) {
+            const std::size_t next = nextSame[size_t(place)];
+            if (next < lines.size()) {
                 say(QStringLiteral("W項次 [ %1 ] 此發票號碼[ %2 ] 跟 項次 [ %3 ]重覆")
-                        .arg(lineNoText(l.line_no), trackAndNumber(l), lineNoText(lines[*next].line_no)));
+                        .arg(lineNoText(l.line_no), trackAndNumber(l), lineNoText(lines[next].line_no)));
                 out.stoppedAt = invoiceOf(l);
                 return out;
             }
@@ -554,10 +612,10 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
                 if (answer != 6 && !walk.failed())
                     break;
             }
-            if (ctmByIdAlways || text(*it, "ctmno").isEmpty())
-                it->replace(QStringLiteral("ctmno"), fact.partner);
+            if (ctmByIdAlways || text(*it, fields.ctmno).isEmpty())
+                setIfOther(*it, fields.ctmno, fact.partner);
         } else {
-            it->replace(QStringLiteral("supno"), fact.partner);
+            setIfOther(*it, fields.supno, fact.partner);
         }
         const LineOutcome rules = checkLine(l, context, prompter);
         if (rules.stopped) {

@@ -567,20 +567,26 @@ const InputBlocks kInputOrder[] = {
     {"29", {inCustoms}},
 };
 
-QList<Check> checksOf(const RuleContext& c, const QString& format)
+// Runs the checks of the line's format in their order until one stops the save.
+void runChecks(Run& run)
 {
-    QList<Check> list;
-    if (c.side == Register::Input) {
+    if (run.c.side == Register::Input) {
         for (const InputBlocks& f : kInputOrder)
-            if (format == QLatin1String(f.format))
-                list = QList<Check>(f.blocks.begin(), f.blocks.end());
-        return list;
+            if (run.fmt == QLatin1String(f.format)) {
+                for (Check check : f.blocks)
+                    if (!check(run))
+                        return;
+                return;
+            }
+        return;
     }
-    for (const FormatChecks& f : c.salesImport ? kImportOrder : kOutputOrder)
-        if (format == QLatin1String(f.format))
+    for (const FormatChecks& f : run.c.salesImport ? kImportOrder : kOutputOrder)
+        if (run.fmt == QLatin1String(f.format)) {
             for (int n : f.checks)
-                list.append(kOutputChecks[n]);
-    return list;
+                if (!kOutputChecks[n](run))
+                    return;
+            return;
+        }
 }
 
 }  // namespace
@@ -620,9 +626,7 @@ LineOutcome checkLine(const RegisterLine& line, const RuleContext& context, cons
         refuse.warn(QStringLiteral("格式代號有錯，需為 %1").arg(range));
         return refuse.outcome;
     }
-    for (Check check : checksOf(context, run.fmt))
-        if (!check(run))
-            break;
+    runChecks(run);
     return run.outcome;
 }
 

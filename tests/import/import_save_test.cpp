@@ -93,6 +93,32 @@ TEST_F(ImportSaving, ANewEntryTakesTheSerialAndNumbersItsLines)
     EXPECT_EQ(lines[1].value(S("billno")).toString(), S("T00001"));
 }
 
+TEST_F(ImportSaving, EachLineIsWrittenWithItsOwnFieldsAndBlankWhereItCarriesNone)
+{
+    // Enough lines for statements of many rows and of one; fields some lines carry and the
+    // lines after them lack.
+    QList<WorkLine> lines;
+    QStringList expected;
+    for (int i = 1; i <= 47; ++i) {
+        WorkLine w = line(i, "AB", QStringLiteral("123456%1").arg(49 + i).toLatin1().constData(), "31", 1000 + i);
+        const QString name = i % 4 == 0 ? S("貨品%1").arg(i) : QString();
+        const int qty = i % 3 == 0 ? i : 0;
+        if (!name.isEmpty())
+            w[S("goodname")] = name;
+        if (qty)
+            w[S("goodqty")] = qty;
+        lines.append(w);
+        expected << S("%1:123456%2:%3:%4:%5").arg(i).arg(49 + i).arg(1000 + i).arg(name).arg(qty);
+    }
+    Said said;
+    ASSERT_EQ(saveImport(header(), lines, said.prompter()).result, SaveResult::Saved) << said.texts.join(S(" | ")).toStdString();
+    EXPECT_EQ(test::scalar(S("SELECT group_concat(CAST(line_no AS INTEGER) || ':' || recpno3 || ':' || CAST(amount AS INTEGER) || ':' || "
+                             "goodname || ':' || CAST(goodqty AS INTEGER), ' ') FROM "
+                             "(SELECT * FROM trecitem WHERE billno = 'T00001' ORDER BY line_no)"))
+                  .toString(),
+              expected.join(QLatin1Char(' ')));
+}
+
 TEST_F(ImportSaving, RefusalsBeforeTheWriteLeaveTheTablesAlone)
 {
     seedEntry();

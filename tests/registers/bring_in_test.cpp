@@ -33,19 +33,40 @@ void invoice(const QString& no, const char* date, int type, int taxmark, int out
          {no, QString::fromLatin1(date), type, taxmark, outmark, pmark, company, amount, tax, total});
 }
 
-QString describe(const QVariantMap& l)
+QString describe(const BroughtLine& l)
 {
-    return QStringList{l.value("recpfmt").toString(), l.value("taxno").toString(), l.value("recpno").toString(),
-                       QString::number(l.value("amount").toDouble()), QString::number(l.value("tax").toDouble()),
-                       l.value("tradeno").toString()}
+    return QStringList{l.line.recpfmt, l.line.taxno, l.recpno, QString::number(l.line.amount), QString::number(l.line.tax), l.tradeno}
         .join(QLatin1Char('/'));
 }
 
-QStringList describeAll(const QList<QVariantMap>& lines)
+QStringList describeAll(const std::vector<BroughtLine>& lines)
 {
     QStringList out;
-    for (const QVariantMap& l : lines)
+    for (const BroughtLine& l : lines)
         out << describe(l);
+    return out;
+}
+
+// The columns of line `lineNo` of two entries whose stored values or types differ, other than
+// the entry and the invoice number.
+QStringList differingColumns(const QString& table, const QString& entryA, const QString& entryB, int lineNo)
+{
+    QStringList out;
+    int compared = 0;
+    store::Statement columns = store::connection().statement(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    EXPECT_TRUE(columns.bind({table}) && columns.exec());
+    while (columns.next()) {
+        const QString c = columns.value(0).toString();
+        if (QStringList{"_rid", "billno", "recpno", "recpno3"}.contains(c))
+            continue;
+        const QString sql = QStringLiteral("SELECT quote(%1) FROM %2 WHERE billno = ? AND line_no = ?").arg(c, table);
+        const QString a = store::connection().scalar(sql, {entryA, lineNo}).toString();
+        const QString b = store::connection().scalar(sql, {entryB, lineNo}).toString();
+        if (a != b || a.isEmpty())
+            out << c + QLatin1Char(':') + a + QStringLiteral(" / ") + b;
+        ++compared;
+    }
+    EXPECT_GT(compared, 20);
     return out;
 }
 
@@ -90,9 +111,9 @@ TEST_F(BringInTest, OutputDocumentsMapToFormatsTaxTypesAndFigures)
     EXPECT_EQ(describeAll(gatherOutputLines(april(true, false))).at(3), QStringLiteral("31/1/CD00000001/1000/0/"));
 
     test::setMark(187, QStringLiteral("1"), QStringLiteral("_xsysmark2"));
-    const QList<QVariantMap> lines = gatherOutputLines(april());
-    EXPECT_EQ(lines.first().value("smoke").toInt(), 1);
-    EXPECT_EQ(lines.at(1).value("idno").toString(), QStringLiteral("87654321"));
+    const std::vector<BroughtLine> lines = gatherOutputLines(april());
+    EXPECT_EQ(lines.front().line.smoke, 1);
+    EXPECT_EQ(lines.at(1).line.idno, QStringLiteral("87654321"));
 }
 
 TEST_F(BringInTest, InputDocumentsMapToFormats)
@@ -101,10 +122,10 @@ TEST_F(BringInTest, InputDocumentsMapToFormats)
                         "('CD00000005', '2026-04-02', 2, 1, 'C1', '123456769', 'P1', 1000, 0)"));
     exec(QStringLiteral("INSERT INTO ipbrecp (billno, datadate, titleno, recptype, idno, supno) VALUES ('R1', '2026-04-20', 'C1', 2, '12345676', 'P1')"));
     exec(QStringLiteral("INSERT INTO ipbritem (billno, recpno, recpdate, amount, tax, taxmark) VALUES ('R1', 'CD00000005', '2026-03-02', 100, 5, 4)"));
-    const QList<QVariantMap> lines = gatherInputLines(april());
+    const std::vector<BroughtLine> lines = gatherInputLines(april());
     EXPECT_EQ(describeAll(lines), (QStringList{"22/1/CD00000005/1000/0/", "24/F/CD00000005/100/5/R1"}));
-    EXPECT_EQ(lines.first().value("idno").toString(), QStringLiteral("12345676"));
-    EXPECT_EQ(lines.at(1).value("recpdate").toDate(), QDate(2026, 3, 2));
+    EXPECT_EQ(lines.front().line.idno, QStringLiteral("12345676"));
+    EXPECT_EQ(lines.at(1).line.recpdate, QDate(2026, 3, 2));
 }
 
 // A company with a bought range and track of April 2026 and 2,500 printed invoices of that
@@ -150,6 +171,45 @@ TEST_F(LargePeriod, APeriodOf2500InvoicesFillsThreeEntries)
     EXPECT_EQ(s.result, SaveResult::Saved) << s.message.toStdString();
     EXPECT_EQ(s.billno, QStringLiteral("T00003"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toInt(), 2500);
+}
+
+TEST_F(LargePeriod, AFurtherEntryStoresItsLinesAsTheEntryOnScreenDoes)
+{
+    test::Boxes boxes;
+    boxes.expect(QStringLiteral("帶入資料共 2500 項，已分成 3 筆資料，另 2 筆已存檔"));
+    bringIn(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), april(), msgboxPrompter());
+    ASSERT_EQ(saveEntry(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), true, msgboxPrompter()).result,
+              SaveResult::Saved);
+    EXPECT_EQ(differingColumns(QStringLiteral("trecitem"), QStringLiteral("T00002"), QStringLiteral("T00003"), 7), QStringList());
+}
+
+TEST_F(BringInTest, AFurtherInputEntryStoresItsLinesAsTheEntryOnScreenDoes)
+{
+    test::setMark(308, QStringLiteral("0"));
+    test::setMark(309, QStringLiteral("P"));
+    exec(QStringLiteral("INSERT INTO ga.company (titleno, busitypeno) VALUES ('C1', '1')"));
+    exec(QStringLiteral("INSERT INTO rphitem (monthno, taxtype, recphead) VALUES ('11504', '3', 'AB')"));
+    exec(QStringLiteral("INSERT INTO st.sup (supno, idno) VALUES ('P1', '12345676')"));
+    store::connection().exec(QStringLiteral("BEGIN"));
+    for (int i = 1; i <= 1000; ++i)
+        exec(QStringLiteral("INSERT INTO inprecp (recpno, recpdate, recptype, taxmark, titleno, idno, supno, amount, tax) "
+                            "VALUES (?, '2026-04-10', 1, 1, 'C1', '12345676', 'P1', 1000, 50)"),
+             {QStringLiteral("AB%1").arg(i, 8, 10, QLatin1Char('0'))});
+    store::connection().exec(QStringLiteral("COMMIT"));
+    store::DataSession session;
+    store::Cursor* h = session.openView(QStringLiteral("elsrecp_v"));
+    ASSERT_TRUE(h && session.openView(QStringLiteral("elsritem_v")) && h->append());
+    h->replace(QStringLiteral("titleno"), QStringLiteral("C1"));
+    h->replace(QStringLiteral("monthno"), QStringLiteral("11504"));
+    h->replace(QStringLiteral("datadate"), QDate(2026, 4, 30));
+    session.requery(QStringLiteral("elsritem_v"));
+    test::Boxes boxes;
+    boxes.expect(QStringLiteral("帶入資料共 1000 項，已分成 2 筆資料，另 1 筆已存檔"));
+    bringIn(Register::Input, session, QStringLiteral("elsrecp_v"), QStringLiteral("elsritem_v"), april(), msgboxPrompter());
+    const EntrySave s = saveEntry(Register::Input, session, QStringLiteral("elsrecp_v"), QStringLiteral("elsritem_v"), true, msgboxPrompter());
+    ASSERT_EQ(s.result, SaveResult::Saved) << s.message.toStdString();
+    EXPECT_EQ(s.billno, QStringLiteral("P00002"));
+    EXPECT_EQ(differingColumns(QStringLiteral("elsritem"), QStringLiteral("P00001"), QStringLiteral("P00002"), 1), QStringList());
 }
 
 TEST_F(LargePeriod, ANoInTheThirdEntrySavesNoneAndNamesTheInvoice)

@@ -178,6 +178,39 @@ TEST_F(EntrySaveTest, DuplicatesInsideTheEntryStopEvenWithThePassMark)
     EXPECT_EQ(e.save().result, SaveResult::Stopped);
 }
 
+TEST_F(EntrySaveTest, ADuplicateInsideTheEntryNamesTheNextLineOfTheSameInvoiceAndFormat)
+{
+    Entry e(Register::Output);
+    e.begin(QStringLiteral("T00001"));
+    e.line(1, QStringLiteral("12345601"));
+    e.line(2, QStringLiteral("12345602"), QStringLiteral("35"));
+    e.line(3, QStringLiteral("12345602"));   // the number of line 2 in another format: no duplicate
+    e.line(4, QStringLiteral("12345601"));
+    e.line(5, QStringLiteral("12345601"));
+    test::Boxes boxes;
+    boxes.expect(QStringLiteral("項次 [ 1 ] 此發票號碼[ AB12345601 ] 跟 項次 [ 4 ]重覆"));
+    const EntrySave s = e.save();
+    EXPECT_EQ(s.result, SaveResult::Stopped);
+    EXPECT_EQ(s.stoppedAt, QStringLiteral("AB12345601"));
+}
+
+TEST_F(EntrySaveTest, TheWriteClearsACustomsMarkOtherThanTheTwoAndKeepsTheFigures)
+{
+    Entry e(Register::Output);
+    e.begin(QStringLiteral("T00001"));
+    e.line(3, QStringLiteral("12345601"));
+    e.it->replace(QStringLiteral("smoke"), 3);
+    e.line(8, QStringLiteral("12345602"));
+    const EntrySave s = e.save();
+    ASSERT_EQ(s.result, SaveResult::Saved) << s.message.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(line_no || ':' || smoke || ':' || amount || ':' || tax || ':' || billno, ' ') "
+                                    "FROM (SELECT * FROM trecitem ORDER BY line_no)"))
+                  .toString(),
+              QStringLiteral("1:0:1000:50:T00001 2:0:1000:50:T00001"));
+    EXPECT_EQ(e.it->rowCount(), 2);
+    EXPECT_FALSE(e.it->hasChanges());
+}
+
 TEST_F(EntrySaveTest, InvoiceOfAnotherEntryFailsUnlessThePassMarkIsOn)
 {
     exec(QStringLiteral("INSERT INTO trecitem (billno, line_no, recpfmt, recphead, recpno3) VALUES ('T00009', 1, '31', 'AB', '12345601')"));
