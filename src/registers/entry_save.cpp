@@ -15,7 +15,6 @@
 
 #include <QHash>
 #include <QStringList>
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -130,6 +129,9 @@ RegisterLine ruleLine(const store::Cursor& c, const LineFields& f)
 }
 
 bool kept(const RegisterLine& l) { return l.line_no != 0 && !l.recpfmt.isEmpty(); }
+
+// Whether the duplicate tests cover a line: a format of the side's invoices, and a track.
+bool keyedLine(const SideDef& d, const RegisterLine& l) { return d.duplicateFormats.contains(l.recpfmt) && !l.recphead.isEmpty(); }
 
 bool trackInTable(QChar taxtype, const QString& monthno, const QString& recphead)
 {
@@ -352,7 +354,7 @@ std::vector<LineFacts> readFacts(Register side, const SideDef& d, const std::vec
     const bool snapshot = c.transactionDepth() == 0 && c.exec(QStringLiteral("BEGIN"));
     std::vector<LineFacts> facts(lines.size());
     const auto staged = stageLines(
-        lines, [&d](const RegisterLine& l) { return d.duplicateFormats.contains(l.recpfmt) && !l.recphead.isEmpty(); }, filingKind);
+        lines, [&d](const RegisterLine& l) { return keyedLine(d, l); }, filingKind);
     const std::vector<QString> holders = holdersOf(d, *staged, billno);
     const std::vector<bool> inRange = side == Register::Output ? rangesOf(titleno, *staged) : std::vector<bool>();
     const std::vector<QString> partners = partnersOf(side, *staged, side == Register::Output);
@@ -580,7 +582,7 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
     Walk walk{d, side, prompter, context.passMark};
     const bool ctmByIdAlways = core::markIs(core::param::mark2_79_ctmbyid, "0");
 
-    const auto keyed = [&d](const RegisterLine& l) { return d.duplicateFormats.contains(l.recpfmt) && !l.recphead.isEmpty(); };
+    const auto keyed = [&d](const RegisterLine& l) { return keyedLine(d, l); };
     // For the duplicate inside the entry, and what the saved rows say of each line.
     const std::vector<std::size_t> nextSame =
         step == SaveStep::Write ? std::vector<std::size_t>() : nextOfSameInvoice(lines, keyed);
@@ -651,7 +653,7 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
         if (ok && !context.passMark) {
             const std::vector<QString> holders = otherEntriesHolding(
                 d, lines,
-                [&d](const RegisterLine& l) { return kept(l) && d.duplicateFormats.contains(l.recpfmt) && !l.recphead.isEmpty(); },
+                [&d](const RegisterLine& l) { return kept(l) && keyedLine(d, l); },
                 takeSerial ? QString() : billno);
             for (std::size_t i = 0; i < lines.size() && ok; ++i)
                 if (!holders[i].isEmpty()) {
