@@ -17,7 +17,6 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -203,30 +202,47 @@ QString holderTest(const SideDef& d, const QStringList& v)
         .arg(d.lineTable, v[0], v[1], v[2]);
 }
 
-// An entry's lines staged once in a temporary table for the set-based checks: per line
-// (`k`, its place) its track, number and format and whether the duplicate test covers it
-// (`tested`); with a filing kind also what its bought-range test compares and its business
-// number as the partner look-up takes it (the duplicate test alone needs neither).
-std::unique_ptr<store::StagedRows> stageLines(const std::vector<RegisterLine>& lines,
+// What a staging of an entry's lines holds for the set-based checks: the duplicate test's
+// keys (track, number and format, and whether the test covers the line: `tested`), the
+// bought-range test's comparands (the periods its filing kind gives the line's date, the
+// copies, the track and the padded number), or both with the business number as the partner
+// look-up takes it. Each test is staged only the columns it reads.
+enum class Stage { Keys, Ranges, Facts };
+
+// An entry's lines staged once in a temporary table (`k`, a line's place).
+std::unique_ptr<store::StagedRows> stageLines(const std::vector<RegisterLine>& lines, Stage stage,
                                               const std::function<bool(const RegisterLine&)>& tested,
-                                              const std::optional<QString>& filingKind)
+                                              const QString& filingKind)
 {
-    auto staged = filingKind ? std::make_unique<store::StagedRows>(QStringLiteral("save_lines"),
-                                                                   QStringList{"recphead", "recpno3", "recpfmt", "tested", "pbegin",
-                                                                               "pend", "copies", "no8", "idno"})
-                             : std::make_unique<store::StagedRows>(QStringLiteral("save_keys"),
-                                                                   QStringList{"recphead", "recpno3", "recpfmt", "tested"});
+    const bool keys = stage != Stage::Ranges;
+    const bool ranges = stage != Stage::Keys;
+    const bool facts = stage == Stage::Facts;
+    QStringList columns{QStringLiteral("recphead")};
+    if (keys)
+        columns << QStringLiteral("recpno3") << QStringLiteral("recpfmt") << QStringLiteral("tested");
+    if (ranges)
+        columns << QStringLiteral("pbegin") << QStringLiteral("pend") << QStringLiteral("copies") << QStringLiteral("no8");
+    if (facts)
+        columns << QStringLiteral("idno");
+    auto staged = std::make_unique<store::StagedRows>(facts   ? QStringLiteral("save_lines")
+                                                      : keys  ? QStringLiteral("save_keys")
+                                                              : QStringLiteral("save_ranges"),
+                                                      columns);
     std::vector<QVariantList> rows;
     rows.reserve(lines.size());
     PeriodsByDay periods;
     for (const RegisterLine& l : lines) {
         QVariantList row;
-        row.reserve(filingKind ? 9 : 4);
-        row << given(l.recphead) << given(l.recpno3) << given(l.recpfmt) << (tested(l) ? 1 : 0);
-        if (filingKind) {
-            const RangeKey r = rangeKey(l, *filingKind, &periods);
-            row << r.begin << r.end << r.copies << r.no8 << given(l.idno.trimmed());
+        row.reserve(columns.size());
+        row << given(l.recphead);
+        if (keys)
+            row << given(l.recpno3) << given(l.recpfmt) << (tested(l) ? 1 : 0);
+        if (ranges) {
+            RangeKey r = rangeKey(l, filingKind, &periods);
+            row << std::move(r.begin) << std::move(r.end) << r.copies << std::move(r.no8);
         }
+        if (facts)
+            row << given(l.idno.trimmed());
         rows.push_back(std::move(row));
     }
     staged->add(rows);
@@ -268,7 +284,7 @@ std::vector<QString> holdersOf(const SideDef& d, const store::StagedRows& staged
 std::vector<QString> otherEntriesHolding(const SideDef& d, const std::vector<RegisterLine>& lines,
                                          const std::function<bool(const RegisterLine&)>& tested, const QString& billno)
 {
-    return holdersOf(d, *stageLines(lines, tested, std::nullopt), billno);
+    return holdersOf(d, *stageLines(lines, Stage::Keys, tested, QString()), billno);
 }
 
 QString duplicateMessage(const SideDef& d, const QString& holder, const RegisterLine& l)
@@ -354,7 +370,7 @@ std::vector<LineFacts> readFacts(Register side, const SideDef& d, const std::vec
     const bool snapshot = c.transactionDepth() == 0 && c.exec(QStringLiteral("BEGIN"));
     std::vector<LineFacts> facts(lines.size());
     const auto staged = stageLines(
-        lines, [&d](const RegisterLine& l) { return keyedLine(d, l); }, filingKind);
+        lines, Stage::Facts, [&d](const RegisterLine& l) { return keyedLine(d, l); }, filingKind);
     const std::vector<QString> holders = holdersOf(d, *staged, billno);
     const std::vector<bool> inRange = side == Register::Output ? rangesOf(titleno, *staged) : std::vector<bool>();
     const std::vector<QString> partners = partnersOf(side, *staged, side == Register::Output);
@@ -503,7 +519,7 @@ bool inBoughtRange(const QString& titleno, const QString& filingKind, const Regi
 
 std::vector<bool> inBoughtRanges(const QString& titleno, const QString& filingKind, const std::vector<RegisterLine>& lines)
 {
-    return rangesOf(titleno, *stageLines(lines, [](const RegisterLine&) { return false; }, filingKind));
+    return rangesOf(titleno, *stageLines(lines, Stage::Ranges, nullptr, filingKind));
 }
 
 QString otherEntryHolding(Register side, const RegisterLine& l, const QString& billno)
