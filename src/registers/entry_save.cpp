@@ -309,13 +309,15 @@ std::vector<bool> rangesOf(const QString& titleno, const store::StagedRows& stag
 }
 
 // For each staged line, its customer (output) or supplier (input) by business number, as
-// partnerById() finds it. One statement for the whole entry.
+// partnerById() finds it. One statement for the whole entry, looking up each number once
+// (an entry's lines share few buyers) and handing back the lines that have a partner.
 std::vector<QString> partnersOf(Register side, const store::StagedRows& staged, bool blankFindsBlank)
 {
     const PartnerSource& p = partnerSource(side);
     const std::vector<QVariant> found = perLine(
-        QStringLiteral("SELECT s.k, (SELECT p.%1 FROM %2 p WHERE p.idno = s.idno ORDER BY p._rid LIMIT 1) FROM %3 s "
-                       "WHERE s.idno <> '' OR ?")
+        QStringLiteral("WITH d AS MATERIALIZED (SELECT u.idno, (SELECT p.%1 FROM %2 p WHERE p.idno = u.idno ORDER BY p._rid "
+                       "LIMIT 1) AS partner FROM (SELECT DISTINCT idno FROM %3 WHERE idno <> '' OR ?) u) "
+                       "SELECT s.k, d.partner FROM %3 s JOIN d ON d.idno = s.idno WHERE d.partner IS NOT NULL")
             .arg(p.code, p.table, staged.table()),
         {blankFindsBlank ? 1 : 0}, std::size_t(staged.count()));
     std::vector<QString> out;
