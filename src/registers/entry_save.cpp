@@ -281,12 +281,6 @@ std::vector<QString> holdersOf(const SideDef& d, const store::StagedRows& staged
     return out;
 }
 
-std::vector<QString> otherEntriesHolding(const SideDef& d, const std::vector<RegisterLine>& lines,
-                                         const std::function<bool(const RegisterLine&)>& tested, const QString& billno)
-{
-    return holdersOf(d, *stageLines(lines, Stage::Keys, tested, QString()), billno);
-}
-
 QString duplicateMessage(const SideDef& d, const QString& holder, const RegisterLine& l)
 {
     return QStringLiteral("W%1[ %2 ]已有此發票號碼[ %3 ]").arg(d.duplicateWhere, holder.leftJustified(10, QLatin1Char(' ')), trackAndNumber(l));
@@ -365,13 +359,15 @@ struct LineFacts {
 
 // The facts of every line, read before any question is asked, in one read snapshot (no
 // statement of it waits for the user), so that each look-up does not lock the files anew.
+// The lines stay staged in `staged` for the duplicate test inside the write.
 std::vector<LineFacts> readFacts(Register side, const SideDef& d, const std::vector<RegisterLine>& lines,
-                                 const QString& billno, const QString& titleno, const QString& filingKind)
+                                 const QString& billno, const QString& titleno, const QString& filingKind,
+                                 std::unique_ptr<store::StagedRows>& staged)
 {
     store::Connection& c = store::connection();
     const bool snapshot = c.transactionDepth() == 0 && c.exec(QStringLiteral("BEGIN"));
     std::vector<LineFacts> facts(lines.size());
-    const auto staged = stageLines(
+    staged = stageLines(
         lines, Stage::Facts, [&d](const RegisterLine& l) { return keyedLine(d, l); }, filingKind);
     const std::vector<QString> holders = holdersOf(d, *staged, billno);
     const std::vector<bool> inRange = side == Register::Output ? rangesOf(titleno, *staged) : std::vector<bool>();
@@ -604,8 +600,11 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
     // For the duplicate inside the entry, and what the saved rows say of each line.
     const std::vector<std::size_t> nextSame =
         step == SaveStep::Write ? std::vector<std::size_t>() : nextOfSameInvoice(lines, keyed);
+    // The lines staged once for the set-based tests: the facts and the test inside the write
+    // read the same staging (a write alone stages the keys there).
+    std::unique_ptr<store::StagedRows> staged;
     const std::vector<LineFacts> facts =
-        step == SaveStep::Write ? std::vector<LineFacts>() : readFacts(side, d, lines, billno, titleno, filingKind);
+        step == SaveStep::Write ? std::vector<LineFacts>() : readFacts(side, d, lines, billno, titleno, filingKind, staged);
 
     int place = 0;
     for (bool more = step != SaveStep::Write && it->goTop(); more && !it->eof(); more = it->skip(1), ++place) {
@@ -669,12 +668,12 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
             ok = false;
         }
         if (ok && !context.passMark) {
-            const std::vector<QString> holders = otherEntriesHolding(
-                d, lines,
-                [&d](const RegisterLine& l) { return kept(l) && keyedLine(d, l); },
-                takeSerial ? QString() : billno);
+            if (!staged)
+                staged = stageLines(lines, Stage::Keys, keyed, QString());
+            // Of the lines the test covers, those the save keeps.
+            const std::vector<QString> holders = holdersOf(d, *staged, takeSerial ? QString() : billno);
             for (std::size_t i = 0; i < lines.size() && ok; ++i)
-                if (!holders[i].isEmpty()) {
+                if (kept(lines[i]) && !holders[i].isEmpty()) {
                     refusal = duplicateMessage(d, holders[i], lines[i]);
                     out.stoppedAt = invoiceOf(lines[i]);
                     ok = false;
