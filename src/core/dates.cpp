@@ -118,17 +118,35 @@ QString getdtoym(const QDate& date, int yearKind, int monthKind)
 {
     if (!date.isValid())
         return QString();
-    const int rocYear = date.year() - kRocOffset;
-    const QString yearText = yearKind == 4 ? QStringLiteral("%1").arg(rocYear % 100, 2, 10, QLatin1Char('0'))
-                                           : QStringLiteral("%1").arg(rocYear, 2, 10, QLatin1Char('0'));
-    int month = 0;
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    const int rocYear = year - kRocOffset;
+    int period = 0;
     switch (monthKind) {
-    case 1: month = date.month(); break;
-    case 9: month = (date.month() + 1) / 2 * 2; break;
-    case 0: month = (date.month() + 1) / 2 * 2 - 1; break;
-    default: month = 0; break;
+    case 1: period = month; break;
+    case 9: period = (month + 1) / 2 * 2; break;
+    case 0: period = (month + 1) / 2 * 2 - 1; break;
+    default: period = 0; break;
     }
-    return yearText + QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+    // The year at least two digits (zero-filled; a year before the calendar keeps its sign
+    // and is not filled), the month always two. Written by hand: the period of every line of
+    // a save is asked for, and a formatted text costs many times this.
+    const int shownYear = yearKind == 4 ? rocYear % 100 : rocYear;
+    char text[16];
+    char* end = text + sizeof text;
+    char* p = end;
+    *--p = char('0' + period % 10);
+    *--p = char('0' + period / 10);
+    unsigned magnitude = shownYear < 0 ? 0u - unsigned(shownYear) : unsigned(shownYear);
+    do {
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (shownYear >= 0 && shownYear < 10)
+        *--p = '0';
+    if (shownYear < 0)
+        *--p = '-';
+    return QString::fromLatin1(p, end - p);
 }
 
 QString capdate(const QDate& date)

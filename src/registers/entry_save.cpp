@@ -17,7 +17,6 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -203,30 +202,47 @@ QString holderTest(const SideDef& d, const QStringList& v)
         .arg(d.lineTable, v[0], v[1], v[2]);
 }
 
-// An entry's lines staged once in a temporary table for the set-based checks: per line
-// (`k`, its place) its track, number and format and whether the duplicate test covers it
-// (`tested`); with a filing kind also what its bought-range test compares and its business
-// number as the partner look-up takes it (the duplicate test alone needs neither).
-std::unique_ptr<store::StagedRows> stageLines(const std::vector<RegisterLine>& lines,
+// What a staging of an entry's lines holds for the set-based checks: the duplicate test's
+// keys (track, number and format, and whether the test covers the line: `tested`), the
+// bought-range test's comparands (the periods its filing kind gives the line's date, the
+// copies, the track and the padded number), or both with the business number as the partner
+// look-up takes it. Each test is staged only the columns it reads.
+enum class Stage { Keys, Ranges, Facts };
+
+// An entry's lines staged once in a temporary table (`k`, a line's place).
+std::unique_ptr<store::StagedRows> stageLines(const std::vector<RegisterLine>& lines, Stage stage,
                                               const std::function<bool(const RegisterLine&)>& tested,
-                                              const std::optional<QString>& filingKind)
+                                              const QString& filingKind)
 {
-    auto staged = filingKind ? std::make_unique<store::StagedRows>(QStringLiteral("save_lines"),
-                                                                   QStringList{"recphead", "recpno3", "recpfmt", "tested", "pbegin",
-                                                                               "pend", "copies", "no8", "idno"})
-                             : std::make_unique<store::StagedRows>(QStringLiteral("save_keys"),
-                                                                   QStringList{"recphead", "recpno3", "recpfmt", "tested"});
+    const bool keys = stage != Stage::Ranges;
+    const bool ranges = stage != Stage::Keys;
+    const bool facts = stage == Stage::Facts;
+    QStringList columns{QStringLiteral("recphead")};
+    if (keys)
+        columns << QStringLiteral("recpno3") << QStringLiteral("recpfmt") << QStringLiteral("tested");
+    if (ranges)
+        columns << QStringLiteral("pbegin") << QStringLiteral("pend") << QStringLiteral("copies") << QStringLiteral("no8");
+    if (facts)
+        columns << QStringLiteral("idno");
+    auto staged = std::make_unique<store::StagedRows>(facts   ? QStringLiteral("save_lines")
+                                                      : keys  ? QStringLiteral("save_keys")
+                                                              : QStringLiteral("save_ranges"),
+                                                      columns);
     std::vector<QVariantList> rows;
     rows.reserve(lines.size());
     PeriodsByDay periods;
     for (const RegisterLine& l : lines) {
         QVariantList row;
-        row.reserve(filingKind ? 9 : 4);
-        row << given(l.recphead) << given(l.recpno3) << given(l.recpfmt) << (tested(l) ? 1 : 0);
-        if (filingKind) {
-            const RangeKey r = rangeKey(l, *filingKind, &periods);
-            row << r.begin << r.end << r.copies << r.no8 << given(l.idno.trimmed());
+        row.reserve(columns.size());
+        row << given(l.recphead);
+        if (keys)
+            row << given(l.recpno3) << given(l.recpfmt) << (tested(l) ? 1 : 0);
+        if (ranges) {
+            RangeKey r = rangeKey(l, filingKind, &periods);
+            row << std::move(r.begin) << std::move(r.end) << r.copies << std::move(r.no8);
         }
+        if (facts)
+            row << given(l.idno.trimmed());
         rows.push_back(std::move(row));
     }
     staged->add(rows);
@@ -265,12 +281,6 @@ std::vector<QString> holdersOf(const SideDef& d, const store::StagedRows& staged
     return out;
 }
 
-std::vector<QString> otherEntriesHolding(const SideDef& d, const std::vector<RegisterLine>& lines,
-                                         const std::function<bool(const RegisterLine&)>& tested, const QString& billno)
-{
-    return holdersOf(d, *stageLines(lines, tested, std::nullopt), billno);
-}
-
 QString duplicateMessage(const SideDef& d, const QString& holder, const RegisterLine& l)
 {
     return QStringLiteral("W%1[ %2 ]已有此發票號碼[ %3 ]").arg(d.duplicateWhere, holder.leftJustified(10, QLatin1Char(' ')), trackAndNumber(l));
@@ -293,13 +303,15 @@ std::vector<bool> rangesOf(const QString& titleno, const store::StagedRows& stag
 }
 
 // For each staged line, its customer (output) or supplier (input) by business number, as
-// partnerById() finds it. One statement for the whole entry.
+// partnerById() finds it. One statement for the whole entry, looking up each number once
+// (an entry's lines share few buyers) and handing back the lines that have a partner.
 std::vector<QString> partnersOf(Register side, const store::StagedRows& staged, bool blankFindsBlank)
 {
     const PartnerSource& p = partnerSource(side);
     const std::vector<QVariant> found = perLine(
-        QStringLiteral("SELECT s.k, (SELECT p.%1 FROM %2 p WHERE p.idno = s.idno ORDER BY p._rid LIMIT 1) FROM %3 s "
-                       "WHERE s.idno <> '' OR ?")
+        QStringLiteral("WITH d AS MATERIALIZED (SELECT u.idno, (SELECT p.%1 FROM %2 p WHERE p.idno = u.idno ORDER BY p._rid "
+                       "LIMIT 1) AS partner FROM (SELECT DISTINCT idno FROM %3 WHERE idno <> '' OR ?) u) "
+                       "SELECT s.k, d.partner FROM %3 s JOIN d ON d.idno = s.idno WHERE d.partner IS NOT NULL")
             .arg(p.code, p.table, staged.table()),
         {blankFindsBlank ? 1 : 0}, std::size_t(staged.count()));
     std::vector<QString> out;
@@ -347,14 +359,16 @@ struct LineFacts {
 
 // The facts of every line, read before any question is asked, in one read snapshot (no
 // statement of it waits for the user), so that each look-up does not lock the files anew.
+// The lines stay staged in `staged` for the duplicate test inside the write.
 std::vector<LineFacts> readFacts(Register side, const SideDef& d, const std::vector<RegisterLine>& lines,
-                                 const QString& billno, const QString& titleno, const QString& filingKind)
+                                 const QString& billno, const QString& titleno, const QString& filingKind,
+                                 std::unique_ptr<store::StagedRows>& staged)
 {
     store::Connection& c = store::connection();
     const bool snapshot = c.transactionDepth() == 0 && c.exec(QStringLiteral("BEGIN"));
     std::vector<LineFacts> facts(lines.size());
-    const auto staged = stageLines(
-        lines, [&d](const RegisterLine& l) { return keyedLine(d, l); }, filingKind);
+    staged = stageLines(
+        lines, Stage::Facts, [&d](const RegisterLine& l) { return keyedLine(d, l); }, filingKind);
     const std::vector<QString> holders = holdersOf(d, *staged, billno);
     const std::vector<bool> inRange = side == Register::Output ? rangesOf(titleno, *staged) : std::vector<bool>();
     const std::vector<QString> partners = partnersOf(side, *staged, side == Register::Output);
@@ -503,7 +517,7 @@ bool inBoughtRange(const QString& titleno, const QString& filingKind, const Regi
 
 std::vector<bool> inBoughtRanges(const QString& titleno, const QString& filingKind, const std::vector<RegisterLine>& lines)
 {
-    return rangesOf(titleno, *stageLines(lines, [](const RegisterLine&) { return false; }, filingKind));
+    return rangesOf(titleno, *stageLines(lines, Stage::Ranges, nullptr, filingKind));
 }
 
 QString otherEntryHolding(Register side, const RegisterLine& l, const QString& billno)
@@ -586,8 +600,11 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
     // For the duplicate inside the entry, and what the saved rows say of each line.
     const std::vector<std::size_t> nextSame =
         step == SaveStep::Write ? std::vector<std::size_t>() : nextOfSameInvoice(lines, keyed);
+    // The lines staged once for the set-based tests: the facts and the test inside the write
+    // read the same staging (a write alone stages the keys there).
+    std::unique_ptr<store::StagedRows> staged;
     const std::vector<LineFacts> facts =
-        step == SaveStep::Write ? std::vector<LineFacts>() : readFacts(side, d, lines, billno, titleno, filingKind);
+        step == SaveStep::Write ? std::vector<LineFacts>() : readFacts(side, d, lines, billno, titleno, filingKind, staged);
 
     int place = 0;
     for (bool more = step != SaveStep::Write && it->goTop(); more && !it->eof(); more = it->skip(1), ++place) {
@@ -651,12 +668,12 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
             ok = false;
         }
         if (ok && !context.passMark) {
-            const std::vector<QString> holders = otherEntriesHolding(
-                d, lines,
-                [&d](const RegisterLine& l) { return kept(l) && keyedLine(d, l); },
-                takeSerial ? QString() : billno);
+            if (!staged)
+                staged = stageLines(lines, Stage::Keys, keyed, QString());
+            // Of the lines the test covers, those the save keeps.
+            const std::vector<QString> holders = holdersOf(d, *staged, takeSerial ? QString() : billno);
             for (std::size_t i = 0; i < lines.size() && ok; ++i)
-                if (!holders[i].isEmpty()) {
+                if (kept(lines[i]) && !holders[i].isEmpty()) {
                     refusal = duplicateMessage(d, holders[i], lines[i]);
                     out.stoppedAt = invoiceOf(lines[i]);
                     ok = false;
