@@ -296,7 +296,11 @@ bool checkLines(const std::vector<RegisterLine>& rule, const QString& titleno, c
         }
     }
     // The bought-range test of every line by one statement, asked about in line order.
-    const std::vector<bool> inRange = registers::inBoughtRanges(titleno, filingKind, rule);
+    const std::optional<std::vector<bool>> inRange = registers::inBoughtRanges(titleno, filingKind, rule);
+    if (!inRange) {
+        say(QStringLiteral("S存檔不成功!請重存!"));
+        return false;
+    }
     for (size_t i = 0; i < rule.size(); ++i) {
         const RegisterLine& l = rule[i];
         if (beside[i] != kAlone) {
@@ -304,7 +308,7 @@ bool checkLines(const std::vector<RegisterLine>& rule, const QString& titleno, c
                     .arg(lineNoText(l.line_no), trackAndNumber(l), lineNoText(rule[beside[i]].line_no)));
             return false;
         }
-        if (!inRange[i] &&
+        if (!(*inRange)[i] &&
             say(QStringLiteral("Y項次 [ %1 ] 沒有此發票的資料(發票購買設定內)，是否要繼續?").arg(lineNoText(l.line_no))) != kYes)
             return false;
         if (registers::checkLine(l, context, say).stopped)

@@ -249,37 +249,52 @@ std::unique_ptr<store::StagedRows> stageLines(const std::vector<RegisterLine>& l
     return staged;
 }
 
-// Runs `sql` once over the staged lines: each result row gives a line's place and its value.
-// Lines without a result keep an invalid value (the duplicate and bought-range tests give only
-// the lines found, so that the common case hands back no rows).
-std::vector<QVariant> perLine(const QString& sql, const QVariantList& params, std::size_t count)
+// Runs `sql` once over the `count` staged lines: each result row gives a line's place and its
+// value. Lines without a result keep an invalid value (the duplicate and bought-range tests give
+// only the lines found, so that the common case hands back no rows). When the staging or the
+// statement failed, `error` says why: a test that could not be made must not pass for one that
+// found nothing.
+std::vector<QVariant> perLine(const store::StagedRows& staged, const QString& sql, const QVariantList& params,
+                              std::size_t count, QString& error)
 {
     std::vector<QVariant> out(count);
+    if (!staged.ok() || std::size_t(staged.count()) != count) {
+        error = staged.lastError().isEmpty() ? QStringLiteral("staging the lines failed") : staged.lastError();
+        return out;
+    }
     store::Statement q = store::connection().statement(sql);
-    if (q.bind(params) && q.exec())
-        while (q.next()) {
-            const qint64 place = q.value(0).toLongLong();
-            if (place >= 0 && std::size_t(place) < count)
-                out[std::size_t(place)] = q.value(1);
-        }
+    if (!q.bind(params) || !q.exec()) {
+        error = q.lastError();
+        return out;
+    }
+    while (q.next()) {
+        const qint64 place = q.value(0).toLongLong();
+        if (place >= 0 && std::size_t(place) < count)
+            out[std::size_t(place)] = q.value(1);
+    }
+    if (!q.lastError().isEmpty())
+        error = q.lastError();
     return out;
 }
 
 // For each staged line the duplicate test covers, the entry other than `billno` that already
 // holds its track, number and format (the first by number); empty for the others and when
 // none does. One statement for the whole entry.
-std::vector<QString> holdersOf(const SideDef& d, const store::StagedRows& staged, const QString& billno)
+std::vector<QString> holdersOf(const SideDef& d, const store::StagedRows& staged, std::size_t count, const QString& billno,
+                               QString& error)
 {
     const std::vector<QVariant> found = perLine(
-        QStringLiteral("SELECT k, holder FROM (SELECT s.k, %1 AS holder FROM %2 s WHERE s.tested = 1) WHERE holder IS NOT NULL")
+        staged, QStringLiteral("SELECT k, holder FROM (SELECT s.k, %1 AS holder FROM %2 s WHERE s.tested = 1) WHERE holder IS NOT NULL")
             .arg(holderTest(d, {"s.recphead", "s.recpno3", "s.recpfmt"}), staged.table()),
-        {given(billno)}, std::size_t(staged.count()));
+        {given(billno)}, count, error);
     std::vector<QString> out;
     out.reserve(found.size());
     for (const QVariant& v : found)
         out.push_back(v.toString());
     return out;
 }
+
+QString failedSave(const QString& why) { return QStringLiteral("S存檔不成功!請檢查及重新輸入!(") + why + QLatin1Char(')'); }
 
 QString duplicateMessage(const SideDef& d, const QString& holder, const RegisterLine& l)
 {
@@ -289,12 +304,12 @@ QString duplicateMessage(const SideDef& d, const QString& holder, const Register
 // For each staged line, whether the company holds a bought range of the line's period that
 // covers it: formats 31, 33, 35 by the three-copy track and numbers, 32 and 34 by the two-copy
 // ones, any other format by the period alone. One statement for the whole entry.
-std::vector<bool> rangesOf(const QString& titleno, const store::StagedRows& staged)
+std::vector<bool> rangesOf(const QString& titleno, const store::StagedRows& staged, std::size_t count, QString& error)
 {
     const std::vector<QVariant> found = perLine(
-        QStringLiteral("SELECT s.k, 1 FROM %2 s WHERE NOT %1")
+        staged, QStringLiteral("SELECT s.k, 1 FROM %2 s WHERE NOT %1")
             .arg(boughtRangeTest({"s.pbegin", "s.pend", "s.copies", "s.recphead", "s.no8"}), staged.table()),
-        {titleno}, std::size_t(staged.count()));
+        {titleno}, count, error);
     std::vector<bool> out;   // the statement names the lines outside
     out.reserve(found.size());
     for (const QVariant& v : found)
@@ -305,15 +320,16 @@ std::vector<bool> rangesOf(const QString& titleno, const store::StagedRows& stag
 // For each staged line, its customer (output) or supplier (input) by business number, as
 // partnerById() finds it. One statement for the whole entry, looking up each number once
 // (an entry's lines share few buyers) and handing back the lines that have a partner.
-std::vector<QString> partnersOf(Register side, const store::StagedRows& staged, bool blankFindsBlank)
+std::vector<QString> partnersOf(Register side, const store::StagedRows& staged, std::size_t count, bool blankFindsBlank,
+                                QString& error)
 {
     const PartnerSource& p = partnerSource(side);
     const std::vector<QVariant> found = perLine(
-        QStringLiteral("WITH d AS MATERIALIZED (SELECT u.idno, (SELECT p.%1 FROM %2 p WHERE p.idno = u.idno ORDER BY p._rid "
+        staged, QStringLiteral("WITH d AS MATERIALIZED (SELECT u.idno, (SELECT p.%1 FROM %2 p WHERE p.idno = u.idno ORDER BY p._rid "
                        "LIMIT 1) AS partner FROM (SELECT DISTINCT idno FROM %3 WHERE idno <> '' OR ?) u) "
                        "SELECT s.k, d.partner FROM %3 s JOIN d ON d.idno = s.idno WHERE d.partner IS NOT NULL")
             .arg(p.code, p.table, staged.table()),
-        {blankFindsBlank ? 1 : 0}, std::size_t(staged.count()));
+        {blankFindsBlank ? 1 : 0}, count, error);
     std::vector<QString> out;
     out.reserve(found.size());
     for (const QVariant& v : found)
@@ -359,19 +375,21 @@ struct LineFacts {
 
 // The facts of every line, read before any question is asked, in one read snapshot (no
 // statement of it waits for the user), so that each look-up does not lock the files anew.
-// The lines stay staged in `staged` for the duplicate test inside the write.
+// The lines stay staged in `staged` for the duplicate test inside the write. When a read
+// fails, `error` says why.
 std::vector<LineFacts> readFacts(Register side, const SideDef& d, const std::vector<RegisterLine>& lines,
                                  const QString& billno, const QString& titleno, const QString& filingKind,
-                                 std::unique_ptr<store::StagedRows>& staged)
+                                 std::unique_ptr<store::StagedRows>& staged, QString& error)
 {
     store::Connection& c = store::connection();
     const bool snapshot = c.transactionDepth() == 0 && c.exec(QStringLiteral("BEGIN"));
     std::vector<LineFacts> facts(lines.size());
     staged = stageLines(
         lines, Stage::Facts, [&d](const RegisterLine& l) { return keyedLine(d, l); }, filingKind);
-    const std::vector<QString> holders = holdersOf(d, *staged, billno);
-    const std::vector<bool> inRange = side == Register::Output ? rangesOf(titleno, *staged) : std::vector<bool>();
-    const std::vector<QString> partners = partnersOf(side, *staged, side == Register::Output);
+    const std::size_t count = lines.size();
+    const std::vector<QString> holders = holdersOf(d, *staged, count, billno, error);
+    const std::vector<bool> inRange = side == Register::Output ? rangesOf(titleno, *staged, count, error) : std::vector<bool>();
+    const std::vector<QString> partners = partnersOf(side, *staged, count, side == Register::Output, error);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         facts[i].holder = holders[i];
         if (side == Register::Output)
@@ -515,9 +533,13 @@ bool inBoughtRange(const QString& titleno, const QString& filingKind, const Regi
                .toInt() == 1;
 }
 
-std::vector<bool> inBoughtRanges(const QString& titleno, const QString& filingKind, const std::vector<RegisterLine>& lines)
+std::optional<std::vector<bool>> inBoughtRanges(const QString& titleno, const QString& filingKind, const std::vector<RegisterLine>& lines)
 {
-    return rangesOf(titleno, *stageLines(lines, Stage::Ranges, nullptr, filingKind));
+    QString error;
+    std::vector<bool> inRange = rangesOf(titleno, *stageLines(lines, Stage::Ranges, nullptr, filingKind), lines.size(), error);
+    if (!error.isEmpty())
+        return std::nullopt;
+    return inRange;
 }
 
 QString otherEntryHolding(Register side, const RegisterLine& l, const QString& billno)
@@ -603,8 +625,17 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
     // The lines staged once for the set-based tests: the facts and the test inside the write
     // read the same staging (a write alone stages the keys there).
     std::unique_ptr<store::StagedRows> staged;
-    const std::vector<LineFacts> facts =
-        step == SaveStep::Write ? std::vector<LineFacts>() : readFacts(side, d, lines, billno, titleno, filingKind, staged);
+    QString readError;
+    const std::vector<LineFacts> facts = step == SaveStep::Write
+                                             ? std::vector<LineFacts>()
+                                             : readFacts(side, d, lines, billno, titleno, filingKind, staged, readError);
+    if (!readError.isEmpty()) {
+        out.message = failedSave(readError);
+        say(out.message);
+        if (side == Register::Input)
+            audit(side, billno, QStringLiteral("EXIT"));
+        return out;
+    }
 
     int place = 0;
     for (bool more = step != SaveStep::Write && it->goTop(); more && !it->eof(); more = it->skip(1), ++place) {
@@ -671,7 +702,12 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
             if (!staged)
                 staged = stageLines(lines, Stage::Keys, keyed, QString());
             // Of the lines the test covers, those the save keeps.
-            const std::vector<QString> holders = holdersOf(d, *staged, takeSerial ? QString() : billno);
+            QString error;
+            const std::vector<QString> holders = holdersOf(d, *staged, lines.size(), takeSerial ? QString() : billno, error);
+            if (!error.isEmpty()) {
+                refusal = failedSave(error);
+                ok = false;
+            }
             for (std::size_t i = 0; i < lines.size() && ok; ++i)
                 if (kept(lines[i]) && !holders[i].isEmpty()) {
                     refusal = duplicateMessage(d, holders[i], lines[i]);
@@ -697,7 +733,7 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
             }
             ok = h->update(true) && it->update(true);
             if (!ok)
-                refusal = QStringLiteral("S存檔不成功!請檢查及重新輸入!(") + h->lastError() + it->lastError() + QLatin1Char(')');
+                refusal = failedSave(h->lastError() + it->lastError());
         }
         if (ok && !tx.commit()) {
             ok = false;

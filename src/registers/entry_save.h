@@ -9,6 +9,7 @@
 #include "registers/line_rules.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace tav::store {
@@ -54,8 +55,8 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
 // taken inside the caller's transaction (empty when the serials are used up).
 bool trackExists(QChar taxtype, const QString& monthno, const QString& recphead);
 bool inBoughtRange(const QString& titleno, const QString& filingKind, const RegisterLine& l);
-// The same test for many lines at once, by one statement.
-std::vector<bool> inBoughtRanges(const QString& titleno, const QString& filingKind, const std::vector<RegisterLine>& lines);
+// The same test for many lines at once, by one statement; nothing when it could not be made.
+std::optional<std::vector<bool>> inBoughtRanges(const QString& titleno, const QString& filingKind, const std::vector<RegisterLine>& lines);
 QString otherEntryHolding(Register side, const RegisterLine& l, const QString& billno);
 QString takeSerial(Register side);
 

@@ -243,6 +243,32 @@ TEST_F(EntrySaveTest, BoughtRangeQuestionBothAnswers)
     }
 }
 
+// A test that cannot be made (here a table it reads is missing) stops the save with a
+// message naming why; it never passes for a test that found nothing.
+TEST_F(EntrySaveTest, ATestThatCannotBeMadeStopsTheSaveAndWritesNothing)
+{
+    struct Case {
+        Register side;
+        const char* table;   // the table the test reads, taken away
+        const char* missing;
+    };
+    for (const Case& c : {Case{Register::Output, "recpseq", "recpseq"}, Case{Register::Input, "st.sup", "sup"}}) {
+        SCOPED_TRACE(c.missing);
+        exec(QStringLiteral("ALTER TABLE %1 RENAME TO gone_%2").arg(QLatin1String(c.table), QLatin1String(c.missing)));
+        Entry e(c.side);
+        e.begin(QStringLiteral("T00001"));
+        e.line(1, QStringLiteral("12345601"));
+        test::Boxes boxes;
+        boxes.expect(QStringLiteral("存檔不成功"));
+        const EntrySave saved = e.save();
+        EXPECT_EQ(saved.result, SaveResult::Stopped);
+        EXPECT_TRUE(saved.message.contains(QLatin1String(c.missing))) << saved.message.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toInt() + scalar(QStringLiteral("SELECT count(*) FROM elsritem")).toInt(), 0);
+        const QString schema = QString::fromLatin1(c.table).contains(QLatin1Char('.')) ? QStringLiteral("st.") : QString();
+        exec(QStringLiteral("ALTER TABLE %1gone_%2 RENAME TO %2").arg(schema, QLatin1String(c.missing)));
+    }
+}
+
 TEST_F(EntrySaveTest, MoreThan999LinesAreRefused)
 {
     Entry e(Register::Output);
