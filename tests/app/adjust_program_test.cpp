@@ -3,13 +3,13 @@
 // through the page frame and the page. Windows are opened through the registry as the menu
 // opens them, on a real site with the programs in its `prg` folder.
 
-#include "app/window_libraries.h"
 #include "core/site.h"
 #include "core/window_registry.h"
 #include "core/windows/main_window.h"
 #include "framework/stdforms.h"
 #include "platform/ui/msgbox.h"
 #include "support/boxes.h"
+#include "support/every_window.h"
 #include "support/files.h"
 #include "support/temp_site.h"
 
@@ -78,14 +78,7 @@ TEST(AdjustProgram, ReachesEveryControlByItsName)
     test::TempSite site;
     ASSERT_TRUE(site.openData());
     QDir().mkpath(core::site().path(S("prg")));
-    core::WindowRegistry& registry = core::windowRegistry();
-    registry = core::WindowRegistry();
-    app::registerEveryWindow(registry);
-    core::windows::MainWindow main;
-    main.resize(1280, 800);
-    main.show();
-    registry.setWorkspace(main.workspace());
-    ui::setMainWindow(&main);
+    test::ProgramMainWindow program(QSize(1280, 800));
 
     const std::vector<ProgramCase> cases = {
         // The customer window: the key box and the boxes beside it stand in the scroll pane.
@@ -126,7 +119,4 @@ TEST(AdjustProgram, ReachesEveryControlByItsName)
         SCOPED_TRACE(c.window);
         openAndCheck(c);
     }
-    registry.closeAll();
-    registry = core::WindowRegistry();
-    ui::setMainWindow(nullptr);
 }

@@ -3,7 +3,6 @@
 // with their real pickers, range pickers, and the boxes, hints and captions of the windows'
 // own. A modal window is checked while it runs and then closed.
 
-#include "app/window_libraries.h"
 #include "core/window_registry.h"
 #include "core/windows/main_window.h"
 #include "framework/bgetkey.h"
@@ -24,6 +23,7 @@
 #include "platform/store/database.h"
 #include "platform/ui/msgbox.h"
 #include "support/boxes.h"
+#include "support/every_window.h"
 #include "support/pick_answer.h"
 #include "support/temp_site.h"
 #include "support/while_modal.h"
@@ -442,14 +442,8 @@ TEST(WindowControls, EachWindowPlacesTheControlsOfItsMakeUp)
          })
         ASSERT_TRUE(store::connection().exec(S(sql))) << sql << store::connection().lastError().toStdString();
 
-    core::WindowRegistry& registry = core::windowRegistry();
-    registry = core::WindowRegistry();
-    app::registerEveryWindow(registry);
-    core::windows::MainWindow main;
-    main.resize(1280, 800);
-    main.show();
-    registry.setWorkspace(main.workspace());
-    ui::setMainWindow(&main);
+    test::ProgramMainWindow program(QSize(1280, 800));
+    core::WindowRegistry& registry = program.registry();
 
     for (const WindowCase& c : cases()) {
         SCOPED_TRACE(c.window);
@@ -457,7 +451,4 @@ TEST(WindowControls, EachWindowPlacesTheControlsOfItsMakeUp)
         test::Boxes boxes;
         openAndCheck(c);
     }
-    registry.closeAll();
-    registry = core::WindowRegistry();
-    ui::setMainWindow(nullptr);
 }

@@ -258,6 +258,26 @@ void fillTwoRows()
     }
 }
 
+ProgramMainWindow::ProgramMainWindow(const QSize& size)
+{
+    registry() = core::WindowRegistry();
+    app::registerEveryWindow(registry());
+    m_main = std::make_unique<core::windows::MainWindow>();
+    m_main->resize(size);
+    m_main->show();
+    registry().setWorkspace(m_main->workspace());
+    ui::setMainWindow(m_main.get());
+}
+
+ProgramMainWindow::~ProgramMainWindow()
+{
+    registry().closeAll();
+    registry() = core::WindowRegistry();
+    ui::setMainWindow(nullptr);
+}
+
+core::WindowRegistry& ProgramMainWindow::registry() const { return core::windowRegistry(); }
+
 EveryWindowSite::EveryWindowSite(bool twoRows) : m_report(30)
 {
     schema::installCatalogue();

@@ -29,6 +29,19 @@ std::map<QString, core::WindowArgs> windowOpenings(const QVariant& previewCaller
 // order differs from one in stored order. Tables a test fills itself it empties first.
 void fillTwoRows();
 
+// Every window registered as the program registers them and a main window of `size` up (without
+// its menu) with the registry's workspace, while this lives; then every window closed.
+class ProgramMainWindow {
+public:
+    explicit ProgramMainWindow(const QSize& size);
+    ~ProgramMainWindow();
+    core::WindowRegistry& registry() const;
+    core::windows::MainWindow& main() { return *m_main; }
+
+private:
+    std::unique_ptr<core::windows::MainWindow> m_main;
+};
+
 // A built site with two rows in every table (none with `twoRows` false) and the report that
 // the previewer shows, every window registered as the program registers them, the main window
 // up (800 x 523) with its menu and the registry's workspace, and message boxes answered by their defaults.
