@@ -255,25 +255,7 @@ bool checkLines(const std::vector<RegisterLine>& rule, const QString& titleno, c
     registers::RuleContext context;
     context.side = Register::Output;
     context.salesImport = true;
-    // The tracks of a period are few: each is looked up once per save, and the lines of one
-    // track mostly follow each other (the last answer is kept beside the others).
-    QHash<QString, bool> tracks;
-    struct Asked {
-        QChar taxtype;
-        QString monthno, recphead;
-        bool exists = false;
-    };
-    std::optional<Asked> last;
-    context.trackExists = [&tracks, &last](QChar taxtype, const QString& monthno, const QString& recphead) {
-        if (last && last->taxtype == taxtype && last->monthno == monthno && last->recphead == recphead)
-            return last->exists;
-        const QString key = QString(taxtype) + QLatin1Char('|') + monthno + QLatin1Char('|') + recphead;
-        auto found = tracks.constFind(key);
-        if (found == tracks.constEnd())
-            found = tracks.insert(key, registers::trackExists(taxtype, monthno, recphead));
-        last = Asked{taxtype, monthno, recphead, *found};
-        return *found;
-    };
+    context.trackExists = registers::rememberedTracks();
     // For each line that shares its track, number and format with another, the line it is
     // named beside: the group's second for its first, the group's first for the others.
     constexpr size_t kAlone = size_t(-1);

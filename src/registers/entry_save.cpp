@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -409,19 +410,6 @@ struct TrackKey {
 };
 size_t qHash(const TrackKey& k, size_t seed = 0) { return qHashMulti(seed, k.taxtype, k.monthno, k.recphead); }
 
-// The track look-up of the rules, each track asked of the table once per save.
-TrackLookup rememberedTracks()
-{
-    auto known = std::make_shared<QHash<TrackKey, bool>>();
-    return [known](QChar taxtype, const QString& monthno, const QString& recphead) {
-        const TrackKey key{taxtype, monthno, recphead};
-        auto found = known->constFind(key);
-        if (found == known->cend())
-            found = known->insert(key, trackInTable(taxtype, monthno, recphead));
-        return *found;
-    };
-}
-
 // The invoice a line stands for, as a clerk finds it: track and number, else the voucher.
 QString invoiceOf(const RegisterLine& l)
 {
@@ -519,9 +507,24 @@ void cleanLines(Register side, store::Cursor& it, const std::vector<RegisterLine
 
 }  // namespace
 
-bool trackExists(QChar taxtype, const QString& monthno, const QString& recphead)
+TrackLookup rememberedTracks()
 {
-    return trackInTable(taxtype, monthno, recphead);
+    // The lines of one track mostly follow each other: the last answer is kept beside the others.
+    struct Known {
+        QHash<TrackKey, bool> tracks;
+        std::optional<std::pair<TrackKey, bool>> last;
+    };
+    auto known = std::make_shared<Known>();
+    return [known](QChar taxtype, const QString& monthno, const QString& recphead) {
+        TrackKey key{taxtype, monthno, recphead};
+        if (known->last && known->last->first == key)
+            return known->last->second;
+        auto found = known->tracks.constFind(key);
+        if (found == known->tracks.cend())
+            found = known->tracks.insert(key, trackInTable(taxtype, monthno, recphead));
+        known->last = {std::move(key), *found};
+        return *found;
+    };
 }
 
 bool inBoughtRange(const QString& titleno, const QString& filingKind, const RegisterLine& l)

@@ -49,11 +49,12 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
                     bool isNew, const Prompter& prompter, SaveStep step = SaveStep::Whole);
 
 // The tests and the numbering of the save, for the sales-data import's save of the same
-// entries. Whether a track exists (see TrackLookup); whether the company holds a bought range
+// entries. The rules' track look-up (see TrackLookup), each track asked of the table once
+// for the life of the look-up; whether the company holds a bought range
 // of the line's period that covers it (`filingKind` "1" two-monthly); the entry other than
 // `billno` that holds the line's track, number and format (empty when none); the next serial
 // taken inside the caller's transaction (empty when the serials are used up).
-bool trackExists(QChar taxtype, const QString& monthno, const QString& recphead);
+TrackLookup rememberedTracks();
 bool inBoughtRange(const QString& titleno, const QString& filingKind, const RegisterLine& l);
 // The same test for many lines at once, by one statement; nothing when it could not be made.
 std::optional<std::vector<bool>> inBoughtRanges(const QString& titleno, const QString& filingKind, const std::vector<RegisterLine>& lines);
