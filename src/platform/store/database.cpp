@@ -105,7 +105,9 @@ bool Connection::open(const ConnectOptions& options)
         return false;
     }
     sqlite3_busy_timeout(h, options.busyTimeoutMs);
-    if (!exec(QStringLiteral("PRAGMA main.journal_mode=DELETE")) || !exec(QStringLiteral("PRAGMA synchronous=FULL"))
+    // The saves' stagings are temporary tables: kept in memory, never spilled to a file.
+    if (!exec(QStringLiteral("PRAGMA temp_store=MEMORY")) || !exec(QStringLiteral("PRAGMA main.journal_mode=DELETE"))
+        || !exec(QStringLiteral("PRAGMA synchronous=FULL"))
         || !attach(QStringLiteral("st"), folderOr(options.stDir, options.dataDir))
         || !attach(QStringLiteral("ga"), folderOr(options.gaDir, options.dataDir))) {
         const QString why = m_error;
