@@ -4,7 +4,6 @@
 #include "core/init.h"
 #include "core/locking.h"
 #include "core/param_catalogue.h"
-#include "import/work_fields.h"
 #include "platform/store/bind_kept.h"
 #include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
@@ -16,6 +15,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -30,40 +30,30 @@ namespace {
 constexpr int kYes = 6;
 const QStringList kKeyedFormats{QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("35")};
 
-QString str(const WorkLine& w, const char* f) { return w.value(QLatin1String(f)).toString().trimmed(); }
 QString lineNoText(double n) { return QString::number(qint64(n)); }
 
-// The fields the line rules read, by place.
-enum RuleField { LineNo, Recpfmt, Recpdate, Recphead, Recpno3, Erecpno, Amount, Tax, Idno, Totbill, Taxno, Tmark, Recpnoe, Staxno, Smoke };
-
-// The lines as the rules see them (texts trimmed), each line read once.
+// The lines as the rules see them (texts trimmed).
 std::vector<RegisterLine> ruleLines(const QList<WorkLine>& lines)
 {
-    WorkFields fields({QStringLiteral("line_no"), QStringLiteral("recpfmt"), QStringLiteral("recpdate"), QStringLiteral("recphead"),
-                       QStringLiteral("recpno3"), QStringLiteral("erecpno"), QStringLiteral("amount"), QStringLiteral("tax"),
-                       QStringLiteral("idno"), QStringLiteral("totbill"), QStringLiteral("taxno"), QStringLiteral("tmark"),
-                       QStringLiteral("recpnoe"), QStringLiteral("staxno"), QStringLiteral("smoke")});
     std::vector<RegisterLine> out;
     out.reserve(size_t(lines.size()));
-    std::vector<const QVariant*> v;
     for (const WorkLine& w : lines) {
-        fields.read(w, v);
         RegisterLine& l = out.emplace_back();
-        l.line_no = v[LineNo]->toDouble();
-        l.recpfmt = v[Recpfmt]->toString().trimmed();
-        l.recpdate = v[Recpdate]->toDate();
-        l.recphead = v[Recphead]->toString().trimmed();
-        l.recpno3 = v[Recpno3]->toString().trimmed();
-        l.erecpno = v[Erecpno]->toString().trimmed();
-        l.amount = v[Amount]->toDouble();
-        l.tax = v[Tax]->toDouble();
-        l.idno = v[Idno]->toString().trimmed();
-        l.totbill = v[Totbill]->toDouble();
-        l.taxno = v[Taxno]->toString().trimmed();
-        l.tmark = int(v[Tmark]->toDouble());
-        l.recpnoe = v[Recpnoe]->toString().trimmed();
-        l.staxno = v[Staxno]->toString().trimmed();
-        l.smoke = int(v[Smoke]->toDouble());
+        l.line_no = w.value(WorkField::LineNo).toDouble();
+        l.recpfmt = w.text(WorkField::Recpfmt);
+        l.recpdate = w.value(WorkField::Recpdate).toDate();
+        l.recphead = w.text(WorkField::Recphead);
+        l.recpno3 = w.text(WorkField::Recpno3);
+        l.erecpno = w.text(WorkField::Erecpno);
+        l.amount = w.value(WorkField::Amount).toDouble();
+        l.tax = w.value(WorkField::Tax).toDouble();
+        l.idno = w.text(WorkField::Idno);
+        l.totbill = w.value(WorkField::Totbill).toDouble();
+        l.taxno = w.text(WorkField::Taxno);
+        l.tmark = int(w.value(WorkField::Tmark).toDouble());
+        l.recpnoe = w.text(WorkField::Recpnoe);
+        l.staxno = w.text(WorkField::Staxno);
+        l.smoke = int(w.value(WorkField::Smoke).toDouble());
     }
     return out;
 }
@@ -75,20 +65,25 @@ QString trackAndNumber(const RegisterLine& l)
     return l.recphead.leftJustified(2, QLatin1Char(' '), true) + l.recpno3.leftJustified(8, QLatin1Char(' '), true);
 }
 
-// trackAndNumber(l) followed by the format, built in one piece: the key under which lines
-// of the same invoice meet.
-QString invoiceKey(const RegisterLine& l)
+// The track and number of a line, each blank-filled or cut to its width, and its format: the
+// key under which lines of the same invoice meet.
+struct InvoiceKey {
+    std::array<char16_t, 10> number;
+    QStringView format;
+    bool operator==(const InvoiceKey& o) const { return number == o.number && format == o.format; }
+};
+
+size_t qHash(const InvoiceKey& k, size_t seed) { return qHashMulti(seed, QStringView(k.number.data(), 10), k.format); }
+
+// The key of a line, viewing its format (the line outlives the key).
+InvoiceKey invoiceKey(const RegisterLine& l)
 {
-    QString key;
-    key.reserve(10 + l.recpfmt.size());
-    const auto justified = [&key](const QString& s, qsizetype width) {
-        key.append(QStringView(s).left(width));
-        key.resize(key.size() + width - std::min(s.size(), width), QLatin1Char(' '));
-    };
-    justified(l.recphead, 2);
-    justified(l.recpno3, 8);
-    key.append(l.recpfmt);
-    return key;
+    InvoiceKey k;
+    k.number.fill(u' ');
+    std::copy_n(l.recphead.utf16(), std::min<qsizetype>(l.recphead.size(), 2), k.number.begin());
+    std::copy_n(l.recpno3.utf16(), std::min<qsizetype>(l.recpno3.size(), 8), k.number.begin() + 2);
+    k.format = l.recpfmt;
+    return k;
 }
 
 QString duplicateMessage(const QString& holder, const RegisterLine& l)
@@ -135,38 +130,24 @@ QList<qint64> rowIds(const QString& table, const QString& billno)
     return ids;
 }
 
-// A row of `cursor`'s fields from a line by name (fields it lacks stay blank).
-QVariantList rowOf(const store::Cursor& cursor, const WorkLine& w)
-{
-    QVariantList row;
-    for (const store::FieldDef& f : cursor.fields())
-        row.append(w.value(f.name));
-    return row;
-}
-
-WorkLine lineOf(const store::Cursor& cursor)
-{
-    WorkLine w;
-    for (int i = 0; i < int(cursor.fields().size()); ++i)
-        w[cursor.fields()[size_t(i)].name] = cursor.value(i);
-    return w;
-}
-
 // The rows one statement of appendLines() writes: fewer statements to run and end.
 constexpr int kRowsPerInsert = 20;
 
 // Appends lines `first` to `last` (not included) to `trecitem` as the entry `billno`,
 // numbered from 1, each field checked by its type first: prepared statements of
-// kRowsPerInsert rows and of one for the rows of a new entry, each line read once, a field
-// the line does not carry bound blank (and left bound while the next lines lack it too).
+// kRowsPerInsert rows and of one for the rows of a new entry, a field the line does not
+// carry bound blank (and left bound while the next lines lack it too).
 bool appendLines(const QList<WorkLine>& lines, qsizetype first, qsizetype last, const QString& billno, QString& error)
 {
     const store::TableDef* def = store::findTable(QStringLiteral("trecitem"));
     if (!def)
         return false;
     QStringList names;
-    for (const store::FieldDef& f : def->fields)
+    std::vector<int> places;   // each field's place in a work line; -1: kept by name
+    for (const store::FieldDef& f : def->fields) {
         names << f.name;
+        places.push_back(WorkLine::placeOf(f.name));
+    }
     const int width = int(names.size());
     const int billnoAt = int(names.indexOf(QStringLiteral("billno")));
     const int lineNoAt = int(names.indexOf(QStringLiteral("line_no")));
@@ -188,12 +169,10 @@ bool appendLines(const QList<WorkLine>& lines, qsizetype first, qsizetype last, 
     if (last - first >= kRowsPerInsert)
         many = insertOf(kRowsPerInsert);
     Insert one = insertOf(1);
-    WorkFields fields(names);
-    std::vector<const QVariant*> given;
     for (qsizetype i = first; i < last;) {
         Insert& in = last - i >= kRowsPerInsert ? *many : one;
         for (int r = 0; r < in.rows; ++r, ++i) {
-            fields.read(lines[i], given);
+            const WorkLine& w = lines[i];
             for (int n = 0; n < width; ++n) {
                 const store::FieldDef& f = def->fields[size_t(n)];
                 const int place = r * width + n;
@@ -203,16 +182,21 @@ bool appendLines(const QList<WorkLine>& lines, qsizetype first, qsizetype last, 
                     in.q.bindInt(place, qint64(i - first + 1));
                     continue;
                 }
-                if (!WorkFields::held(given[size_t(n)])) {
+                const QVariant* given = places[size_t(n)] >= 0 ? &w.value(WorkField(places[size_t(n)])) : w.other(f.name);
+                if (!given || !given->isValid()) {
                     if (!in.blankBound[size_t(place)])
                         in.q.bindValue(place, store::boundValue(f, store::blankValue(f)));
                     in.blankBound[size_t(place)] = true;
                     continue;
                 }
-                QVariant kept;
-                if (!store::normaliseValue(f, *given[size_t(n)], kept, &error))
-                    return false;
-                store::bindKept(in.q, place, f, kept);
+                if (store::isKept(f, *given)) {
+                    store::bindKept(in.q, place, f, *given);
+                } else {
+                    QVariant kept;
+                    if (!store::normaliseValue(f, *given, kept, &error))
+                        return false;
+                    store::bindKept(in.q, place, f, kept);
+                }
                 in.blankBound[size_t(place)] = false;
             }
         }
@@ -229,13 +213,15 @@ bool appendLines(const QList<WorkLine>& lines, qsizetype first, qsizetype last, 
 // the work lines, numbered in track and number order (no track first; saved before new).
 QList<WorkLine> mergedLines(QList<WorkLine> saved, const QList<WorkLine>& work)
 {
-    auto key = [](const WorkLine& w) { return str(w, "recphead").leftJustified(2, QLatin1Char(' ')) + str(w, "recpno3").leftJustified(8, QLatin1Char(' ')); };
+    auto key = [](const WorkLine& w) {
+        return w.text(WorkField::Recphead).leftJustified(2, QLatin1Char(' ')) + w.text(WorkField::Recpno3).leftJustified(8, QLatin1Char(' '));
+    };
     std::stable_sort(saved.begin(), saved.end(), [&](const WorkLine& a, const WorkLine& b) { return key(a) < key(b); });
     for (const WorkLine& w : work) {
-        if (str(w, "recphead").isEmpty())
+        if (w.text(WorkField::Recphead).isEmpty())
             continue;
         for (qsizetype i = 0; i < saved.size(); ++i)
-            if (key(saved[i]) == key(w) && str(saved[i], "recpfmt") == str(w, "recpfmt")) {
+            if (key(saved[i]) == key(w) && saved[i].text(WorkField::Recpfmt) == w.text(WorkField::Recpfmt)) {
                 saved.removeAt(i);
                 break;
             }
@@ -243,7 +229,7 @@ QList<WorkLine> mergedLines(QList<WorkLine> saved, const QList<WorkLine>& work)
     QList<WorkLine> all = saved + work;
     std::stable_sort(all.begin(), all.end(), [&](const WorkLine& a, const WorkLine& b) { return key(a) < key(b); });
     for (qsizetype i = 0; i < all.size(); ++i)
-        all[i][QStringLiteral("line_no")] = int(i + 1);
+        all[i][WorkField::LineNo] = int(i + 1);
     return all;
 }
 
@@ -261,12 +247,12 @@ bool checkLines(const std::vector<RegisterLine>& rule, const QString& titleno, c
     constexpr size_t kAlone = size_t(-1);
     std::vector<size_t> beside(rule.size(), kAlone);
     {
-        QHash<QString, size_t> firstOf;
+        QHash<InvoiceKey, size_t> firstOf;
         firstOf.reserve(qsizetype(rule.size()));
         for (size_t i = 0; i < rule.size(); ++i) {
             if (!keyed(rule[i]))
                 continue;
-            const QString key = invoiceKey(rule[i]);
+            const InvoiceKey key = invoiceKey(rule[i]);
             const auto found = firstOf.constFind(key);
             if (found == firstOf.constEnd()) {
                 firstOf.insert(key, i);
@@ -377,14 +363,14 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
     }
     for (WorkLine& w : lines) {
         if (header.defaultTaxType || header.olderFile)
-            w[QStringLiteral("taxno")] = header.taxno.trimmed();
+            w[WorkField::Taxno] = header.taxno.trimmed();
         if (header.defaultFormat || header.olderFile)
-            w[QStringLiteral("recpfmt")] = header.recpfmt.trimmed();
+            w[WorkField::Recpfmt] = header.recpfmt.trimmed();
     }
     // The lines as the rules read them, kept beside the work lines while the save goes.
     std::vector<RegisterLine> rule = ruleLines(lines);
     for (qsizetype i = 0; i < lines.size(); ++i)
-        lines[i][QStringLiteral("recpno")] = rule[size_t(i)].recphead + rule[size_t(i)].recpno3;
+        lines[i][WorkField::Recpno] = rule[size_t(i)].recphead + rule[size_t(i)].recpno3;
     if (!header.olderFile)
         for (const RegisterLine& l : rule) {
             if (l.taxno.isEmpty()) {
@@ -499,13 +485,13 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
                 ok = false;
             } else {
                 for (WorkLine& w : result)
-                    w[QStringLiteral("billno")] = oldBillno;
+                    w[WorkField::Billno] = oldBillno;
                 QList<WorkLine> saved;
                 for (bool more = it->goTop(); more && !it->eof(); more = it->skip(1))
-                    saved.append(lineOf(*it));
+                    saved.append(lineOfRow(*it));
                 std::vector<QVariantList> rows;
                 for (const WorkLine& w : mergedLines(saved, result))
-                    rows.push_back(rowOf(*it, w));
+                    rows.push_back(rowOfLine(*it, w));
                 if (h->value(QStringLiteral("monthno")).toString().trimmed() != monthno ||
                     h->value(QStringLiteral("titleno")).toString().trimmed() != titleno) {
                     h->replace(QStringLiteral("datadate"), header.datadate);
@@ -571,8 +557,8 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
         // The work list shows each line's entry and number as written.
         for (const auto& [first, serial] : entries)
             for (qsizetype i = first; i < std::min<qsizetype>(lines.size(), first + registers::kMaxEntryLines); ++i) {
-                lines[i][QStringLiteral("billno")] = serial;
-                lines[i][QStringLiteral("line_no")] = int(i - first + 1);
+                lines[i][WorkField::Billno] = serial;
+                lines[i][WorkField::LineNo] = int(i - first + 1);
             }
     }
     out.billnos = written;

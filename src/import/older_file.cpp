@@ -66,17 +66,16 @@ Staging loadOlderFile(const QString& path, const QString& recpfmt, const QString
             return out;
         }
         const QString id = field(r, "tax_number").left(8).trimmed();
-        WorkLine w;
-        w[QStringLiteral("line_no")] = ++n;
-        w[QStringLiteral("recphead")] = number.left(2);
-        w[QStringLiteral("recpno3")] = number.mid(2, 8);
-        w[QStringLiteral("amount")] = total - tax;
-        w[QStringLiteral("tax")] = tax;
-        w[QStringLiteral("recpdate")] = date;
-        w[QStringLiteral("idno")] = id;
-        w[QStringLiteral("recpfmt")] = recpfmt.trimmed();
-        w[QStringLiteral("taxno")] = total - tax == 0 && tax == 0 && id.isEmpty() ? QStringLiteral("D") : taxno.trimmed();
-        out.lines.append(w);
+        WorkLine& w = out.lines.emplace_back();
+        w[WorkField::LineNo] = ++n;
+        w[WorkField::Recpfmt] = recpfmt.trimmed();
+        w[WorkField::Recpdate] = date;
+        w[WorkField::Recphead] = number.left(2);
+        w[WorkField::Recpno3] = number.mid(2, 8);
+        w[WorkField::Amount] = total - tax;
+        w[WorkField::Tax] = tax;
+        w[WorkField::Idno] = id;
+        w[WorkField::Taxno] = total - tax == 0 && tax == 0 && id.isEmpty() ? QStringLiteral("D") : taxno.trimmed();
     }
     completeLines(out.lines, false);
     return out;

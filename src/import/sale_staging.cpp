@@ -3,7 +3,6 @@
 #include "core/dates.h"
 #include "core/globals.h"
 #include "core/site.h"
-#include "import/work_fields.h"
 #include "platform/store/database.h"
 #include "platform/store/round.h"
 #include "platform/text/big5.h"
@@ -13,7 +12,6 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <cmath>
-#include <map>
 
 namespace tav::import {
 
@@ -229,21 +227,19 @@ Staging stageRecords(SaleForm form, const QList<SaleRecord>& records, const Load
                 break;
             }
         }
-        // The fields in the order the line keeps them, each put at its end.
-        std::map<QString, QVariant> fields;
-        const auto put = [&fields](const QString& name, QVariant value) { fields.emplace_hint(fields.end(), name, std::move(value)); };
-        put(QStringLiteral("amount"), amount);
-        put(QStringLiteral("erecpno"), cut(f[VoucherField], 10));
-        put(QStringLiteral("idno"), cut(f[BuyerField], 8));
-        put(QStringLiteral("line_no"), ++n);
-        put(QStringLiteral("recpdate"), date);
-        put(QStringLiteral("recpfmt"), options.defaultFormat ? options.recpfmt.trimmed() : cut(f[FormatField], 2));
-        put(QStringLiteral("recphead"), cut(number.left(2), 2));
-        put(QStringLiteral("recpno"), form == SaleForm::Txt ? QString() : number.trimmed());
-        put(QStringLiteral("recpno3"), cut(number.mid(2, 8), 8));
-        put(QStringLiteral("tax"), tax);
-        put(QStringLiteral("taxno"), options.defaultTaxType ? options.taxno.trimmed() : cut(f[TaxTypeField], 1));
-        out.lines.append(WorkLine(std::move(fields)));
+        // The fields in place order, each put at the line's end.
+        WorkLine& w = out.lines.emplace_back();
+        w[WorkField::Recpno] = form == SaleForm::Txt ? QString() : number.trimmed();
+        w[WorkField::LineNo] = ++n;
+        w[WorkField::Recpfmt] = options.defaultFormat ? options.recpfmt.trimmed() : cut(f[FormatField], 2);
+        w[WorkField::Recpdate] = date;
+        w[WorkField::Recphead] = cut(number.left(2), 2);
+        w[WorkField::Recpno3] = cut(number.mid(2, 8), 8);
+        w[WorkField::Erecpno] = cut(f[VoucherField], 10);
+        w[WorkField::Amount] = amount;
+        w[WorkField::Tax] = tax;
+        w[WorkField::Idno] = cut(f[BuyerField], 8);
+        w[WorkField::Taxno] = options.defaultTaxType ? options.taxno.trimmed() : cut(f[TaxTypeField], 1);
     }
     if (!out.error.isEmpty())
         out.lines.clear();
@@ -280,19 +276,15 @@ QString completeLines(QList<WorkLine>& lines, bool customerCode)
         const auto found = customers.constFind(key);
         return found != customers.constEnd() ? *found : *customers.insert(key, lookupText(QString::fromLatin1(sql), {key}));
     };
-    enum { Recpfmt, Recphead, Recpno3, Idno };
-    WorkFields fields({QStringLiteral("recpfmt"), QStringLiteral("recphead"), QStringLiteral("recpno3"), QStringLiteral("idno")});
-    std::vector<const QVariant*> v;
     QString lastClass;
     for (WorkLine& w : lines) {
-        fields.read(w, v);
-        const QString cls = formatClass(v[Recpfmt]->toString());
-        const QString id = v[Idno]->toString();
+        const QString cls = formatClass(w.value(WorkField::Recpfmt).toString());
+        const QString id = w.value(WorkField::Idno).toString();
         const SubRange* clerk = nullptr;
         if (!cls.isEmpty()) {
             lastClass = cls;
-            const QString head = v[Recphead]->toString().trimmed();
-            const QString number = v[Recpno3]->toString().leftJustified(8, QLatin1Char(' '), true);
+            const QString head = w.text(WorkField::Recphead);
+            const QString number = w.value(WorkField::Recpno3).toString().leftJustified(8, QLatin1Char(' '), true);
             for (const SubRange& r : ranges)
                 if (r.taxno == cls && (cls == QLatin1String("3") ? r.head3 : r.head2) == head && r.begin <= number && r.end >= number) {
                     clerk = &r;
@@ -300,18 +292,18 @@ QString completeLines(QList<WorkLine>& lines, bool customerCode)
                 }
         }
         if (clerk) {
-            w[QStringLiteral("wakerno")] = clerk->wakerno;
-            w[QStringLiteral("ttype")] = clerk->typeno;
-            w[QStringLiteral("mnote")] = clerk->mnote;
+            w[WorkField::Wakerno] = clerk->wakerno;
+            w[WorkField::Ttype] = clerk->typeno;
+            w[WorkField::Mnote] = clerk->mnote;
         }
         if (customerCode) {
             const QString code = id.left(8);
             const QVariant found = customer(code);
-            w[QStringLiteral("idno")] = found.isValid() ? found.toString() : code;
-            w[QStringLiteral("ctmno")] = code;
+            w[WorkField::Idno] = found.isValid() ? found.toString() : code;
+            w[WorkField::Ctmno] = code;
         } else {
             const QVariant found = customer(id);
-            w[QStringLiteral("ctmno")] = found.isValid() ? found.toString() : QString();
+            w[WorkField::Ctmno] = found.isValid() ? found.toString() : QString();
         }
     }
     return lastClass;

@@ -1,21 +1,18 @@
 #pragma once
 // The staging of a sales-data import file: its records read into work lines (the first 34
-// fields of the output register line, by name), the load's four options applied, and each
+// fields of the output register line), the load's four options applied, and each
 // line completed with the clerk of its sub-range and its customer. The whole file is staged
 // before anything replaces the work list: an unreadable line stops the load with one
 // message that names it.
 
 #include "import/sale_file.h"
+#include "import/work_line.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 
 namespace tav::import {
-
-// A line of the work list `tranout_sv`: field name -> value (fields not set stay blank).
-using WorkLine = QVariantMap;
 
 struct LoadOptions {
     bool defaultTaxType = false;   // "預設稅別"

@@ -170,6 +170,41 @@ TEST_F(ImportSaving, AMergeReplacesTheSameInvoiceAndNumbersInTrackOrder)
     EXPECT_EQ(test::scalar(S("SELECT datadate FROM trecp WHERE billno = 'E1'")).toString(), S("2026-04-01"));
 }
 
+TEST_F(ImportSaving, AMergeKeepsEveryFieldOfTheSavedLinesItDoesNotReplace)
+{
+    test::exec(S("INSERT INTO trecp (billno, titleno, monthno, datadate) VALUES ('E1', 'C1', '11504', '2026-04-01')"));
+    const std::vector<std::pair<const char*, QVariant>> saved{
+        {"billno", S("E1")},       {"recpno", S("AB12345610")}, {"line_no", 1},           {"recpfmt", S("31")},
+        {"recpdate", S("2026-04-02")}, {"datatype", S("1")},    {"recphead", S("AB")},     {"recpno2", 12345610},
+        {"recpno3", S("12345610")}, {"erecpno", S("V1")},       {"tamount", 1050},         {"amount", 1000},
+        {"tax", 50},               {"idno", S("12345676")},     {"totbill", 1},            {"taxno", S("1")},
+        {"tmark", 1},              {"tradeno", S("S1")},        {"rem", S("備註")},        {"recptype", 1},
+        {"ctmno", S("K1")},        {"logno", S("L1")},          {"smktype", 1},            {"spcrate", 1.5},
+        {"taxmark", 1},            {"wakerno", S("W1")},        {"recpnoe", S("AB123456")}, {"staxno", S("1")},
+        {"smoke", 1},              {"ttype", S("T1")},          {"rapdate", S("2026-04-03")}, {"rckdate", S("2026-04-04")},
+        {"rnote", S("附註")},      {"mnote", S("門市")},        {"goodname", S("貨品")},   {"goodqty", 3},
+        {"outtype", 1},            {"noutna", S("出口")},       {"noutno", S("N1")},       {"youtna", S("郵政")},
+        {"youtno", S("Y1")},       {"enddate", S("2026-04-05")}, {"tale", 2.5}};
+    QStringList names, shown;
+    QVariantList values;
+    for (const auto& [name, value] : saved) {
+        names << S(name);
+        values << value;
+        shown << S("quote(%1)").arg(S(name));
+    }
+    ASSERT_EQ(names.size(), 43);   // every field of the register line
+    test::exec(S("INSERT INTO trecitem (%1) VALUES (%2)").arg(names.join(S(", ")), QStringList(names.size(), S("?")).join(S(", "))), values);
+    const QString savedRow = S("SELECT %1 FROM trecitem WHERE recpno3 = '12345610'").arg(shown.join(S(" || '|' || ")));
+    const QString before = test::scalar(savedRow).toString();
+    ASSERT_FALSE(before.isEmpty());
+
+    QList<WorkLine> lines{line(1, "AB", "12345620")};
+    Said said;
+    ASSERT_EQ(saveImport(header("E1"), lines, said.prompter()).result, SaveResult::Saved) << said.texts.join(S(" | ")).toStdString();
+    EXPECT_EQ(test::scalar(savedRow).toString(), before);   // numbered 1 again: first in track order
+    EXPECT_EQ(count("SELECT count(*) FROM trecitem WHERE billno = 'E1'"), 2);
+}
+
 TEST_F(ImportSaving, AMergeIntoAnotherPeriodAsksAndMovesTheEntry)
 {
     seedEntry();

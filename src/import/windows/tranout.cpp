@@ -288,12 +288,8 @@ QList<WorkLine> Tranout::lines() const
 {
     QList<WorkLine> out;
     store::Cursor* work = const_cast<Tranout*>(this)->session().cursor(kWork);
-    for (bool more = work && work->goTop(); more && !work->eof(); more = work->skip(1)) {
-        WorkLine w;
-        for (int i = 0; i < int(work->fields().size()); ++i)
-            w[work->fields()[size_t(i)].name] = work->value(i);
-        out.append(w);
-    }
+    for (bool more = work && work->goTop(); more && !work->eof(); more = work->skip(1))
+        out.append(lineOfRow(*work));
     return out;
 }
 
@@ -303,12 +299,8 @@ void Tranout::showLines(const QList<WorkLine>& lines)
     if (!work)
         return;
     std::vector<QVariantList> rows;
-    for (const WorkLine& w : lines) {
-        QVariantList row;
-        for (const store::FieldDef& f : work->fields())
-            row.append(w.value(f.name));
-        rows.push_back(row);
-    }
+    for (const WorkLine& w : lines)
+        rows.push_back(rowOfLine(*work, w));
     if (!work->rewriteRows(rows))
         ui::msgbox(QStringLiteral("W") + work->lastError());
     work->goTop();
@@ -367,7 +359,7 @@ void Tranout::load()
         return;
     }
     for (const WorkLine& w : staged.lines) {
-        const QString cls = formatClass(w.value(QStringLiteral("recpfmt")).toString());
+        const QString cls = formatClass(w.value(WorkField::Recpfmt).toString());
         if (!cls.isEmpty())
             core::globals().setText(QStringLiteral("cHTaxtype"), cls);
     }
@@ -464,15 +456,14 @@ void Tranout::compute()
     QList<WorkLine> work = lines();
     std::vector<registers::MergeLine> figures;
     for (const WorkLine& w : work)
-        figures.push_back({w.value(QStringLiteral("recpfmt")).toString().trimmed(), w.value(QStringLiteral("idno")).toString().trimmed(),
-                           w.value(QStringLiteral("amount")).toDouble(), w.value(QStringLiteral("tax")).toDouble()});
+        figures.push_back({w.text(WorkField::Recpfmt), w.text(WorkField::Idno), w.value(WorkField::Amount).toDouble(), w.value(WorkField::Tax).toDouble()});
     QList<registers::MergeLine*> pointers;
     for (registers::MergeLine& m : figures)
         pointers.append(&m);
     const int changed = registers::mergeTaxIntoAmount(pointers);
     for (qsizetype i = 0; i < work.size(); ++i) {
-        work[i][QStringLiteral("amount")] = figures[size_t(i)].amount;
-        work[i][QStringLiteral("tax")] = figures[size_t(i)].tax;
+        work[i][WorkField::Amount] = figures[size_t(i)].amount;
+        work[i][WorkField::Tax] = figures[size_t(i)].tax;
     }
     showLines(work);
     ui::msgbox(S("S執行完畢，共處理 [ ") + QString::number(changed) + S(" ] 筆資料"));
