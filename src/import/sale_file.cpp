@@ -61,6 +61,7 @@ void addColumn(SaleRecord& r, QString& field)
 QList<SaleRecord> csvRecords(const QString& text, int& openedAt)
 {
     QList<SaleRecord> records;
+    records.reserve(text.count(QLatin1Char('\n')) + 1);
     SaleRecord record;
     QString field;
     bool quoted = false;
@@ -235,18 +236,17 @@ QList<SaleRecord> readTxt(const QByteArray& bytes, const TxtLayout& layout)
 
 QList<SaleRecord> readCsv(const QByteArray& bytes, QString* error)
 {
-    QList<SaleRecord> out;
     int openedAt = 0;
     QList<SaleRecord> records = csvRecords(decodeSaleText(bytes), openedAt);
     if (openedAt > 0) {
         if (error)
             *error = QStringLiteral("W匯入檔第 %1 行的雙引號(\")沒有結束，無法匯入；以雙引號括住的欄位需以另一個雙引號結束").arg(openedAt);
-        return out;
+        return {};
     }
-    for (qsizetype i = 1; i < records.size(); ++i)   // the first is the header line
-        if (!blankRecord(records[i]))
-            out.append(std::move(records[i]));
-    return out;
+    if (!records.isEmpty())
+        records.removeFirst();   // the header line
+    records.removeIf(blankRecord);
+    return records;
 }
 
 bool readXls(const QString& path, QList<SaleRecord>& out, QString& error)

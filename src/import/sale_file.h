@@ -78,3 +78,5 @@ QList<SaleRecord> readCsv(const QByteArray& bytes, QString* error = nullptr);
 bool readXls(const QString& path, QList<SaleRecord>& out, QString& error);
 
 }  // namespace tav::import
+
+Q_DECLARE_TYPEINFO(tav::import::SaleRecord, Q_RELOCATABLE_TYPE);
