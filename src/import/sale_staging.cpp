@@ -227,19 +227,31 @@ Staging stageRecords(SaleForm form, const QList<SaleRecord>& records, const Load
                 break;
             }
         }
+        // A text equal to the line before's is taken from it: the lines of a file mostly share
+        // their format, tax type, track and buyer, and one text for them all keeps the list small.
+        const WorkLine* before = out.lines.isEmpty() ? nullptr : &std::as_const(out.lines).back();
+        const auto shared = [before](WorkField field, const QString& now) {
+            if (before) {
+                const QVariant& was = before->value(field);
+                if (was.typeId() == QMetaType::QString && was.toString() == now)
+                    return was;
+            }
+            return QVariant(now);
+        };
         // The fields in place order, each put at the line's end.
-        WorkLine& w = out.lines.emplace_back();
+        WorkLine w;
         w[WorkField::Recpno] = form == SaleForm::Txt ? QString() : number.trimmed();
         w[WorkField::LineNo] = ++n;
-        w[WorkField::Recpfmt] = options.defaultFormat ? options.recpfmt.trimmed() : cut(f[FormatField], 2);
+        w[WorkField::Recpfmt] = shared(WorkField::Recpfmt, options.defaultFormat ? options.recpfmt.trimmed() : cut(f[FormatField], 2));
         w[WorkField::Recpdate] = date;
-        w[WorkField::Recphead] = cut(number.left(2), 2);
+        w[WorkField::Recphead] = shared(WorkField::Recphead, cut(number.left(2), 2));
         w[WorkField::Recpno3] = cut(number.mid(2, 8), 8);
-        w[WorkField::Erecpno] = cut(f[VoucherField], 10);
+        w[WorkField::Erecpno] = shared(WorkField::Erecpno, cut(f[VoucherField], 10));
         w[WorkField::Amount] = amount;
         w[WorkField::Tax] = tax;
-        w[WorkField::Idno] = cut(f[BuyerField], 8);
-        w[WorkField::Taxno] = options.defaultTaxType ? options.taxno.trimmed() : cut(f[TaxTypeField], 1);
+        w[WorkField::Idno] = shared(WorkField::Idno, cut(f[BuyerField], 8));
+        w[WorkField::Taxno] = shared(WorkField::Taxno, options.defaultTaxType ? options.taxno.trimmed() : cut(f[TaxTypeField], 1));
+        out.lines.append(std::move(w));
     }
     if (!out.error.isEmpty())
         out.lines.clear();
