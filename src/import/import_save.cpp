@@ -369,8 +369,14 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
     }
     // The lines as the rules read them, kept beside the work lines while the save goes.
     std::vector<RegisterLine> rule = ruleLines(lines);
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        lines[i][WorkField::Recpno] = rule[size_t(i)].recphead + rule[size_t(i)].recpno3;
+    // Each line's invoice number is its track and number (a loaded line's mostly is already).
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const RegisterLine& l = rule[size_t(i)];
+        const QVariant& was = std::as_const(lines[i]).value(WorkField::Recpno);
+        const QString* text = was.typeId() == QMetaType::QString ? static_cast<const QString*>(was.constData()) : nullptr;
+        if (!text || text->size() != l.recphead.size() + l.recpno3.size() || !text->startsWith(l.recphead) || !text->endsWith(l.recpno3))
+            lines[i][WorkField::Recpno] = l.recphead + l.recpno3;
+    }
     if (!header.olderFile)
         for (const RegisterLine& l : rule) {
             if (l.taxno.isEmpty()) {

@@ -93,6 +93,21 @@ TEST_F(ImportSaving, ANewEntryTakesTheSerialAndNumbersItsLines)
     EXPECT_EQ(lines[1].value(S("billno")).toString(), S("T00001"));
 }
 
+TEST_F(ImportSaving, EachLineIsSavedUnderItsTrackAndNumberWhateverInvoiceNumberItHeld)
+{
+    QList<WorkLine> lines{line(1, "AB", "12345601"), line(2, "AB", "12345602"), line(3, "AB", " 12345603"), line(4, "AB", "12345604")};
+    lines[0][S("recpno")] = S("AB12345601");    // as loaded
+    lines[1][S("recpno")] = S("AB12345699");    // the number changed in the grid since
+    lines[2][S("recpno")] = S("AB 12345603");   // the number's blank is not kept
+    lines[3][S("recpno")] = S("AB123456");      // cut
+    Said said;
+    ASSERT_EQ(saveImport(header(), lines, said.prompter()).result, SaveResult::Saved) << said.texts.join(S(" | ")).toStdString();
+    EXPECT_EQ(test::scalar(S("SELECT group_concat(recpno, ' ') FROM (SELECT * FROM trecitem WHERE billno = 'T00001' ORDER BY line_no)"))
+                  .toString(),
+              S("AB12345601 AB12345602 AB12345603 AB12345604"));
+    EXPECT_EQ(lines[1].value(S("recpno")).toString(), S("AB12345602"));
+}
+
 TEST_F(ImportSaving, EachLineIsWrittenWithItsOwnFieldsAndBlankWhereItCarriesNone)
 {
     // Enough lines for statements of many rows and of one; fields some lines carry and the
