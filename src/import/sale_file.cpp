@@ -79,8 +79,6 @@ QList<SaleRecord> csvRecords(const QString& text, int& openedAt)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (quoted) {
-            if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && (i + 1 >= text.size() || text[i + 1] != QLatin1Char('\n'))))
-                ++line;
             if (c == QLatin1Char('"')) {
                 if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
                     field += c;
@@ -88,9 +86,16 @@ QList<SaleRecord> csvRecords(const QString& text, int& openedAt)
                 } else {
                     quoted = false;
                 }
-            } else {
-                field += c;
+                continue;
             }
+            // The characters up to the next quote in one piece, the line breaks among them counted.
+            qsizetype end = i;
+            for (; end < text.size() && text[end] != QLatin1Char('"'); ++end)
+                if (text[end] == QLatin1Char('\n') ||
+                    (text[end] == QLatin1Char('\r') && (end + 1 >= text.size() || text[end + 1] != QLatin1Char('\n'))))
+                    ++line;
+            field.append(QStringView(text).mid(i, end - i));
+            i = end - 1;
             continue;
         }
         if (c == QLatin1Char('"') && field.trimmed().isEmpty()) {

@@ -306,6 +306,19 @@ TEST_F(SaleStaging, EveryLineEndEndsALine)
     EXPECT_EQ(csvCr.lines[2].value(S("line_no")).toInt(), 3);
 }
 
+TEST_F(SaleStaging, AQuotedCsvFieldKeepsItsLineBreaksAndQuotesAndTheLinesAfterItAreCountedOn)
+{
+    const QString quoted = S("h\n0115.04.15,AB12345601,\"V\r\n1\"\"\r2\",100,1,5,12345676,31\n");
+    const Staging good = load(SaleForm::Csv, write("quoted.csv", (quoted + S("0115.04.15,AB12345602,,100,1,5,12345676,31\n")).toUtf8()));
+    ASSERT_TRUE(good.error.isEmpty()) << good.error.toStdString();
+    ASSERT_EQ(good.lines.size(), 2);
+    EXPECT_EQ(field(good.lines[0], "erecpno"), S("V\r\n1\"\r2"));
+    EXPECT_EQ(field(good.lines[1], "recpno3"), S("12345602"));
+    // The quoted field spans the file's lines 2 to 4: the next record is line 5.
+    const Staging bad = load(SaleForm::Csv, write("quoted_bad.csv", (quoted + S("0115.04.15,AB12345602,,1x0,1,5,12345676,31\n")).toUtf8()));
+    EXPECT_EQ(bad.error, S("W匯入檔第 5 行的銷貨金額[ 1x0 ]有錯，無法匯入；原有資料未變更"));
+}
+
 TEST_F(SaleStaging, ASpreadsheetsTitleRowIsLeftOutAndTheLoadSaysSo)
 {
     const Staging plain = load(SaleForm::Xls, S(TAV_IMPORT_FIXTURES "/sales.xls"));
