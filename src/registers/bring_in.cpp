@@ -1,17 +1,15 @@
 #include "registers/bring_in.h"
 
 #include "core/param_catalogue.h"
-#include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
 #include "platform/store/round.h"
-#include "platform/store/transaction.h"
+#include "registers/further_entries.h"
 #include "registers/line_figures.h"
 
 #include <algorithm>
 #include <deque>
-#include <memory>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -105,82 +103,6 @@ int unprintedInvoices(const BringInRange& r)
 }
 
 QString unprintedMessage(int count) { return QStringLiteral("S另有 %1 張發票尚未列印,未帶入").arg(count); }
-
-struct Parts {
-    QStringList saved;    // the numbers of the further entries saved
-    int stoppedPart = 0;  // the entry (2 to n) that kept them all from being saved; 0 when none did
-    QString stoppedAt;    // the invoice of that entry that did
-};
-
-// The item view `view` with only the fields a further entry's lines are given (by
-// replaceLines) and written (by the save), and its keys: the other fields of a new line are
-// blank, as the table's defaults store them, and the lines are read by no window.
-std::optional<store::ViewDef> furtherLinesView(const QString& view)
-{
-    const store::ViewDef* full = store::findView(view);
-    if (!full)
-        return std::nullopt;
-    static const QStringList given{"billno", "line_no", "recpno", "recphead", "recpno3", "recpdate", "idno", "recpfmt",
-                                   "taxno", "ctmno", "supno", "tradeno", "amount", "tax", "smoke", "wakerno"};
-    store::ViewDef narrow = *full;
-    std::erase_if(narrow.columns, [&narrow](const store::FieldDef& f) {
-        return !given.contains(f.name, Qt::CaseInsensitive) && !narrow.keyFields.contains(f.name, Qt::CaseInsensitive) &&
-               !narrow.order.contains(f.name, Qt::CaseInsensitive) && f.name.compare(narrow.filterField, Qt::CaseInsensitive) != 0;
-    });
-    return narrow;
-}
-
-// The entries beyond the first, made as new entries of the header `h`, each in a session of
-// its own: every entry's questions and checks first, then all of them saved in one
-// transaction, or none.
-Parts saveFurtherEntries(Register side, store::Cursor* h, const QString& headerAlias, const QString& itemAlias,
-                         const std::vector<std::span<const BroughtLine>>& entries, const Prompter& prompter)
-{
-    Parts out;
-    std::vector<std::unique_ptr<store::DataSession>> sessions;
-    const std::optional<store::ViewDef> lineView = furtherLinesView(itemAlias);
-    for (std::size_t e = 1; e < entries.size(); ++e) {
-        auto session = std::make_unique<store::DataSession>();
-        store::Cursor* eh = session->openView(headerAlias);
-        store::Cursor* ei = eh && lineView ? session->openView(*lineView, itemAlias) : nullptr;
-        bool made = ei && eh->append();
-        for (const char* f : {"titleno", "monthno", "datadate", "wakerno", "chktran", "chktax"})
-            if (made && eh->fieldIndex(QLatin1String(f)) >= 0)
-                eh->replace(QLatin1String(f), h->value(QLatin1String(f)));
-        if (made)
-            session->requery(itemAlias);
-        made = made && replaceLines(*ei, entries[e]);
-        const EntrySave checked =
-            made ? saveEntry(side, *session, headerAlias, itemAlias, true, prompter, SaveStep::Questions) : EntrySave{};
-        if (checked.result != SaveResult::Checked) {
-            out.stoppedPart = int(e + 1);
-            out.stoppedAt = checked.stoppedAt;
-            return out;
-        }
-        sessions.push_back(std::move(session));
-    }
-    if (sessions.empty())
-        return out;
-    store::Transaction tx({QStringLiteral("tax")});
-    QStringList saved;
-    for (std::size_t k = 0; k < sessions.size() && tx.ok(); ++k) {
-        const EntrySave s = saveEntry(side, *sessions[k], headerAlias, itemAlias, true, prompter, SaveStep::Write);
-        if (s.result != SaveResult::Saved) {
-            out.stoppedPart = int(k + 2);
-            out.stoppedAt = s.stoppedAt;
-            break;
-        }
-        saved << s.billno;
-    }
-    if (out.stoppedPart == 0 && tx.ok() && tx.commit()) {
-        out.saved = saved;
-        return out;
-    }
-    tx.rollback();
-    if (out.stoppedPart == 0)
-        out.stoppedPart = 2;
-    return out;
-}
 
 // The lines by number, invoices before returns before shipments, each source in its own order.
 // The places are sorted rather than the lines, which stay where they are until moved out once.
@@ -389,7 +311,7 @@ BringIn bringIn(Register side, store::DataSession& session, const QString& heade
         prompter(QStringLiteral("W帶入資料共 %1 項，每筆資料最多 %2 項，請縮小資料日期區間").arg(qsizetype(lines.size())).arg(kMaxEntryLines));
         return out;
     }
-    const Parts parts = saveFurtherEntries(side, h, headerAlias, itemAlias, entries, prompter);
+    const FurtherEntries parts = saveFurtherEntries(side, *h, headerAlias, itemAlias, entries, prompter);
     out.savedEntries = parts.saved;
     out.changed = replaceLines(*it, entries.front());
     out.entries = int(entries.size());

@@ -1,0 +1,413 @@
+#include "registers/further_entries.h"
+
+#include "core/param_catalogue.h"
+#include "platform/store/bind_kept.h"
+#include "platform/store/catalogue.h"
+#include "platform/store/cursor.h"
+#include "platform/store/database.h"
+#include "platform/store/field_value.h"
+#include "platform/store/round.h"
+#include "platform/store/staged_rows.h"
+#include "platform/store/transaction.h"
+#include "registers/entry_save_steps.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace tav::registers {
+
+namespace {
+
+// The fields of the line table a further entry's line is given, by the bring-in and by the
+// save; the others stay as the table's defaults store them.
+enum Given { RecpNo, RecpHead, RecpNo3, RecpDate, IdNo, RecpFmt, TaxNo, CtmNo, SupNo, TradeNo, Amount, Tax, Smoke, LineNo, GivenCount };
+constexpr std::array<const char*, GivenCount> kGivenNames{"recpno", "recphead", "recpno3", "recpdate", "idno", "recpfmt", "taxno",
+                                                          "ctmno",  "supno",    "tradeno", "amount",   "tax",  "smoke", "line_no"};
+
+// A brought line's values in the form its fields keep them (a field the view lacks: none).
+using KeptValues = std::array<QVariant, GivenCount>;
+
+bool updatable(const store::ViewDef& v, const QString& field)
+{
+    return v.updatableFields.isEmpty() || v.updatableFields.contains(field, Qt::CaseInsensitive);
+}
+
+// The line view's fields as a further entry's lines are kept and written.
+class LineForm {
+public:
+    explicit LineForm(const store::ViewDef& view) : m_view(view)
+    {
+        for (int g = 0; g < GivenCount; ++g)
+            m_fields[g] = store::findField(view.columns, QLatin1String(kGivenNames[g]));
+        m_billno = store::findField(view.columns, QStringLiteral("billno"));
+        m_wakerno = store::findField(view.columns, QStringLiteral("wakerno"));
+    }
+
+    // The values as the line cursor would keep them; false when one does not fit its field.
+    bool keep(const BroughtLine& b, KeptValues& out) const
+    {
+        const RegisterLine& l = b.line;
+        const std::array<QVariant, GivenCount> given{b.recpno,   l.recphead, l.recpno3, l.recpdate, l.idno,   l.recpfmt, l.taxno,
+                                                     b.ctmno,    b.supno,    b.tradeno, l.amount,   l.tax,    l.smoke,   l.line_no};
+        for (int g = 0; g < GivenCount; ++g)
+            if (!m_fields[g])
+                out[g] = QVariant();
+            else if (!keptForm(*m_fields[g], given[g], out[g]))
+                return false;
+        return true;
+    }
+
+    // The line as the rules read it from the cursor.
+    RegisterLine ruleLine(const KeptValues& v) const
+    {
+        const auto text = [&](Given g) { return m_fields[g] ? v[g].toString().trimmed() : QString(); };
+        const auto number = [&](Given g) { return m_fields[g] ? v[g].toDouble() : 0.0; };
+        RegisterLine l;
+        l.line_no = number(LineNo);
+        l.recpfmt = text(RecpFmt);
+        l.recpdate = m_fields[RecpDate] ? v[RecpDate].toDate() : QDate();
+        l.recphead = text(RecpHead);
+        l.recpno3 = text(RecpNo3);
+        l.amount = number(Amount);
+        l.tax = number(Tax);
+        l.idno = text(IdNo);
+        l.taxno = text(TaxNo);
+        l.smoke = int(number(Smoke));
+        return l;
+    }
+
+    const store::FieldDef* field(Given g) const { return m_fields[g]; }
+    const store::FieldDef* billno() const { return m_billno; }
+    const store::FieldDef* wakerno() const { return m_wakerno; }
+    bool written(const store::FieldDef* f) const { return f && updatable(m_view, f->name); }
+    const store::ViewDef& view() const { return m_view; }
+
+    static bool keptForm(const store::FieldDef& f, const QVariant& in, QVariant& out)
+    {
+        if (store::isKept(f, in)) {
+            out = in;
+            return true;
+        }
+        return store::normaliseValue(f, in, out);
+    }
+
+private:
+    const store::ViewDef& m_view;
+    std::array<const store::FieldDef*, GivenCount> m_fields{};
+    const store::FieldDef* m_billno = nullptr;
+    const store::FieldDef* m_wakerno = nullptr;
+};
+
+// The staging's columns: the facts', the line's number in its entry (0: dropped), then the
+// written fields staged (the entry's number and the clerk come with the write).
+QStringList stagedColumns(const LineForm& form)
+{
+    QStringList out = factColumns();
+    out << QStringLiteral("line_no");
+    for (int g = 0; g < GivenCount; ++g)
+        if (g != LineNo && form.written(form.field(Given(g))))
+            out << QLatin1String(kGivenNames[g]);
+    return out;
+}
+
+// What the save writes of a line kept: its fields' values, the partner's field left NULL
+// where the partner found at the write goes (the output line's customer when the mark says
+// so or it has none; the input line's supplier).
+void bindWritten(store::Statement& q, const LineForm& form, Register side, bool ctmByIdAlways, const KeptValues& v,
+                 const RegisterLine& rule, int lineNo)
+{
+    int place = factColumnCount + 1;
+    q.bindInt(place++, lineNo);
+    for (int g = 0; g < GivenCount; ++g) {
+        const store::FieldDef* f = form.field(Given(g));
+        if (g == LineNo || !form.written(f))
+            continue;
+        const int at = place++;
+        switch (g) {
+        case RecpNo: {
+            QVariant recpno;
+            LineForm::keptForm(*f, rule.recphead + rule.recpno3, recpno);
+            store::bindKept(q, at, *f, recpno);
+            break;
+        }
+        case Smoke:
+            if (side == Register::Output && rule.smoke != 1 && rule.smoke != 2 && v[g].toDouble() != 0) {
+                QVariant none;
+                LineForm::keptForm(*f, 0, none);
+                store::bindKept(q, at, *f, none);
+            } else {
+                store::bindKept(q, at, *f, v[g]);
+            }
+            break;
+        case CtmNo:
+            if (side == Register::Output && (ctmByIdAlways || v[g].toString().trimmed().isEmpty()))
+                q.bindNull(at);
+            else
+                store::bindKept(q, at, *f, v[g]);
+            break;
+        case SupNo:
+            if (side == Register::Input)
+                q.bindNull(at);
+            else
+                store::bindKept(q, at, *f, v[g]);
+            break;
+        default: store::bindKept(q, at, *f, v[g]);
+        }
+    }
+}
+
+// The INSERT ... SELECT of one entry's kept lines from the staging (rows ?2 to ?3): the
+// entry's number ?1, the clerk ?4, the partner by business number (?5: a blank number finds
+// one) where its field was staged NULL.
+QString linesInsert(Register side, const LineForm& form, const QString& table, const QString& staging)
+{
+    QStringList columns, values;
+    const auto add = [&](const QString& column, const QString& value) {
+        columns << column;
+        values << value;
+    };
+    if (form.written(form.billno()))
+        add(QStringLiteral("billno"), QStringLiteral("?1"));
+    if (form.written(form.wakerno()))
+        add(QStringLiteral("wakerno"), QStringLiteral("?4"));
+    add(QStringLiteral("line_no"), QStringLiteral("s.line_no"));
+    for (int g = 0; g < GivenCount; ++g) {
+        const QString name = QLatin1String(kGivenNames[g]);
+        if (g == LineNo || !form.written(form.field(Given(g))))
+            continue;
+        add(name, g == CtmNo || g == SupNo ? QStringLiteral("coalesce(s.%1, d.partner, '')").arg(name) : QStringLiteral("s.") + name);
+    }
+    return QStringLiteral("WITH d AS MATERIALIZED (SELECT u.id, %1 AS partner FROM (SELECT DISTINCT id FROM %2 "
+                          "WHERE k BETWEEN ?2 AND ?3 AND (id <> '' OR ?5)) u) "
+                          "INSERT INTO %3 (%4) SELECT %5 FROM %2 s LEFT JOIN d ON d.id = s.id "
+                          "WHERE s.k BETWEEN ?2 AND ?3 AND s.line_no > 0 ORDER BY s.k")
+        .arg(partnerOf(side, QStringLiteral("u.id")), staging, table, columns.join(QStringLiteral(", ")),
+             values.join(QStringLiteral(", ")));
+}
+
+// The header row of a further entry: every field of the view written as a new row is, the
+// header's own fields copied from `header`, its number and (input) its totals.
+bool insertHeader(const store::ViewDef& view, const store::Cursor& header, const QString& billno, Register side,
+                  double amountTotal, double taxTotal, QString& error)
+{
+    static const QStringList copied{"titleno", "monthno", "datadate", "wakerno", "chktran", "chktax"};
+    QStringList columns, marks;
+    std::vector<std::pair<const store::FieldDef*, QVariant>> values;
+    for (const store::FieldDef& f : view.columns) {
+        if (!updatable(view, f.name))
+            continue;
+        QVariant v = store::blankValue(f);
+        const QString name = f.name.toLower();
+        if (copied.contains(name))
+            v = header.value(f.name);
+        else if (name == QLatin1String("billno"))
+            v = billno;
+        else if (side == Register::Input && name == QLatin1String("inpamt"))
+            v = amountTotal;
+        else if (side == Register::Input && name == QLatin1String("taxamt"))
+            v = taxTotal;
+        QVariant kept;
+        if (!LineForm::keptForm(f, v, kept)) {
+            error = QStringLiteral("欄位 %1 的數值不正確").arg(f.name);
+            return false;
+        }
+        columns << name;
+        marks << QStringLiteral("?");
+        values.emplace_back(&f, std::move(kept));
+    }
+    store::Statement q = store::connection().statement(QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
+                                                           .arg(store::Connection::schemaOf(view.database), view.table.toLower(),
+                                                                columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        store::bindKept(q, int(i), *values[i].first, values[i].second);
+    if (!q.exec()) {
+        error = q.lastError();
+        return false;
+    }
+    return true;
+}
+
+// Where an entry's lines are among all the lines: its first place and how many.
+struct Part {
+    std::size_t first = 0, count = 0;
+};
+
+}  // namespace
+
+FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, const QString& headerView, const QString& itemView,
+                                  const std::vector<std::span<const BroughtLine>>& entries, const Prompter& prompter)
+{
+    FurtherEntries out;
+    if (entries.size() < 2)
+        return out;
+    const SideDef& d = sideDef(side);
+    const store::ViewDef* headerDef = store::findView(headerView);
+    const store::ViewDef* lineDef = store::findView(itemView);
+    const auto stop = [&out](std::size_t entry, const QString& at = QString()) {
+        out.stoppedPart = int(entry + 1);
+        out.stoppedAt = at;
+        return out;
+    };
+    if (!headerDef || !lineDef)
+        return stop(1);
+    const LineForm form(*lineDef);
+
+    // The lines in their fields' form, as the rules read them, up to the entry one of whose
+    // lines does not fit its fields (it stops the save before its questions).
+    std::vector<RegisterLine> rules;
+    std::vector<Part> parts;
+    std::size_t unfit = entries.size();   // the first entry that does not fit; none
+    for (std::size_t e = 1; e < entries.size() && unfit == entries.size(); ++e) {
+        parts.push_back({rules.size(), 0});
+        KeptValues v;
+        for (const BroughtLine& b : entries[e]) {
+            if (!form.keep(b, v)) {
+                unfit = e;
+                break;
+            }
+            rules.push_back(form.ruleLine(v));
+        }
+        parts.back().count = rules.size() - parts.back().first;
+    }
+    if (unfit < entries.size())
+        parts.pop_back();
+
+    // The header's checks (the same for every entry), then the lines staged once and their facts.
+    const QString titleno = header.value(QStringLiteral("titleno")).toString().trimmed();
+    const QString monthno = header.value(QStringLiteral("monthno")).toString().trimmed();
+    if (parts.empty())
+        return stop(unfit);
+    audit(side, QString(), QStringLiteral("START"));
+    const std::optional<QString> filingKind = checkHeader(side, titleno, monthno, QString(), true, prompter);
+    if (!filingKind)
+        return stop(1);
+    const bool ctmByIdAlways = core::markIs(core::param::mark2_79_ctmbyid, "0");
+    const std::unique_ptr<store::StagedRows> staged =
+        std::make_unique<store::StagedRows>(QStringLiteral("further_lines"), stagedColumns(form));
+    {
+        // The kept lines of each entry numbered 1 to n in their order; the others dropped (0).
+        std::size_t part = 0;
+        int number = 0;
+        staged->addRows(rules.size(), [&](store::Statement& q, std::size_t i) {
+            while (i >= parts[part].first + parts[part].count)
+                ++part;
+            if (i == parts[part].first)
+                number = 0;
+            const RegisterLine& rule = rules[i];
+            KeptValues v;
+            form.keep(entries[part + 1][i - parts[part].first], v);
+            bindFacts(q, d, rule);
+            bindWritten(q, form, side, ctmByIdAlways, v, rule, kept(rule) ? ++number : 0);
+        });
+    }
+    QString readError;
+    const std::vector<LineFacts> facts = readFacts(side, rules, *staged, QString(), titleno, *filingKind, readError);
+    if (!readError.isEmpty()) {
+        prompter(failedSave(readError));
+        audit(side, QString(), QStringLiteral("EXIT"));
+        return stop(1);
+    }
+
+    // Every entry's questions, in turn.
+    RuleContext context;
+    context.side = side;
+    context.chktran = side == Register::Output && header.value(QStringLiteral("chktran")).toDouble() == 1;
+    context.passMark = core::markIs(d.passMark, "1");
+    context.trackExists = rememberedTracks();
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        if (p > 0)
+            audit(side, QString(), QStringLiteral("START"));
+        const std::span<const RegisterLine> lines(rules.data() + parts[p].first, parts[p].count);
+        const WalkEnd walk =
+            walkLines(d, lines, std::span<const LineFacts>(facts.data() + parts[p].first, parts[p].count), context, prompter);
+        if (walk.kind != WalkEnd::Passed) {
+            if (walk.kind == WalkEnd::Stopped)
+                audit(side, QString(), QStringLiteral("EXIT"));
+            return stop(p + 1, invoiceOf(lines[walk.place]));
+        }
+    }
+    if (unfit < entries.size())
+        return stop(unfit);
+
+    // All of them written in one transaction, or none: per entry the test again, the serial,
+    // the header row and the lines.
+    const int decimals = core::markNumber(core::param::mark203_amtdec);
+    QVariant clerk;
+    if (form.written(form.wakerno()))
+        LineForm::keptForm(*form.wakerno(),
+                           side == Register::Input ? QVariant(header.value(QStringLiteral("wakerno")).toString().trimmed())
+                                                   : store::blankValue(*form.wakerno()),
+                           clerk);
+    const QString insertSql = linesInsert(side, form, d.lineTable, staged->table());
+    store::Transaction tx({QStringLiteral("tax")});
+    QStringList saved;
+    for (std::size_t p = 0; p < parts.size() && tx.ok(); ++p) {
+        const Part& part = parts[p];
+        QString refusal, stoppedAt, billno;
+        if (!context.passMark) {
+            QString error;
+            const std::vector<QString> holders =
+                holdersOf(d, *staged, part.first, part.count, QString(), error, QStringLiteral("s.k BETWEEN ?2 AND ?3"),
+                          {qint64(part.first), qint64(part.first + part.count - 1)});
+            if (!error.isEmpty())
+                refusal = failedSave(error);
+            for (std::size_t i = 0; i < part.count && refusal.isEmpty(); ++i)
+                if (kept(rules[part.first + i]) && !holders[i].isEmpty()) {
+                    refusal = duplicateMessage(d, holders[i], rules[part.first + i]);
+                    stoppedAt = invoiceOf(rules[part.first + i]);
+                }
+        }
+        if (refusal.isEmpty()) {
+            billno = nextSerial(d, true);
+            if (billno.isEmpty())
+                refusal = QStringLiteral("W序號已用完,請檢查編號設定");
+        }
+        if (refusal.isEmpty()) {
+            double amountTotal = 0, taxTotal = 0;
+            for (std::size_t i = part.first; i < part.first + part.count; ++i)
+                if (kept(rules[i])) {
+                    amountTotal += store::round(rules[i].amount, decimals);
+                    taxTotal += store::round(rules[i].tax, decimals);
+                }
+            QString error;
+            bool ok = insertHeader(*headerDef, header, billno, side, amountTotal, taxTotal, error);
+            if (ok) {
+                store::Statement q = store::connection().statement(insertSql);
+                QVariant entry;
+                if (form.written(form.billno()))
+                    LineForm::keptForm(*form.billno(), billno, entry);
+                if (form.written(form.billno()))
+                    store::bindKept(q, 0, *form.billno(), entry);
+                q.bindInt(1, qint64(part.first));
+                q.bindInt(2, qint64(part.first + part.count - 1));
+                if (form.written(form.wakerno()))
+                    store::bindKept(q, 3, *form.wakerno(), clerk);
+                q.bindInt(4, side == Register::Output ? 1 : 0);
+                ok = q.exec();
+                if (!ok)
+                    error = q.lastError();
+            }
+            if (!ok)
+                refusal = failedSave(QStringLiteral("資料寫入失敗: %1").arg(error));
+        }
+        if (!refusal.isEmpty()) {
+            prompter(refusal);
+            audit(side, billno, QStringLiteral("END"));
+            stop(p + 1, stoppedAt);
+            break;
+        }
+        audit(side, billno, QStringLiteral("END"));
+        saved << billno;
+    }
+    if (out.stoppedPart == 0 && tx.ok() && tx.commit()) {
+        out.saved = saved;
+        return out;
+    }
+    tx.rollback();
+    if (out.stoppedPart == 0)
+        out.stoppedPart = 2;
+    return out;
+}
+
+}  // namespace tav::registers
