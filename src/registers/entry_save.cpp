@@ -103,7 +103,10 @@ size_t qHash(const TrackKey& k, size_t seed = 0) { return qHashMulti(seed, k.tax
 std::unique_ptr<store::StagedRows> stageFacts(const SideDef& d, const std::vector<RegisterLine>& lines)
 {
     auto staged = std::make_unique<store::StagedRows>(QStringLiteral("save_lines"), factColumns());
-    staged->addRows(lines.size(), [&](store::Statement& q, std::size_t i) { bindFacts(q, d, lines[i]); });
+    staged->addRows(lines.size(), [&](store::Statement& q, std::size_t i) {
+        bindFacts(q, d, lines[i]);
+        return true;
+    });
     return staged;
 }
 

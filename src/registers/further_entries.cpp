@@ -38,8 +38,10 @@ class LineForm {
 public:
     explicit LineForm(const store::ViewDef& view) : m_view(view)
     {
-        for (int g = 0; g < GivenCount; ++g)
+        for (int g = 0; g < GivenCount; ++g) {
             m_fields[g] = store::findField(view.columns, QLatin1String(kGivenNames[g]));
+            m_written[g] = m_fields[g] && updatable(view, m_fields[g]->name);
+        }
         m_billno = store::findField(view.columns, QStringLiteral("billno"));
         m_wakerno = store::findField(view.columns, QStringLiteral("wakerno"));
     }
@@ -48,14 +50,23 @@ public:
     bool keep(const BroughtLine& b, KeptValues& out) const
     {
         const RegisterLine& l = b.line;
-        const std::array<QVariant, GivenCount> given{b.recpno,   l.recphead, l.recpno3, l.recpdate, l.idno,   l.recpfmt, l.taxno,
-                                                     b.ctmno,    b.supno,    b.tradeno, l.amount,   l.tax,    l.smoke,   l.line_no};
-        for (int g = 0; g < GivenCount; ++g)
-            if (!m_fields[g])
+        const auto put = [&](Given g, const auto& value) {
+            if (!m_fields[g]) {
                 out[g] = QVariant();
-            else if (!keptForm(*m_fields[g], given[g], out[g]))
+                return true;
+            }
+            out[g] = QVariant::fromValue(value);
+            if (store::isKept(*m_fields[g], out[g]))
+                return true;
+            QVariant normal;
+            if (!store::normaliseValue(*m_fields[g], out[g], normal))
                 return false;
-        return true;
+            out[g] = std::move(normal);
+            return true;
+        };
+        return put(RecpNo, b.recpno) && put(RecpHead, l.recphead) && put(RecpNo3, l.recpno3) && put(RecpDate, l.recpdate) &&
+               put(IdNo, l.idno) && put(RecpFmt, l.recpfmt) && put(TaxNo, l.taxno) && put(CtmNo, b.ctmno) && put(SupNo, b.supno) &&
+               put(TradeNo, b.tradeno) && put(Amount, l.amount) && put(Tax, l.tax) && put(Smoke, l.smoke) && put(LineNo, l.line_no);
     }
 
     // The line as the rules read it from the cursor.
@@ -78,6 +89,7 @@ public:
     }
 
     const store::FieldDef* field(Given g) const { return m_fields[g]; }
+    bool written(Given g) const { return m_written[g]; }
     const store::FieldDef* billno() const { return m_billno; }
     const store::FieldDef* wakerno() const { return m_wakerno; }
     bool written(const store::FieldDef* f) const { return f && updatable(m_view, f->name); }
@@ -95,6 +107,7 @@ public:
 private:
     const store::ViewDef& m_view;
     std::array<const store::FieldDef*, GivenCount> m_fields{};
+    std::array<bool, GivenCount> m_written{};
     const store::FieldDef* m_billno = nullptr;
     const store::FieldDef* m_wakerno = nullptr;
 };
@@ -106,7 +119,7 @@ QStringList stagedColumns(const LineForm& form)
     QStringList out = factColumns();
     out << QStringLiteral("line_no");
     for (int g = 0; g < GivenCount; ++g)
-        if (g != LineNo && form.written(form.field(Given(g))))
+        if (g != LineNo && form.written(Given(g)))
             out << QLatin1String(kGivenNames[g]);
     return out;
 }
@@ -120,9 +133,9 @@ void bindWritten(store::Statement& q, const LineForm& form, Register side, bool 
     int place = factColumnCount + 1;
     q.bindInt(place++, lineNo);
     for (int g = 0; g < GivenCount; ++g) {
-        const store::FieldDef* f = form.field(Given(g));
-        if (g == LineNo || !form.written(f))
+        if (g == LineNo || !form.written(Given(g)))
             continue;
+        const store::FieldDef* f = form.field(Given(g));
         const int at = place++;
         switch (g) {
         case RecpNo: {
@@ -174,7 +187,7 @@ QString linesInsert(Register side, const LineForm& form, const QString& table, c
     add(QStringLiteral("line_no"), QStringLiteral("s.line_no"));
     for (int g = 0; g < GivenCount; ++g) {
         const QString name = QLatin1String(kGivenNames[g]);
-        if (g == LineNo || !form.written(form.field(Given(g))))
+        if (g == LineNo || !form.written(Given(g)))
             continue;
         add(name, g == CtmNo || g == SupNo ? QStringLiteral("coalesce(s.%1, d.partner, '')").arg(name) : QStringLiteral("s.") + name);
     }
@@ -253,27 +266,44 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
         return stop(1);
     const LineForm form(*lineDef);
 
-    // The lines in their fields' form, as the rules read them, up to the entry one of whose
-    // lines does not fit its fields (it stops the save before its questions).
+    // The lines staged once, in their fields' form, as the rules read them, up to the entry
+    // one of whose lines does not fit its fields (it stops the save before its questions).
+    // The kept lines of each entry are numbered 1 to n in their order; the others dropped (0).
+    const bool ctmByIdAlways = core::markIs(core::param::mark2_79_ctmbyid, "0");
+    std::size_t total = 0;
+    for (std::size_t e = 1; e < entries.size(); ++e)
+        total += entries[e].size();
     std::vector<RegisterLine> rules;
-    std::vector<Part> parts;
+    rules.reserve(total);
+    std::vector<Part> parts{{0, 0}};
     std::size_t unfit = entries.size();   // the first entry that does not fit; none
-    for (std::size_t e = 1; e < entries.size() && unfit == entries.size(); ++e) {
-        parts.push_back({rules.size(), 0});
+    const auto staged = std::make_unique<store::StagedRows>(QStringLiteral("further_lines"), stagedColumns(form));
+    {
+        std::size_t entry = 1, inEntry = 0;
+        int number = 0;
         KeptValues v;
-        for (const BroughtLine& b : entries[e]) {
-            if (!form.keep(b, v)) {
-                unfit = e;
-                break;
+        staged->addRows(total, [&](store::Statement& q, std::size_t) {
+            while (inEntry == entries[entry].size()) {
+                ++entry;
+                inEntry = 0;
+                number = 0;
+                parts.push_back({rules.size(), 0});
             }
-            rules.push_back(form.ruleLine(v));
-        }
-        parts.back().count = rules.size() - parts.back().first;
+            if (!form.keep(entries[entry][inEntry++], v)) {
+                unfit = entry;
+                return false;
+            }
+            const RegisterLine& rule = rules.emplace_back(form.ruleLine(v));
+            ++parts.back().count;
+            bindFacts(q, d, rule);
+            bindWritten(q, form, side, ctmByIdAlways, v, rule, kept(rule) ? ++number : 0);
+            return true;
+        });
     }
     if (unfit < entries.size())
         parts.pop_back();
 
-    // The header's checks (the same for every entry), then the lines staged once and their facts.
+    // The header's checks (the same for every entry), then the facts of the lines.
     const QString titleno = header.value(QStringLiteral("titleno")).toString().trimmed();
     const QString monthno = header.value(QStringLiteral("monthno")).toString().trimmed();
     if (parts.empty())
@@ -282,25 +312,6 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
     const std::optional<QString> filingKind = checkHeader(side, titleno, monthno, QString(), true, prompter);
     if (!filingKind)
         return stop(1);
-    const bool ctmByIdAlways = core::markIs(core::param::mark2_79_ctmbyid, "0");
-    const std::unique_ptr<store::StagedRows> staged =
-        std::make_unique<store::StagedRows>(QStringLiteral("further_lines"), stagedColumns(form));
-    {
-        // The kept lines of each entry numbered 1 to n in their order; the others dropped (0).
-        std::size_t part = 0;
-        int number = 0;
-        staged->addRows(rules.size(), [&](store::Statement& q, std::size_t i) {
-            while (i >= parts[part].first + parts[part].count)
-                ++part;
-            if (i == parts[part].first)
-                number = 0;
-            const RegisterLine& rule = rules[i];
-            KeptValues v;
-            form.keep(entries[part + 1][i - parts[part].first], v);
-            bindFacts(q, d, rule);
-            bindWritten(q, form, side, ctmByIdAlways, v, rule, kept(rule) ? ++number : 0);
-        });
-    }
     QString readError;
     const std::vector<LineFacts> facts = readFacts(side, rules, *staged, QString(), titleno, *filingKind, readError);
     if (!readError.isEmpty()) {

@@ -27,8 +27,9 @@ public:
     // Adds rows: one value per column, in order. Outside a transaction they go in together,
     // in one of their own that writes only the temporary table and ends before this returns.
     bool add(const std::vector<QVariantList>& rows);
-    // Adds `count` rows, each bound by `bind(statement, row)` at the places 1 to the number of
-    // columns (by type, as the caller knows them), under the same rules.
+    // Adds up to `count` rows, each bound by `bind(statement, row)` at the places 1 to the
+    // number of columns (by type, as the caller knows them), under the same rules. A `bind`
+    // that gives false ends the rows there, that one not added (no failure).
     template <typename Bind>
     bool addRows(std::size_t count, Bind&& bind)
     {
@@ -37,7 +38,8 @@ public:
         bool ok = true;
         for (std::size_t i = 0; i < count && ok; ++i) {
             m_insert.bindInt(0, m_count);
-            bind(m_insert, i);
+            if (!bind(m_insert, i))
+                break;
             ok = insertBound();
         }
         return endAdding(ok);
