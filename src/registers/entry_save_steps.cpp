@@ -83,13 +83,6 @@ QHash<QString, QString> partnersOf(Register side, const store::StagedRows& stage
     return out;
 }
 
-// A line's invoice within the entry: track, number and format.
-struct InvoiceKey {
-    QString recphead, recpno3, recpfmt;
-    bool operator==(const InvoiceKey&) const = default;
-};
-size_t qHash(const InvoiceKey& k, size_t seed = 0) { return qHashMulti(seed, k.recphead, k.recpno3, k.recpfmt); }
-
 // For each line the duplicate test covers, the place of the next line of the same invoice in
 // grid order; `lines.size()` when none follows, and for the others.
 std::vector<std::size_t> nextOfSameInvoice(const SideDef& d, std::span<const RegisterLine> lines)
@@ -101,9 +94,9 @@ std::vector<std::size_t> nextOfSameInvoice(const SideDef& d, std::span<const Reg
         const RegisterLine& l = lines[i];
         if (!keyedLine(d, l))
             continue;
-        auto found = later.find(InvoiceKey{l.recphead, l.recpno3, l.recpfmt});
+        auto found = later.find(invoiceKey(l));
         if (found == later.end()) {
-            later.insert(InvoiceKey{l.recphead, l.recpno3, l.recpfmt}, i);
+            later.insert(invoiceKey(l), i);
         } else {
             next[i] = *found;
             *found = i;
@@ -231,14 +224,14 @@ QString partnerOf(Register side, const QString& idno)
 }
 
 std::vector<QString> holdersOf(const SideDef& d, const store::StagedRows& staged, std::size_t first, std::size_t count,
-                               const QString& billno, QString& error, const QString& where, const QVariantList& params)
+                               const QString& billno, QString& error)
 {
     const std::vector<QVariant> found = perLine(
         staged,
-        QStringLiteral("SELECT k, holder FROM (SELECT s.k, %1 AS holder FROM %2 s WHERE s.tested = 1%3) WHERE holder IS NOT NULL")
-            .arg(holderTest(d, {"s.head", "s.no3", "s.fmt"}), staged.table(),
-                 where.isEmpty() ? QString() : QStringLiteral(" AND ") + where),
-        QVariantList{given(billno)} + params, first, count, error);
+        QStringLiteral("SELECT k, holder FROM (SELECT s.k, %1 AS holder FROM %2 s WHERE s.tested = 1 AND s.k BETWEEN ?2 AND ?3) "
+                       "WHERE holder IS NOT NULL")
+            .arg(holderTest(d, {"s.head", "s.no3", "s.fmt"}), staged.table()),
+        {given(billno), qint64(first), qint64(first + count) - 1}, first, count, error);
     std::vector<QString> out;
     out.reserve(found.size());
     for (const QVariant& v : found)

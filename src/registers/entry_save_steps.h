@@ -51,6 +51,14 @@ bool keyedLine(const SideDef& d, const RegisterLine& l);
 // The invoice a line stands for, as a clerk finds it: track and number, else the voucher.
 QString invoiceOf(const RegisterLine& l);
 
+// A line's invoice as the duplicate tests find it: track, number and format.
+struct InvoiceKey {
+    QString recphead, recpno3, recpfmt;
+    bool operator==(const InvoiceKey&) const = default;
+};
+inline size_t qHash(const InvoiceKey& k, size_t seed = 0) { return qHashMulti(seed, k.recphead, k.recpno3, k.recpfmt); }
+inline InvoiceKey invoiceKey(const RegisterLine& l) { return {l.recphead, l.recpno3, l.recpfmt}; }
+
 QString failedSave(const QString& why);
 QString duplicateMessage(const SideDef& d, const QString& holder, const RegisterLine& l);
 
@@ -90,11 +98,9 @@ std::vector<LineFacts> readFacts(Register side, std::span<const RegisterLine> li
 
 // For the staged lines `first` to `first + count - 1` that the duplicate test covers, the entry
 // other than `billno` that holds their invoice (the first by number); empty for the others and
-// when none does. One statement; `where` narrows the staged rows further (SQL over `s`, its
-// parameters from ?2 on in `params`).
+// when none does. One statement.
 std::vector<QString> holdersOf(const SideDef& d, const store::StagedRows& staged, std::size_t first, std::size_t count,
-                               const QString& billno, QString& error, const QString& where = QString(),
-                               const QVariantList& params = {});
+                               const QString& billno, QString& error);
 
 // The customer (output) or supplier (input) of the business number `idno` (SQL) as the partner
 // look-up finds it: the first by row; NULL when none.

@@ -55,7 +55,7 @@ public:
                 out[g] = QVariant();
                 return true;
             }
-            out[g] = QVariant::fromValue(value);
+            out[g] = QVariant(value);
             if (store::isKept(*m_fields[g], out[g]))
                 return true;
             QVariant normal;
@@ -352,22 +352,29 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
                            clerk);
     const QString insertSql = linesInsert(side, form, d.lineTable, staged->table());
     store::Transaction tx({QStringLiteral("tax")});
+    // The test again, inside the transaction (another workstation may have saved the same
+    // invoice since the questions): by one statement the entries saved before, and in memory
+    // the entries written here before this one.
+    QString retestError;
+    const std::vector<QString> stored = context.passMark || !tx.ok()
+                                            ? std::vector<QString>(rules.size())
+                                            : holdersOf(d, *staged, 0, rules.size(), QString(), retestError);
+    QHash<InvoiceKey, QString> written;   // the invoices of the entries written, by the entry's number
     QStringList saved;
     for (std::size_t p = 0; p < parts.size() && tx.ok(); ++p) {
         const Part& part = parts[p];
         QString refusal, stoppedAt, billno;
-        if (!context.passMark) {
-            QString error;
-            const std::vector<QString> holders =
-                holdersOf(d, *staged, part.first, part.count, QString(), error, QStringLiteral("s.k BETWEEN ?2 AND ?3"),
-                          {qint64(part.first), qint64(part.first + part.count - 1)});
-            if (!error.isEmpty())
-                refusal = failedSave(error);
-            for (std::size_t i = 0; i < part.count && refusal.isEmpty(); ++i)
-                if (kept(rules[part.first + i]) && !holders[i].isEmpty()) {
-                    refusal = duplicateMessage(d, holders[i], rules[part.first + i]);
-                    stoppedAt = invoiceOf(rules[part.first + i]);
-                }
+        if (!retestError.isEmpty())
+            refusal = failedSave(retestError);
+        for (std::size_t i = part.first; i < part.first + part.count && refusal.isEmpty() && !context.passMark; ++i) {
+            const RegisterLine& l = rules[i];
+            if (!kept(l) || !keyedLine(d, l))
+                continue;
+            const QString holder = stored[i].isEmpty() ? written.value(invoiceKey(l)) : stored[i];
+            if (!holder.isEmpty()) {
+                refusal = duplicateMessage(d, holder, l);
+                stoppedAt = invoiceOf(l);
+            }
         }
         if (refusal.isEmpty()) {
             billno = nextSerial(d, true);
@@ -410,6 +417,9 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
         }
         audit(side, billno, QStringLiteral("END"));
         saved << billno;
+        for (std::size_t i = part.first; i < part.first + part.count && !context.passMark; ++i)
+            if (kept(rules[i]) && keyedLine(d, rules[i]) && !written.contains(invoiceKey(rules[i])))
+                written.insert(invoiceKey(rules[i]), billno);
     }
     if (out.stoppedPart == 0 && tx.ok() && tx.commit()) {
         out.saved = saved;
