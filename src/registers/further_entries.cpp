@@ -11,6 +11,7 @@
 #include "platform/store/transaction.h"
 #include "registers/entry_save_steps.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -55,7 +56,7 @@ public:
                 out[g] = QVariant();
                 return true;
             }
-            out[g] = QVariant(value);
+            out[g].setValue(value);   // in place when it holds that type already
             if (store::isKept(*m_fields[g], out[g]))
                 return true;
             QVariant normal;
@@ -246,6 +247,41 @@ struct Part {
     std::size_t first = 0, count = 0;
 };
 
+// For each kept line the duplicate tests cover, the earlier entry (its place in `parts`) that
+// holds the same invoice; -1 for none. The lines are grouped by the hash of their invoice,
+// every match checked.
+std::vector<int> earlierEntryHolding(const SideDef& d, const std::vector<RegisterLine>& rules, const std::vector<Part>& parts)
+{
+    struct Keyed {
+        size_t hash;
+        std::size_t line;
+        int part;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(rules.size());
+    for (std::size_t p = 0; p < parts.size(); ++p)
+        for (std::size_t i = parts[p].first; i < parts[p].first + parts[p].count; ++i)
+            if (kept(rules[i]) && keyedLine(d, rules[i]))
+                keyed.push_back({qHash(invoiceKey(rules[i])), i, int(p)});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.line < b.line;
+    });
+    std::vector<int> out(rules.size(), -1);
+    for (std::size_t g = 0; g < keyed.size();) {
+        std::size_t end = g + 1;
+        while (end < keyed.size() && keyed[end].hash == keyed[g].hash)
+            ++end;
+        for (std::size_t j = g + 1; j < end; ++j)
+            for (std::size_t m = g; m < j; ++m)
+                if (keyed[m].part < keyed[j].part && invoiceKey(rules[keyed[m].line]) == invoiceKey(rules[keyed[j].line])) {
+                    out[keyed[j].line] = keyed[m].part;
+                    break;
+                }
+        g = end;
+    }
+    return out;
+}
+
 }  // namespace
 
 FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, const QString& headerView, const QString& itemView,
@@ -359,8 +395,8 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
     const std::vector<QString> stored = context.passMark || !tx.ok()
                                             ? std::vector<QString>(rules.size())
                                             : holdersOf(d, *staged, 0, rules.size(), QString(), retestError);
-    QHash<InvoiceKey, QString> written;   // the invoices of the entries written, by the entry's number
-    QStringList saved;
+    const std::vector<int> earlier = context.passMark ? std::vector<int>() : earlierEntryHolding(d, rules, parts);
+    QStringList saved;   // the numbers of the entries written, in their order
     for (std::size_t p = 0; p < parts.size() && tx.ok(); ++p) {
         const Part& part = parts[p];
         QString refusal, stoppedAt, billno;
@@ -370,7 +406,7 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
             const RegisterLine& l = rules[i];
             if (!kept(l) || !keyedLine(d, l))
                 continue;
-            const QString holder = stored[i].isEmpty() ? written.value(invoiceKey(l)) : stored[i];
+            const QString holder = !stored[i].isEmpty() ? stored[i] : earlier[i] >= 0 ? saved[earlier[i]] : QString();
             if (!holder.isEmpty()) {
                 refusal = duplicateMessage(d, holder, l);
                 stoppedAt = invoiceOf(l);
@@ -417,9 +453,6 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
         }
         audit(side, billno, QStringLiteral("END"));
         saved << billno;
-        for (std::size_t i = part.first; i < part.first + part.count && !context.passMark; ++i)
-            if (kept(rules[i]) && keyedLine(d, rules[i]) && !written.contains(invoiceKey(rules[i])))
-                written.insert(invoiceKey(rules[i]), billno);
     }
     if (out.stoppedPart == 0 && tx.ok() && tx.commit()) {
         out.saved = saved;
