@@ -3,18 +3,39 @@
 #include "core/dates.h"
 #include "platform/store/database.h"
 
+#include <algorithm>
+
 namespace tav::registers {
 
 namespace {
 
-QByteArray utf8(const QString& s) { return s.isNull() ? QByteArray("") : s.toUtf8(); }
+QString given(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
-bool equal(const std::optional<QByteArray>& stored, const QByteArray& v) { return stored && *stored == v; }
+// A UTF-16 unit moved so that the units compare in the order of the code points (as UTF-8
+// bytes do): the surrogates, which stand for the code points above U+FFFF, after the rest.
+char16_t inCodePointOrder(char16_t u)
+{
+    return u >= 0xD800 && u <= 0xDFFF ? char16_t(u + 0x2000) : u >= 0xE000 ? char16_t(u - 0x800) : u;
+}
+
+// a <=> b as SQLite's BINARY collation compares their UTF-8.
+int compareAsUtf8(const QString& a, const QString& b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        if (x != y)
+            return inCodePointOrder(x) < inCodePointOrder(y) ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+bool equal(const std::optional<QString>& stored, const QString& v) { return stored && *stored == v; }
 
 // The line's number within the stored bounds, compared as SQL compares texts.
-bool within(const std::optional<QByteArray>& init, const std::optional<QByteArray>& final, const QByteArray& no)
+bool within(const std::optional<QString>& init, const std::optional<QString>& final, const QString& no)
 {
-    return init && final && *init <= no && *final >= no;
+    return init && final && compareAsUtf8(*init, no) <= 0 && compareAsUtf8(*final, no) >= 0;
 }
 
 }  // namespace
@@ -28,8 +49,8 @@ RangeKey rangeKey(const RegisterLine& l, const QString& filingKind, PeriodsByDay
         r.end = found->second;
     } else {
         const bool twoMonthly = filingKind == QLatin1String("1");
-        r.begin = utf8(core::getdtoym(l.recpdate, 9, twoMonthly ? 0 : 1));
-        r.end = twoMonthly ? utf8(core::getdtoym(l.recpdate, 9, 9)) : r.begin;
+        r.begin = given(core::getdtoym(l.recpdate, 9, twoMonthly ? 0 : 1));
+        r.end = twoMonthly ? given(core::getdtoym(l.recpdate, 9, 9)) : r.begin;
         if (known)
             known->insert(l.recpdate.toJulianDay(), {r.begin, r.end});
     }
@@ -37,8 +58,8 @@ RangeKey rangeKey(const RegisterLine& l, const QString& filingKind, PeriodsByDay
     r.copies = f == QLatin1String("31") || f == QLatin1String("33") || f == QLatin1String("35") ? 3
                : f == QLatin1String("32") || f == QLatin1String("34")                           ? 2
                                                                                                 : 0;
-    r.head = utf8(l.recphead);
-    r.no8 = utf8(l.recpno3.leftJustified(8, QLatin1Char(' ')));
+    r.head = given(l.recphead);
+    r.no8 = l.recpno3.leftJustified(8, QLatin1Char(' '));
     return r;
 }
 
@@ -55,7 +76,7 @@ std::optional<BoughtRanges> BoughtRanges::read(const QString& titleno, QString* 
     const auto text = [&q](int column) -> Text {
         if (q.isNull(column))
             return std::nullopt;
-        return q.value(column).toString().toUtf8();
+        return q.value(column).toString();
     };
     while (q.next())
         out.m_ranges.push_back({text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)});

@@ -2,11 +2,11 @@
 // The bought-range test of register lines: whether the company holds a bought range of the
 // line's period that covers its track and number. The company's ranges are read once by one
 // statement and every line is tested in memory, with the comparisons SQL makes of the stored
-// texts: byte by byte in UTF-8 (the columns have no collation), a NULL matching nothing.
+// texts: byte by byte in UTF-8, which is the order of the code points (the columns have no
+// collation), a NULL matching nothing.
 
 #include "registers/line_rules.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <optional>
@@ -15,17 +15,17 @@
 
 namespace tav::registers {
 
-// What the test compares of a line, in UTF-8: the periods its filing kind gives the line's
-// date (begin and end), the copies of its format (3 and 2: by track and number; 0: by the
-// period alone), its track, and its number padded with blanks to eight.
+// What the test compares of a line: the periods its filing kind gives the line's date (begin
+// and end), the copies of its format (3 and 2: by track and number; 0: by the period alone),
+// its track, and its number padded with blanks to eight.
 struct RangeKey {
-    QByteArray begin, end;
+    QString begin, end;
     int copies = 0;
-    QByteArray head, no8;
+    QString head, no8;
 };
 
 // The periods of a date (begin and end), by the day: many lines share few dates.
-using PeriodsByDay = QHash<qint64, std::pair<QByteArray, QByteArray>>;
+using PeriodsByDay = QHash<qint64, std::pair<QString, QString>>;
 
 // `filingKind` "1": two-monthly.
 RangeKey rangeKey(const RegisterLine& l, const QString& filingKind, PeriodsByDay* known = nullptr);
@@ -38,7 +38,7 @@ public:
 
 private:
     // A stored text; nothing for NULL.
-    using Text = std::optional<QByteArray>;
+    using Text = std::optional<QString>;
     struct Range {
         Text begin, end, head3, init3, final3, head2, init2, final2;
     };

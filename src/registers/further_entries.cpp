@@ -67,7 +67,7 @@ public:
         };
         return put(RecpNo, b.recpno) && put(RecpHead, l.recphead) && put(RecpNo3, l.recpno3) && put(RecpDate, l.recpdate) &&
                put(IdNo, l.idno) && put(RecpFmt, l.recpfmt) && put(TaxNo, l.taxno) && put(CtmNo, b.ctmno) && put(SupNo, b.supno) &&
-               put(TradeNo, b.tradeno) && put(Amount, l.amount) && put(Tax, l.tax) && put(Smoke, l.smoke) && put(LineNo, l.line_no);
+               put(TradeNo, b.tradeno) && put(Amount, l.amount) && put(Tax, l.tax) && put(Smoke, double(l.smoke)) && put(LineNo, l.line_no);
     }
 
     // The line as the rules read it from the cursor.
@@ -125,9 +125,32 @@ QStringList stagedColumns(const LineForm& form)
     return out;
 }
 
+// The facts' column that holds the same text as a written field (see factColumns()).
+QString factColumn(Given g)
+{
+    switch (g) {
+    case RecpHead: return QStringLiteral("head");
+    case RecpNo3: return QStringLiteral("no3");
+    case RecpFmt: return QStringLiteral("fmt");
+    case IdNo: return QStringLiteral("id");
+    default: return {};
+    }
+}
+
+QString factText(Given g, const RegisterLine& rule)
+{
+    switch (g) {
+    case RecpHead: return rule.recphead;
+    case RecpNo3: return rule.recpno3;
+    case RecpFmt: return rule.recpfmt;
+    case IdNo: return rule.idno.trimmed();
+    default: return {};
+    }
+}
+
 // What the save writes of a line kept: its fields' values, the partner's field left NULL
 // where the partner found at the write goes (the output line's customer when the mark says
-// so or it has none; the input line's supplier).
+// so or it has none; the input line's supplier), and NULL where the facts' column holds it.
 void bindWritten(store::Statement& q, const LineForm& form, Register side, bool ctmByIdAlways, const KeptValues& v,
                  const RegisterLine& rule, int lineNo)
 {
@@ -153,6 +176,16 @@ void bindWritten(store::Statement& q, const LineForm& form, Register side, bool 
             } else {
                 store::bindKept(q, at, *f, v[g]);
             }
+            break;
+        case RecpHead:
+        case RecpNo3:
+        case RecpFmt:
+        case IdNo:
+            // The common case, the kept value the same text as the facts' column: not twice.
+            if (v[g].toString() == factText(Given(g), rule))
+                q.bindNull(at);
+            else
+                store::bindKept(q, at, *f, v[g]);
             break;
         case CtmNo:
             if (side == Register::Output && (ctmByIdAlways || v[g].toString().trimmed().isEmpty()))
@@ -190,7 +223,10 @@ QString linesInsert(Register side, const LineForm& form, const QString& table, c
         const QString name = QLatin1String(kGivenNames[g]);
         if (g == LineNo || !form.written(Given(g)))
             continue;
-        add(name, g == CtmNo || g == SupNo ? QStringLiteral("coalesce(s.%1, d.partner, '')").arg(name) : QStringLiteral("s.") + name);
+        const QString fact = factColumn(Given(g));
+        add(name, g == CtmNo || g == SupNo ? QStringLiteral("coalesce(s.%1, d.partner, '')").arg(name)
+                  : !fact.isEmpty()        ? QStringLiteral("coalesce(s.%1, s.%2)").arg(name, fact)
+                                           : QStringLiteral("s.") + name);
     }
     return QStringLiteral("WITH d AS MATERIALIZED (SELECT u.id, %1 AS partner FROM (SELECT DISTINCT id FROM %2 "
                           "WHERE k BETWEEN ?2 AND ?3 AND (id <> '' OR ?5)) u) "

@@ -20,11 +20,7 @@ void exec(const QString& sql, const QVariantList& params = {})
 }
 
 // A key's text as bound: never NULL.
-QString text(const QByteArray& b)
-{
-    const QString s = QString::fromUtf8(b);
-    return s.isNull() ? QStringLiteral("") : s;
-}
+QString text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
 // The test as one SQL statement over `recpseq` for a line's key.
 bool bySql(const QString& titleno, const RangeKey& k)
@@ -73,7 +69,8 @@ TEST(BoughtRanges, TheTestInMemoryAgreesWithTheTestBySql)
         "('R6', 'C1', '11509', '11510', 'GH', '00000020', '00000030', '', '', ''),"
         "('R7', 'C1', '11504', '11504', 'AB', '00000000', '00000009', '', '', ''),"
         "('R8', 'C1', '11511', '11512', '甲', 'A', 'z', '', '', ''),"
-        "('R9', 'C1', '', '', 'ZZ', '0', '9', '', '', '')"));
+        "('R9', 'C1', '', '', 'ZZ', '0', '9', '', '', ''),"
+        "('RA', 'C1', '11601', '11602', 'QQ', 'A', '\uFF5A', '', '', '')"));
     const Case cases[] = {
         {"three-copy inside", "31", QDate(2026, 4, 10), "AB", "12345601", "1", true},
         {"three-copy at the lower bound", "35", QDate(2026, 3, 1), "AB", "12345600", "1", true},
@@ -83,7 +80,7 @@ TEST(BoughtRanges, TheTestInMemoryAgreesWithTheTestBySql)
         {"two-copy inside", "32", QDate(2026, 4, 10), "CD", "00000500", "1", true},
         {"two-copy of the three-copy track", "34", QDate(2026, 4, 10), "AB", "12345601", "1", false},
         {"other format by the period alone", "36", QDate(2026, 4, 10), "XY", "", "1", true},
-        {"other format outside every period", "36", QDate(2027, 1, 10), "AB", "12345601", "1", false},
+        {"other format outside every period", "36", QDate(2027, 3, 10), "AB", "12345601", "1", false},
         {"a short number padded with blanks", "31", QDate(2026, 5, 10), "EF", "15", "1", true},
         {"a blank number padded sorts below", "31", QDate(2026, 5, 10), "EF", "", "1", false},
         {"blank columns match no track", "31", QDate(2026, 7, 10), "AB", "00000001", "1", false},
@@ -99,6 +96,8 @@ TEST(BoughtRanges, TheTestInMemoryAgreesWithTheTestBySql)
         {"bytes of UTF-8: lower case above upper", "31", QDate(2026, 12, 1), "甲", "za", "1", false},
         {"bytes of UTF-8: another Chinese track", "31", QDate(2026, 12, 1), "乙", "a", "1", false},
         {"no date: blank periods", "31", QDate(), "ZZ", "5", "1", true},
+        {"a character below the fullwidth bound", "31", QDate(2027, 1, 10), "QQ", "B", "1", true},
+        {"a code point above U+FFFF sorts after every other", "31", QDate(2027, 1, 10), "QQ", "\U0001F600", "1", false},
     };
     std::vector<RegisterLine> twoMonthly;
     std::vector<bool> expected;
