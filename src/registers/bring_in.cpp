@@ -9,7 +9,6 @@
 #include "registers/line_figures.h"
 
 #include <algorithm>
-#include <deque>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -104,25 +103,37 @@ int unprintedInvoices(const BringInRange& r)
 
 QString unprintedMessage(int count) { return QStringLiteral("S另有 %1 張發票尚未列印,未帶入").arg(count); }
 
+// The lines gathered from the sources in turn, beside the kind of each.
+struct Gathered {
+    std::vector<BroughtLine> lines;
+    std::vector<int> kinds;
+    void push_back(Source&& s)
+    {
+        lines.push_back(std::move(s.line));
+        kinds.push_back(s.kind);
+    }
+};
+
 // The lines by number, invoices before returns before shipments, each source in its own order.
-// The places are sorted rather than the lines, which stay where they are until moved out once.
-std::vector<BroughtLine> ordered(std::deque<Source>& rows)
+// The places are sorted rather than the lines, which are moved only when out of order.
+std::vector<BroughtLine> ordered(Gathered& rows)
 {
     const auto before = [&rows](std::size_t a, std::size_t b) {
-        const Source& x = rows[a];
-        const Source& y = rows[b];
-        if (x.line.recpno != y.line.recpno)
-            return x.line.recpno < y.line.recpno;
-        return x.kind < y.kind;
+        const QString& x = rows.lines[a].recpno;
+        const QString& y = rows.lines[b].recpno;
+        if (x != y)
+            return x < y;
+        return rows.kinds[a] < rows.kinds[b];
     };
-    std::vector<std::size_t> places(rows.size());
+    std::vector<std::size_t> places(rows.lines.size());
     std::iota(places.begin(), places.end(), std::size_t(0));
-    if (!std::is_sorted(places.begin(), places.end(), before))
-        std::stable_sort(places.begin(), places.end(), before);
+    if (std::is_sorted(places.begin(), places.end(), before))
+        return std::move(rows.lines);
+    std::stable_sort(places.begin(), places.end(), before);
     std::vector<BroughtLine> out;
-    out.reserve(rows.size());
+    out.reserve(rows.lines.size());
     for (std::size_t p : places)
-        out.push_back(std::move(rows[p].line));
+        out.push_back(std::move(rows.lines[p]));
     return out;
 }
 
@@ -130,7 +141,7 @@ std::vector<BroughtLine> ordered(std::deque<Source>& rows)
 
 std::vector<BroughtLine> gatherOutputLines(const BringInRange& r)
 {
-    std::deque<Source> rows;   // grows without moving the lines
+    Gathered rows;
     const QVariantList range{r.titleno, isoDate(r.begin), isoDate(r.end)};
     eachRow(QStringLiteral("SELECT recpno, recpdate, recptype, taxmark, outmark, idno, ctmno, amount, tax, tamount FROM outrecp "
                            "WHERE pmark = 1 AND titleno = ? AND recpdate BETWEEN ? AND ? AND recpdate <> '' ORDER BY _rid"),
@@ -199,7 +210,7 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r)
 
 std::vector<BroughtLine> gatherInputLines(const BringInRange& r)
 {
-    std::deque<Source> rows;   // grows without moving the lines
+    Gathered rows;
     const QVariantList range{r.titleno, isoDate(r.begin), isoDate(r.end)};
     eachRow(QStringLiteral("SELECT recpno, recpdate, recptype, taxmark, %1, supno, amount, tax FROM inprecp "
                            "WHERE titleno = ? AND recpdate BETWEEN ? AND ? AND recpdate <> '' ORDER BY _rid")
