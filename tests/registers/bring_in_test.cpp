@@ -206,6 +206,56 @@ TEST_F(LargePeriod, AFurtherEntryStoresItsLinesAsTheEntryOnScreenDoes)
     EXPECT_EQ(differingColumns(QStringLiteral("trecitem"), QStringLiteral("T00002"), QStringLiteral("T00003"), 7), QStringList());
 }
 
+// The customer a further entry's line is given at the write, beside the one the entry on
+// screen is given by its save: line 7 of the second entry (AB00001006) and of the first
+// (AB00000007) hold the same customer and business number.
+TEST(FurtherEntryCustomer, AsTheEntryOnScreenIsGivenItByTheMarkTheCodeAndTheNumber)
+{
+    struct Case {
+        const char* byNumber;   // mark 2-79: "0" the customer always follows the business number
+        const char* ctmno;      // the invoice's own customer
+        const char* idno;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"0", "K1", "12345676", "K9"}, Case{"1", "K1", "12345676", "K1"}, Case{"1", "", "12345676", "K9"},
+                          Case{"0", "K1", "22099131", ""}, Case{"1", "", "22099131", ""}}) {
+        SCOPED_TRACE(std::string(c.byNumber) + "/" + c.ctmno + "/" + c.idno);
+        test::TempSite site;
+        ASSERT_TRUE(site.openData());
+        test::setMark(31, QStringLiteral("0"));
+        test::setMark(306, QStringLiteral("0"));
+        test::setMark(307, QStringLiteral("T"));
+        test::setMark(79, QString::fromLatin1(c.byNumber), QStringLiteral("_xsysmark2"));
+        core::Init(2);
+        exec(QStringLiteral("INSERT INTO ga.company (titleno, busitypeno) VALUES ('C1', '1')"));
+        exec(QStringLiteral("INSERT INTO rphitem (monthno, taxtype, recphead) VALUES ('11504', '3', 'AB')"));
+        exec(QStringLiteral("INSERT INTO recpseq (tradeno, titleno, brecpmoth, erecpmoth, rphead3, init3, final3) "
+                            "VALUES ('R1', 'C1', '11503', '11504', 'AB', '00000000', '99999999')"));
+        exec(QStringLiteral("INSERT INTO st.ctm (ctmno, idno) VALUES ('K9', '12345676'), ('K8', '12345676')"));
+        store::connection().exec(QStringLiteral("BEGIN"));
+        for (int i = 1; i <= 1100; ++i)
+            invoice(QStringLiteral("AB%1").arg(i, 8, 10, QLatin1Char('0')), "2026-04-10", 1, 1, 0, 1, 1000, 50, 1050);
+        store::connection().exec(QStringLiteral("COMMIT"));
+        exec(QStringLiteral("UPDATE outrecp SET ctmno = ?, idno = ? WHERE recpno IN ('AB00000007', 'AB00001006')"),
+             {QString::fromLatin1(c.ctmno), QString::fromLatin1(c.idno)});
+        store::DataSession session;
+        store::Cursor* h = session.openView(QStringLiteral("trecp_v"));
+        ASSERT_TRUE(h && session.openView(QStringLiteral("trecitem_v")) && h->append());
+        h->replace(QStringLiteral("titleno"), QStringLiteral("C1"));
+        h->replace(QStringLiteral("monthno"), QStringLiteral("11504"));
+        session.requery(QStringLiteral("trecitem_v"));
+        const auto yes = [](const QString&) { return 6; };
+        const BringInRange april{QStringLiteral("C1"), QDate(2026, 4, 1), QDate(2026, 4, 30), false, false};
+        ASSERT_EQ(bringIn(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), april, yes).savedEntries,
+                  QStringList{QStringLiteral("T00001")});
+        ASSERT_EQ(saveEntry(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), true, yes).result,
+                  SaveResult::Saved);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ctmno FROM trecitem WHERE billno = 'T00001' AND line_no = 7")).toString(),
+                  QString::fromLatin1(c.expected));
+        EXPECT_EQ(differingColumns(QStringLiteral("trecitem"), QStringLiteral("T00001"), QStringLiteral("T00002"), 7), QStringList());
+    }
+}
+
 TEST_F(LargePeriod, AFurtherEntryStoresItsHeaderAsTheEntryOnScreenDoes)
 {
     h->replace(QStringLiteral("datadate"), QDate(2026, 4, 30));
