@@ -17,9 +17,9 @@ namespace tav::registers {
 
 namespace {
 
+// A gathered line, filled where it is kept.
 struct Source {
-    BroughtLine line;
-    int kind = 0;   // 0 invoice, 1 return line, 2 shipment: the order among equal numbers
+    BroughtLine& line;
 };
 
 QString isoDate(const QDate& d) { return d.toString(Qt::ISODate); }
@@ -37,6 +37,28 @@ bool eachRow(const QString& sql, const QVariantList& params, F row)
 }
 
 QString str(const store::Statement& q, int i) { return q.value(i).toString().trimmed(); }
+
+// The stored dates of a read, a text converted once while it repeats (the rows of a period
+// share few dates).
+class Dates {
+public:
+    QDate of(const store::Statement& q, int i)
+    {
+        const QVariant v = q.value(i);
+        if (v.typeId() != QMetaType::QString)
+            return v.toDate();
+        const QString& text = *static_cast<const QString*>(v.constData());
+        if (text != m_text) {
+            m_text = text;
+            m_date = v.toDate();
+        }
+        return m_date;
+    }
+
+private:
+    QString m_text;
+    QDate m_date;
+};
 double num(const store::Statement& q, int i) { return q.value(i).toDouble(); }
 
 QString taxTypeOf(int taxmark, bool voidMark)
@@ -103,14 +125,15 @@ int unprintedInvoices(const BringInRange& r)
 
 QString unprintedMessage(int count) { return QStringLiteral("S另有 %1 張發票尚未列印,未帶入").arg(count); }
 
-// The lines gathered from the sources in turn, beside the kind of each.
+// The lines gathered from the sources in turn, beside the kind of each (0 invoice, 1 return
+// line, 2 shipment: the order among equal numbers).
 struct Gathered {
     std::vector<BroughtLine> lines;
     std::vector<int> kinds;
-    void push_back(Source&& s)
+    Source add(BroughtLine&& line, int kind)
     {
-        lines.push_back(std::move(s.line));
-        kinds.push_back(s.kind);
+        kinds.push_back(kind);
+        return {lines.emplace_back(std::move(line))};
     }
 };
 
@@ -142,12 +165,13 @@ std::vector<BroughtLine> ordered(Gathered& rows)
 std::vector<BroughtLine> gatherOutputLines(const BringInRange& r)
 {
     Gathered rows;
+    Dates dates;
     const QVariantList range{r.titleno, isoDate(r.begin), isoDate(r.end)};
     eachRow(QStringLiteral("SELECT recpno, recpdate, recptype, taxmark, outmark, idno, ctmno, amount, tax, tamount FROM outrecp "
                            "WHERE pmark = 1 AND titleno = ? AND recpdate BETWEEN ? AND ? AND recpdate <> '' ORDER BY _rid"),
             range, [&](const store::Statement& q) {
                 const int type = q.value(2).toInt();
-                Source s{baseLine(str(q, 0), q.value(1).toDate(), str(q, 5)), 0};
+                Source s = rows.add(baseLine(str(q, 0), dates.of(q, 1), str(q, 5)), 0);
                 RegisterLine& l = s.line.line;
                 l.taxno = q.value(4).toInt() == 1 ? QStringLiteral("F") : taxTypeOf(q.value(3).toInt(), false);
                 const bool twoCopy = type == 2;
@@ -159,14 +183,13 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r)
                 }
                 s.line.ctmno = str(q, 6);
                 setFigures(l, twoCopy && r.chktran, r.chktax, num(q, 9), num(q, 7), num(q, 8));
-                rows.push_back(std::move(s));
             });
     eachRow(QStringLiteral("SELECT i.billno, i.recpno, i.recpdate, i.amount, i.tax, i.taxmark, h.recptype, h.idno, h.ctmno "
                            "FROM obritem i JOIN obrecp h ON h.billno = i.billno "
                            "WHERE h.titleno = ? AND h.datadate BETWEEN ? AND ? AND h.datadate <> '' ORDER BY i._rid"),
             range, [&](const store::Statement& q) {
                 const int type = q.value(6).toInt();
-                Source s{baseLine(str(q, 1), q.value(2).toDate(), str(q, 7)), 1};
+                Source s = rows.add(baseLine(str(q, 1), dates.of(q, 2), str(q, 7)), 1);
                 RegisterLine& l = s.line.line;
                 l.taxno = taxTypeOf(q.value(5).toInt(), true);
                 const bool twoCopy = type == 2;
@@ -179,7 +202,6 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r)
                 s.line.ctmno = str(q, 8);
                 s.line.tradeno = str(q, 0);
                 setFigures(l, twoCopy && r.chktran, r.chktax, num(q, 3) + num(q, 4), num(q, 3), num(q, 4));
-                rows.push_back(std::move(s));
             });
     eachRow(QStringLiteral("SELECT o.tradeno, o.tradedate, o.recpno, o.ctmno, o.taxmark, o.amount, o.tax, o.tamount, "
                            "(SELECT c.idno FROM st.ctm c WHERE c.ctmno = o.ctmno ORDER BY c._rid LIMIT 1) "
@@ -187,7 +209,7 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r)
                            "ORDER BY o._rid"),
             {isoDate(r.begin), isoDate(r.end)}, [&](const store::Statement& q) {
                 const int mark = q.value(4).toInt();
-                Source s{baseLine(str(q, 2), q.value(1).toDate(), str(q, 8)), 2};
+                Source s = rows.add(baseLine(str(q, 2), dates.of(q, 1), str(q, 8)), 2);
                 RegisterLine& l = s.line.line;
                 l.taxno = mark == 1 || mark == 2 ? QStringLiteral("1") : mark == 3 ? QStringLiteral("2") : QString();
                 const bool twoCopy = mark == 2;
@@ -197,7 +219,6 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r)
                 s.line.ctmno = str(q, 3);
                 s.line.tradeno = str(q, 0);
                 setFigures(l, twoCopy && r.chktran, r.chktax, num(q, 7), num(q, 5), num(q, 6));
-                rows.push_back(std::move(s));
             });
     const QString customs = core::mark(core::param::mark2_187_customsdefault);
     std::vector<BroughtLine> out = ordered(rows);
@@ -211,19 +232,19 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r)
 std::vector<BroughtLine> gatherInputLines(const BringInRange& r)
 {
     Gathered rows;
+    Dates dates;
     const QVariantList range{r.titleno, isoDate(r.begin), isoDate(r.end)};
     eachRow(QStringLiteral("SELECT recpno, recpdate, recptype, taxmark, %1, supno, amount, tax FROM inprecp "
                            "WHERE titleno = ? AND recpdate BETWEEN ? AND ? AND recpdate <> '' ORDER BY _rid")
                 .arg(sellerId(QStringLiteral("inprecp"))),
             range, [&](const store::Statement& q) {
                 const int type = q.value(2).toInt();
-                Source s{baseLine(str(q, 0), q.value(1).toDate(), str(q, 4)), 0};
+                Source s = rows.add(baseLine(str(q, 0), dates.of(q, 1), str(q, 4)), 0);
                 RegisterLine& l = s.line.line;
                 l.recpfmt = type == 1 ? QStringLiteral("21") : type == 2 ? QStringLiteral("22") : type == 3 ? QStringLiteral("25") : QString();
                 l.taxno = taxTypeOf(q.value(3).toInt(), false);
                 s.line.supno = str(q, 5);
                 setFigures(l, false, false, 0, num(q, 6), num(q, 7));
-                rows.push_back(std::move(s));
             });
     eachRow(QStringLiteral("SELECT i.billno, i.recpno, i.recpdate, i.amount, i.tax, i.taxmark, h.recptype, %1, h.supno "
                            "FROM ipbritem i JOIN ipbrecp h ON h.billno = i.billno "
@@ -231,7 +252,7 @@ std::vector<BroughtLine> gatherInputLines(const BringInRange& r)
                 .arg(sellerId(QStringLiteral("h"))),
             range, [&](const store::Statement& q) {
                 const int type = q.value(6).toInt();
-                Source s{baseLine(str(q, 1), q.value(2).toDate(), str(q, 7)), 1};
+                Source s = rows.add(baseLine(str(q, 1), dates.of(q, 2), str(q, 7)), 1);
                 RegisterLine& l = s.line.line;
                 l.recpfmt = type == 1 || type == 3 ? QStringLiteral("23") : type == 2 ? QStringLiteral("24") : QString();
                 l.taxno = taxTypeOf(q.value(5).toInt(), true);
@@ -240,7 +261,6 @@ std::vector<BroughtLine> gatherInputLines(const BringInRange& r)
                 // A void return line keeps its recorded amount and tax (the save refuses type F).
                 l.amount = store::round(num(q, 3), 0);
                 l.tax = store::round(num(q, 4), 0);
-                rows.push_back(std::move(s));
             });
     return ordered(rows);
 }
