@@ -94,7 +94,6 @@ public:
     const store::FieldDef* billno() const { return m_billno; }
     const store::FieldDef* wakerno() const { return m_wakerno; }
     bool written(const store::FieldDef* f) const { return f && updatable(m_view, f->name); }
-    const store::ViewDef& view() const { return m_view; }
 
     static bool keptForm(const store::FieldDef& f, const QVariant& in, QVariant& out)
     {
@@ -465,9 +464,7 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
             if (ok) {
                 store::Statement q = store::connection().statement(insertSql);
                 QVariant entry;
-                if (form.written(form.billno()))
-                    LineForm::keptForm(*form.billno(), billno, entry);
-                if (form.written(form.billno()))
+                if (form.written(form.billno()) && LineForm::keptForm(*form.billno(), billno, entry))
                     store::bindKept(q, 0, *form.billno(), entry);
                 q.bindInt(1, qint64(part.first));
                 q.bindInt(2, qint64(part.first + part.count - 1));
