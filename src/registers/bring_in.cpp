@@ -113,16 +113,7 @@ QString sellerId(const QString& doc)
         .arg(doc);
 }
 
-// The sales invoices of the range left out as not printed, and what the clerk is told of them.
-int unprintedInvoices(const BringInRange& r)
-{
-    return store::connection()
-        .scalar(QStringLiteral("SELECT count(*) FROM outrecp WHERE pmark <> 1 AND titleno = ? AND recpdate BETWEEN ? AND ? "
-                               "AND recpdate <> ''"),
-                {r.titleno, isoDate(r.begin), isoDate(r.end)})
-        .toInt();
-}
-
+// What the clerk is told of the sales invoices of the range left out as not printed.
 QString unprintedMessage(int count) { return QStringLiteral("S另有 %1 張發票尚未列印,未帶入").arg(count); }
 
 // The lines gathered from the sources in turn, beside the kind of each (0 invoice, 1 return
@@ -162,18 +153,28 @@ std::vector<BroughtLine> ordered(Gathered& rows)
 
 }  // namespace
 
-std::vector<BroughtLine> gatherOutputLines(const BringInRange& r)
+std::vector<BroughtLine> gatherOutputLines(const BringInRange& r, int* unprinted)
 {
     Gathered rows;
     Dates dates;
     const QVariantList range{r.titleno, isoDate(r.begin), isoDate(r.end)};
-    eachRow(QStringLiteral("SELECT recpno, recpdate, recptype, taxmark, outmark, idno, ctmno, amount, tax, tamount FROM outrecp "
-                           "WHERE pmark = 1 AND titleno = ? AND recpdate BETWEEN ? AND ? AND recpdate <> '' ORDER BY _rid"),
+    // The invoices of the range in one read: the printed ones (pmark = 1) brought in, the
+    // others (pmark <> 1, as SQL compares: a text never equals 1, NULL is neither) counted.
+    int left = 0;
+    eachRow(QStringLiteral("SELECT pmark, recpno, recpdate, recptype, taxmark, outmark, idno, ctmno, amount, tax, tamount FROM outrecp "
+                           "WHERE titleno = ? AND recpdate BETWEEN ? AND ? AND recpdate <> '' ORDER BY _rid"),
             range, [&](const store::Statement& q) {
-                const int type = q.value(2).toInt();
-                Source s = rows.add(baseLine(str(q, 0), dates.of(q, 1), str(q, 5)), 0);
+                const QVariant mark = q.value(0);
+                if (mark.isNull())
+                    return;
+                if (mark.typeId() == QMetaType::QString || mark.toDouble() != 1) {
+                    ++left;
+                    return;
+                }
+                const int type = q.value(3).toInt();
+                Source s = rows.add(baseLine(str(q, 1), dates.of(q, 2), str(q, 6)), 0);
                 RegisterLine& l = s.line.line;
-                l.taxno = q.value(4).toInt() == 1 ? QStringLiteral("F") : taxTypeOf(q.value(3).toInt(), false);
+                l.taxno = q.value(5).toInt() == 1 ? QStringLiteral("F") : taxTypeOf(q.value(4).toInt(), false);
                 const bool twoCopy = type == 2;
                 l.recpfmt = type == 1 ? QStringLiteral("31") : type == 2 ? QStringLiteral("32") : type == 3 ? QStringLiteral("35") : QString();
                 if (twoCopy && r.chktran) {
@@ -181,8 +182,8 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r)
                     if (l.taxno != QLatin1String("F"))
                         l.taxno = QStringLiteral("1");
                 }
-                s.line.ctmno = str(q, 6);
-                setFigures(l, twoCopy && r.chktran, r.chktax, num(q, 9), num(q, 7), num(q, 8));
+                s.line.ctmno = str(q, 7);
+                setFigures(l, twoCopy && r.chktran, r.chktax, num(q, 10), num(q, 8), num(q, 9));
             });
     eachRow(QStringLiteral("SELECT i.billno, i.recpno, i.recpdate, i.amount, i.tax, i.taxmark, h.recptype, h.idno, h.ctmno "
                            "FROM obritem i JOIN obrecp h ON h.billno = i.billno "
@@ -221,6 +222,8 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r)
                 setFigures(l, twoCopy && r.chktran, r.chktax, num(q, 7), num(q, 5), num(q, 6));
             });
     const QString customs = core::mark(core::param::mark2_187_customsdefault);
+    if (unprinted)
+        *unprinted = left;
     std::vector<BroughtLine> out = ordered(rows);
     if (customs == QLatin1String("1") || customs == QLatin1String("2"))
         for (BroughtLine& b : out)
@@ -328,8 +331,8 @@ BringIn bringIn(Register side, store::DataSession& session, const QString& heade
         return out;
     if (it->goTop() && !it->eof() && prompter(QStringLiteral("Y已經有資料，會刪除目前的資料，確定否?")) != 6)
         return out;
-    std::vector<BroughtLine> lines = side == Register::Output ? gatherOutputLines(range) : gatherInputLines(range);
-    const int unprinted = side == Register::Output ? unprintedInvoices(range) : 0;
+    int unprinted = 0;
+    std::vector<BroughtLine> lines = side == Register::Output ? gatherOutputLines(range, &unprinted) : gatherInputLines(range);
     if (lines.empty()) {
         prompter(QStringLiteral("W沒有資料"));
         if (unprinted > 0)
