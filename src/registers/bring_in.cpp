@@ -158,6 +158,13 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r, int* unprinted
     Gathered rows;
     Dates dates;
     const QVariantList range{r.titleno, isoDate(r.begin), isoDate(r.end)};
+    // Room for the invoices of the dates (of every company: the count reads the date index
+    // alone), so that the lines are not moved as they come.
+    rows.lines.reserve(std::size_t(store::connection()
+                                       .scalar(QStringLiteral("SELECT count(*) FROM outrecp WHERE recpdate BETWEEN ? AND ? "
+                                                              "AND recpdate <> ''"),
+                                               {isoDate(r.begin), isoDate(r.end)})
+                                       .toLongLong()));
     // The invoices of the range in one read: the printed ones (pmark = 1) brought in, the
     // others (pmark <> 1, as SQL compares: a text never equals 1, NULL is neither) counted.
     int left = 0;
