@@ -1,17 +1,14 @@
 #include "registers/bring_in.h"
 
 #include "core/param_catalogue.h"
-#include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
 #include "platform/store/round.h"
-#include "platform/store/transaction.h"
+#include "registers/further_entries.h"
 #include "registers/line_figures.h"
 
 #include <algorithm>
-#include <deque>
-#include <memory>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -20,9 +17,9 @@ namespace tav::registers {
 
 namespace {
 
+// A gathered line, filled where it is kept.
 struct Source {
-    BroughtLine line;
-    int kind = 0;   // 0 invoice, 1 return line, 2 shipment: the order among equal numbers
+    BroughtLine& line;
 };
 
 QString isoDate(const QDate& d) { return d.toString(Qt::ISODate); }
@@ -40,6 +37,28 @@ bool eachRow(const QString& sql, const QVariantList& params, F row)
 }
 
 QString str(const store::Statement& q, int i) { return q.value(i).toString().trimmed(); }
+
+// The stored dates of a read, a text converted once while it repeats (the rows of a period
+// share few dates).
+class Dates {
+public:
+    QDate of(const store::Statement& q, int i)
+    {
+        const QVariant v = q.value(i);
+        if (v.typeId() != QMetaType::QString)
+            return v.toDate();
+        const QString& text = *static_cast<const QString*>(v.constData());
+        if (text != m_text) {
+            m_text = text;
+            m_date = v.toDate();
+        }
+        return m_date;
+    }
+
+private:
+    QString m_text;
+    QDate m_date;
+};
 double num(const store::Statement& q, int i) { return q.value(i).toDouble(); }
 
 QString taxTypeOf(int taxmark, bool voidMark)
@@ -94,129 +113,75 @@ QString sellerId(const QString& doc)
         .arg(doc);
 }
 
-// The sales invoices of the range left out as not printed, and what the clerk is told of them.
-int unprintedInvoices(const BringInRange& r)
-{
-    return store::connection()
-        .scalar(QStringLiteral("SELECT count(*) FROM outrecp WHERE pmark <> 1 AND titleno = ? AND recpdate BETWEEN ? AND ? "
-                               "AND recpdate <> ''"),
-                {r.titleno, isoDate(r.begin), isoDate(r.end)})
-        .toInt();
-}
-
+// What the clerk is told of the sales invoices of the range left out as not printed.
 QString unprintedMessage(int count) { return QStringLiteral("S另有 %1 張發票尚未列印,未帶入").arg(count); }
 
-struct Parts {
-    QStringList saved;    // the numbers of the further entries saved
-    int stoppedPart = 0;  // the entry (2 to n) that kept them all from being saved; 0 when none did
-    QString stoppedAt;    // the invoice of that entry that did
+// The lines gathered from the sources in turn, beside the kind of each (0 invoice, 1 return
+// line, 2 shipment: the order among equal numbers).
+struct Gathered {
+    std::vector<BroughtLine> lines;
+    std::vector<int> kinds;
+    Source add(BroughtLine&& line, int kind)
+    {
+        kinds.push_back(kind);
+        return {lines.emplace_back(std::move(line))};
+    }
 };
 
-// The item view `view` with only the fields a further entry's lines are given (by
-// replaceLines) and written (by the save), and its keys: the other fields of a new line are
-// blank, as the table's defaults store them, and the lines are read by no window.
-std::optional<store::ViewDef> furtherLinesView(const QString& view)
-{
-    const store::ViewDef* full = store::findView(view);
-    if (!full)
-        return std::nullopt;
-    static const QStringList given{"billno", "line_no", "recpno", "recphead", "recpno3", "recpdate", "idno", "recpfmt",
-                                   "taxno", "ctmno", "supno", "tradeno", "amount", "tax", "smoke", "wakerno"};
-    store::ViewDef narrow = *full;
-    std::erase_if(narrow.columns, [&narrow](const store::FieldDef& f) {
-        return !given.contains(f.name, Qt::CaseInsensitive) && !narrow.keyFields.contains(f.name, Qt::CaseInsensitive) &&
-               !narrow.order.contains(f.name, Qt::CaseInsensitive) && f.name.compare(narrow.filterField, Qt::CaseInsensitive) != 0;
-    });
-    return narrow;
-}
-
-// The entries beyond the first, made as new entries of the header `h`, each in a session of
-// its own: every entry's questions and checks first, then all of them saved in one
-// transaction, or none.
-Parts saveFurtherEntries(Register side, store::Cursor* h, const QString& headerAlias, const QString& itemAlias,
-                         const std::vector<std::span<const BroughtLine>>& entries, const Prompter& prompter)
-{
-    Parts out;
-    std::vector<std::unique_ptr<store::DataSession>> sessions;
-    const std::optional<store::ViewDef> lineView = furtherLinesView(itemAlias);
-    for (std::size_t e = 1; e < entries.size(); ++e) {
-        auto session = std::make_unique<store::DataSession>();
-        store::Cursor* eh = session->openView(headerAlias);
-        store::Cursor* ei = eh && lineView ? session->openView(*lineView, itemAlias) : nullptr;
-        bool made = ei && eh->append();
-        for (const char* f : {"titleno", "monthno", "datadate", "wakerno", "chktran", "chktax"})
-            if (made && eh->fieldIndex(QLatin1String(f)) >= 0)
-                eh->replace(QLatin1String(f), h->value(QLatin1String(f)));
-        if (made)
-            session->requery(itemAlias);
-        made = made && replaceLines(*ei, entries[e]);
-        const EntrySave checked =
-            made ? saveEntry(side, *session, headerAlias, itemAlias, true, prompter, SaveStep::Questions) : EntrySave{};
-        if (checked.result != SaveResult::Checked) {
-            out.stoppedPart = int(e + 1);
-            out.stoppedAt = checked.stoppedAt;
-            return out;
-        }
-        sessions.push_back(std::move(session));
-    }
-    if (sessions.empty())
-        return out;
-    store::Transaction tx({QStringLiteral("tax")});
-    QStringList saved;
-    for (std::size_t k = 0; k < sessions.size() && tx.ok(); ++k) {
-        const EntrySave s = saveEntry(side, *sessions[k], headerAlias, itemAlias, true, prompter, SaveStep::Write);
-        if (s.result != SaveResult::Saved) {
-            out.stoppedPart = int(k + 2);
-            out.stoppedAt = s.stoppedAt;
-            break;
-        }
-        saved << s.billno;
-    }
-    if (out.stoppedPart == 0 && tx.ok() && tx.commit()) {
-        out.saved = saved;
-        return out;
-    }
-    tx.rollback();
-    if (out.stoppedPart == 0)
-        out.stoppedPart = 2;
-    return out;
-}
-
 // The lines by number, invoices before returns before shipments, each source in its own order.
-// The places are sorted rather than the lines, which stay where they are until moved out once.
-std::vector<BroughtLine> ordered(std::deque<Source>& rows)
+// The places are sorted rather than the lines, which are moved only when out of order.
+std::vector<BroughtLine> ordered(Gathered& rows)
 {
     const auto before = [&rows](std::size_t a, std::size_t b) {
-        const Source& x = rows[a];
-        const Source& y = rows[b];
-        if (x.line.recpno != y.line.recpno)
-            return x.line.recpno < y.line.recpno;
-        return x.kind < y.kind;
+        const QString& x = rows.lines[a].recpno;
+        const QString& y = rows.lines[b].recpno;
+        if (x != y)
+            return x < y;
+        return rows.kinds[a] < rows.kinds[b];
     };
-    std::vector<std::size_t> places(rows.size());
+    std::vector<std::size_t> places(rows.lines.size());
     std::iota(places.begin(), places.end(), std::size_t(0));
-    if (!std::is_sorted(places.begin(), places.end(), before))
-        std::stable_sort(places.begin(), places.end(), before);
+    if (std::is_sorted(places.begin(), places.end(), before))
+        return std::move(rows.lines);
+    std::stable_sort(places.begin(), places.end(), before);
     std::vector<BroughtLine> out;
-    out.reserve(rows.size());
+    out.reserve(rows.lines.size());
     for (std::size_t p : places)
-        out.push_back(std::move(rows[p].line));
+        out.push_back(std::move(rows.lines[p]));
     return out;
 }
 
 }  // namespace
 
-std::vector<BroughtLine> gatherOutputLines(const BringInRange& r)
+std::vector<BroughtLine> gatherOutputLines(const BringInRange& r, int* unprinted)
 {
-    std::deque<Source> rows;   // grows without moving the lines
+    Gathered rows;
+    Dates dates;
     const QVariantList range{r.titleno, isoDate(r.begin), isoDate(r.end)};
-    eachRow(QStringLiteral("SELECT recpno, recpdate, recptype, taxmark, outmark, idno, ctmno, amount, tax, tamount FROM outrecp "
-                           "WHERE pmark = 1 AND titleno = ? AND recpdate BETWEEN ? AND ? AND recpdate <> '' ORDER BY _rid"),
+    // Room for the invoices of the dates (of every company: the count reads the date index
+    // alone), so that the lines are not moved as they come.
+    rows.lines.reserve(std::size_t(store::connection()
+                                       .scalar(QStringLiteral("SELECT count(*) FROM outrecp WHERE recpdate BETWEEN ? AND ? "
+                                                              "AND recpdate <> ''"),
+                                               {isoDate(r.begin), isoDate(r.end)})
+                                       .toLongLong()));
+    // The invoices of the range in one read: the printed ones (pmark = 1) brought in, the
+    // others (pmark <> 1, as SQL compares: a text never equals 1, NULL is neither) counted.
+    int left = 0;
+    eachRow(QStringLiteral("SELECT pmark, recpno, recpdate, recptype, taxmark, outmark, idno, ctmno, amount, tax, tamount FROM outrecp "
+                           "WHERE titleno = ? AND recpdate BETWEEN ? AND ? AND recpdate <> '' ORDER BY _rid"),
             range, [&](const store::Statement& q) {
-                const int type = q.value(2).toInt();
-                Source s{baseLine(str(q, 0), q.value(1).toDate(), str(q, 5)), 0};
+                const QVariant mark = q.value(0);
+                if (mark.isNull())
+                    return;
+                if (mark.typeId() == QMetaType::QString || mark.toDouble() != 1) {
+                    ++left;
+                    return;
+                }
+                const int type = q.value(3).toInt();
+                Source s = rows.add(baseLine(str(q, 1), dates.of(q, 2), str(q, 6)), 0);
                 RegisterLine& l = s.line.line;
-                l.taxno = q.value(4).toInt() == 1 ? QStringLiteral("F") : taxTypeOf(q.value(3).toInt(), false);
+                l.taxno = q.value(5).toInt() == 1 ? QStringLiteral("F") : taxTypeOf(q.value(4).toInt(), false);
                 const bool twoCopy = type == 2;
                 l.recpfmt = type == 1 ? QStringLiteral("31") : type == 2 ? QStringLiteral("32") : type == 3 ? QStringLiteral("35") : QString();
                 if (twoCopy && r.chktran) {
@@ -224,16 +189,15 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r)
                     if (l.taxno != QLatin1String("F"))
                         l.taxno = QStringLiteral("1");
                 }
-                s.line.ctmno = str(q, 6);
-                setFigures(l, twoCopy && r.chktran, r.chktax, num(q, 9), num(q, 7), num(q, 8));
-                rows.push_back(std::move(s));
+                s.line.ctmno = str(q, 7);
+                setFigures(l, twoCopy && r.chktran, r.chktax, num(q, 10), num(q, 8), num(q, 9));
             });
     eachRow(QStringLiteral("SELECT i.billno, i.recpno, i.recpdate, i.amount, i.tax, i.taxmark, h.recptype, h.idno, h.ctmno "
                            "FROM obritem i JOIN obrecp h ON h.billno = i.billno "
                            "WHERE h.titleno = ? AND h.datadate BETWEEN ? AND ? AND h.datadate <> '' ORDER BY i._rid"),
             range, [&](const store::Statement& q) {
                 const int type = q.value(6).toInt();
-                Source s{baseLine(str(q, 1), q.value(2).toDate(), str(q, 7)), 1};
+                Source s = rows.add(baseLine(str(q, 1), dates.of(q, 2), str(q, 7)), 1);
                 RegisterLine& l = s.line.line;
                 l.taxno = taxTypeOf(q.value(5).toInt(), true);
                 const bool twoCopy = type == 2;
@@ -246,7 +210,6 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r)
                 s.line.ctmno = str(q, 8);
                 s.line.tradeno = str(q, 0);
                 setFigures(l, twoCopy && r.chktran, r.chktax, num(q, 3) + num(q, 4), num(q, 3), num(q, 4));
-                rows.push_back(std::move(s));
             });
     eachRow(QStringLiteral("SELECT o.tradeno, o.tradedate, o.recpno, o.ctmno, o.taxmark, o.amount, o.tax, o.tamount, "
                            "(SELECT c.idno FROM st.ctm c WHERE c.ctmno = o.ctmno ORDER BY c._rid LIMIT 1) "
@@ -254,7 +217,7 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r)
                            "ORDER BY o._rid"),
             {isoDate(r.begin), isoDate(r.end)}, [&](const store::Statement& q) {
                 const int mark = q.value(4).toInt();
-                Source s{baseLine(str(q, 2), q.value(1).toDate(), str(q, 8)), 2};
+                Source s = rows.add(baseLine(str(q, 2), dates.of(q, 1), str(q, 8)), 2);
                 RegisterLine& l = s.line.line;
                 l.taxno = mark == 1 || mark == 2 ? QStringLiteral("1") : mark == 3 ? QStringLiteral("2") : QString();
                 const bool twoCopy = mark == 2;
@@ -264,9 +227,10 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r)
                 s.line.ctmno = str(q, 3);
                 s.line.tradeno = str(q, 0);
                 setFigures(l, twoCopy && r.chktran, r.chktax, num(q, 7), num(q, 5), num(q, 6));
-                rows.push_back(std::move(s));
             });
     const QString customs = core::mark(core::param::mark2_187_customsdefault);
+    if (unprinted)
+        *unprinted = left;
     std::vector<BroughtLine> out = ordered(rows);
     if (customs == QLatin1String("1") || customs == QLatin1String("2"))
         for (BroughtLine& b : out)
@@ -277,20 +241,20 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r)
 
 std::vector<BroughtLine> gatherInputLines(const BringInRange& r)
 {
-    std::deque<Source> rows;   // grows without moving the lines
+    Gathered rows;
+    Dates dates;
     const QVariantList range{r.titleno, isoDate(r.begin), isoDate(r.end)};
     eachRow(QStringLiteral("SELECT recpno, recpdate, recptype, taxmark, %1, supno, amount, tax FROM inprecp "
                            "WHERE titleno = ? AND recpdate BETWEEN ? AND ? AND recpdate <> '' ORDER BY _rid")
                 .arg(sellerId(QStringLiteral("inprecp"))),
             range, [&](const store::Statement& q) {
                 const int type = q.value(2).toInt();
-                Source s{baseLine(str(q, 0), q.value(1).toDate(), str(q, 4)), 0};
+                Source s = rows.add(baseLine(str(q, 0), dates.of(q, 1), str(q, 4)), 0);
                 RegisterLine& l = s.line.line;
                 l.recpfmt = type == 1 ? QStringLiteral("21") : type == 2 ? QStringLiteral("22") : type == 3 ? QStringLiteral("25") : QString();
                 l.taxno = taxTypeOf(q.value(3).toInt(), false);
                 s.line.supno = str(q, 5);
                 setFigures(l, false, false, 0, num(q, 6), num(q, 7));
-                rows.push_back(std::move(s));
             });
     eachRow(QStringLiteral("SELECT i.billno, i.recpno, i.recpdate, i.amount, i.tax, i.taxmark, h.recptype, %1, h.supno "
                            "FROM ipbritem i JOIN ipbrecp h ON h.billno = i.billno "
@@ -298,7 +262,7 @@ std::vector<BroughtLine> gatherInputLines(const BringInRange& r)
                 .arg(sellerId(QStringLiteral("h"))),
             range, [&](const store::Statement& q) {
                 const int type = q.value(6).toInt();
-                Source s{baseLine(str(q, 1), q.value(2).toDate(), str(q, 7)), 1};
+                Source s = rows.add(baseLine(str(q, 1), dates.of(q, 2), str(q, 7)), 1);
                 RegisterLine& l = s.line.line;
                 l.recpfmt = type == 1 || type == 3 ? QStringLiteral("23") : type == 2 ? QStringLiteral("24") : QString();
                 l.taxno = taxTypeOf(q.value(5).toInt(), true);
@@ -307,7 +271,6 @@ std::vector<BroughtLine> gatherInputLines(const BringInRange& r)
                 // A void return line keeps its recorded amount and tax (the save refuses type F).
                 l.amount = store::round(num(q, 3), 0);
                 l.tax = store::round(num(q, 4), 0);
-                rows.push_back(std::move(s));
             });
     return ordered(rows);
 }
@@ -375,8 +338,8 @@ BringIn bringIn(Register side, store::DataSession& session, const QString& heade
         return out;
     if (it->goTop() && !it->eof() && prompter(QStringLiteral("Y已經有資料，會刪除目前的資料，確定否?")) != 6)
         return out;
-    std::vector<BroughtLine> lines = side == Register::Output ? gatherOutputLines(range) : gatherInputLines(range);
-    const int unprinted = side == Register::Output ? unprintedInvoices(range) : 0;
+    int unprinted = 0;
+    std::vector<BroughtLine> lines = side == Register::Output ? gatherOutputLines(range, &unprinted) : gatherInputLines(range);
     if (lines.empty()) {
         prompter(QStringLiteral("W沒有資料"));
         if (unprinted > 0)
@@ -389,7 +352,7 @@ BringIn bringIn(Register side, store::DataSession& session, const QString& heade
         prompter(QStringLiteral("W帶入資料共 %1 項，每筆資料最多 %2 項，請縮小資料日期區間").arg(qsizetype(lines.size())).arg(kMaxEntryLines));
         return out;
     }
-    const Parts parts = saveFurtherEntries(side, h, headerAlias, itemAlias, entries, prompter);
+    const FurtherEntries parts = saveFurtherEntries(side, *h, headerAlias, itemAlias, entries, prompter);
     out.savedEntries = parts.saved;
     out.changed = replaceLines(*it, entries.front());
     out.entries = int(entries.size());

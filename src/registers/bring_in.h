@@ -41,8 +41,9 @@ struct BroughtLine {
 };
 
 // The lines of the range in their order (by invoice number; invoices before returns before
-// shipments); line numbers not yet given.
-std::vector<BroughtLine> gatherOutputLines(const BringInRange& range);
+// shipments); line numbers not yet given. `unprinted`, when given, counts the sales invoices
+// of the range left out as not printed.
+std::vector<BroughtLine> gatherOutputLines(const BringInRange& range, int* unprinted = nullptr);
 std::vector<BroughtLine> gatherInputLines(const BringInRange& range);
 
 // The lines cut into entries of at most kMaxEntryLines, each numbered 1 to n in place.

@@ -6,6 +6,7 @@
 // refused), the serial is taken, the lines are cleaned and renumbered and the entry is
 // written. A stop writes nothing and takes no number.
 
+#include "registers/bought_ranges.h"
 #include "registers/line_rules.h"
 
 #include <QString>
@@ -26,12 +27,7 @@ enum class SaveResult {
                // entry stays as typed and the window in its edit state
     Saved,     // written and committed
     Failed,    // the write failed and was rolled back; both buffers reverted
-    Checked,   // SaveStep::Questions: every check passed; nothing written yet
 };
-
-// A save whole, or in its two steps for a caller that saves several entries in one
-// transaction of its own: first every entry's questions, then every entry's write.
-enum class SaveStep { Whole, Questions, Write };
 
 struct EntrySave {
     SaveResult result = SaveResult::Stopped;
@@ -42,22 +38,16 @@ struct EntrySave {
 };
 
 // Saves the entry of the header cursor `headerAlias` (its current row) with the lines of
-// `itemAlias`; `isNew` in the state COND_NEW. Every message goes through `prompter`. The
-// step Write, inside the caller's transaction, asks nothing: it follows a step Questions
-// on the same buffers.
+// `itemAlias`; `isNew` in the state COND_NEW. Every message goes through `prompter`.
 EntrySave saveEntry(Register side, store::DataSession& session, const QString& headerAlias, const QString& itemAlias,
-                    bool isNew, const Prompter& prompter, SaveStep step = SaveStep::Whole);
+                    bool isNew, const Prompter& prompter);
 
 // The tests and the numbering of the save, for the sales-data import's save of the same
 // entries. The rules' track look-up (see TrackLookup), each track asked of the table once
-// for the life of the look-up; whether the company holds a bought range
-// of the line's period that covers it (`filingKind` "1" two-monthly); the entry other than
-// `billno` that holds the line's track, number and format (empty when none); the next serial
-// taken inside the caller's transaction (empty when the serials are used up).
+// for the life of the look-up; the entry other than `billno` that holds the line's track,
+// number and format (empty when none); the next serial taken inside the caller's transaction
+// (empty when the serials are used up). The bought-range test is inBoughtRanges().
 TrackLookup rememberedTracks();
-bool inBoughtRange(const QString& titleno, const QString& filingKind, const RegisterLine& l);
-// The same test for many lines at once, by one statement; nothing when it could not be made.
-std::optional<std::vector<bool>> inBoughtRanges(const QString& titleno, const QString& filingKind, const std::vector<RegisterLine>& lines);
 QString otherEntryHolding(Register side, const RegisterLine& l, const QString& billno);
 QString takeSerial(Register side);
 

@@ -8,8 +8,10 @@
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
 #include "support/boxes.h"
+#include "support/child_process.h"
 #include "support/temp_site.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace tav;
@@ -67,6 +69,27 @@ QStringList differingColumns(const QString& table, const QString& entryA, const 
         ++compared;
     }
     EXPECT_GT(compared, 20);
+    return out;
+}
+
+// The columns of the header rows of two entries whose stored values or types differ, other
+// than the entry's number and those named in `besides`.
+QStringList differingHeaderColumns(const QString& table, const QString& entryA, const QString& entryB,
+                                   const QStringList& besides = {})
+{
+    QStringList out;
+    store::Statement columns = store::connection().statement(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    EXPECT_TRUE(columns.bind({table}) && columns.exec());
+    while (columns.next()) {
+        const QString c = columns.value(0).toString();
+        if (c == QLatin1String("_rid") || c == QLatin1String("billno") || besides.contains(c))
+            continue;
+        const QString sql = QStringLiteral("SELECT quote(%1) || typeof(%1) FROM %2 WHERE billno = ?").arg(c, table);
+        const QString a = store::connection().scalar(sql, {entryA}).toString();
+        const QString b = store::connection().scalar(sql, {entryB}).toString();
+        if (a != b || a.isEmpty())
+            out << c + QLatin1Char(':') + a + QStringLiteral(" / ") + b;
+    }
     return out;
 }
 
@@ -183,6 +206,70 @@ TEST_F(LargePeriod, AFurtherEntryStoresItsLinesAsTheEntryOnScreenDoes)
     EXPECT_EQ(differingColumns(QStringLiteral("trecitem"), QStringLiteral("T00002"), QStringLiteral("T00003"), 7), QStringList());
 }
 
+// The customer a further entry's line is given at the write, beside the one the entry on
+// screen is given by its save: line 7 of the second entry (AB00001006) and of the first
+// (AB00000007) hold the same customer and business number.
+TEST(FurtherEntryCustomer, AsTheEntryOnScreenIsGivenItByTheMarkTheCodeAndTheNumber)
+{
+    struct Case {
+        const char* byNumber;   // mark 2-79: "0" the customer always follows the business number
+        const char* ctmno;      // the invoice's own customer
+        const char* idno;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"0", "K1", "12345676", "K9"}, Case{"1", "K1", "12345676", "K1"}, Case{"1", "", "12345676", "K9"},
+                          Case{"0", "K1", "22099131", ""}, Case{"1", "", "22099131", ""}}) {
+        SCOPED_TRACE(std::string(c.byNumber) + "/" + c.ctmno + "/" + c.idno);
+        test::TempSite site;
+        ASSERT_TRUE(site.openData());
+        test::setMark(31, QStringLiteral("0"));
+        test::setMark(306, QStringLiteral("0"));
+        test::setMark(307, QStringLiteral("T"));
+        test::setMark(79, QString::fromLatin1(c.byNumber), QStringLiteral("_xsysmark2"));
+        core::Init(2);
+        exec(QStringLiteral("INSERT INTO ga.company (titleno, busitypeno) VALUES ('C1', '1')"));
+        exec(QStringLiteral("INSERT INTO rphitem (monthno, taxtype, recphead) VALUES ('11504', '3', 'AB')"));
+        exec(QStringLiteral("INSERT INTO recpseq (tradeno, titleno, brecpmoth, erecpmoth, rphead3, init3, final3) "
+                            "VALUES ('R1', 'C1', '11503', '11504', 'AB', '00000000', '99999999')"));
+        exec(QStringLiteral("INSERT INTO st.ctm (ctmno, idno) VALUES ('K9', '12345676'), ('K8', '12345676')"));
+        store::connection().exec(QStringLiteral("BEGIN"));
+        for (int i = 1; i <= 1100; ++i)
+            invoice(QStringLiteral("AB%1").arg(i, 8, 10, QLatin1Char('0')), "2026-04-10", 1, 1, 0, 1, 1000, 50, 1050);
+        store::connection().exec(QStringLiteral("COMMIT"));
+        exec(QStringLiteral("UPDATE outrecp SET ctmno = ?, idno = ? WHERE recpno IN ('AB00000007', 'AB00001006')"),
+             {QString::fromLatin1(c.ctmno), QString::fromLatin1(c.idno)});
+        store::DataSession session;
+        store::Cursor* h = session.openView(QStringLiteral("trecp_v"));
+        ASSERT_TRUE(h && session.openView(QStringLiteral("trecitem_v")) && h->append());
+        h->replace(QStringLiteral("titleno"), QStringLiteral("C1"));
+        h->replace(QStringLiteral("monthno"), QStringLiteral("11504"));
+        session.requery(QStringLiteral("trecitem_v"));
+        const auto yes = [](const QString&) { return 6; };
+        const BringInRange april{QStringLiteral("C1"), QDate(2026, 4, 1), QDate(2026, 4, 30), false, false};
+        ASSERT_EQ(bringIn(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), april, yes).savedEntries,
+                  QStringList{QStringLiteral("T00001")});
+        ASSERT_EQ(saveEntry(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), true, yes).result,
+                  SaveResult::Saved);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ctmno FROM trecitem WHERE billno = 'T00001' AND line_no = 7")).toString(),
+                  QString::fromLatin1(c.expected));
+        EXPECT_EQ(differingColumns(QStringLiteral("trecitem"), QStringLiteral("T00001"), QStringLiteral("T00002"), 7), QStringList());
+    }
+}
+
+TEST_F(LargePeriod, AFurtherEntryStoresItsHeaderAsTheEntryOnScreenDoes)
+{
+    h->replace(QStringLiteral("datadate"), QDate(2026, 4, 30));
+    h->replace(QStringLiteral("chktax"), 1);
+    test::Boxes boxes;
+    boxes.expect(QStringLiteral("帶入資料共 2500 項，已分成 3 筆資料，另 2 筆已存檔"));
+    bringIn(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), april(), msgboxPrompter());
+    ASSERT_EQ(saveEntry(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), true, msgboxPrompter()).result,
+              SaveResult::Saved);
+    EXPECT_EQ(differingHeaderColumns(QStringLiteral("trecp"), QStringLiteral("T00002"), QStringLiteral("T00003")), QStringList());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT datadate || '/' || chktax FROM trecp WHERE billno = 'T00001'")).toString(),
+              QStringLiteral("2026-04-30/1"));
+}
+
 TEST_F(BringInTest, AFurtherInputEntryStoresItsLinesAsTheEntryOnScreenDoes)
 {
     test::setMark(308, QStringLiteral("0"));
@@ -210,6 +297,11 @@ TEST_F(BringInTest, AFurtherInputEntryStoresItsLinesAsTheEntryOnScreenDoes)
     ASSERT_EQ(s.result, SaveResult::Saved) << s.message.toStdString();
     EXPECT_EQ(s.billno, QStringLiteral("P00002"));
     EXPECT_EQ(differingColumns(QStringLiteral("elsritem"), QStringLiteral("P00001"), QStringLiteral("P00002"), 1), QStringList());
+    // The header's totals are its own lines'; the rest as the entry on screen stores it.
+    EXPECT_EQ(differingHeaderColumns(QStringLiteral("elsrecp"), QStringLiteral("P00001"), QStringLiteral("P00002"), {"inpamt", "taxamt"}),
+              QStringList());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT inpamt || '/' || taxamt FROM elsrecp WHERE billno = 'P00001'")).toString(),
+              QStringLiteral("1000/50"));
 }
 
 TEST_F(LargePeriod, ANoInTheThirdEntrySavesNoneAndNamesTheInvoice)
@@ -246,6 +338,71 @@ TEST_F(LargePeriod, AFailedWriteOfALaterEntrySavesNone)
     EXPECT_TRUE(b.savedEntries.isEmpty());
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM trecp")).toInt(), 0);
+    EXPECT_EQ(it->rowCount(), 999);
+}
+
+// Child: args site root, invoice number. Saves an output entry holding the number, as another
+// workstation does, and says "saved".
+TEST(BringInChild, SaveHoldingInvoice)
+{
+    const auto args = test::childArgs();
+    if (!args)
+        return;
+    ASSERT_EQ(args->size(), 2);
+    ASSERT_TRUE(test::openSite(args->at(0)));
+    test::setMark(31, QStringLiteral("0"));
+    test::setMark(306, QStringLiteral("0"));
+    test::setMark(307, QStringLiteral("T"));
+    core::Init(2);
+    store::DataSession session;
+    store::Cursor* h = session.openView(QStringLiteral("trecp_v"));
+    store::Cursor* it = session.openView(QStringLiteral("trecitem_v"));
+    ASSERT_TRUE(h && it && h->append());
+    h->replace(QStringLiteral("titleno"), QStringLiteral("C1"));
+    h->replace(QStringLiteral("monthno"), QStringLiteral("11504"));
+    session.requery(QStringLiteral("trecitem_v"));
+    ASSERT_TRUE(it->append());
+    it->replace(QStringLiteral("line_no"), 1);
+    it->replace(QStringLiteral("recpfmt"), QStringLiteral("31"));
+    it->replace(QStringLiteral("recpdate"), QDate(2026, 4, 10));
+    it->replace(QStringLiteral("recphead"), args->at(1).left(2));
+    it->replace(QStringLiteral("recpno3"), args->at(1).mid(2));
+    it->replace(QStringLiteral("amount"), 1000);
+    it->replace(QStringLiteral("tax"), 50);
+    it->replace(QStringLiteral("taxno"), QStringLiteral("1"));
+    it->replace(QStringLiteral("idno"), QStringLiteral("12345676"));
+    const EntrySave s = saveEntry(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), true,
+                                  [](const QString&) { return 6; });
+    test::childSay(s.result == SaveResult::Saved ? QStringLiteral("saved:") + s.billno : QStringLiteral("refused:") + s.message);
+    store::connection().close();
+}
+
+TEST_F(LargePeriod, AnInvoiceSavedElsewhereWhileTheQuestionsAreAskedStopsTheWrite)
+{
+    // While the clerk answers the question of the last line of the third entry (outside the
+    // bought range), another workstation saves an entry holding AB00002200 of that entry:
+    // the test inside the write finds it, and the second entry is not kept either.
+    exec(QStringLiteral("UPDATE recpseq SET final3 = '00002499'"));
+    QString childSaid;
+    const auto prompter = [&](const QString& text) {
+        if (!text.contains(QStringLiteral("項次 [ 502 ] 沒有此發票的資料(發票購買設定內)")))
+            return msgboxPrompter()(text);
+        test::ChildProcess other("BringInChild.SaveHoldingInvoice", {site.root(), "AB00002200"});
+        EXPECT_TRUE(other.start());
+        EXPECT_TRUE(other.waitForFinished());
+        childSaid = other.lines().join(QLatin1Char('|'));
+        return 6;
+    };
+    test::Boxes boxes;
+    boxes.expect(QStringLiteral("銷項資料內[ T00001     ]已有此發票號碼[ AB00002200 ]"))
+        .expect(QStringLiteral("帶入資料共 2500 項，分成 3 筆資料；第 3 筆資料的發票 AB00002200 未能存檔，第 2 到第 3 筆資料都沒有存檔，"
+                               "第 1 筆資料在畫面上，尚未存檔"));
+    const BringIn b = bringIn(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), april(), prompter);
+    EXPECT_TRUE(childSaid.contains(QStringLiteral("saved:T00001"))) << childSaid.toStdString();
+    EXPECT_TRUE(b.savedEntries.isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(billno || ':' || recpno) FROM trecitem")).toString(), QStringLiteral("T00001:AB00002200"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM trecp")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT outpseqno FROM seqno")).toString().trimmed(), QStringLiteral("T00001"));
     EXPECT_EQ(it->rowCount(), 999);
 }
 

@@ -53,24 +53,37 @@ StagedRows::~StagedRows()
 
 bool StagedRows::add(const std::vector<QVariantList>& rows)
 {
-    if (!m_ok)
+    if (!beginAdding())
         return false;
-    Connection& c = connection();
-    const bool own = sqlite3_get_autocommit(c.handle()) != 0;   // else the caller's transaction holds them
-    if (own && !c.exec(QStringLiteral("SAVEPOINT tav_stage"))) {
-        m_error = c.lastError();
-        return false;
-    }
-    const int before = m_count;
     bool ok = true;
     for (const QVariantList& r : rows)
         if (!(ok = addRow(r)))
             break;
-    if (own && !ok) {
-        c.exec(QStringLiteral("ROLLBACK TO tav_stage"));
-        m_count = before;
+    return endAdding(ok);
+}
+
+bool StagedRows::beginAdding()
+{
+    if (!m_ok)
+        return false;
+    Connection& c = connection();
+    m_own = sqlite3_get_autocommit(c.handle()) != 0;   // else the caller's transaction holds them
+    if (m_own && !c.exec(QStringLiteral("SAVEPOINT tav_stage"))) {
+        m_error = c.lastError();
+        return false;
     }
-    if (own)
+    m_before = m_count;
+    return true;
+}
+
+bool StagedRows::endAdding(bool ok)
+{
+    Connection& c = connection();
+    if (m_own && !ok) {
+        c.exec(QStringLiteral("ROLLBACK TO tav_stage"));
+        m_count = m_before;
+    }
+    if (m_own)
         c.exec(QStringLiteral("RELEASE tav_stage"));
     return ok;
 }
@@ -84,6 +97,11 @@ bool StagedRows::addRow(const QVariantList& values)
     m_insert.bindInt(0, m_count);
     for (qsizetype i = 0; i < values.size(); ++i)
         m_insert.bindValue(int(i) + 1, values[i]);
+    return insertBound();
+}
+
+bool StagedRows::insertBound()
+{
     if (!m_insert.exec()) {
         m_error = m_insert.lastError();
         return false;

@@ -1,0 +1,33 @@
+#pragma once
+// The entries of a brought-in period beyond the first, checked and saved set-based: their
+// lines staged once in a temporary table, the facts of every line read by one statement
+// each over it, every entry's questions asked in line order as the save of the entry on
+// screen asks them, then all of them written in one transaction (per entry its serial, its
+// header row, the duplicate test made again and its lines by one INSERT ... SELECT), or none.
+
+#include "registers/bring_in.h"
+
+#include <QString>
+#include <QStringList>
+#include <span>
+#include <vector>
+
+namespace tav::store {
+class Cursor;
+}
+
+namespace tav::registers {
+
+struct FurtherEntries {
+    QStringList saved;    // the numbers of the further entries saved
+    int stoppedPart = 0;  // the entry (2 to n) that kept them all from being saved; 0 when none did
+    QString stoppedAt;    // the invoice of that entry that did
+};
+
+// Saves `entries` but the first as new entries of the header row `header` (its current row,
+// of the view `headerView`; the lines of the view `itemView`): the company, period, date,
+// clerk and conversion marks copied from it.
+FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, const QString& headerView, const QString& itemView,
+                                  const std::vector<std::span<const BroughtLine>>& entries, const Prompter& prompter);
+
+}  // namespace tav::registers
