@@ -32,23 +32,42 @@ QString linesSql(bool output)
 enum Column { Billno, LineNo, Fmt, Date, Head, No3, Erecpno, Amount, Tax, Idno, Taxno, Tmark, Recpnoe, Staxno,
               Smoke, Datatype, Totbill, Seatax };
 
-// A stored date ("2026-02-10"; empty for the empty date).
-QDate isoDate(QStringView stored)
+// The year and month of a stored date ("2026-02-10"); false for the empty date or any text
+// that is not a date.
+bool isoDate(QStringView stored, int& year, int& month)
 {
     if (stored.size() != 10 || stored[4] != QLatin1Char('-') || stored[7] != QLatin1Char('-'))
-        return {};
-    return QDate(stored.left(4).toInt(), stored.mid(5, 2).toInt(), stored.mid(8, 2).toInt());
+        return false;
+    year = stored.left(4).toInt();
+    month = stored.mid(5, 2).toInt();
+    return QDate::isValid(year, month, stored.mid(8, 2).toInt());
 }
 
-// The year and month of an invoice date: the ROC year's last two digits and the month, or
-// with the option the whole year (at least two digits) and the month in five positions.
-QString yearMonth(const QDate& date, bool threeDigit)
+// The year and month of an invoice date, laid out in `out`: the ROC year's last two digits
+// and the month, or with the option the whole year (at least two digits) and the month in
+// five positions.
+QStringView yearMonth(int year, int month, bool threeDigit, QChar (&out)[8])
 {
-    const int roc = date.year() - 1911;
-    const QString month = QString::number(date.month()).rightJustified(2, QLatin1Char('0'));
+    const int roc = year - 1911;
+    int shown = threeDigit ? roc : roc % 100;
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + shown % 10);
+        shown /= 10;
+    } while (shown > 0);
+    if (count < 2)
+        digits[count++] = '0';
+    qsizetype size = 0;
+    while (count > 0)
+        out[size++] = QLatin1Char(digits[--count]);
+    out[size++] = QLatin1Char(char('0' + month / 10));
+    out[size++] = QLatin1Char(char('0' + month % 10));
     if (!threeDigit)
-        return QString::number(roc % 100).rightJustified(2, QLatin1Char('0')) + month;
-    return leftPadded(QString::number(roc).rightJustified(2, QLatin1Char('0')) + month, 5);
+        return QStringView(out, size);
+    while (size < 5)
+        out[size++] = QLatin1Char(' ');
+    return QStringView(out, 5);
 }
 
 // A number of eight characters as the layout pads it; blank (none) for a blank number.
@@ -90,9 +109,7 @@ bool addSide(bool output, Walk& walk)
     const int monthWidth = r.threeDigitYear ? 5 : 4;
     QString rooms[Seatax + 1];
     const auto text = [&](Column c) { return q.textView(c, rooms[c]); };
-    // The year and month of the last date, for the lines of the same month that follow.
-    int lastYear = 0, lastMonth = 0;
-    QString monthText;
+    QChar monthText[8];
     MediaLine line(monthWidth + 76);
     bool any = false;
     QString refusal;
@@ -107,11 +124,12 @@ bool addSide(bool output, Walk& walk)
         // A void ("F") or unused ("D") number carries no figures and no codes: the authority's
         // layout fills those fields with zeros and blanks.
         const bool unusedNumber = taxno == u"F" || taxno == u"D";
-        const QDate date = isoDate(text(Date));
+        int year = 0, month = 0;
+        const bool dated = isoDate(text(Date), year, month);
         const auto amount = unusedNumber ? 0 : static_cast<qint64>(store::round(q.value(Amount).toDouble(), 0));
         const auto tax = unusedNumber ? 0 : static_cast<qint64>(store::round(q.value(Tax).toDouble(), 0));
         const int tmark = q.value(Tmark).toInt();
-        if (!date.isValid() || date.year() < 1912) {
+        if (!dated || year < 1912) {
             refusal = lineName() + QStringLiteral(" 沒有正確的發票日期");
             break;
         }
@@ -153,17 +171,12 @@ bool addSide(bool output, Walk& walk)
             }
             seller = sellerText;
         }
-        if (date.year() != lastYear || date.month() != lastMonth) {
-            lastYear = date.year();
-            lastMonth = date.month();
-            monthText = yearMonth(date, r.threeDigitYear);
-        }
         const int smoke = unusedNumber ? 0 : q.value(Smoke).toInt();
         line.clear();
         line.addPadded("recpfmt", fmt, 2)
             .add("titletaxno", taxId, 9)
             .addZeroFilled("line_no", ++walk.running, 7)
-            .add("monthno", monthText, monthWidth)
+            .add("monthno", yearMonth(year, month, r.threeDigitYear, monthText), monthWidth)
             .addPadded("buyidno", buyer, 8)
             .add("sellidno", seller, 8)
             .addPadded("recphead", head, 2)
