@@ -108,7 +108,7 @@ bool addSide(bool output, Walk& walk)
     const QString taxId = leftPadded(walk.company.taxno, 9);
     const int monthWidth = r.threeDigitYear ? 5 : 4;
     QString rooms[Seatax + 1];
-    const auto text = [&](Column c) { return q.textView(c, rooms[c]); };
+    const auto textOf = [&](Column c) { return q.textView(c, rooms[c]); };
     QChar monthText[8];
     MediaLine line(monthWidth + 76);
     bool any = false;
@@ -119,13 +119,13 @@ bool addSide(bool output, Walk& walk)
             return side + QStringLiteral("單號 ") + text::rightTrimmed(q.value(Billno).toString()) + QStringLiteral(" 項次 ")
                    + QString::number(q.value(LineNo).toDouble());
         };
-        const QStringView fmt = text::rightTrimmedView(text(Fmt));
-        const QStringView taxno = text::rightTrimmedView(text(Taxno));
+        const QStringView fmt = text::rightTrimmedView(textOf(Fmt));
+        const QStringView taxno = text::rightTrimmedView(textOf(Taxno));
         // A void ("F") or unused ("D") number carries no figures and no codes: the authority's
         // layout fills those fields with zeros and blanks.
         const bool unusedNumber = taxno == u"F" || taxno == u"D";
         int year = 0, month = 0;
-        const bool dated = isoDate(text(Date), year, month);
+        const bool dated = isoDate(textOf(Date), year, month);
         const auto amount = unusedNumber ? 0 : static_cast<qint64>(store::round(q.value(Amount).toDouble(), 0));
         const auto tax = unusedNumber ? 0 : static_cast<qint64>(store::round(q.value(Tax).toDouble(), 0));
         const int tmark = q.value(Tmark).toInt();
@@ -139,10 +139,10 @@ bool addSide(bool output, Walk& walk)
         }
         // Track and number (each padded to its width as it is laid out): the line's own, else
         // the other voucher's, else blanks.
-        QStringView head = text::rightTrimmedView(text(Head)).left(2);
-        QStringView number = text::rightTrimmedView(text(No3)).left(8);
+        QStringView head = text::rightTrimmedView(textOf(Head)).left(2);
+        QStringView number = text::rightTrimmedView(textOf(No3)).left(8);
         if (head.trimmed().isEmpty()) {
-            const QStringView other = text::rightTrimmedView(text(Erecpno)).left(10);
+            const QStringView other = text::rightTrimmedView(textOf(Erecpno)).left(10);
             head = other.left(2);
             number = other.trimmed().isEmpty() ? QStringView() : other.mid(2, 8);
         }
@@ -151,7 +151,7 @@ bool addSide(bool output, Walk& walk)
         if (output) {
             // A summary line keeps its range's last number; a blank buyer, or any buyer of a
             // void or unused number, is eight blanks.
-            buyer = tmark == 1 ? idOrBlank(text(Recpnoe)) : unusedNumber ? QStringView() : idOrBlank(text(Idno));
+            buyer = tmark == 1 ? idOrBlank(textOf(Recpnoe)) : unusedNumber ? QStringView() : idOrBlank(textOf(Idno));
             seller = ownId;
         } else {
             buyer = ownId;
@@ -187,10 +187,10 @@ bool addSide(bool output, Walk& walk)
         if (output || unusedNumber)
             line.add("datatype", u" ", 1);
         else
-            line.addPadded("datatype", text(Datatype), 1);
+            line.addPadded("datatype", textOf(Datatype), 1);
         line.add("space5", u"     ", 5);
         if (output && !unusedNumber)
-            line.addPadded("staxno", text(Staxno), 1);
+            line.addPadded("staxno", textOf(Staxno), 1);
         else
             line.add("staxno", u" ", 1);
         line.add("tmark", tmark == 1 ? u"A" : u" ", 1);
