@@ -32,34 +32,57 @@ QString linesSql(bool output)
 enum Column { Billno, LineNo, Fmt, Date, Head, No3, Erecpno, Amount, Tax, Idno, Taxno, Tmark, Recpnoe, Staxno,
               Smoke, Datatype, Totbill, Seatax };
 
-// A stored date ("2026-02-10"; empty for the empty date).
-QDate isoDate(const QString& stored)
+// The year and month of a stored date ("2026-02-10"); false for the empty date or any text
+// that is not a date.
+bool isoDate(QStringView stored, int& year, int& month)
 {
     if (stored.size() != 10 || stored[4] != QLatin1Char('-') || stored[7] != QLatin1Char('-'))
-        return {};
-    return QDate(QStringView(stored).left(4).toInt(), QStringView(stored).mid(5, 2).toInt(),
-                 QStringView(stored).mid(8, 2).toInt());
+        return false;
+    year = stored.left(4).toInt();
+    month = stored.mid(5, 2).toInt();
+    return QDate::isValid(year, month, stored.mid(8, 2).toInt());
 }
 
-// The year and month of an invoice date: the ROC year's last two digits and the month, or
-// with the option the whole year (at least two digits) and the month in five positions.
-QString yearMonth(const QDate& date, bool threeDigit)
+// The year and month of an invoice date, laid out in `out`: the ROC year's last two digits
+// and the month, or with the option the whole year (at least two digits) and the month in
+// five positions.
+QStringView yearMonth(int year, int month, bool threeDigit, QChar (&out)[8])
 {
-    const int roc = date.year() - 1911;
-    const QString month = QString::number(date.month()).rightJustified(2, QLatin1Char('0'));
+    const int roc = year - 1911;
+    int shown = threeDigit ? roc : roc % 100;
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + shown % 10);
+        shown /= 10;
+    } while (shown > 0);
+    if (count < 2)
+        digits[count++] = '0';
+    qsizetype size = 0;
+    while (count > 0)
+        out[size++] = QLatin1Char(digits[--count]);
+    out[size++] = QLatin1Char(char('0' + month / 10));
+    out[size++] = QLatin1Char(char('0' + month % 10));
     if (!threeDigit)
-        return QString::number(roc % 100).rightJustified(2, QLatin1Char('0')) + month;
-    return leftPadded(QString::number(roc).rightJustified(2, QLatin1Char('0')) + month, 5);
+        return QStringView(out, size);
+    while (size < 5)
+        out[size++] = QLatin1Char(' ');
+    return QStringView(out, 5);
 }
 
-// Eight characters, or `blank` for a blank number.
-QString idOr(const QString& id, const QString& blank)
+// A number of eight characters as the layout pads it; blank (none) for a blank number.
+QStringView idOrBlank(QStringView id)
 {
-    const QString t = text::rightTrimmed(id);
-    return t.trimmed().isEmpty() ? blank : leftPadded(t, 8);
+    const QStringView t = text::rightTrimmedView(id);
+    return t.trimmed().isEmpty() ? QStringView() : t;
 }
 
-QString idOrZeros(const QString& id) { return idOr(id, QStringLiteral("00000000")); }
+// Eight characters, or zeros for a blank number.
+QString idOrZeros(const QString& id)
+{
+    const QStringView t = idOrBlank(id);
+    return t.isEmpty() ? QStringLiteral("00000000") : leftPadded(t.toString(), 8);
+}
 
 struct Walk {
     const InvoiceMediaRequest& request;
@@ -69,6 +92,8 @@ struct Walk {
 };
 
 // Adds one record per selected line of the side; false after the message naming the line.
+// The texts of a line are read as views into rooms kept from line to line, and the record
+// is laid out in place: a million lines make no text of their own.
 bool addSide(bool output, Walk& walk)
 {
     const InvoiceMediaRequest& r = walk.request;
@@ -82,6 +107,10 @@ bool addSide(bool output, Walk& walk)
     const QString ownId = idOrZeros(walk.company.idno.left(8));
     const QString taxId = leftPadded(walk.company.taxno, 9);
     const int monthWidth = r.threeDigitYear ? 5 : 4;
+    QString rooms[Seatax + 1];
+    const auto textOf = [&](Column c) { return q.textView(c, rooms[c]); };
+    QChar monthText[8];
+    MediaLine line(monthWidth + 76);
     bool any = false;
     QString refusal;
     while (refusal.isEmpty() && q.next()) {
@@ -90,16 +119,17 @@ bool addSide(bool output, Walk& walk)
             return side + QStringLiteral("單號 ") + text::rightTrimmed(q.value(Billno).toString()) + QStringLiteral(" 項次 ")
                    + QString::number(q.value(LineNo).toDouble());
         };
-        const QString fmt = text::rightTrimmed(q.value(Fmt).toString());
-        const QString taxno = text::rightTrimmed(q.value(Taxno).toString());
+        const QStringView fmt = text::rightTrimmedView(textOf(Fmt));
+        const QStringView taxno = text::rightTrimmedView(textOf(Taxno));
         // A void ("F") or unused ("D") number carries no figures and no codes: the authority's
         // layout fills those fields with zeros and blanks.
-        const bool unusedNumber = taxno == QLatin1String("F") || taxno == QLatin1String("D");
-        const QDate date = isoDate(q.value(Date).toString());
+        const bool unusedNumber = taxno == u"F" || taxno == u"D";
+        int year = 0, month = 0;
+        const bool dated = isoDate(textOf(Date), year, month);
         const auto amount = unusedNumber ? 0 : static_cast<qint64>(store::round(q.value(Amount).toDouble(), 0));
         const auto tax = unusedNumber ? 0 : static_cast<qint64>(store::round(q.value(Tax).toDouble(), 0));
         const int tmark = q.value(Tmark).toInt();
-        if (!date.isValid() || date.year() < 1912) {
+        if (!dated || year < 1912) {
             refusal = lineName() + QStringLiteral(" 沒有正確的發票日期");
             break;
         }
@@ -107,24 +137,21 @@ bool addSide(bool output, Walk& walk)
             refusal = lineName() + QStringLiteral(" 的金額或稅額為負數");
             break;
         }
-        // Track and number: the line's own, else the other voucher's, else blanks.
-        QString head = leftPadded(text::rightTrimmed(q.value(Head).toString()), 2);
-        QString number = leftPadded(text::rightTrimmed(q.value(No3).toString()), 8);
+        // Track and number (each padded to its width as it is laid out): the line's own, else
+        // the other voucher's, else blanks.
+        QStringView head = text::rightTrimmedView(textOf(Head)).left(2);
+        QStringView number = text::rightTrimmedView(textOf(No3)).left(8);
         if (head.trimmed().isEmpty()) {
-            const QString other = leftPadded(text::rightTrimmed(q.value(Erecpno).toString()), 10);
+            const QStringView other = text::rightTrimmedView(textOf(Erecpno)).left(10);
             head = other.left(2);
-            number = other.mid(2, 8);
-            if (other.trimmed().isEmpty())
-                number = QString(8, QLatin1Char(' '));
+            number = other.trimmed().isEmpty() ? QStringView() : other.mid(2, 8);
         }
-        QString buyer, seller;
+        QStringView buyer, seller;
+        QString sellerText, cert;
         if (output) {
             // A summary line keeps its range's last number; a blank buyer, or any buyer of a
             // void or unused number, is eight blanks.
-            const QString blanks(8, QLatin1Char(' '));
-            buyer = tmark == 1      ? idOr(q.value(Recpnoe).toString(), blanks)
-                    : unusedNumber ? blanks
-                                   : idOr(q.value(Idno).toString(), blanks);
+            buyer = tmark == 1 ? idOrBlank(textOf(Recpnoe)) : unusedNumber ? QStringView() : idOrBlank(textOf(Idno));
             seller = ownId;
         } else {
             buyer = ownId;
@@ -133,36 +160,44 @@ bool addSide(bool output, Walk& walk)
                 refusal = lineName() + QStringLiteral(" 的張數為負數");
                 break;
             }
-            seller = tmark == 1 ? zeroFilled(vouchers % 10000, 4) + QStringLiteral("    ")
-                                : idOrZeros(q.value(Idno).toString());
-            if (fmt == QLatin1String("28")) {
+            sellerText = tmark == 1 ? zeroFilled(vouchers % 10000, 4) + QStringLiteral("    ")
+                                    : idOrZeros(q.value(Idno).toString());
+            if (fmt == u"28") {
                 // The customs certificate: zero-filled to 14 and split 4, 2 and 8.
-                const QString cert = q.value(Seatax).toString().trimmed().rightJustified(14, QLatin1Char('0'));
-                seller = QStringLiteral("    ") + cert.left(4);
-                head = cert.mid(4, 2);
-                number = cert.mid(6, 8);
+                cert = q.value(Seatax).toString().trimmed().rightJustified(14, QLatin1Char('0'));
+                sellerText = QStringLiteral("    ") + cert.left(4);
+                head = QStringView(cert).mid(4, 2);
+                number = QStringView(cert).mid(6, 8);
             }
+            seller = sellerText;
         }
         const int smoke = unusedNumber ? 0 : q.value(Smoke).toInt();
-        const QString datatype = output || unusedNumber ? QStringLiteral(" ") : leftPadded(q.value(Datatype).toString(), 1);
-        const QString staxno = output && !unusedNumber ? leftPadded(q.value(Staxno).toString(), 1) : QStringLiteral(" ");
-        MediaLine line(monthWidth + 76);
-        line.add("recpfmt", leftPadded(fmt, 2), 2)
+        line.clear();
+        line.addPadded("recpfmt", fmt, 2)
             .add("titletaxno", taxId, 9)
-            .add("line_no", zeroFilled(++walk.running, 7), 7)
-            .add("monthno", yearMonth(date, r.threeDigitYear), monthWidth)
-            .add("buyidno", buyer, 8)
+            .addZeroFilled("line_no", ++walk.running, 7)
+            .add("monthno", yearMonth(year, month, r.threeDigitYear, monthText), monthWidth)
+            .addPadded("buyidno", buyer, 8)
             .add("sellidno", seller, 8)
-            .add("recphead", head, 2)
-            .add("recpno", number, 8)
-            .add("amount", zeroFilled(amount, 12), 12)
-            .add("taxno", leftPadded(taxno, 1), 1)
-            .add("tax", zeroFilled(tax, 10), 10)
-            .add("datatype", datatype, 1)
-            .add("space5", QStringLiteral("     "), 5)
-            .add("staxno", staxno, 1)
-            .add("tmark", tmark == 1 ? QStringLiteral("A") : QStringLiteral(" "), 1)
-            .add("smoke", smoke != 0 ? QString::number(smoke) : QStringLiteral(" "), 1);
+            .addPadded("recphead", head, 2)
+            .addPadded("recpno", number, 8)
+            .addZeroFilled("amount", amount, 12)
+            .addPadded("taxno", taxno, 1)
+            .addZeroFilled("tax", tax, 10);
+        if (output || unusedNumber)
+            line.add("datatype", u" ", 1);
+        else
+            line.addPadded("datatype", textOf(Datatype), 1);
+        line.add("space5", u"     ", 5);
+        if (output && !unusedNumber)
+            line.addPadded("staxno", textOf(Staxno), 1);
+        else
+            line.add("staxno", u" ", 1);
+        line.add("tmark", tmark == 1 ? u"A" : u" ", 1);
+        if (smoke != 0)
+            line.add("smoke", QString::number(smoke), 1);
+        else
+            line.add("smoke", u" ", 1);
         if (!line.ok()) {
             refusal = lineName() + QStringLiteral(" ") + line.failure();
             break;

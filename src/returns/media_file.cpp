@@ -73,6 +73,29 @@ bool businessNumberNamesFile(const QString& idno)
     return true;
 }
 
+namespace {
+
+// Whether the file at `path` holds `bytes` and nothing more, read back a part at a time.
+bool readsBack(const QString& path, const QByteArray& bytes)
+{
+    QFile back(path);
+    if (!back.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    QByteArray part(qsizetype(1) << 20, Qt::Uninitialized);
+    for (qsizetype at = 0;;) {
+        const qint64 got = back.read(part.data(), part.size());
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return at == bytes.size();
+        if (got > bytes.size() - at || std::memcmp(part.constData(), bytes.constData() + at, size_t(got)) != 0)
+            return false;
+        at += got;
+    }
+}
+
+}  // namespace
+
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
     const QFileInfo target(path);
@@ -95,11 +118,8 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
     }
     if (!schema::syncFile(partial))
         return fail(QStringLiteral("fsync"));
-    {
-        QFile back(partial);
-        if (!back.open(QIODevice::ReadOnly) || back.readAll() != bytes)
-            return fail(QStringLiteral("讀回的內容與寫入的不同"));
-    }
+    if (!readsBack(partial, bytes))
+        return fail(QStringLiteral("讀回的內容與寫入的不同"));
     if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));
     schema::syncFolder(target.absolutePath());

@@ -1,10 +1,12 @@
 #include "returns/media_line.h"
 
+#include <algorithm>
+
 namespace tav::returns {
 
 namespace {
 
-bool printableAscii(const QString& text)
+bool printableAscii(QStringView text)
 {
     for (QChar c : text)
         if (c.unicode() < 0x20 || c.unicode() > 0x7e)
@@ -14,19 +16,56 @@ bool printableAscii(const QString& text)
 
 }  // namespace
 
-MediaLine& MediaLine::add(const char* field, const QString& text, int width)
+char* MediaLine::extend(int width)
+{
+    const qsizetype at = m_bytes.size();
+    m_bytes.resize(at + width);
+    return m_bytes.data() + at;
+}
+
+MediaLine& MediaLine::add(const char* field, QStringView text, int width)
 {
     if (!ok())
         return *this;
     if (text.size() != width || !printableAscii(text)) {
         m_badField = QString::fromLatin1(field);
-        m_badText = text;
+        m_badText = text.toString();
         m_badWidth = width;
         return *this;
     }
-    for (QChar c : text)   // printable ASCII: one byte each
-        m_bytes += char(c.unicode());
+    std::transform(text.begin(), text.end(), extend(width), [](QChar c) { return char(c.unicode()); });   // one byte each
     return *this;
+}
+
+MediaLine& MediaLine::addPadded(const char* field, QStringView text, int width)
+{
+    const QStringView cut = text.left(width);
+    if (!ok() || !printableAscii(cut))
+        return add(field, leftPadded(text.toString(), width), width);
+    char* out = std::transform(cut.begin(), cut.end(), extend(width), [](QChar c) { return char(c.unicode()); });
+    std::fill_n(out, width - cut.size(), ' ');
+    return *this;
+}
+
+MediaLine& MediaLine::addZeroFilled(const char* field, qint64 value, int width)
+{
+    char digits[20];
+    int count = 0;
+    for (qint64 rest = value; count == 0 || rest > 0; rest /= 10)
+        digits[count++] = char('0' + rest % 10);
+    if (!ok() || value < 0 || count > width)
+        return add(field, zeroFilled(value, width), width);
+    char* out = std::fill_n(extend(width), width - count, '0');
+    std::reverse_copy(digits, digits + count, out);
+    return *this;
+}
+
+void MediaLine::clear()
+{
+    m_bytes.truncate(0);
+    m_badField.clear();
+    m_badText.clear();
+    m_badWidth = 0;
 }
 
 QString MediaLine::failure() const

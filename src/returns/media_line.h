@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace tav::returns {
 
@@ -13,7 +14,12 @@ public:
     explicit MediaLine(int width = 0) { m_bytes.reserve(width); }
     // Appends the field; a field that is not of `width` printable ASCII characters is kept
     // as the line's failure and every later field is ignored.
-    MediaLine& add(const char* field, const QString& text, int width);
+    MediaLine& add(const char* field, QStringView text, int width);
+    // The same for leftPadded(text, width) and zeroFilled(value, width), laid out in place.
+    MediaLine& addPadded(const char* field, QStringView text, int width);
+    MediaLine& addZeroFilled(const char* field, qint64 value, int width);
+    // Empties the line for the next one, keeping its room.
+    void clear();
 
     bool ok() const { return m_badField.isEmpty(); }
     // The bytes of the line, without its line break.
@@ -22,6 +28,9 @@ public:
     QString failure() const;
 
 private:
+    // Room for `width` more bytes at the end of the line.
+    char* extend(int width);
+
     QByteArray m_bytes;
     QString m_badField;
     QString m_badText;

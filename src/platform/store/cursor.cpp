@@ -740,7 +740,14 @@ bool Cursor::newRow(const QVariantList& values, Row& r)
     r.current = values;
     if (r.current.size() > n)
         r.current.resize(n);
-    for (qsizetype k = 0; k < r.current.size(); ++k) {
+    // Most rows come in their fields' forms: tested type after type, and only a row with a
+    // value to change goes field by field (so that the first field refused is the one told).
+    const qsizetype given = r.current.size();
+    const QVariant* in = r.current.constData();
+    const bool kept = std::all_of(byType().begin(), byType().end(), [&](int k) {
+        return k >= given || isKept(m_def.fields[static_cast<size_t>(k)], in[k]);
+    });
+    for (qsizetype k = 0; !kept && k < r.current.size(); ++k) {
         const FieldDef& f = m_def.fields[static_cast<size_t>(k)];
         if (isKept(f, r.current.at(k)))
             continue;
@@ -826,20 +833,38 @@ bool Cursor::hasChanges() const
     return std::any_of(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.state != RowState::Unchanged; });
 }
 
+const std::vector<int>& Cursor::byType()
+{
+    if (m_byType.size() != m_def.fields.size()) {   // a query's cursor takes its fields at its run
+        m_byType.resize(m_def.fields.size());
+        for (size_t i = 0; i < m_byType.size(); ++i)
+            m_byType[i] = static_cast<int>(i);
+        // Texts (C and M) first, then the other types each together.
+        const auto group = [&](int i) {
+            const FieldDef& f = m_def.fields[static_cast<size_t>(i)];
+            return isText(f) ? 0 : int(f.type);
+        };
+        std::stable_sort(m_byType.begin(), m_byType.end(), [&](int a, int b) { return group(a) < group(b); });
+    }
+    return m_byType;
+}
+
 void Cursor::prepareWrites()
 {
     if (!m_insertSql.isEmpty())
         return;
-    QStringList cols, marks;
     for (const FieldDef& f : m_def.fields) {
-        const bool updatable = m_def.updatableFields.isEmpty() || m_def.updatableFields.contains(f.name, Qt::CaseInsensitive);
-        m_updatable.push_back(updatable);
+        m_updatable.push_back(m_def.updatableFields.isEmpty() || m_def.updatableFields.contains(f.name, Qt::CaseInsensitive));
         m_isKey.push_back(m_def.keyFields.contains(f.name, Qt::CaseInsensitive));
-        if (updatable) {
-            cols << f.name.toLower();
+    }
+    // The insert's columns type after type, bound in that order.
+    QStringList cols, marks;
+    for (int i : byType())
+        if (m_updatable[static_cast<size_t>(i)]) {
+            m_insertFields.push_back(i);
+            cols << m_def.fields[static_cast<size_t>(i)].name.toLower();
             marks << QStringLiteral("?");
         }
-    }
     m_insertSql = QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
                       .arg(Connection::schemaOf(m_def.database), m_def.table.toLower(), cols.join(QStringLiteral(", ")),
                            marks.join(QStringLiteral(", ")));
@@ -868,10 +893,20 @@ bool Cursor::writeRow(Row& row, bool force, Statement& insert)
     if (row.appended) {
         if (!insert.isValid())
             insert = c.statement(m_insertSql);
-        int place = 0;
-        for (size_t i = 0; i < m_def.fields.size(); ++i)
-            if (m_updatable[i])
-                bindKept(insert, place++, m_def.fields[i], current[qsizetype(i)]);
+        // The texts, which come first, straight from their strings; then the rest.
+        const QVariant* values = current.constData();
+        size_t place = 0;
+        for (; place < m_insertFields.size() && isText(m_def.fields[size_t(m_insertFields[place])]); ++place) {
+            const QVariant& v = values[m_insertFields[place]];
+            if (holds<QString>(v))
+                insert.bindText(int(place), *static_cast<const QString*>(v.constData()));
+            else
+                bindKept(insert, int(place), m_def.fields[size_t(m_insertFields[place])], v);
+        }
+        for (; place < m_insertFields.size(); ++place) {
+            const int i = m_insertFields[place];
+            bindKept(insert, int(place), m_def.fields[static_cast<size_t>(i)], values[i]);
+        }
     } else {
         QString sql;
         const QString target = Connection::schemaOf(m_def.database) + QLatin1Char('.') + m_def.table.toLower();

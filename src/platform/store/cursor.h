@@ -169,6 +169,7 @@ private:
     bool newRow(const QVariantList& values, Row& out);
     bool writeNow();
     void prepareWrites();
+    const std::vector<int>& byType();
     int firstVisible() const;
     int lastVisible() const;
 
@@ -184,6 +185,10 @@ private:
     // the insert statement, kept (reset between writes) for the next row appended.
     std::vector<char> m_updatable, m_isKey;
     QString m_insertSql;
+    std::vector<int> m_insertFields;   // the field of each of the insert's places
+    // The fields' indexes grouped by type, in their order within a type: a row's values are
+    // tested and bound type after type, so that the work does not switch at every field.
+    std::vector<int> m_byType;
     // A copy of the cursor takes its own statement at its first write.
     struct KeptStatement {
         Statement statement;

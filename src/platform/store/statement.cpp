@@ -260,6 +260,25 @@ QVariant Statement::value(int column) const
     }
 }
 
+QStringView Statement::textView(int column, QString& room) const
+{
+    if (m_stmt && column >= 0 && column < sqlite3_column_count(m_stmt) && sqlite3_column_type(m_stmt, column) == SQLITE_TEXT) {
+        const auto* p = sqlite3_column_text(m_stmt, column);
+        const qsizetype n = sqlite3_column_bytes(m_stmt, column);
+        room.resize(n);
+        char16_t* o = reinterpret_cast<char16_t*>(room.data());
+        unsigned char high = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            high |= p[i];
+            o[i] = p[i];
+        }
+        if (high < 0x80)
+            return room;
+    }
+    room = value(column).toString();
+    return room;
+}
+
 int Statement::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
 
 qint64 Statement::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -53,6 +54,11 @@ public:
     QString columnName(int column) const;
     QVariant value(int column) const;
     bool isNull(int column) const;
+    // The column as value(column).toString() gives it, without a text made for every row of a
+    // long read: ASCII text is widened into `room` (which keeps its capacity from row to row)
+    // and viewed there; any other value is value(column).toString() held in `room`. The view
+    // lasts until `room` changes.
+    QStringView textView(int column, QString& room) const;
 
     // Rows changed by the last exec(), and the row id it inserted (0: none).
     int changes() const;

@@ -20,6 +20,8 @@ QString rightTrimmed(const QString& s)
     return n == s.size() ? s : s.left(n);   // an unchanged text is shared, not copied
 }
 
-QString rightTrimmed(QStringView s) { return s.left(trimmedLength(s)).toString(); }
+QString rightTrimmed(QStringView s) { return rightTrimmedView(s).toString(); }
+
+QStringView rightTrimmedView(QStringView s) { return s.left(trimmedLength(s)); }
 
 }  // namespace tav::text

@@ -9,5 +9,7 @@ namespace tav::text {
 
 QString rightTrimmed(const QString& s);
 QString rightTrimmed(QStringView s);
+// The same as a view of `s` (nothing copied): for the long runs that only read the text.
+QStringView rightTrimmedView(QStringView s);
 
 }  // namespace tav::text

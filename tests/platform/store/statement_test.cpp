@@ -87,6 +87,32 @@ TEST(Statement, ValuesAsTheQtSqlDriverGivesThem)
     }
 }
 
+// A long read's texts viewed in rooms kept from row to row say what value().toString()
+// says, whatever each column holds and whatever the row before held.
+TEST(Statement, TextViewsSayWhatTheValuesSay)
+{
+    Opened o;
+    Connection& c = connection();
+    const QVariant values[] = {QStringLiteral("a longer text of ASCII"), QStringLiteral("ab"), QString(),
+                               QString(QLatin1String("")), QStringLiteral("王小明"), QStringLiteral("AB 12  "),
+                               12, 1.25, qint64(1) << 40, QDate(2024, 3, 5), QByteArray("a\0b", 3),
+                               QStringLiteral("0012"), QStringLiteral("x")};
+    for (const QVariant& v : values)
+        ASSERT_TRUE(c.exec(QStringLiteral("INSERT INTO v (c, n, i, x) VALUES (?, ?, ?, ?)"), {v, v, v, v}));
+    Statement s = c.statement(QStringLiteral("SELECT c, n, i, x FROM v ORDER BY rowid"));
+    ASSERT_TRUE(s.exec());
+    QString rooms[4];
+    int row = 0;
+    while (s.next()) {
+        for (int col = 0; col < 4; ++col) {
+            const QStringView view = s.textView(col, rooms[col]);
+            EXPECT_EQ(view.toString(), s.value(col).toString()) << row << " " << col;
+        }
+        ++row;
+    }
+    EXPECT_EQ(row, int(std::size(values)));
+}
+
 TEST(Statement, CacheIsBoundedAndKeepsWhatIsUsedMost)
 {
     Opened o;
