@@ -36,7 +36,15 @@ bool eachRow(const QString& sql, const QVariantList& params, F row)
     return q.lastError().isEmpty();
 }
 
-QString str(const store::Statement& q, int i) { return q.value(i).toString().trimmed(); }
+// The texts of a read, trimmed as the lines keep them, each taken through a room kept from
+// row to row (SQLite makes no text of its own for each value).
+class Texts {
+public:
+    QString of(const store::Statement& q, int i) { return q.textView(i, m_room).trimmed().toString(); }
+
+private:
+    QString m_room;
+};
 
 // The stored dates of a read, a text converted once while it repeats (the rows of a period
 // share few dates).
@@ -44,19 +52,16 @@ class Dates {
 public:
     QDate of(const store::Statement& q, int i)
     {
-        const QVariant v = q.value(i);
-        if (v.typeId() != QMetaType::QString)
-            return v.toDate();
-        const QString& text = *static_cast<const QString*>(v.constData());
+        const QStringView text = q.textView(i, m_room);
         if (text != m_text) {
-            m_text = text;
-            m_date = v.toDate();
+            m_text = text.toString();
+            m_date = QVariant(m_text).toDate();
         }
         return m_date;
     }
 
 private:
-    QString m_text;
+    QString m_room, m_text;
     QDate m_date;
 };
 double num(const store::Statement& q, int i) { return q.value(i).toDouble(); }
@@ -157,6 +162,7 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r, int* unprinted
 {
     Gathered rows;
     Dates dates;
+    Texts texts;
     const QVariantList range{r.titleno, isoDate(r.begin), isoDate(r.end)};
     // Room for the invoices of the dates (of every company: the count reads the date index
     // alone), so that the lines are not moved as they come.
@@ -179,7 +185,7 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r, int* unprinted
                     return;
                 }
                 const int type = q.value(3).toInt();
-                Source s = rows.add(baseLine(str(q, 1), dates.of(q, 2), str(q, 6)), 0);
+                Source s = rows.add(baseLine(texts.of(q, 1), dates.of(q, 2), texts.of(q, 6)), 0);
                 RegisterLine& l = s.line.line;
                 l.taxno = q.value(5).toInt() == 1 ? QStringLiteral("F") : taxTypeOf(q.value(4).toInt(), false);
                 const bool twoCopy = type == 2;
@@ -189,7 +195,7 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r, int* unprinted
                     if (l.taxno != QLatin1String("F"))
                         l.taxno = QStringLiteral("1");
                 }
-                s.line.ctmno = str(q, 7);
+                s.line.ctmno = texts.of(q, 7);
                 setFigures(l, twoCopy && r.chktran, r.chktax, num(q, 10), num(q, 8), num(q, 9));
             });
     eachRow(QStringLiteral("SELECT i.billno, i.recpno, i.recpdate, i.amount, i.tax, i.taxmark, h.recptype, h.idno, h.ctmno "
@@ -197,7 +203,7 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r, int* unprinted
                            "WHERE h.titleno = ? AND h.datadate BETWEEN ? AND ? AND h.datadate <> '' ORDER BY i._rid"),
             range, [&](const store::Statement& q) {
                 const int type = q.value(6).toInt();
-                Source s = rows.add(baseLine(str(q, 1), dates.of(q, 2), str(q, 7)), 1);
+                Source s = rows.add(baseLine(texts.of(q, 1), dates.of(q, 2), texts.of(q, 7)), 1);
                 RegisterLine& l = s.line.line;
                 l.taxno = taxTypeOf(q.value(5).toInt(), true);
                 const bool twoCopy = type == 2;
@@ -207,8 +213,8 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r, int* unprinted
                     if (l.taxno != QLatin1String("F"))
                         l.taxno = QStringLiteral("1");
                 }
-                s.line.ctmno = str(q, 8);
-                s.line.tradeno = str(q, 0);
+                s.line.ctmno = texts.of(q, 8);
+                s.line.tradeno = texts.of(q, 0);
                 setFigures(l, twoCopy && r.chktran, r.chktax, num(q, 3) + num(q, 4), num(q, 3), num(q, 4));
             });
     eachRow(QStringLiteral("SELECT o.tradeno, o.tradedate, o.recpno, o.ctmno, o.taxmark, o.amount, o.tax, o.tamount, "
@@ -217,15 +223,15 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r, int* unprinted
                            "ORDER BY o._rid"),
             {isoDate(r.begin), isoDate(r.end)}, [&](const store::Statement& q) {
                 const int mark = q.value(4).toInt();
-                Source s = rows.add(baseLine(str(q, 2), dates.of(q, 1), str(q, 8)), 2);
+                Source s = rows.add(baseLine(texts.of(q, 2), dates.of(q, 1), texts.of(q, 8)), 2);
                 RegisterLine& l = s.line.line;
                 l.taxno = mark == 1 || mark == 2 ? QStringLiteral("1") : mark == 3 ? QStringLiteral("2") : QString();
                 const bool twoCopy = mark == 2;
                 l.recpfmt = mark == 1 || mark == 3 ? QStringLiteral("31") : mark == 2 ? QStringLiteral("32") : QString();
                 if (twoCopy && r.chktran)
                     l.recpfmt = QStringLiteral("31");
-                s.line.ctmno = str(q, 3);
-                s.line.tradeno = str(q, 0);
+                s.line.ctmno = texts.of(q, 3);
+                s.line.tradeno = texts.of(q, 0);
                 setFigures(l, twoCopy && r.chktran, r.chktax, num(q, 7), num(q, 5), num(q, 6));
             });
     const QString customs = core::mark(core::param::mark2_187_customsdefault);
@@ -243,17 +249,18 @@ std::vector<BroughtLine> gatherInputLines(const BringInRange& r)
 {
     Gathered rows;
     Dates dates;
+    Texts texts;
     const QVariantList range{r.titleno, isoDate(r.begin), isoDate(r.end)};
     eachRow(QStringLiteral("SELECT recpno, recpdate, recptype, taxmark, %1, supno, amount, tax FROM inprecp "
                            "WHERE titleno = ? AND recpdate BETWEEN ? AND ? AND recpdate <> '' ORDER BY _rid")
                 .arg(sellerId(QStringLiteral("inprecp"))),
             range, [&](const store::Statement& q) {
                 const int type = q.value(2).toInt();
-                Source s = rows.add(baseLine(str(q, 0), dates.of(q, 1), str(q, 4)), 0);
+                Source s = rows.add(baseLine(texts.of(q, 0), dates.of(q, 1), texts.of(q, 4)), 0);
                 RegisterLine& l = s.line.line;
                 l.recpfmt = type == 1 ? QStringLiteral("21") : type == 2 ? QStringLiteral("22") : type == 3 ? QStringLiteral("25") : QString();
                 l.taxno = taxTypeOf(q.value(3).toInt(), false);
-                s.line.supno = str(q, 5);
+                s.line.supno = texts.of(q, 5);
                 setFigures(l, false, false, 0, num(q, 6), num(q, 7));
             });
     eachRow(QStringLiteral("SELECT i.billno, i.recpno, i.recpdate, i.amount, i.tax, i.taxmark, h.recptype, %1, h.supno "
@@ -262,12 +269,12 @@ std::vector<BroughtLine> gatherInputLines(const BringInRange& r)
                 .arg(sellerId(QStringLiteral("h"))),
             range, [&](const store::Statement& q) {
                 const int type = q.value(6).toInt();
-                Source s = rows.add(baseLine(str(q, 1), dates.of(q, 2), str(q, 7)), 1);
+                Source s = rows.add(baseLine(texts.of(q, 1), dates.of(q, 2), texts.of(q, 7)), 1);
                 RegisterLine& l = s.line.line;
                 l.recpfmt = type == 1 || type == 3 ? QStringLiteral("23") : type == 2 ? QStringLiteral("24") : QString();
                 l.taxno = taxTypeOf(q.value(5).toInt(), true);
-                s.line.supno = str(q, 8);
-                s.line.tradeno = str(q, 0);
+                s.line.supno = texts.of(q, 8);
+                s.line.tradeno = texts.of(q, 0);
                 // A void return line keeps its recorded amount and tax (the save refuses type F).
                 l.amount = store::round(num(q, 3), 0);
                 l.tax = store::round(num(q, 4), 0);
