@@ -12,10 +12,10 @@
 #include "platform/store/field_value.h"
 #include "platform/store/transaction.h"
 #include "registers/closing.h"
+#include "registers/entry_save_steps.h"
 
 #include <QHash>
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -28,9 +28,8 @@ using registers::SaveResult;
 namespace {
 
 constexpr int kYes = 6;
-const QStringList kKeyedFormats{QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("35")};
 
-QString lineNoText(double n) { return QString::number(qint64(n)); }
+using registers::lineNoText;
 
 // The lines as the rules see them (texts trimmed).
 std::vector<RegisterLine> ruleLines(const QList<WorkLine>& lines)
@@ -58,37 +57,12 @@ std::vector<RegisterLine> ruleLines(const QList<WorkLine>& lines)
     return out;
 }
 
-bool keyed(const RegisterLine& l) { return kKeyedFormats.contains(l.recpfmt) && !l.recphead.isEmpty(); }
-
-QString trackAndNumber(const RegisterLine& l)
-{
-    return l.recphead.leftJustified(2, QLatin1Char(' '), true) + l.recpno3.leftJustified(8, QLatin1Char(' '), true);
-}
-
-// The track and number of a line, each blank-filled or cut to its width, and its format: the
-// key under which lines of the same invoice meet.
-struct InvoiceKey {
-    std::array<char16_t, 10> number;
-    QStringView format;
-    bool operator==(const InvoiceKey& o) const { return number == o.number && format == o.format; }
-};
-
-size_t qHash(const InvoiceKey& k, size_t seed) { return qHashMulti(seed, QStringView(k.number.data(), 10), k.format); }
-
-// The key of a line, viewing its format (the line outlives the key).
-InvoiceKey invoiceKey(const RegisterLine& l)
-{
-    InvoiceKey k;
-    k.number.fill(u' ');
-    std::copy_n(l.recphead.utf16(), std::min<qsizetype>(l.recphead.size(), 2), k.number.begin());
-    std::copy_n(l.recpno3.utf16(), std::min<qsizetype>(l.recpno3.size(), 8), k.number.begin() + 2);
-    k.format = l.recpfmt;
-    return k;
-}
+// Whether the duplicate tests cover a line, as the output register's save has it.
+bool keyed(const RegisterLine& l) { return registers::keyedLine(registers::sideDef(Register::Output), l); }
 
 QString duplicateMessage(const QString& holder, const RegisterLine& l)
 {
-    return QStringLiteral("W銷項資料內[ %1 ]已有此發票號碼[ %2 ]").arg(holder.leftJustified(10, QLatin1Char(' ')), trackAndNumber(l));
+    return registers::duplicateMessage(registers::sideDef(Register::Output), holder, l);
 }
 
 QString targetGone(const QString& billno) { return QStringLiteral("W原序號[ %1 ]的資料已不在檔內，無法合併").arg(billno); }
@@ -247,12 +221,12 @@ bool checkLines(const std::vector<RegisterLine>& rule, const QString& titleno, c
     constexpr size_t kAlone = size_t(-1);
     std::vector<size_t> beside(rule.size(), kAlone);
     {
-        QHash<InvoiceKey, size_t> firstOf;
+        QHash<registers::InvoiceKey, size_t> firstOf;
         firstOf.reserve(qsizetype(rule.size()));
         for (size_t i = 0; i < rule.size(); ++i) {
             if (!keyed(rule[i]))
                 continue;
-            const InvoiceKey key = invoiceKey(rule[i]);
+            const registers::InvoiceKey key = registers::invoiceKey(rule[i]);
             const auto found = firstOf.constFind(key);
             if (found == firstOf.constEnd()) {
                 firstOf.insert(key, i);
@@ -272,12 +246,11 @@ bool checkLines(const std::vector<RegisterLine>& rule, const QString& titleno, c
     for (size_t i = 0; i < rule.size(); ++i) {
         const RegisterLine& l = rule[i];
         if (beside[i] != kAlone) {
-            say(QStringLiteral("W項次 [ %1 ] 此發票號碼[ %2 ] 跟 項次 [ %3 ]重覆")
-                    .arg(lineNoText(l.line_no), trackAndNumber(l), lineNoText(rule[beside[i]].line_no)));
+            say(registers::sameInvoiceMessage(l, rule[beside[i]]));
             return false;
         }
         if (!(*inRange)[i] &&
-            say(QStringLiteral("Y項次 [ %1 ] 沒有此發票的資料(發票購買設定內)，是否要繼續?").arg(lineNoText(l.line_no))) != kYes)
+            say(registers::notBoughtQuestion(l)) != kYes)
             return false;
         if (registers::checkLine(l, context, say).stopped)
             return false;

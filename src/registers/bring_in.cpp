@@ -9,6 +9,7 @@
 #include "registers/line_figures.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -294,6 +295,41 @@ std::vector<std::span<const BroughtLine>> intoEntries(std::vector<BroughtLine>& 
     return out;
 }
 
+namespace brought {
+
+QLatin1String fieldName(Field f)
+{
+    static constexpr std::array<const char*, FieldCount> names{"recpno", "recphead", "recpno3", "recpdate", "idno",
+                                                                "recpfmt", "taxno",   "ctmno",   "supno",    "tradeno",
+                                                                "amount", "tax",      "smoke",   "line_no"};
+    return QLatin1String(names[f]);
+}
+
+QVariant value(const BroughtLine& b, Field f)
+{
+    const RegisterLine& l = b.line;
+    switch (f) {
+    case RecpNo: return b.recpno;
+    case RecpHead: return l.recphead;
+    case RecpNo3: return l.recpno3;
+    case RecpDate: return l.recpdate;
+    case IdNo: return l.idno;
+    case RecpFmt: return l.recpfmt;
+    case TaxNo: return l.taxno;
+    case CtmNo: return b.ctmno;
+    case SupNo: return b.supno;
+    case TradeNo: return b.tradeno;
+    case Amount: return l.amount;
+    case Tax: return l.tax;
+    case Smoke: return double(l.smoke);
+    case LineNo: return l.line_no;
+    case FieldCount: break;
+    }
+    return {};
+}
+
+}  // namespace brought
+
 bool replaceLines(store::Cursor& items, std::span<const BroughtLine> lines)
 {
     for (bool more = items.goBottom(); more && !items.eof(); more = items.goBottom())
@@ -301,33 +337,15 @@ bool replaceLines(store::Cursor& items, std::span<const BroughtLine> lines)
             return false;
     // The fields' places, found once; a field the line table lacks (-1) is passed over, and a
     // field not given stays blank.
-    const auto place = [&items](const char* name) { return items.fieldIndex(QLatin1String(name)); };
-    const int recpno = place("recpno"), recphead = place("recphead"), recpno3 = place("recpno3"), recpdate = place("recpdate"),
-              idno = place("idno"), recpfmt = place("recpfmt"), taxno = place("taxno"), ctmno = place("ctmno"),
-              supno = place("supno"), tradeno = place("tradeno"), amount = place("amount"), tax = place("tax"),
-              smoke = place("smoke"), lineNo = place("line_no");
+    std::array<int, brought::FieldCount> places;
+    for (int g = 0; g < brought::FieldCount; ++g)
+        places[g] = items.fieldIndex(brought::fieldName(brought::Field(g)));
     const qsizetype width = qsizetype(items.fields().size());
     for (const BroughtLine& b : lines) {
-        const RegisterLine& l = b.line;
         QVariantList row(width);
-        const auto set = [&row](int field, QVariant value) {
-            if (field >= 0)
-                row[field] = std::move(value);
-        };
-        set(recpno, b.recpno);
-        set(recphead, l.recphead);
-        set(recpno3, l.recpno3);
-        set(recpdate, l.recpdate);
-        set(idno, l.idno);
-        set(recpfmt, l.recpfmt);
-        set(taxno, l.taxno);
-        set(ctmno, b.ctmno);
-        set(supno, b.supno);
-        set(tradeno, b.tradeno);
-        set(amount, l.amount);
-        set(tax, l.tax);
-        set(smoke, l.smoke);
-        set(lineNo, l.line_no);
+        for (int g = 0; g < brought::FieldCount; ++g)
+            if (places[g] >= 0)
+                row[places[g]] = brought::value(b, brought::Field(g));
         if (!items.appendRow(row))
             return false;
     }

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <QStringList>
 #include <span>
 #include <vector>
@@ -39,6 +40,14 @@ struct BroughtLine {
     QString supno;       // input
     QString tradeno;     // the return or shipment it comes from; empty for an invoice
 };
+
+// The fields of the line table a brought line gives, in this order: each one's name and the
+// line's value of it. The other fields of a new line stay blank.
+namespace brought {
+enum Field { RecpNo, RecpHead, RecpNo3, RecpDate, IdNo, RecpFmt, TaxNo, CtmNo, SupNo, TradeNo, Amount, Tax, Smoke, LineNo, FieldCount };
+QLatin1String fieldName(Field f);
+QVariant value(const BroughtLine& b, Field f);
+}  // namespace brought
 
 // The lines of the range in their order (by invoice number; invoices before returns before
 // shipments); line numbers not yet given. `unprinted`, when given, counts the sales invoices

@@ -185,9 +185,7 @@ TrackLookup rememberedTracks()
 QString otherEntryHolding(Register side, const RegisterLine& l, const QString& billno)
 {
     return store::connection()
-        .scalar(QStringLiteral("SELECT t.billno FROM %1 t WHERE t.recphead = ?2 AND t.recpno3 = ?3 AND t.recpfmt = ?4 "
-                               "AND t.billno <> ?1 ORDER BY t.billno LIMIT 1")
-                    .arg(sideDef(side).lineTable),
+        .scalar(QStringLiteral("SELECT ") + holderTest(sideDef(side), {"?2", "?3", "?4"}),
                 {given(billno), given(l.recphead), given(l.recpno3), given(l.recpfmt)})
         .toString();
 }

@@ -16,21 +16,6 @@ namespace {
 
 const QString kInputCaption = QStringLiteral("進項發票資料建立系統");
 
-QString lineNoText(double n) { return QString::number(qint64(n)); }
-QString trackAndNumber(const RegisterLine& l)
-{
-    return l.recphead.leftJustified(2, QLatin1Char(' '), true) + l.recpno3.leftJustified(8, QLatin1Char(' '), true);
-}
-
-// The duplicate test of a line as SQL: the first entry by number other than ?1 that holds
-// the track, number and format named by `v`.
-QString holderTest(const SideDef& d, const QStringList& v)
-{
-    return QStringLiteral("(SELECT t.billno FROM %1 t WHERE t.recphead = %2 AND t.recpno3 = %3 AND t.recpfmt = %4 "
-                          "AND t.billno <> ?1 ORDER BY t.billno LIMIT 1)")
-        .arg(d.lineTable, v[0], v[1], v[2]);
-}
-
 // Runs `sql` once over the staged lines `first` to `first + count - 1`: each result row gives
 // a line's place and its value. Lines without a result keep an invalid value (the tests give
 // only the lines found, so that the common case hands back no rows). When the staging or the
@@ -138,6 +123,31 @@ QString invoiceOf(const RegisterLine& l)
 {
     const QString number = l.recphead + l.recpno3;
     return number.isEmpty() ? l.erecpno : number;
+}
+
+QString lineNoText(double n) { return QString::number(qint64(n)); }
+
+QString trackAndNumber(const RegisterLine& l)
+{
+    return l.recphead.leftJustified(2, QLatin1Char(' '), true) + l.recpno3.leftJustified(8, QLatin1Char(' '), true);
+}
+
+QString holderTest(const SideDef& d, const QStringList& v)
+{
+    return QStringLiteral("(SELECT t.billno FROM %1 t WHERE t.recphead = %2 AND t.recpno3 = %3 AND t.recpfmt = %4 "
+                          "AND t.billno <> ?1 ORDER BY t.billno LIMIT 1)")
+        .arg(d.lineTable, v[0], v[1], v[2]);
+}
+
+QString sameInvoiceMessage(const RegisterLine& l, const RegisterLine& other)
+{
+    return QStringLiteral("W項次 [ %1 ] 此發票號碼[ %2 ] 跟 項次 [ %3 ]重覆")
+        .arg(lineNoText(l.line_no), trackAndNumber(l), lineNoText(other.line_no));
+}
+
+QString notBoughtQuestion(const RegisterLine& l)
+{
+    return QStringLiteral("Y項次 [ %1 ] 沒有此發票的資料(發票購買設定內)，是否要繼續?").arg(lineNoText(l.line_no));
 }
 
 QString failedSave(const QString& why) { return QStringLiteral("S存檔不成功!請檢查及重新輸入!(") + why + QLatin1Char(')'); }
@@ -281,8 +291,7 @@ WalkEnd walkLines(const SideDef& d, std::span<const RegisterLine> lines, std::sp
         if (keyedLine(d, l)) {
             const std::size_t next = nextSame[place];
             if (next < lines.size()) {
-                prompter(QStringLiteral("W項次 [ %1 ] 此發票號碼[ %2 ] 跟 項次 [ %3 ]重覆")
-                             .arg(lineNoText(l.line_no), trackAndNumber(l), lineNoText(lines[next].line_no)));
+                prompter(sameInvoiceMessage(l, lines[next]));
                 return {WalkEnd::DuplicateInside, place, place};
             }
             if (!fact.holder.isEmpty()) {
@@ -292,7 +301,7 @@ WalkEnd walkLines(const SideDef& d, std::span<const RegisterLine> lines, std::sp
             }
         }
         if (context.side == Register::Output && !fact.inRange) {
-            const int answer = prompter(QStringLiteral("Y項次 [ %1 ] 沒有此發票的資料(發票購買設定內)，是否要繼續?").arg(lineNoText(l.line_no)));
+            const int answer = prompter(notBoughtQuestion(l));
             if (answer != 6)
                 if (auto end = stops(place, place))
                     return *end;

@@ -59,6 +59,19 @@ struct InvoiceKey {
 inline size_t qHash(const InvoiceKey& k, size_t seed = 0) { return qHashMulti(seed, k.recphead, k.recpno3, k.recpfmt); }
 inline InvoiceKey invoiceKey(const RegisterLine& l) { return {l.recphead, l.recpno3, l.recpfmt}; }
 
+// A line number as the messages name it, and a line's track and number blank-filled to 2 and 8.
+QString lineNoText(double n);
+QString trackAndNumber(const RegisterLine& l);
+
+// The duplicate test of a line as SQL: the first entry by number other than ?1 that holds
+// the track, number and format named by `v` (SQL terms: columns or parameters).
+QString holderTest(const SideDef& d, const QStringList& v);
+
+// The messages of the line checks: the invoice twice in the entry (`l` and the line `other`
+// it repeats), and the question for a line outside the bought ranges.
+QString sameInvoiceMessage(const RegisterLine& l, const RegisterLine& other);
+QString notBoughtQuestion(const RegisterLine& l);
+
 QString failedSave(const QString& why);
 QString duplicateMessage(const SideDef& d, const QString& holder, const RegisterLine& l);
 

@@ -20,19 +20,16 @@ namespace tav::registers {
 
 namespace {
 
-// The fields of the line table a further entry's line is given, by the bring-in and by the
-// save; the others stay as the table's defaults store them.
-enum Given { RecpNo, RecpHead, RecpNo3, RecpDate, IdNo, RecpFmt, TaxNo, CtmNo, SupNo, TradeNo, Amount, Tax, Smoke, LineNo, GivenCount };
-constexpr std::array<const char*, GivenCount> kGivenNames{"recpno", "recphead", "recpno3", "recpdate", "idno", "recpfmt", "taxno",
-                                                          "ctmno",  "supno",    "tradeno", "amount",   "tax",  "smoke", "line_no"};
+// The fields a further entry's line is given, by the bring-in and by the save; the others
+// stay as the table's defaults store them.
+using Given = brought::Field;
+using namespace brought;
+constexpr int GivenCount = brought::FieldCount;
 
 // A brought line's values in the form its fields keep them (a field the view lacks: none).
 using KeptValues = std::array<QVariant, GivenCount>;
 
-bool updatable(const store::ViewDef& v, const QString& field)
-{
-    return v.updatableFields.isEmpty() || v.updatableFields.contains(field, Qt::CaseInsensitive);
-}
+bool updatable(const store::ViewDef& v, const QString& field) { return store::updatesField(v.updatableFields, field); }
 
 // The line view's fields as a further entry's lines are kept and written.
 class LineForm {
@@ -40,7 +37,7 @@ public:
     explicit LineForm(const store::ViewDef& view) : m_view(view)
     {
         for (int g = 0; g < GivenCount; ++g) {
-            m_fields[g] = store::findField(view.columns, QLatin1String(kGivenNames[g]));
+            m_fields[g] = store::findField(view.columns, fieldName(Given(g)));
             m_written[g] = m_fields[g] && updatable(view, m_fields[g]->name);
         }
         m_billno = store::findField(view.columns, QStringLiteral("billno"));
@@ -50,24 +47,15 @@ public:
     // The values as the line cursor would keep them; false when one does not fit its field.
     bool keep(const BroughtLine& b, KeptValues& out) const
     {
-        const RegisterLine& l = b.line;
-        const auto put = [&](Given g, const auto& value) {
+        for (int g = 0; g < GivenCount; ++g) {
             if (!m_fields[g]) {
                 out[g] = QVariant();
-                return true;
+                continue;
             }
-            out[g].setValue(value);   // in place when it holds that type already
-            if (store::isKept(*m_fields[g], out[g]))
-                return true;
-            QVariant normal;
-            if (!store::normaliseValue(*m_fields[g], out[g], normal))
+            if (!store::normaliseValue(*m_fields[g], brought::value(b, Given(g)), out[g]))
                 return false;
-            out[g] = std::move(normal);
-            return true;
-        };
-        return put(RecpNo, b.recpno) && put(RecpHead, l.recphead) && put(RecpNo3, l.recpno3) && put(RecpDate, l.recpdate) &&
-               put(IdNo, l.idno) && put(RecpFmt, l.recpfmt) && put(TaxNo, l.taxno) && put(CtmNo, b.ctmno) && put(SupNo, b.supno) &&
-               put(TradeNo, b.tradeno) && put(Amount, l.amount) && put(Tax, l.tax) && put(Smoke, double(l.smoke)) && put(LineNo, l.line_no);
+        }
+        return true;
     }
 
     // The line as the rules read it from the cursor.
@@ -95,15 +83,6 @@ public:
     const store::FieldDef* wakerno() const { return m_wakerno; }
     bool written(const store::FieldDef* f) const { return f && updatable(m_view, f->name); }
 
-    static bool keptForm(const store::FieldDef& f, const QVariant& in, QVariant& out)
-    {
-        if (store::isKept(f, in)) {
-            out = in;
-            return true;
-        }
-        return store::normaliseValue(f, in, out);
-    }
-
 private:
     const store::ViewDef& m_view;
     std::array<const store::FieldDef*, GivenCount> m_fields{};
@@ -120,7 +99,7 @@ QStringList stagedColumns(const LineForm& form)
     out << QStringLiteral("line_no");
     for (int g = 0; g < GivenCount; ++g)
         if (g != LineNo && form.written(Given(g)))
-            out << QLatin1String(kGivenNames[g]);
+            out << fieldName(Given(g));
     return out;
 }
 
@@ -163,14 +142,14 @@ void bindWritten(store::Statement& q, const LineForm& form, Register side, bool 
         switch (g) {
         case RecpNo: {
             QVariant recpno;
-            LineForm::keptForm(*f, rule.recphead + rule.recpno3, recpno);
+            store::normaliseValue(*f, rule.recphead + rule.recpno3, recpno);
             store::bindKept(q, at, *f, recpno);
             break;
         }
         case Smoke:
             if (side == Register::Output && rule.smoke != 1 && rule.smoke != 2 && v[g].toDouble() != 0) {
                 QVariant none;
-                LineForm::keptForm(*f, 0, none);
+                store::normaliseValue(*f, 0, none);
                 store::bindKept(q, at, *f, none);
             } else {
                 store::bindKept(q, at, *f, v[g]);
@@ -219,7 +198,7 @@ QString linesInsert(Register side, const LineForm& form, const QString& table, c
         add(QStringLiteral("wakerno"), QStringLiteral("?4"));
     add(QStringLiteral("line_no"), QStringLiteral("s.line_no"));
     for (int g = 0; g < GivenCount; ++g) {
-        const QString name = QLatin1String(kGivenNames[g]);
+        const QString name = fieldName(Given(g));
         if (g == LineNo || !form.written(Given(g)))
             continue;
         const QString fact = factColumn(Given(g));
@@ -257,7 +236,7 @@ bool insertHeader(const store::ViewDef& view, const store::Cursor& header, const
         else if (side == Register::Input && name == QLatin1String("taxamt"))
             v = taxTotal;
         QVariant kept;
-        if (!LineForm::keptForm(f, v, kept)) {
+        if (!store::normaliseValue(f, v, kept)) {
             error = QStringLiteral("欄位 %1 的數值不正確").arg(f.name);
             return false;
         }
@@ -417,7 +396,7 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
     const int decimals = core::markNumber(core::param::mark203_amtdec);
     QVariant clerk;
     if (form.written(form.wakerno()))
-        LineForm::keptForm(*form.wakerno(),
+        store::normaliseValue(*form.wakerno(),
                            side == Register::Input ? QVariant(header.value(QStringLiteral("wakerno")).toString().trimmed())
                                                    : store::blankValue(*form.wakerno()),
                            clerk);
@@ -464,7 +443,7 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
             if (ok) {
                 store::Statement q = store::connection().statement(insertSql);
                 QVariant entry;
-                if (form.written(form.billno()) && LineForm::keptForm(*form.billno(), billno, entry))
+                if (form.written(form.billno()) && store::normaliseValue(*form.billno(), billno, entry))
                     store::bindKept(q, 0, *form.billno(), entry);
                 q.bindInt(1, qint64(part.first));
                 q.bindInt(2, qint64(part.first + part.count - 1));

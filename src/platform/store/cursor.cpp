@@ -854,7 +854,7 @@ void Cursor::prepareWrites()
     if (!m_insertSql.isEmpty())
         return;
     for (const FieldDef& f : m_def.fields) {
-        m_updatable.push_back(m_def.updatableFields.isEmpty() || m_def.updatableFields.contains(f.name, Qt::CaseInsensitive));
+        m_updatable.push_back(updatesField(m_def.updatableFields, f.name));
         m_isKey.push_back(m_def.keyFields.contains(f.name, Qt::CaseInsensitive));
     }
     // The insert's columns type after type, bound in that order.

@@ -54,4 +54,10 @@ struct ViewDef {
     QStringList updatableTables;   // "tax!outrecp"
 };
 
+// Whether a write sends `field`, by a list of the fields it may write (empty: every field).
+inline bool updatesField(const QStringList& updatable, const QString& field)
+{
+    return updatable.isEmpty() || updatable.contains(field, Qt::CaseInsensitive);
+}
+
 }  // namespace tav::store
