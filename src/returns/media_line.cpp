@@ -14,6 +14,9 @@ bool printableAscii(QStringView text)
     return true;
 }
 
+// A printable ASCII character as its one byte.
+char asciiByte(QChar c) { return char(c.unicode()); }
+
 }  // namespace
 
 char* MediaLine::extend(int width)
@@ -33,7 +36,7 @@ MediaLine& MediaLine::add(const char* field, QStringView text, int width)
         m_badWidth = width;
         return *this;
     }
-    std::transform(text.begin(), text.end(), extend(width), [](QChar c) { return char(c.unicode()); });   // one byte each
+    std::transform(text.begin(), text.end(), extend(width), asciiByte);
     return *this;
 }
 
@@ -42,7 +45,7 @@ MediaLine& MediaLine::addPadded(const char* field, QStringView text, int width)
     const QStringView cut = text.left(width);
     if (!ok() || !printableAscii(cut))
         return add(field, leftPadded(text.toString(), width), width);
-    char* out = std::transform(cut.begin(), cut.end(), extend(width), [](QChar c) { return char(c.unicode()); });
+    char* out = std::transform(cut.begin(), cut.end(), extend(width), asciiByte);
     std::fill_n(out, width - cut.size(), ' ');
     return *this;
 }
