@@ -115,9 +115,19 @@ private:
 };
 
 // Runs the benchmarks registered in this program and prints the ratios of the pairs named
-// (the first's time over the second's, medians when repeated).
-inline void runBenchmarksWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs)
+// (the first's time over the second's, medians when repeated). `interleaved`: the repetitions
+// of the benchmarks run in a shuffled order, so that a pair's runs meet the same moments of a
+// machine whose speed swings (a flag given on the command line still decides).
+inline void runBenchmarksWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs,
+                                    bool interleaved = false)
 {
+    std::vector<char*> args(argv, argv + argc);
+    char shuffled[] = "--benchmark_enable_random_interleaving=true";
+    if (interleaved && !args.empty())
+        args.insert(args.begin() + 1, shuffled);
+    argc = int(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

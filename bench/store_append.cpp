@@ -252,8 +252,8 @@ void BM_RegisterLinesThroughSqliteApi(benchmark::State& state)
 BENCHMARK(BM_AppendThroughStore)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppendThroughQtSql)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AppendThroughSqliteApi)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RegisterLinesThroughStore)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RegisterLinesThroughSqliteApi)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterLinesThroughStore)->Iterations(1)->Repetitions(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterLinesThroughSqliteApi)->Iterations(1)->Repetitions(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -262,6 +262,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     tav::bench::runBenchmarksWithRatios(argc, argv,
                                         {{"BM_AppendThroughStore", "BM_AppendThroughSqliteApi"},
-                                         {"BM_RegisterLinesThroughStore", "BM_RegisterLinesThroughSqliteApi"}});
+                                         {"BM_RegisterLinesThroughStore", "BM_RegisterLinesThroughSqliteApi"}},
+                                        true);
     return 0;
 }

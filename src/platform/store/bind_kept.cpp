@@ -2,66 +2,202 @@
 
 #include "platform/store/field_value.h"
 #include "platform/store/statement.h"
+#include "platform/text/utf8.h"
 
 #include <QDate>
+#include <algorithm>
+#include <cstring>
 
 namespace tav::store {
 
-void bindKept(Statement& q, int place, const FieldDef& f, const QVariant& v)
+namespace {
+
+// How a kept value goes to SQL, told to `to`: null(), whole(), real(), text() of a QString,
+// ascii() of bytes, or other() with the bound value of any other form (false: not taken).
+template <typename To>
+bool sendKept(To& to, const FieldDef& f, const QVariant& v)
 {
     // A value of the field's own type straight from where it is held (never null then).
     switch (f.type) {
     case FieldType::Char:
     case FieldType::Memo:
         if (holds<QString>(v)) {
-            q.bindText(place, *static_cast<const QString*>(v.constData()));
-            return;
+            to.text(*static_cast<const QString*>(v.constData()));
+            return true;
         }
         break;
     case FieldType::Numeric:
         if (holds<double>(v)) {
-            q.bindDouble(place, *static_cast<const double*>(v.constData()));
-            return;
+            to.real(*static_cast<const double*>(v.constData()));
+            return true;
         }
         break;
     case FieldType::Integer:
         if (holds<int>(v)) {
-            q.bindInt(place, *static_cast<const int*>(v.constData()));
-            return;
+            to.whole(*static_cast<const int*>(v.constData()));
+            return true;
         }
         break;
     case FieldType::Logical:
         if (holds<bool>(v)) {
-            q.bindInt(place, *static_cast<const bool*>(v.constData()) ? 1 : 0);
-            return;
+            to.whole(*static_cast<const bool*>(v.constData()) ? 1 : 0);
+            return true;
         }
         break;
     case FieldType::Date:
         if (holds<QDate>(v)) {
             char text[10];
-            q.bindAscii(place, text, storedDate(*static_cast<const QDate*>(v.constData()), text) ? 10 : 0);
-            return;
+            to.ascii(text, storedDate(*static_cast<const QDate*>(v.constData()), text) ? 10 : 0);
+            return true;
         }
         break;
     }
     if (f.nullable && f.type != FieldType::Date && v.isNull()) {
-        q.bindNull(place);
-        return;
+        to.null();
+        return true;
     }
     switch (f.type) {
-    case FieldType::Numeric: q.bindDouble(place, v.toDouble()); return;
-    case FieldType::Integer: q.bindInt(place, v.toInt()); return;
-    case FieldType::Logical: q.bindInt(place, v.toBool() ? 1 : 0); return;
+    case FieldType::Numeric: to.real(v.toDouble()); return true;
+    case FieldType::Integer: to.whole(v.toInt()); return true;
+    case FieldType::Logical: to.whole(v.toBool() ? 1 : 0); return true;
     case FieldType::Date: {
         if (f.nullable && !v.isValid())
             break;
         char text[10];
-        q.bindAscii(place, text, storedDate(v.toDate(), text) ? 10 : 0);
-        return;
+        to.ascii(text, storedDate(v.toDate(), text) ? 10 : 0);
+        return true;
     }
     default: break;
     }
-    q.bindValue(place, boundValue(f, v));
+    return to.other(boundValue(f, v));
+}
+
+struct ToStatement {
+    Statement& q;
+    int place;
+    void null() { q.bindNull(place); }
+    void whole(qint64 v) { q.bindInt(place, v); }
+    void real(double v) { q.bindDouble(place, v); }
+    void text(const QString& s) { q.bindText(place, s); }
+    void ascii(const char* text, int size) { q.bindAscii(place, text, size); }
+    bool other(const QVariant& v)
+    {
+        q.bindValue(place, v);
+        return true;
+    }
+};
+
+// An encoded value: its kind, then a whole number or a real (8 bytes), or a text (its size in
+// 4 bytes, then its UTF-8 bytes); nothing more for NULL.
+enum Kind : char { Null = 'N', Whole = 'I', Real = 'R', Text = 'T' };
+
+struct ToBytes {
+    char* at;
+    void null() { *at++ = Null; }
+    void whole(qint64 v) { put(Whole, &v, sizeof v); }
+    void real(double v) { put(Real, &v, sizeof v); }
+    void text(const QString& s)
+    {
+        *at = Text;
+        const auto size = qint32(text::toUtf8(s, at + 1 + sizeof(qint32)));
+        std::memcpy(at + 1, &size, sizeof size);
+        at += 1 + sizeof size + size;
+    }
+    void ascii(const char* text, int size)
+    {
+        const auto n = qint32(size);
+        put(Text, &n, sizeof n);
+        std::memcpy(at, text, size_t(size));
+        at += size;
+    }
+    bool other(const QVariant&) { return false; }
+    void put(Kind kind, const void* v, size_t size)
+    {
+        *at = kind;
+        std::memcpy(at + 1, v, size);
+        at += 1 + size;
+    }
+};
+
+// The most bytes a value can take encoded: a text three a UTF-16 unit, a date ten.
+size_t mostBytes(const QVariant& v)
+{
+    const size_t head = 1 + sizeof(qint32);
+    return holds<QString>(v) ? head + 3 * size_t(static_cast<const QString*>(v.constData())->size()) : head + 10;
+}
+
+// Blocks grow from a few rows' room to this, so that a handful of rows takes little.
+constexpr size_t kFirstBlock = 4 * 1024;
+constexpr size_t kLargestBlock = 256 * 1024;
+
+}  // namespace
+
+void bindKept(Statement& q, int place, const FieldDef& f, const QVariant& v)
+{
+    ToStatement to{q, place};
+    sendKept(to, f, v);
+}
+
+const char* EncodedRows::add(const std::vector<FieldDef>& fields, const std::vector<int>& places, const QVariant* values)
+{
+    size_t most = 0;
+    for (int i : places)
+        most += mostBytes(values[i]);
+    char* start = room(most);
+    ToBytes to{start};
+    for (int i : places)
+        if (!sendKept(to, fields[size_t(i)], values[i]))
+            return nullptr;   // the room is left to the next row
+    m_used += size_t(to.at - start);
+    return start;
+}
+
+void EncodedRows::bind(Statement& q, const char* row, size_t count)
+{
+    for (size_t place = 0; place < count; ++place) {
+        const char kind = *row++;
+        switch (kind) {
+        case Null: q.bindNull(int(place)); break;
+        case Whole: {
+            qint64 v;
+            std::memcpy(&v, row, sizeof v);
+            row += sizeof v;
+            q.bindInt(int(place), v);
+            break;
+        }
+        case Real: {
+            double v;
+            std::memcpy(&v, row, sizeof v);
+            row += sizeof v;
+            q.bindDouble(int(place), v);
+            break;
+        }
+        default: {
+            qint32 size;
+            std::memcpy(&size, row, sizeof size);
+            row += sizeof size;
+            q.bindHeldText(int(place), row, size);
+            row += size;
+            break;
+        }
+        }
+    }
+}
+
+char* EncodedRows::room(size_t size)
+{
+    if (m_blocks.empty() || m_used + size > m_size) {
+        m_size = std::max(size, std::clamp(2 * m_size, kFirstBlock, kLargestBlock));
+        m_blocks.push_back(std::make_shared_for_overwrite<char[]>(m_size));
+        m_used = 0;
+    }
+    return m_blocks.back().get() + m_used;
+}
+
+void EncodedRows::clear()
+{
+    m_blocks.clear();
+    m_used = m_size = 0;
 }
 
 }  // namespace tav::store

@@ -1,6 +1,5 @@
 #include "platform/store/cursor.h"
 
-#include "platform/store/bind_kept.h"
 #include "platform/store/catalogue.h"
 #include "platform/store/database.h"
 #include "platform/store/field_value.h"
@@ -717,6 +716,7 @@ bool Cursor::replace(int field, const QVariant& value)
     if (r.current.isEmpty())
         r.current = r.fetched;
     r.current[field] = v;
+    r.encoded = nullptr;
     if (r.appended)
         return m_def.buffering != Buffering::None || writeNow();
     bool changed = false;
@@ -758,6 +758,12 @@ bool Cursor::newRow(const QVariantList& values, Row& r)
     }
     while (r.current.size() < n)
         r.current.push_back(blankValue(m_def.fields[static_cast<size_t>(r.current.size())]));
+    if (m_def.buffering == Buffering::Table && m_def.sendUpdates && !m_def.table.isEmpty()) {
+        // Rows written later, many at once: encoded now, while their values were just read, and
+        // their write binds from these bytes.
+        prepareWrites();
+        r.encoded = m_encoded.add(m_def.fields, m_insertFields, r.current.constData());
+    }
     r.state = RowState::Appended;
     r.appended = true;
     return true;
@@ -893,19 +899,14 @@ bool Cursor::writeRow(Row& row, bool force, Statement& insert)
     if (row.appended) {
         if (!insert.isValid())
             insert = c.statement(m_insertSql);
-        // The texts, which come first, straight from their strings; then the rest.
-        const QVariant* values = current.constData();
-        size_t place = 0;
-        for (; place < m_insertFields.size() && isText(m_def.fields[size_t(m_insertFields[place])]); ++place) {
-            const QVariant& v = values[m_insertFields[place]];
-            if (holds<QString>(v))
-                insert.bindText(int(place), *static_cast<const QString*>(v.constData()));
-            else
-                bindKept(insert, int(place), m_def.fields[size_t(m_insertFields[place])], v);
-        }
-        for (; place < m_insertFields.size(); ++place) {
-            const int i = m_insertFields[place];
-            bindKept(insert, int(place), m_def.fields[static_cast<size_t>(i)], values[i]);
+        if (row.encoded) {
+            EncodedRows::bind(insert, row.encoded, m_insertFields.size());
+        } else {
+            const QVariant* values = current.constData();
+            for (size_t place = 0; place < m_insertFields.size(); ++place) {
+                const int i = m_insertFields[place];
+                bindKept(insert, int(place), m_def.fields[static_cast<size_t>(i)], values[i]);
+            }
         }
     } else {
         QString sql;
@@ -977,7 +978,8 @@ bool Cursor::update(bool force)
         for (size_t k = 0; k < todo.size(); ++k) {
             if (k + 1 < todo.size()) {
                 const Row& next = m_rows[todo[k + 1]];
-                prefetchTexts(next.values().constData(), static_cast<size_t>(next.values().size()));
+                if (!next.encoded)
+                    prefetchTexts(next.values().constData(), static_cast<size_t>(next.values().size()));
             }
             if (!writeRow(m_rows[todo[k]], force, m_insert.statement)) {
                 for (size_t j = 0; j < todo.size(); ++j)
@@ -1007,7 +1009,9 @@ bool Cursor::update(bool force)
         r.current.clear();
         r.state = RowState::Unchanged;
         r.appended = false;
+        r.encoded = nullptr;
     }
+    dropEncodedIfUnused();
     if (m_def.onDemand && !todo.empty()) {
         // The written row may now sort elsewhere: the window is re-read around it as it moves.
         if (!eof() && !bof() && m_rows.size() > 1) {
@@ -1040,6 +1044,17 @@ void Cursor::revert(bool currentOnly)
     }
     if (m_pos >= static_cast<int>(m_rows.size()) && !m_rows.empty())
         m_pos = std::max(lastVisible(), 0);
+    dropEncodedIfUnused();
+}
+
+void Cursor::dropEncodedIfUnused()
+{
+    if (m_encoded.isEmpty() || std::any_of(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.encoded; }))
+        return;
+    // The insert's bindings may still point into the bytes let go.
+    if (m_insert.statement.isValid())
+        m_insert.statement.clearBindings();
+    m_encoded.clear();
 }
 
 }  // namespace tav::store

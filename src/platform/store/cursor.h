@@ -9,6 +9,7 @@
 // values as fetched and as changed until update() writes them (Row: the current row only;
 // a move off a changed row is refused until it is written or reverted).
 
+#include "platform/store/bind_kept.h"
 #include "platform/store/schema_def.h"
 #include "platform/store/statement.h"
 #include "platform/store/tag_key.h"
@@ -147,6 +148,7 @@ private:
         QVariantList current;   // empty while the row is unchanged
         RowState state = RowState::Unchanged;
         bool appended = false;  // not yet in the table
+        const char* encoded = nullptr;   // its values as the insert binds them, while unchanged since appended
         const QVariantList& values() const { return current.isEmpty() ? fetched : current; }
     };
 
@@ -168,6 +170,7 @@ private:
     bool writeRow(Row& row, bool force, Statement& insert);
     bool newRow(const QVariantList& values, Row& out);
     bool writeNow();
+    void dropEncodedIfUnused();
     void prepareWrites();
     const std::vector<int>& byType();
     int firstVisible() const;
@@ -203,6 +206,9 @@ private:
         }
         KeptStatement& operator=(KeptStatement&&) noexcept = default;
     };
+    // The rows appended to a table, encoded for their insert as they come (see EncodedRows);
+    // declared before the insert, whose bindings point into it, so that it goes after.
+    EncodedRows m_encoded;
     KeptStatement m_insert;
 };
 

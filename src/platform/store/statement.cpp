@@ -1,6 +1,7 @@
 #include "platform/store/statement.h"
 
 #include "platform/store/statement_cache.h"
+#include "platform/text/utf8.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -29,44 +30,6 @@ bool nullValue(const QVariant& v)
     case QMetaType::QUuid: return static_cast<const QUuid*>(v.constData())->isNull();
     default: return false;
     }
-}
-
-// UTF-16 to UTF-8 (a pair of surrogates as one character) into `out`, which has room for
-// three bytes a character; the count of bytes written.
-qsizetype toUtf8(const QString& s, char* out)
-{
-    const qsizetype n = s.size();
-    // constData(), not utf16(): that would copy a text whose data is not its own (a literal).
-    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
-    char* o = out;
-    qsizetype i = 0;
-    // Most texts are ASCII all through: four characters at a time while they are.
-    for (; i + 4 <= n && (p[i] | p[i + 1] | p[i + 2] | p[i + 3]) < 0x80; i += 4, o += 4) {
-        o[0] = char(p[i]);
-        o[1] = char(p[i + 1]);
-        o[2] = char(p[i + 2]);
-        o[3] = char(p[i + 3]);
-    }
-    for (; i < n; ++i) {
-        char32_t c = p[i];
-        if (c < 0x80) {
-            *o++ = char(c);
-        } else if (c < 0x800) {
-            *o++ = char(0xC0 | (c >> 6));
-            *o++ = char(0x80 | (c & 0x3F));
-        } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (p[++i] - 0xDC00);
-            *o++ = char(0xF0 | (c >> 18));
-            *o++ = char(0x80 | ((c >> 12) & 0x3F));
-            *o++ = char(0x80 | ((c >> 6) & 0x3F));
-            *o++ = char(0x80 | (c & 0x3F));
-        } else {
-            *o++ = char(0xE0 | (c >> 12));
-            *o++ = char(0x80 | ((c >> 6) & 0x3F));
-            *o++ = char(0x80 | (c & 0x3F));
-        }
-    }
-    return o - out;
 }
 
 }  // namespace
@@ -181,7 +144,18 @@ char* Statement::makeRoom(int place, qsizetype size)
 void Statement::bindText(int place, const QString& s)
 {
     if (char* b = room(place, 3 * s.size()))
-        sqlite3_bind_text(m_stmt, place + 1, b, int(toUtf8(s, b)), SQLITE_STATIC);
+        sqlite3_bind_text(m_stmt, place + 1, b, int(text::toUtf8(s, b)), SQLITE_STATIC);
+}
+
+void Statement::bindHeldText(int place, const char* utf8, int size)
+{
+    sqlite3_bind_text(m_stmt, place + 1, utf8, size, SQLITE_STATIC);
+}
+
+void Statement::clearBindings()
+{
+    if (m_stmt)
+        sqlite3_clear_bindings(m_stmt);
 }
 
 void Statement::bindAscii(int place, const char* text, int size)

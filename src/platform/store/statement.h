@@ -44,6 +44,10 @@ public:
     void bindDouble(int place, double v);
     void bindText(int place, const QString& s);
     void bindAscii(int place, const char* text, int size);
+    // UTF-8 bytes bound where they are, not copied: they must stay until the place is bound
+    // again, the bindings are cleared or the handle goes.
+    void bindHeldText(int place, const char* utf8, int size);
+    void clearBindings();
     int parameterCount() const;
 
     // Runs the statement up to its first row (or its end); false on failure.

@@ -1,0 +1,13 @@
+#pragma once
+// UTF-16 to UTF-8 into a buffer of the caller's, as SQLite keeps texts: the one conversion of
+// the texts the store binds.
+
+#include <QStringView>
+
+namespace tav::text {
+
+// `s` in UTF-8 (a pair of surrogates as one character) into `out`, which has room for three
+// bytes a UTF-16 unit; the count of bytes written.
+qsizetype toUtf8(QStringView s, char* out);
+
+}  // namespace tav::text
