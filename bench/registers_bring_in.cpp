@@ -143,9 +143,9 @@ void BM_ShellSetBasedReference(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_BringInAndSavePeriod)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShellInsertSelect)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShellSetBasedReference)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BringInAndSavePeriod)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellInsertSelect)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellSetBasedReference)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -162,6 +162,7 @@ int main(int argc, char** argv)
     seed();
     tav::bench::runBenchmarksWithRatios(argc, argv,
                                         {{"BM_BringInAndSavePeriod", "BM_ShellInsertSelect"},
-                                         {"BM_BringInAndSavePeriod", "BM_ShellSetBasedReference"}});
+                                         {"BM_BringInAndSavePeriod", "BM_ShellSetBasedReference"}},
+                                        true);
     return 0;
 }

@@ -140,9 +140,9 @@ void BM_ShellSetBasedReference(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_ImportCsvAndSave)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShellImport)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShellSetBasedReference)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCsvAndSave)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellImport)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShellSetBasedReference)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -159,6 +159,7 @@ int main(int argc, char** argv)
     seed(site.path());
     tav::bench::runBenchmarksWithRatios(argc, argv,
                                         {{"BM_ImportCsvAndSave", "BM_ShellImport"},
-                                         {"BM_ImportCsvAndSave", "BM_ShellSetBasedReference"}});
+                                         {"BM_ImportCsvAndSave", "BM_ShellSetBasedReference"}},
+                                        true);
     return 0;
 }

@@ -119,6 +119,16 @@ struct ToBytes {
     }
 };
 
+// The value at `at`, which moves past it.
+template <typename T>
+T taken(const char*& at)
+{
+    T v;
+    std::memcpy(&v, at, sizeof v);
+    at += sizeof v;
+    return v;
+}
+
 // The most bytes a value can take encoded: a text three a UTF-16 unit, a date ten.
 size_t mostBytes(const QVariant& v)
 {
@@ -154,29 +164,14 @@ const char* EncodedRows::add(const std::vector<FieldDef>& fields, const std::vec
 
 void EncodedRows::bind(Statement& q, const char* row, size_t count)
 {
-    for (size_t place = 0; place < count; ++place) {
-        const char kind = *row++;
-        switch (kind) {
-        case Null: q.bindNull(int(place)); break;
-        case Whole: {
-            qint64 v;
-            std::memcpy(&v, row, sizeof v);
-            row += sizeof v;
-            q.bindInt(int(place), v);
-            break;
-        }
-        case Real: {
-            double v;
-            std::memcpy(&v, row, sizeof v);
-            row += sizeof v;
-            q.bindDouble(int(place), v);
-            break;
-        }
+    for (int place = 0; place < int(count); ++place) {
+        switch (*row++) {
+        case Null: q.bindNull(place); break;
+        case Whole: q.bindInt(place, taken<qint64>(row)); break;
+        case Real: q.bindDouble(place, taken<double>(row)); break;
         default: {
-            qint32 size;
-            std::memcpy(&size, row, sizeof size);
-            row += sizeof size;
-            q.bindHeldText(int(place), row, size);
+            const auto size = taken<qint32>(row);
+            q.bindHeldText(place, row, size);
             row += size;
             break;
         }
