@@ -1,0 +1,107 @@
+#include "platform/store/failure_cause.h"
+
+#include <QStringList>
+#include <sqlite3.h>
+
+namespace tav::store {
+
+namespace {
+
+bool containsAny(const QString& text, std::initializer_list<const char*> needles)
+{
+    for (const char* n : needles)
+        if (text.contains(QLatin1String(n), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// Qt's and our statement cache's phrases appended to the driver's text; they say nothing of
+// the cause.
+QString withoutDriverPhrases(QString text)
+{
+    static const char* const phrases[] = {"Unable to fetch row", "Unable to execute statement",
+                                          "Unable to execute multiple statements at a time", "Unable to begin transaction",
+                                          "Unable to commit transaction", "Unable to rollback transaction",
+                                          "Unable to open database", "Unable to bind parameters", "No query"};
+    for (const char* p : phrases)
+        text.remove(QLatin1String(p), Qt::CaseInsensitive);
+    return text.simplified();
+}
+
+}  // namespace
+
+FailureKind failureKindOfCode(int sqliteCode)
+{
+    switch (sqliteCode & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+        return FailureKind::None;
+    case SQLITE_FULL:
+        return FailureKind::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return FailureKind::ReadOnly;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return FailureKind::Locked;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_IOERR:
+        return FailureKind::Damaged;
+    default:
+        return FailureKind::Other;
+    }
+}
+
+FailureKind failureKindOf(const QString& errorText)
+{
+    if (errorText.trimmed().isEmpty())
+        return FailureKind::None;
+    // The texts of SQLite's result codes and of the errno values that a file copy meets.
+    if (containsAny(errorText, {"database or disk is full", "No space left on device", "Disk quota exceeded", "File too large",
+                                "磁碟或資料夾已滿"}))
+        return FailureKind::DiskFull;
+    if (containsAny(errorText, {"readonly database", "read-only database", "Read-only file system", "Permission denied",
+                                "access permission denied", "Operation not permitted", "唯讀"}))
+        return FailureKind::ReadOnly;
+    if (containsAny(errorText, {"database is locked", "database table is locked", "database schema is locked",
+                                "鎖定中"}))
+        return FailureKind::Locked;
+    if (containsAny(errorText, {"database disk image is malformed", "file is not a database", "file is encrypted or is not a database",
+                                "disk I/O error", "Input/output error", "malformed database schema", "已損壞"}))
+        return FailureKind::Damaged;
+    return FailureKind::Other;
+}
+
+QString failureCause(const QString& errorText)
+{
+    switch (failureKindOf(errorText)) {
+    case FailureKind::None:
+        return {};
+    case FailureKind::DiskFull:
+        return QStringLiteral("磁碟或資料夾已滿");
+    case FailureKind::ReadOnly:
+        return QStringLiteral("資料夾或檔案唯讀,無法寫入");
+    case FailureKind::Locked:
+        return QStringLiteral("資料庫被其他工作站鎖定中");
+    case FailureKind::Damaged:
+        return QStringLiteral("資料庫已損壞");
+    case FailureKind::Other:
+        break;
+    }
+    const QString rest = withoutDriverPhrases(errorText);
+    // A text already in the system's words (it holds Chinese) is kept as it is.
+    for (const QChar c : rest)
+        if (c.unicode() >= 0x2e80)
+            return rest;
+    return QStringLiteral("系統錯誤:") + (rest.isEmpty() ? errorText.simplified() : rest);
+}
+
+QString withCause(const QString& message, const QString& errorText)
+{
+    const QString cause = failureCause(errorText);
+    return cause.isEmpty() ? message : message + QLatin1Char('(') + cause + QLatin1Char(')');
+}
+
+}  // namespace tav::store

@@ -1,0 +1,66 @@
+#include "platform/store/database.h"
+#include "platform/store/failure_cause.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace tav::store;
+
+// Each text that a read, a write or a file copy hands back reads as its cause in our words;
+// the driver's English never stands alone.
+TEST(FailureCause, TextsReadAsTheirCause)
+{
+    struct Case {
+        const char* error;
+        FailureKind kind;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"database or disk is full Unable to fetch row", FailureKind::DiskFull, "磁碟或資料夾已滿"},
+        {"No space left on device", FailureKind::DiskFull, "磁碟或資料夾已滿"},
+        {"attempt to write a readonly database Unable to fetch row", FailureKind::ReadOnly, "資料夾或檔案唯讀,無法寫入"},
+        {"Read-only file system", FailureKind::ReadOnly, "資料夾或檔案唯讀,無法寫入"},
+        {"database is locked Unable to fetch row", FailureKind::Locked, "資料庫被其他工作站鎖定中"},
+        {"database disk image is malformed", FailureKind::Damaged, "資料庫已損壞"},
+        {"file is not a database Unable to execute statement", FailureKind::Damaged, "資料庫已損壞"},
+        {"disk I/O error", FailureKind::Damaged, "資料庫已損壞"},
+        {"UNIQUE constraint failed: outrecp.recpno Unable to fetch row", FailureKind::Other,
+         "系統錯誤:UNIQUE constraint failed: outrecp.recpno"},
+        {"Unable to fetch row", FailureKind::Other, "系統錯誤:Unable to fetch row"},
+        {"第 2 筆資料未能存檔", FailureKind::Other, "第 2 筆資料未能存檔"},
+        {"", FailureKind::None, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(failureKindOf(QString::fromUtf8(c.error)), c.kind);
+        EXPECT_EQ(failureCause(QString::fromUtf8(c.error)), QString::fromUtf8(c.cause));
+    }
+    EXPECT_EQ(withCause(QStringLiteral("S存檔不成功,請重存!"), QStringLiteral("database or disk is full")),
+              QStringLiteral("S存檔不成功,請重存!(磁碟或資料夾已滿)"));
+    EXPECT_EQ(withCause(QStringLiteral("S存檔不成功,請重存!"), QString()), QStringLiteral("S存檔不成功,請重存!"));
+    EXPECT_EQ(failureKindOfCode(SQLITE_IOERR_WRITE), FailureKind::Damaged);
+    EXPECT_EQ(failureKindOfCode(SQLITE_BUSY_SNAPSHOT), FailureKind::Locked);
+    EXPECT_EQ(failureKindOfCode(SQLITE_FULL), FailureKind::DiskFull);
+}
+
+// A database that reaches its size limit fails its write with the text that reads as a full
+// disk, through the connection as every save writes.
+TEST(FailureCause, AFullDatabaseReadsAsAFullDisk)
+{
+    QTemporaryDir dir;
+    ConnectOptions o;
+    o.dataDir = dir.path();
+    ASSERT_TRUE(connection().open(o)) << connection().lastError().toStdString();
+    Connection& c = connection();
+    ASSERT_TRUE(c.exec(QStringLiteral("CREATE TABLE filler (t TEXT)")));
+    const int pages = c.scalar(QStringLiteral("PRAGMA page_count")).toInt();
+    ASSERT_TRUE(c.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 1)));
+    bool failed = false;
+    for (int i = 0; i < 50 && !failed; ++i)
+        failed = !c.exec(QStringLiteral("INSERT INTO filler VALUES (?)"), {QString(2000, QLatin1Char('x'))});
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failureKindOf(c.lastError()), FailureKind::DiskFull) << c.lastError().toStdString();
+    EXPECT_EQ(withCause(QStringLiteral("S存檔不成功,請重存!"), c.lastError()), QStringLiteral("S存檔不成功,請重存!(磁碟或資料夾已滿)"));
+    connection().close();
+}
