@@ -17,6 +17,28 @@ QHash<QString, int>& liveStagings()
     return live;
 }
 
+// The columns of the connection's temporary table `name`, in order; none when there is no
+// such table.
+QStringList keptColumns(Connection& c, const QString& name)
+{
+    QStringList out;
+    Statement q = c.statement(QStringLiteral("SELECT name FROM pragma_table_info(?1, 'temp') ORDER BY cid"));
+    if (q.bind({name}) && q.exec())
+        while (q.next())
+            out << q.value(0).toString();
+    return out;
+}
+
+bool sameNames(const QStringList& a, const QStringList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].compare(b[i], Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 StagedRows::StagedRows(const QString& name, const QStringList& columns)
@@ -31,6 +53,13 @@ StagedRows::StagedRows(const QString& name, const QStringList& columns)
         return;
     }
     const QString target = table();
+    // A table kept from a staging of other columns is made anew with these.
+    const QStringList kept = keptColumns(c, m_name);
+    if (!kept.isEmpty() && !sameNames(kept, QStringList{QStringLiteral("k")} + columns) &&
+        !c.exec(QStringLiteral("DROP TABLE %1").arg(target))) {
+        m_error = c.lastError();
+        return;
+    }
     if (!c.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (k INTEGER PRIMARY KEY, %2)").arg(target, columns.join(QStringLiteral(", "))))
         || !c.exec(QStringLiteral("DELETE FROM %1").arg(target))) {
         m_error = c.lastError();

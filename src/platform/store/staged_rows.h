@@ -1,6 +1,7 @@
 #pragma once
 // Rows staged in a temporary table of the connection for set-based statements over them:
-// the table made once per connection (its column types left to the values), emptied as the
+// the table kept for the connection's life while its stagings have the same columns (made anew
+// for a staging of other columns; the column types left to the values), emptied as the
 // staging begins and again as it ends, filled by one reused insert. Row k (0-based, in the
 // order added) has `k` as its INTEGER PRIMARY KEY. A staging begun while another of the same
 // name is live gets a table of its own.

@@ -38,3 +38,44 @@ TEST(StagedRows, KeepPlacesAndValuesAndNestWithoutTouchingEachOther)
     EXPECT_FALSE(StagedRows(QStringLiteral("bad name"), {QStringLiteral("x")}).ok());
     connection().close();
 }
+
+// One connection stages rows of one name with other columns in turn: each staging's table has
+// the columns of the rows staged into it, in the caller's transaction as outside one, and the
+// rows of the one before are gone.
+TEST(StagedRows, ANameStagedWithOtherColumnsGetsATableOfThoseColumns)
+{
+    QTemporaryDir dir;
+    ConnectOptions o;
+    o.dataDir = dir.path();
+    ASSERT_TRUE(connection().open(o)) << connection().lastError().toStdString();
+    Connection& c = connection();
+    const QStringList stagings[] = {{"head", "ctmno"}, {"head", "supno"}, {"head", "supno"}, {"HEAD", "SUPNO"},
+                                    {"head", "ctmno", "tax"}, {"head", "ctmno"}};
+    for (bool inTransaction : {false, true}) {
+        for (const QStringList& columns : stagings) {
+            SCOPED_TRACE(columns.join(QLatin1Char(',')).toStdString() + (inTransaction ? " in a transaction" : ""));
+            if (inTransaction) {
+                ASSERT_TRUE(c.exec(QStringLiteral("BEGIN")));
+            }
+            {
+                StagedRows staged(QStringLiteral("lines"), columns);
+                ASSERT_TRUE(staged.ok()) << staged.lastError().toStdString();
+                QVariantList row;
+                for (const QString& column : columns)
+                    row << column.toLower();
+                ASSERT_TRUE(staged.add({row, row})) << staged.lastError().toStdString();
+                EXPECT_EQ(c.scalar(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('lines0', "
+                                                  "'temp') ORDER BY cid)"))
+                              .toString()
+                              .toLower(),
+                          QStringLiteral("k,") + columns.join(QLatin1Char(',')).toLower());
+                EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) || ':' || min(%1) FROM %2").arg(columns.last(), staged.table())).toString(),
+                          QStringLiteral("2:") + columns.last().toLower());
+            }
+            if (inTransaction) {
+                ASSERT_TRUE(c.exec(QStringLiteral("COMMIT")));
+            }
+        }
+    }
+    connection().close();
+}
