@@ -4,6 +4,7 @@
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
+#include "platform/store/failure_cause.h"
 #include "platform/store/round.h"
 #include "registers/further_entries.h"
 #include "registers/line_figures.h"
@@ -117,6 +118,21 @@ QString sellerId(const QString& doc)
     return QStringLiteral("CASE WHEN trim(%1.idno) <> '' THEN %1.idno ELSE coalesce((SELECT s.idno FROM st.sup s "
                           "WHERE s.supno = %1.supno ORDER BY s._rid LIMIT 1), '') END")
         .arg(doc);
+}
+
+// Which further entry kept them all unsaved: "第 3 筆資料的發票 AB00002100 未能存檔" for a
+// question or refusal of one of its invoices, "第 2 筆資料未能存檔(發票 AB00001000 起未存檔:
+// 磁碟或資料夾已滿)" for a read or write that failed.
+QString unsavedText(const FurtherEntries& parts)
+{
+    const QString entry = QStringLiteral("第 %1 筆資料").arg(parts.stoppedPart);
+    if (!parts.failure.isEmpty() && parts.firstUnsaved.isEmpty())
+        return store::withCause(entry + QStringLiteral("未能存檔"), parts.failure);
+    if (!parts.failure.isEmpty())
+        return entry + QStringLiteral("未能存檔(發票 %1 起未存檔: %2)").arg(parts.firstUnsaved, store::failureCause(parts.failure));
+    if (!parts.stoppedAt.isEmpty())
+        return entry + QStringLiteral("的發票 %1 未能存檔").arg(parts.stoppedAt);
+    return entry + QStringLiteral("未能存檔");
 }
 
 // What the clerk is told of the sales invoices of the range left out as not printed.
@@ -387,12 +403,10 @@ BringIn bringIn(Register side, store::DataSession& session, const QString& heade
                      .arg(out.entries)
                      .arg(out.savedEntries.size()));
     else if (entries.size() > 1)
-        prompter(QStringLiteral("W帶入資料共 %1 項，分成 %2 筆資料；第 %3 筆資料%4未能存檔，第 2 到第 %2 筆資料都沒有存檔，"
-                                "第 1 筆資料在畫面上，尚未存檔")
+        prompter(QStringLiteral("W帶入資料共 %1 項，分成 %2 筆資料；%3，第 2 到第 %2 筆資料都沒有存檔，第 1 筆資料在畫面上，尚未存檔")
                      .arg(qsizetype(lines.size()))
                      .arg(out.entries)
-                     .arg(parts.stoppedPart)
-                     .arg(parts.stoppedAt.isEmpty() ? QString() : QStringLiteral("的發票 %1 ").arg(parts.stoppedAt)));
+                     .arg(unsavedText(parts)));
     if (unprinted > 0)
         prompter(unprintedMessage(unprinted));
     return out;

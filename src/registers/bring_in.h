@@ -71,7 +71,8 @@ struct BringIn {
 // replacing lines that exist, says "W沒有資料" on an empty range, fills the entry, and when
 // the range holds more than one entry's lines, asks every further entry's questions under
 // the save's rules (serial numbering only), then saves them all in one transaction or none;
-// it says how many entries the period filled, or which entry and invoice kept them unsaved.
+// it says how many entries the period filled, or which entry and invoice kept them unsaved
+// (for a read or write that failed: its cause and the first invoice left unsaved).
 // The entry on screen is left for the user's save either way. The output side then says how
 // many invoices of the range were left out as not printed.
 BringIn bringIn(Register side, store::DataSession& session, const QString& headerAlias, const QString& itemAlias,

@@ -277,15 +277,24 @@ std::vector<LineFacts> readFacts(Register side, std::span<const RegisterLine> li
     return facts;
 }
 
-WalkEnd walkLines(const SideDef& d, std::span<const RegisterLine> lines, std::span<const LineFacts> facts,
-                  const RuleContext& context, const Prompter& prompter)
+QString headed(const QString& message, const QString& heading)
 {
+    return message.isEmpty() ? message : message.left(1) + heading + message.mid(1);
+}
+
+WalkEnd walkLines(const SideDef& d, std::span<const RegisterLine> lines, std::span<const LineFacts> facts,
+                  const RuleContext& context, const Prompter& plainPrompter,
+                  const std::function<QString(std::size_t place)>& lineHeading)
+{
+    std::size_t place = 0;
+    const Prompter headedPrompter = [&](const QString& text) { return plainPrompter(headed(text, lineHeading(place))); };
+    const Prompter& prompter = lineHeading ? headedPrompter : plainPrompter;
     const std::vector<std::size_t> nextSame = nextOfSameInvoice(d, lines);
     // A failed check stops the walk unless the pass mark makes it a warning.
-    const auto stops = [&context](std::size_t place, std::size_t partnered) {
-        return context.passMark ? std::optional<WalkEnd>() : WalkEnd{WalkEnd::Stopped, place, partnered};
+    const auto stops = [&context](std::size_t at, std::size_t partnered) {
+        return context.passMark ? std::optional<WalkEnd>() : WalkEnd{WalkEnd::Stopped, at, partnered};
     };
-    for (std::size_t place = 0; place < lines.size(); ++place) {
+    for (; place < lines.size(); ++place) {
         const RegisterLine& l = lines[place];
         const LineFacts& fact = facts[place];
         if (keyedLine(d, l)) {

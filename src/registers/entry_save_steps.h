@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -126,10 +127,16 @@ struct WalkEnd {
     std::size_t partnered = 0;   // the lines before this place were given their partner
 };
 
+// `message` with `heading` after its kind letter: "W項次 [ 7 ] ..." headed "第 3 筆資料: "
+// reads "W第 3 筆資料: 項次 [ 7 ] ...".
+QString headed(const QString& message, const QString& heading);
+
 // The questions of the lines in their order: the invoice twice in the entry, the other entry
 // holding it, the bought range (output), then the line rules. The caller gives the lines
-// walked their partner (see LineFacts).
+// walked their partner (see LineFacts). `lineHeading`, when given, gives the words that head
+// every message about the line at a place (see headed()).
 WalkEnd walkLines(const SideDef& d, std::span<const RegisterLine> lines, std::span<const LineFacts> facts,
-                  const RuleContext& context, const Prompter& prompter);
+                  const RuleContext& context, const Prompter& prompter,
+                  const std::function<QString(std::size_t place)>& lineHeading = {});
 
 }  // namespace tav::registers

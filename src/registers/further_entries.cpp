@@ -5,6 +5,7 @@
 #include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
 #include "platform/store/database.h"
+#include "platform/store/failure_cause.h"
 #include "platform/store/field_value.h"
 #include "platform/store/round.h"
 #include "platform/store/staged_rows.h"
@@ -296,6 +297,31 @@ std::vector<int> earlierEntryHolding(const SideDef& d, const std::vector<Registe
     return out;
 }
 
+// The first invoice an entry writes (that of its first kept line).
+QString firstInvoice(const std::vector<RegisterLine>& rules, const Part& part)
+{
+    for (std::size_t i = part.first; i < part.first + part.count; ++i)
+        if (kept(rules[i]))
+            return invoiceOf(rules[i]);
+    return part.count > 0 ? invoiceOf(rules[part.first]) : QString();
+}
+
+// The words that head every message of the further entry `number` (2 to n) about `invoice`.
+QString entryHeading(std::size_t number, const QString& invoice)
+{
+    return invoice.isEmpty() ? QStringLiteral("第 %1 筆資料: ").arg(number)
+                             : QStringLiteral("第 %1 筆資料 發票 %2: ").arg(QString::number(number), invoice);
+}
+
+// `prompter` with every message headed so.
+Prompter headedPrompter(const Prompter& prompter, std::size_t number, const QString& invoice)
+{
+    return [&prompter, heading = entryHeading(number, invoice)](const QString& text) { return prompter(headed(text, heading)); };
+}
+
+// The refusal of a read or write that failed, its cause in the system's words.
+QString failedFor(const QString& error) { return failedSave(store::failureCause(error)); }
+
 }  // namespace
 
 FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, const QString& headerView, const QString& itemView,
@@ -312,6 +338,16 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
         out.stoppedAt = at;
         return out;
     };
+    std::vector<Part> parts{{0, 0}};
+    std::vector<RegisterLine> rules;
+    // A read, write or commit that failed keeps every further entry unsaved, from the first
+    // invoice of the second entry on.
+    const auto fail = [&](std::size_t entry, const QString& error) {
+        stop(entry);
+        out.failure = error;
+        out.firstUnsaved = firstInvoice(rules, parts.front());
+        return out;
+    };
     if (!headerDef || !lineDef)
         return stop(1);
     const LineForm form(*lineDef);
@@ -323,9 +359,7 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
     std::size_t total = 0;
     for (std::size_t e = 1; e < entries.size(); ++e)
         total += entries[e].size();
-    std::vector<RegisterLine> rules;
     rules.reserve(total);
-    std::vector<Part> parts{{0, 0}};
     std::size_t unfit = entries.size();   // the first entry that does not fit; none
     const auto staged = std::make_unique<store::StagedRows>(QStringLiteral("further_lines"), stagedColumns(form));
     {
@@ -359,15 +393,17 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
     if (parts.empty())
         return stop(unfit);
     audit(side, QString(), QStringLiteral("START"));
-    const std::optional<QString> filingKind = checkHeader(side, titleno, monthno, QString(), true, prompter);
+    // The header's messages and a failed read stop the second entry first.
+    const Prompter secondEntry = headedPrompter(prompter, 2, firstInvoice(rules, parts.front()));
+    const std::optional<QString> filingKind = checkHeader(side, titleno, monthno, QString(), true, secondEntry);
     if (!filingKind)
         return stop(1);
     QString readError;
     const std::vector<LineFacts> facts = readFacts(side, rules, *staged, QString(), titleno, *filingKind, readError);
     if (!readError.isEmpty()) {
-        prompter(failedSave(readError));
+        secondEntry(failedFor(readError));
         audit(side, QString(), QStringLiteral("EXIT"));
-        return stop(1);
+        return fail(1, readError);
     }
 
     // Every entry's questions, in turn.
@@ -380,8 +416,8 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
         if (p > 0)
             audit(side, QString(), QStringLiteral("START"));
         const std::span<const RegisterLine> lines(rules.data() + parts[p].first, parts[p].count);
-        const WalkEnd walk =
-            walkLines(d, lines, std::span<const LineFacts>(facts.data() + parts[p].first, parts[p].count), context, prompter);
+        const WalkEnd walk = walkLines(d, lines, std::span<const LineFacts>(facts.data() + parts[p].first, parts[p].count), context,
+                                       prompter, [&](std::size_t place) { return entryHeading(p + 2, invoiceOf(lines[place])); });
         if (walk.kind != WalkEnd::Passed) {
             if (walk.kind == WalkEnd::Stopped)
                 audit(side, QString(), QStringLiteral("EXIT"));
@@ -413,9 +449,11 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
     QStringList saved;   // the numbers of the entries written, in their order
     for (std::size_t p = 0; p < parts.size() && tx.ok(); ++p) {
         const Part& part = parts[p];
-        QString refusal, stoppedAt, billno;
-        if (!retestError.isEmpty())
-            refusal = failedSave(retestError);
+        QString refusal, stoppedAt, billno, failure;
+        if (!retestError.isEmpty()) {
+            failure = retestError;
+            refusal = failedFor(failure);
+        }
         for (std::size_t i = part.first; i < part.first + part.count && refusal.isEmpty() && !context.passMark; ++i) {
             const RegisterLine& l = rules[i];
             if (!kept(l) || !keyedLine(d, l))
@@ -454,25 +492,30 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
                 if (!ok)
                     error = q.lastError();
             }
-            if (!ok)
-                refusal = failedSave(QStringLiteral("資料寫入失敗: %1").arg(error));
+            if (!ok) {
+                failure = error;
+                refusal = failedFor(failure);
+            }
         }
         if (!refusal.isEmpty()) {
-            prompter(refusal);
+            headedPrompter(prompter, p + 2, stoppedAt.isEmpty() ? firstInvoice(rules, part) : stoppedAt)(refusal);
             audit(side, billno, QStringLiteral("END"));
-            stop(p + 1, stoppedAt);
+            if (failure.isEmpty())
+                stop(p + 1, stoppedAt);
+            else
+                fail(p + 1, failure);
             break;
         }
         audit(side, billno, QStringLiteral("END"));
         saved << billno;
     }
-    if (out.stoppedPart == 0 && tx.ok() && tx.commit()) {
-        out.saved = saved;
+    if (out.stoppedPart != 0) {
+        tx.rollback();
         return out;
     }
-    tx.rollback();
-    if (out.stoppedPart == 0)
-        out.stoppedPart = 2;
+    if (!tx.ok() || !tx.commit())
+        return fail(1, tx.lastError());
+    out.saved = saved;
     return out;
 }
 

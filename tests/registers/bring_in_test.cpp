@@ -7,11 +7,13 @@
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
+#include "platform/store/transaction.h"
 #include "support/boxes.h"
 #include "support/child_process.h"
 #include "support/temp_site.h"
 
 #include <QCoreApplication>
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace tav;
@@ -309,7 +311,7 @@ TEST_F(LargePeriod, ANoInTheThirdEntrySavesNoneAndNamesTheInvoice)
     // AB00002100 is line 102 of the third entry (AB00001999 to AB00002500).
     exec(QStringLiteral("UPDATE outrecp SET idno = '' WHERE recpno = 'AB00002100'"));
     test::Boxes boxes;
-    boxes.expect(QStringLiteral("項次 [        102 ] 此項沒有統一編號嗎?"), 7)
+    boxes.expect(QStringLiteral("第 3 筆資料 發票 AB00002100: 項次 [        102 ] 此項沒有統一編號嗎?"), 7)
         .expect(QStringLiteral("帶入資料共 2500 項，分成 3 筆資料；第 3 筆資料的發票 AB00002100 未能存檔，第 2 到第 3 筆資料都沒有存檔，"
                                "第 1 筆資料在畫面上，尚未存檔"));
     const BringIn b = bringIn(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), april(), msgboxPrompter());
@@ -332,13 +334,130 @@ TEST_F(LargePeriod, AFailedWriteOfALaterEntrySavesNone)
     exec(QStringLiteral("INSERT INTO st.outp (tradeno, tradedate, recpno, ctmno, taxmark, amount, tax, tamount) VALUES "
                         "('S1', '2026-04-12', 'AB00001998', 'K9', 1, 1000, 50, 1050)"));
     test::Boxes boxes;
-    boxes.expect(QStringLiteral("銷項資料內[ T00001     ]已有此發票號碼[ AB00001998 ]"))
+    boxes.expect(QStringLiteral("第 3 筆資料 發票 AB00001998: 銷項資料內[ T00001     ]已有此發票號碼[ AB00001998 ]"))
         .expect(QStringLiteral("帶入資料共 2501 項，分成 3 筆資料；第 3 筆資料的發票 AB00001998 未能存檔"));
     const BringIn b = bringIn(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), april(), msgboxPrompter());
     EXPECT_TRUE(b.savedEntries.isEmpty());
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM trecp")).toInt(), 0);
     EXPECT_EQ(it->rowCount(), 999);
+}
+
+// A store that reaches its size limit while the further entries are written: the entry whose
+// write failed says so with its invoice and the cause, the closing message names the cause and
+// the first invoice left unsaved, and nothing of the entries written before it in the same
+// transaction is kept. The limit lifted, the same connection brings the period in whole.
+TEST_F(LargePeriod, AFullStoreAtAFurtherEntrysWriteSavesNoneAndSaysWhy)
+{
+    const auto pages = [] { return scalar(QStringLiteral("PRAGMA page_count")).toInt(); };
+    const int before = pages();
+    // The pages the further entries take, written in a transaction that is then undone.
+    int taken = 0;
+    {
+        store::Transaction probe({QStringLiteral("tax")});
+        ASSERT_TRUE(probe.ok());
+        test::Boxes boxes;
+        boxes.expect(QStringLiteral("帶入資料共 2500 項，已分成 3 筆資料，另 2 筆已存檔"));
+        bringIn(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), april(), msgboxPrompter());
+        taken = pages() - before;
+    }
+    ASSERT_EQ(pages(), before);
+    ASSERT_GT(taken, 2);
+    struct Case {
+        int room;   // pages the store may grow by
+        const char* refusal;
+        const char* closing;
+    };
+    const Case cases[] = {
+        {0, "第 2 筆資料 發票 AB00001000: 存檔不成功!請檢查及重新輸入!(磁碟或資料夾已滿)",
+         "帶入資料共 2500 項，分成 3 筆資料；第 2 筆資料未能存檔(發票 AB00001000 起未存檔: 磁碟或資料夾已滿)，"
+         "第 2 到第 3 筆資料都沒有存檔，第 1 筆資料在畫面上，尚未存檔"},
+        {taken - 1, "第 3 筆資料 發票 AB00001999: 存檔不成功!請檢查及重新輸入!(磁碟或資料夾已滿)",
+         "帶入資料共 2500 項，分成 3 筆資料；第 3 筆資料未能存檔(發票 AB00001000 起未存檔: 磁碟或資料夾已滿)，"
+         "第 2 到第 3 筆資料都沒有存檔，第 1 筆資料在畫面上，尚未存檔"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        exec(QStringLiteral("PRAGMA max_page_count = %1").arg(before + c.room));
+        test::Boxes boxes;
+        boxes.expect(QStringLiteral("已經有資料，會刪除目前的資料，確定否?"), 6)
+            .expect(QString::fromUtf8(c.refusal))
+            .expect(QString::fromUtf8(c.closing));
+        const BringIn b = bringIn(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), april(), msgboxPrompter());
+        EXPECT_TRUE(b.savedEntries.isEmpty());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toInt(), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM trecp")).toInt(), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT outpseqno FROM seqno")).toString().trimmed(), QString());
+        EXPECT_EQ(pages(), before);
+        EXPECT_EQ(it->rowCount(), 999);
+    }
+    exec(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+    test::Boxes boxes;
+    boxes.expect(QStringLiteral("已經有資料，會刪除目前的資料，確定否?"), 6).expect(QStringLiteral("帶入資料共 2500 項，已分成 3 筆資料，另 2 筆已存檔"));
+    EXPECT_EQ(bringIn(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), april(), msgboxPrompter()).savedEntries,
+              (QStringList{"T00001", "T00002"}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toInt(), 1501);
+}
+
+// One run of the program brings in a period of each side in turn, on one connection: the
+// second side's lines are staged with its own fields, and every further entry of both is
+// saved, in either order.
+TEST(TwoSidesInOneRun, EveryFurtherEntryOfEachSideIsSaved)
+{
+    struct Side {
+        Register side;
+        const char* header;
+        const char* items;
+        const char* lineTable;
+        const char* firstFurther;
+    };
+    const Side output{Register::Output, "trecp_v", "trecitem_v", "trecitem", "T00001"};
+    const Side input{Register::Input, "elsrecp_v", "elsritem_v", "elsritem", "P00001"};
+    for (const auto& order : {std::array{output, input}, std::array{input, output}}) {
+        SCOPED_TRACE(order.front().header);
+        test::TempSite site;
+        ASSERT_TRUE(site.openData());
+        test::setMark(31, QStringLiteral("0"));
+        test::setMark(306, QStringLiteral("0"));
+        test::setMark(307, QStringLiteral("T"));
+        test::setMark(308, QStringLiteral("0"));
+        test::setMark(309, QStringLiteral("P"));
+        core::Init(2);
+        exec(QStringLiteral("INSERT INTO ga.company (titleno, busitypeno) VALUES ('C1', '1')"));
+        exec(QStringLiteral("INSERT INTO rphitem (monthno, taxtype, recphead) VALUES ('11504', '3', 'AB')"));
+        exec(QStringLiteral("INSERT INTO recpseq (tradeno, titleno, brecpmoth, erecpmoth, rphead3, init3, final3) "
+                            "VALUES ('R1', 'C1', '11503', '11504', 'AB', '00000000', '99999999')"));
+        exec(QStringLiteral("INSERT INTO st.sup (supno, idno) VALUES ('P1', '12345676')"));
+        store::connection().exec(QStringLiteral("BEGIN"));
+        for (int i = 1; i <= 1100; ++i) {
+            const QString no = QStringLiteral("AB%1").arg(i, 8, 10, QLatin1Char('0'));
+            invoice(no, "2026-04-10", 1, 1, 0, 1, 1000, 50, 1050);
+            exec(QStringLiteral("INSERT INTO inprecp (recpno, recpdate, recptype, taxmark, titleno, idno, supno, amount, tax) "
+                                "VALUES (?, '2026-04-10', 1, 1, 'C1', '12345676', 'P1', 1000, 50)"),
+                 {no});
+        }
+        store::connection().exec(QStringLiteral("COMMIT"));
+        const BringInRange april{QStringLiteral("C1"), QDate(2026, 4, 1), QDate(2026, 4, 30), false, false};
+        for (const Side& side : order) {
+            SCOPED_TRACE(side.header);
+            store::DataSession session;
+            store::Cursor* h = session.openView(QString::fromLatin1(side.header));
+            ASSERT_TRUE(h && session.openView(QString::fromLatin1(side.items)) && h->append());
+            h->replace(QStringLiteral("titleno"), QStringLiteral("C1"));
+            h->replace(QStringLiteral("monthno"), QStringLiteral("11504"));
+            h->replace(QStringLiteral("datadate"), QDate(2026, 4, 30));
+            session.requery(QString::fromLatin1(side.items));
+            test::Boxes boxes;
+            boxes.expect(QStringLiteral("帶入資料共 1100 項，已分成 2 筆資料，另 1 筆已存檔"));
+            EXPECT_EQ(bringIn(side.side, session, QString::fromLatin1(side.header), QString::fromLatin1(side.items), april, msgboxPrompter())
+                          .savedEntries,
+                      QStringList{QString::fromLatin1(side.firstFurther)});
+            EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(DISTINCT billno) || ':' || count(*) || ':' || min(recpno) FROM %1")
+                                 .arg(QString::fromLatin1(side.lineTable)))
+                          .toString(),
+                      QString::fromLatin1(side.firstFurther) + QStringLiteral(":101:AB00001000"));
+        }
+    }
 }
 
 // Child: args site root, invoice number. Saves an output entry holding the number, as another
@@ -385,7 +504,7 @@ TEST_F(LargePeriod, AnInvoiceSavedElsewhereWhileTheQuestionsAreAskedStopsTheWrit
     exec(QStringLiteral("UPDATE recpseq SET final3 = '00002499'"));
     QString childSaid;
     const auto prompter = [&](const QString& text) {
-        if (!text.contains(QStringLiteral("項次 [ 502 ] 沒有此發票的資料(發票購買設定內)")))
+        if (!text.contains(QStringLiteral("第 3 筆資料 發票 AB00002500: 項次 [ 502 ] 沒有此發票的資料(發票購買設定內)")))
             return msgboxPrompter()(text);
         test::ChildProcess other("BringInChild.SaveHoldingInvoice", {site.root(), "AB00002200"});
         EXPECT_TRUE(other.start());
@@ -394,7 +513,7 @@ TEST_F(LargePeriod, AnInvoiceSavedElsewhereWhileTheQuestionsAreAskedStopsTheWrit
         return 6;
     };
     test::Boxes boxes;
-    boxes.expect(QStringLiteral("銷項資料內[ T00001     ]已有此發票號碼[ AB00002200 ]"))
+    boxes.expect(QStringLiteral("第 3 筆資料 發票 AB00002200: 銷項資料內[ T00001     ]已有此發票號碼[ AB00002200 ]"))
         .expect(QStringLiteral("帶入資料共 2500 項，分成 3 筆資料；第 3 筆資料的發票 AB00002200 未能存檔，第 2 到第 3 筆資料都沒有存檔，"
                                "第 1 筆資料在畫面上，尚未存檔"));
     const BringIn b = bringIn(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), april(), prompter);
