@@ -5,6 +5,7 @@
 #include "core/init.h"
 #include "core/param_catalogue.h"
 #include "platform/store/database.h"
+#include "platform/store/failure_cause.h"
 #include "platform/store/staged_rows.h"
 #include "registers/bought_ranges.h"
 #include "registers/cell_rules.h"
@@ -150,7 +151,7 @@ QString notBoughtQuestion(const RegisterLine& l)
     return QStringLiteral("Y項次 [ %1 ] 沒有此發票的資料(發票購買設定內)，是否要繼續?").arg(lineNoText(l.line_no));
 }
 
-QString failedSave(const QString& why) { return QStringLiteral("S存檔不成功!請檢查及重新輸入!(") + why + QLatin1Char(')'); }
+QString failedSave(const QString& error) { return QStringLiteral("S存檔不成功!請檢查及重新輸入!(") + store::failureCause(error) + QLatin1Char(')'); }
 
 QString duplicateMessage(const SideDef& d, const QString& holder, const RegisterLine& l)
 {

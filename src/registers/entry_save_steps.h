@@ -73,7 +73,8 @@ QString holderTest(const SideDef& d, const QStringList& v);
 QString sameInvoiceMessage(const RegisterLine& l, const RegisterLine& other);
 QString notBoughtQuestion(const RegisterLine& l);
 
-QString failedSave(const QString& why);
+// "S存檔不成功!請檢查及重新輸入!" with the cause of a failed read or write in the system's words.
+QString failedSave(const QString& error);
 QString duplicateMessage(const SideDef& d, const QString& holder, const RegisterLine& l);
 
 // The input register's audit row of a save.

@@ -319,9 +319,6 @@ Prompter headedPrompter(const Prompter& prompter, std::size_t number, const QStr
     return [&prompter, heading = entryHeading(number, invoice)](const QString& text) { return prompter(headed(text, heading)); };
 }
 
-// The refusal of a read or write that failed, its cause in the system's words.
-QString failedFor(const QString& error) { return failedSave(store::failureCause(error)); }
-
 }  // namespace
 
 FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, const QString& headerView, const QString& itemView,
@@ -401,7 +398,7 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
     QString readError;
     const std::vector<LineFacts> facts = readFacts(side, rules, *staged, QString(), titleno, *filingKind, readError);
     if (!readError.isEmpty()) {
-        secondEntry(failedFor(readError));
+        secondEntry(failedSave(readError));
         audit(side, QString(), QStringLiteral("EXIT"));
         return fail(1, readError);
     }
@@ -452,7 +449,7 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
         QString refusal, stoppedAt, billno, failure;
         if (!retestError.isEmpty()) {
             failure = retestError;
-            refusal = failedFor(failure);
+            refusal = failedSave(failure);
         }
         for (std::size_t i = part.first; i < part.first + part.count && refusal.isEmpty() && !context.passMark; ++i) {
             const RegisterLine& l = rules[i];
@@ -494,7 +491,7 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
             }
             if (!ok) {
                 failure = error;
-                refusal = failedFor(failure);
+                refusal = failedSave(failure);
             }
         }
         if (!refusal.isEmpty()) {
