@@ -8,11 +8,10 @@
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
-#include "platform/store/locks.h"
 #include "platform/ui/msgbox.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QElapsedTimer>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -183,25 +182,16 @@ bool salesSaveChecks(store::DataSession& session, bool isNew)
 dbf::AppendOutcome appendInvoiceNumberRow(const QString& path, const QString& number, const QDate& today, const QString& user,
                                           QString* why)
 {
-    const QFileInfo info(path);
-    store::LockHandle lock = store::locks().openTable(info.absolutePath(), info.completeBaseName().toLower(), store::LockUse::Shared);
-    const auto fail = [why](const QString& e) {
-        if (why)
-            *why = e;
-        return dbf::AppendOutcome::Failed;
-    };
-    if (!lock.isOpen())
-        return fail(store::locks().lastError());
-    if (!lock.lockFile([](int refused) { return refused < 200; }))
-        return fail(lock.lastError().isEmpty() ? QStringLiteral("發票號碼檔使用中") : lock.lastError());
-    const dbf::AppendOutcome out = dbf::appendRecord(path,
-                                                     {{QStringLiteral("recpno"), number},
-                                                      {QStringLiteral("tradeno"), QStringLiteral("發票管理")},
-                                                      {QStringLiteral("datadate"), today},
-                                                      {QStringLiteral("dbuser"), user}},
-                                                     why);
-    lock.unlockAll();
-    return out;
+    // The file's own record locks are waited for a while, never for ever.
+    constexpr qint64 kBusyMs = 10000;
+    QElapsedTimer waited;
+    waited.start();
+    return dbf::appendRecord(path,
+                             {{QStringLiteral("recpno"), number},
+                              {QStringLiteral("tradeno"), QStringLiteral("發票管理")},
+                              {QStringLiteral("datadate"), today},
+                              {QStringLiteral("dbuser"), user}},
+                             why, [&waited](int) { return waited.elapsed() < kBusyMs; });
 }
 
 namespace {

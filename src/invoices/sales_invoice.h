@@ -72,9 +72,10 @@ bool takeSalesInvoiceNumber(store::DataSession& session, QString& number);
 SaveOutcome saveSalesInvoice(store::DataSession& session, bool isNew, DocumentSave& save);
 
 // Appends the number's row to the invoice-number file at `path` (`recpno`, `tradeno`
-// "發票管理", `datadate` `today`, `dbuser` `user`) under the file's lock, in place: the
-// linked product's header, fields and index flag stay its own. A file with a structural
-// index is not written; any other failure (why) leaves the file as it was.
+// "發票管理", `datadate` `today`, `dbuser` `user`) in place, under the file's own record
+// locks (waited for a few seconds): the linked product's header, fields and index flag stay
+// its own, and no file of this system is left in its folder. A file with a structural index
+// is not written; any other failure (why) leaves the file as it was.
 dbf::AppendOutcome appendInvoiceNumberRow(const QString& path, const QString& number, const QDate& today, const QString& user,
                                           QString* why = nullptr);
 

@@ -205,8 +205,8 @@ TEST_F(OldInstallation, ADamagedTableFileIsRefusedWithItsFaultAndNothingChanges)
         std::function<void(QByteArray&, int headerLength, int recordLength)> damage;
         const char* said;
     } cases[] = {
-        {"header counts two of three records",
-         [](QByteArray& b, int, int) { b.replace(4, 4, dbf::toLittleEndian(2, 4)); }, "表頭記錄數 2, 檔案另有 1 筆"},
+        {"header counts four of three records",
+         [](QByteArray& b, int, int) { b.replace(4, 4, dbf::toLittleEndian(4, 4)); }, "記錄數目錯誤,請先修復"},
         {"a pay day that is no number",
          [](QByteArray& b, int h, int r) { b.replace(h + 2 * r + 1 + 10 + 50 + 5, 10, "   1O     "); },
          "第 3 筆 欄位 PAYDAY"},

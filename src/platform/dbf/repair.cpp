@@ -1,13 +1,10 @@
 #include "platform/dbf/repair.h"
 
 #include "platform/dbf/byte_order.h"
+#include "platform/dbf/file_access.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tav::dbf {
 
@@ -15,50 +12,9 @@ namespace {
 
 constexpr unsigned char kAcceptedTypes[] = {0x02, 0x03, 0x30, 0x31, 0x32, 0x43, 0x63, 0x83, 0x8B, 0xCB, 0xF5, 0xFB};
 
-bool readAt(int fd, qint64 offset, QByteArray& out, int length)
-{
-    out.resize(length);
-    const ssize_t n = ::pread(fd, out.data(), length, offset);
-    if (n < 0)
-        return false;
-    out.resize(n);
-    return true;
-}
-
-bool writeAt(int fd, qint64 offset, const QByteArray& bytes)
-{
-    return ::pwrite(fd, bytes.constData(), bytes.size(), offset) == bytes.size() && ::fsync(fd) == 0;
-}
-
-qint64 fileSize(int fd)
-{
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 ? st.st_size : -1;
-}
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 }  // namespace
 
-int openForRepair(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
-    return fd >= 0 ? fd : -errno;
-}
+int openForRepair(const QString& path) { return openReadWrite(path); }
 
 TableHeader parseHeader(const QByteArray& first32)
 {

@@ -175,8 +175,7 @@ bool readTable(const QString& path, TableData& out, QString* error)
     Layout layout;
     if (!readLayout(bytes, bytes.size(), path, layout, error))
         return false;
-    const qint64 end = recordsEnd(layout);
-    if (!countFits(layout, bytes.size(), end < bytes.size() ? bytes.at(end) : '\x1a', path, error))
+    if (!countFits(layout, bytes.size(), path, error))
         return false;
     out.fields = layout.fields;
     const qint64 count = layout.count;

@@ -28,11 +28,12 @@ struct TableData {
     QList<Record> records;
 };
 
-// Reads a table file and its memo file. A header that claims more or fewer records than
-// the file holds, a memo pointer outside the memo file or a field list that does not add up
-// to the record length is refused with the reason (the file may be repaired first); so is a
-// number or date that does not read, naming its record and field. A blank number is 0, a
-// blank date the empty date.
+// Reads a table file and its memo file: the records that the header counts, whatever lies
+// after them (the end-of-file mark, a record cut off or not yet counted by its writer). A
+// header that claims more records than the file holds, a memo pointer outside the memo file
+// or a field list that does not add up to the record length is refused with the reason (the
+// file may be repaired first); so is a number or date that does not read, naming its record
+// and field. A blank number is 0, a blank date the empty date.
 bool readTable(const QString& path, TableData& out, QString* error = nullptr);
 
 // Writes a Visual FoxPro table (type 0x30, code page mark of 950) and, when a field is of

@@ -44,7 +44,7 @@ bool readLayout(const QByteArray& bytes, qint64 fileSize, const QString& path, L
         out.hasMemo = out.hasMemo || fd.type == 'M';
         out.offsets << offset;
         out.entries << at;
-        out.flags << static_cast<unsigned char>(bytes.at(at + 18));
+        out.flags << (isVisualFoxPro(out.type) ? static_cast<unsigned char>(bytes.at(at + 18)) : 0);
         offset += fd.width;
         out.fields << fd;
     }
@@ -55,20 +55,12 @@ bool readLayout(const QByteArray& bytes, qint64 fileSize, const QString& path, L
     return true;
 }
 
-bool countFits(const Layout& l, qint64 fileSize, char atEnd, const QString& path, QString* error)
+bool countFits(const Layout& l, qint64 fileSize, const QString& path, QString* error)
 {
-    const QString wrongCount = QStringLiteral("表格檔案記錄數目錯誤,請先修復: ") + path;
-    const qint64 end = recordsEnd(l);
-    if (end > fileSize) {
-        setError(error, wrongCount);
-        return false;
-    }
-    const qint64 more = end >= fileSize || atEnd == '\x1a' ? 0 : (fileSize - end) / l.recordLength;
-    if (more > 0) {
-        setError(error, wrongCount + QStringLiteral(" (表頭記錄數 %1, 檔案另有 %2 筆)").arg(l.count).arg(more));
-        return false;
-    }
-    return true;
+    if (recordsEnd(l) <= fileSize)
+        return true;
+    setError(error, QStringLiteral("表格檔案記錄數目錯誤,請先修復: ") + path);
+    return false;
 }
 
 }  // namespace tav::dbf

@@ -17,7 +17,8 @@ struct Layout {
     int recordLength = 0;
     QList<Field> fields;
     QList<int> offsets;            // of each field in the record (the deletion mark is 0)
-    QList<unsigned char> flags;    // Visual FoxPro's field flags (byte 18 of the field entry)
+    QList<unsigned char> flags;    // Visual FoxPro's field flags (byte 18 of the field entry); 0 in
+                                   // the other types, where that byte means nothing
     QList<int> entries;            // where each field's entry begins in the header
     bool hasMemo = false;
 };
@@ -30,10 +31,9 @@ bool isVisualFoxPro(unsigned char type);
 // header. Refuses (with the reason, naming `path`) a header whose lengths or fields do not add up.
 bool readLayout(const QByteArray& bytes, qint64 fileSize, const QString& path, Layout& out, QString* error);
 
-// Whether the counted records fill the file: none missing, and none beyond the count apart
-// from the end-of-file mark and what follows it. `atEnd` is the byte after the counted records
-// (ignored when the file ends there).
-bool countFits(const Layout& layout, qint64 fileSize, char atEnd, const QString& path, QString* error);
+// Whether the file holds every counted record. The count is the file's truth: what lies after
+// the counted records (the end-of-file mark, a record cut off or not yet counted) is no record.
+bool countFits(const Layout& layout, qint64 fileSize, const QString& path, QString* error);
 
 // The byte after the counted records.
 inline qint64 recordsEnd(const Layout& l) { return l.headerLength + l.count * l.recordLength; }

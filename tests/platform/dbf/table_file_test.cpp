@@ -235,25 +235,42 @@ TEST(TableFile, MemoPointerFarBeyondTheFileIsRefused)
     EXPECT_FALSE(readTable(path, out, &error));
 }
 
-TEST(TableFile, HeaderCountingFewerRecordsThanTheFileHoldsIsRefused)
+TEST(TableFile, TheHeadersCountIsTheFilesTruth)
 {
     QTemporaryDir dir;
     const QList<QByteArray> records = {" AB             ", " CD             ", " EF             "};
-    const QString path = writeDbase3(dir, 2, records);
-    TableData out;
-    QString error;
-    EXPECT_FALSE(readTable(path, out, &error));
-    EXPECT_TRUE(error.contains(S("記錄數目錯誤"))) << error.toStdString();
-    EXPECT_TRUE(error.contains(S("表頭記錄數 2, 檔案另有 1 筆"))) << error.toStdString();
-    EXPECT_TRUE(out.records.isEmpty());
-
-    // The end-of-file mark and anything after it are no records.
-    writeFile(path, readFile(path) + QByteArray(40, ' '));
-    QByteArray counted = readFile(path);
-    counted.replace(4, 4, toLittleEndian(3, 4));
-    writeFile(path, counted);
-    ASSERT_TRUE(readTable(path, out, &error)) << error.toStdString();
-    EXPECT_EQ(out.records.size(), 3);
+    const struct {
+        const char* what;
+        quint32 count;
+        int cut;              // bytes taken off the file's end
+        QByteArray appended;  // bytes put after the end-of-file mark
+        QStringList codes;    // read; empty: refused
+    } cases[] = {
+        {"a record written and not yet counted", 2, 0, {}, {S("AB"), S("CD")}},
+        {"a record cut off", 2, 1 + 9, {}, {S("AB"), S("CD")}},
+        {"bytes after the end-of-file mark", 3, 0, QByteArray(40, ' '), {S("AB"), S("CD"), S("EF")}},
+        {"fewer records than counted", 4, 0, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = writeDbase3(dir, c.count, records);
+        const QByteArray whole = readFile(path);
+        writeFile(path, whole.left(whole.size() - c.cut) + c.appended);
+        TableData out;
+        QString error;
+        if (c.codes.isEmpty()) {
+            EXPECT_FALSE(readTable(path, out, &error));
+            EXPECT_TRUE(error.contains(S("記錄數目錯誤,請先修復"))) << error.toStdString();
+            EXPECT_TRUE(out.records.isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(readTable(path, out, &error)) << error.toStdString();
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        QStringList codes;
+        for (const Record& r : out.records)
+            codes << r.values[0].toString();
+        EXPECT_EQ(codes, c.codes);
+    }
 }
 
 TEST(TableFile, NumbersAndDatesThatDoNotReadAreRefusedByRecordAndField)
