@@ -4,6 +4,7 @@
 
 #include "invoices/windows/outrecp.h"
 
+#include "../full_disk.h"
 #include "../sales_site.h"
 #include "core/audit_log.h"
 #include "core/globals.h"
@@ -104,7 +105,7 @@ QStringList auditRows(const QString& number)
 }
 
 // The window on a sales site, its number window answering range R1 with the number `typed`
-// (empty: automatic numbering), parameter 104 on and the audit log made.
+// (empty: automatic numbering), parameter 104 on.
 std::unique_ptr<Outrecp> openWindow(const QString& typed = QString())
 {
     test::setMark(104, S("1"));
@@ -119,26 +120,25 @@ std::unique_ptr<Outrecp> openWindow(const QString& typed = QString())
     return w;
 }
 
-// New, then `goodsLines` typed goods lines of goods `goodno` named `name`, and one printed
-// line, as the clerk leaves them on screen.
-void newInvoice(Outrecp& w, const QString& goodno, int goodsLines = 1, const QString& name = S("螺絲"))
+// New, then one typed goods line of goods `goodno` (or, with `longLines`, that many goods
+// lines of a long name and no code) and one printed line, as the clerk leaves them on screen.
+void newInvoice(Outrecp& w, const QString& goodno, int longLines = 0)
 {
     w.toolbar()->click(framework::cmdmenu::New);
     ASSERT_EQ(w.pcondflag, framework::COND_NEW);
     store::Cursor* goods = w.session().cursor(S("outritem_v"));
-    for (int i = 1; i <= goodsLines; ++i) {
+    if (longLines > 0) {
+        test::appendLongLines(*goods, longLines);
+    } else {
         ASSERT_TRUE(goods->appendRow({}));
-        goods->replace(S("line_no"), i);
+        goods->replace(S("line_no"), 1);
         goods->replace(S("goodno"), goodno);
-        goods->replace(S("goodname"), name);
-        goods->replace(S("tradeqty"), 1);
-        goods->replace(S("saleprice"), 10);
-        goods->replace(S("amount"), 10);
+        goods->replace(S("goodname"), S("螺絲"));
     }
     store::Cursor* printed = w.session().cursor(S("outritem2_v"));
     ASSERT_TRUE(printed->appendRow({}));
     printed->replace(S("line_no"), 1);
-    printed->replace(S("goodname"), name);
+    printed->replace(S("goodname"), S("螺絲"));
     w.grid(0)->model()->reload();
     w.grid(1)->model()->reload();
     w.refreshForm();
@@ -264,10 +264,9 @@ TEST_F(OutrecpSave, TwoClerksTypingOneNumberTheLaterIsToldItIsIssuedAndKeepsWhat
 TEST_F(OutrecpSave, AFullDiskNamesItsCauseAndTheTakenNumberAndStoresNothingOfTheInvoice)
 {
     w = openWindow();
-    newInvoice(*w, S("A01"), 120, S("不鏽鋼六角螺絲附彈簧墊圈與平墊圈組合包"));
+    newInvoice(*w, S("A01"), 120);
     ASSERT_EQ(head("recpno").toString(), S("AB00000100"));
-    const int pages = sqlValue(S("PRAGMA main.page_count")).toInt();
-    sqlExec(S("PRAGMA main.max_page_count = %1").arg(pages + 1));
+    test::limitTaxDatabase();
     {
         test::Boxes boxes;
         boxes.expect(S("存檔不成功,請重存!(磁碟或資料夾已滿,發票未存檔,已取的號碼 AB00000100 不再使用)"));
@@ -284,8 +283,8 @@ TEST_F(OutrecpSave, AFullDiskNamesItsCauseAndTheTakenNumberAndStoresNothingOfThe
     EXPECT_TRUE(audited.last().startsWith(S("REVERT/"))) << audited.join(S(" | ")).toStdString();
 
     // Room again: the next invoice takes the number after the one the failed save used.
-    sqlExec(S("PRAGMA main.max_page_count = 1073741823"));
-    newInvoice(*w, S("A01"), 120, S("不鏽鋼六角螺絲附彈簧墊圈與平墊圈組合包"));
+    test::liftTaxLimit();
+    newInvoice(*w, S("A01"), 120);
     test::Boxes boxes;
     boxes.expect(S("存檔完成,是否繼續"), ui::IDNO);
     w->toolbar()->click(framework::cmdmenu::Save);
