@@ -43,6 +43,7 @@ struct DocumentDecl {
     QString dateField;      // its date field ("recpdate"), also on every line
     std::vector<LineDecl> lines;
     StockLinkDecl stock;
+    QString name = QStringLiteral("發票");   // what the document is called in the save's messages
 };
 
 }  // namespace tav::invoices

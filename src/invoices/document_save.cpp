@@ -3,6 +3,7 @@
 #include "invoices/document_write.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
+#include "platform/store/failure_cause.h"
 #include "platform/ui/msgbox.h"
 
 #include <QSet>
@@ -68,6 +69,17 @@ void revertDocument(store::DataSession& session, const DocumentDecl& doc)
 
 }  // namespace
 
+QString saveFailedMessage(const DocumentDecl& doc, const QString& error, const QString& taken)
+{
+    const QString message = store::withCause(kSaveFailed, error);
+    if (store::failureKindOf(error) != store::FailureKind::DiskFull)
+        return message;
+    QString more = QLatin1Char(',') + doc.name + QStringLiteral("未存檔");
+    if (!taken.isEmpty())
+        more += QStringLiteral(",已取的號碼 ") + taken + QStringLiteral(" 不再使用");
+    return message.chopped(1) + more + QLatin1Char(')');
+}
+
 bool stampLines(store::DataSession& session, const DocumentDecl& doc, const QString& number, const QDate& date,
                 QString* why)
 {
@@ -101,7 +113,9 @@ SaveOutcome DocumentSave::run(store::DataSession& session, bool isNew, const Sav
     if (hooks.checks && !hooks.checks())
         return out;
     QString number = header->value(m_doc.numberField).toString().trimmed();
-    if (isNew && hooks.takeNumber) {
+    // A number taken for this document stays used whatever becomes of the save.
+    const bool taken = isNew && hooks.takeNumber;
+    if (taken) {
         if (!m_kept.isEmpty()) {
             number = m_kept;
         } else if (!hooks.takeNumber(number)) {
@@ -116,7 +130,7 @@ SaveOutcome DocumentSave::run(store::DataSession& session, bool isNew, const Sav
         out.end = SaveEnd::Failed;
         out.message = why.isEmpty() ? header->lastError() : why;
         revertDocument(session, m_doc);
-        ui::msgbox(kSaveFailed);
+        ui::msgbox(saveFailedMessage(m_doc, out.message, taken ? number : QString()));
         return out;
     }
     const WriteResult w = writeDocument(session, m_doc, number, hooks.voided ? DocumentWrite::SaveVoid : DocumentWrite::Save,
@@ -131,7 +145,7 @@ SaveOutcome DocumentSave::run(store::DataSession& session, bool isNew, const Sav
         out.end = SaveEnd::Failed;
         out.message = w.message;
         revertDocument(session, m_doc);
-        ui::msgbox(kSaveFailed);
+        ui::msgbox(saveFailedMessage(m_doc, out.message, taken ? number : QString()));
         m_kept.clear();
         return out;
     }

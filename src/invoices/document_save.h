@@ -55,7 +55,7 @@ public:
     explicit DocumentSave(DocumentDecl doc) : m_doc(std::move(doc)) {}
     const DocumentDecl& doc() const { return m_doc; }
 
-    // Shows the refusal, or "S存檔不成功,請重存!" on a failure. A new document's number
+    // Shows the refusal, or saveFailedMessage() on a failure. A new document's number
     // taken by a save that was then refused is kept and used by the next save of the same
     // document instead of taking another.
     SaveOutcome run(store::DataSession& session, bool isNew, const SaveHooks& hooks);
@@ -77,7 +77,13 @@ private:
 bool stampLines(store::DataSession& session, const DocumentDecl& doc, const QString& number, const QDate& date,
                 QString* why);
 
-// The failure message of a save or delete whose transaction failed.
+// The failure message of a save or delete whose transaction failed; shown with its cause.
 inline const QString kSaveFailed = QStringLiteral("S存檔不成功,請重存!");
+
+// kSaveFailed with the cause of `error` in brackets; for a full disk the bracket also says
+// that the document was not saved and, when the save took the number `taken` (empty: none
+// taken), that it stays used: "S存檔不成功,請重存!(磁碟或資料夾已滿,發票未存檔,已取的號碼
+// AB12345678 不再使用)".
+QString saveFailedMessage(const DocumentDecl& doc, const QString& error, const QString& taken);
 
 }  // namespace tav::invoices

@@ -124,6 +124,11 @@ QString previewInvoiceNumber(const InvoiceTrack& t)
     return QString();
 }
 
+QString issuedNumberText(const QString& number)
+{
+    return QStringLiteral("W此[ ") + number + QStringLiteral(" ]發票的資料，已存在，請查明");
+}
+
 bool typedNumbering()
 {
     return !core::markIs(core::param::mark350_manualno, "0") && !core::markIs(core::param::mark350_manualno, " ");
@@ -167,7 +172,7 @@ bool salesSaveChecks(store::DataSession& session, bool isNew)
         return true;
     if (typedNumbering()) {
         if (issued(number))
-            return refuse(number, QStringLiteral("W此[ ") + number + QStringLiteral(" ]發票的資料，已存在，請查明"));
+            return refuse(number, issuedNumberText(number));
         return true;
     }
     const InvoiceTrack t = invoiceTrack(h->value(QStringLiteral("tradeno")).toString(), h->value(QStringLiteral("recptype")).toInt());
@@ -261,8 +266,13 @@ SaveOutcome saveSalesInvoice(store::DataSession& session, bool isNew, DocumentSa
 {
     SaveHooks hooks;
     hooks.checks = [&] { return salesSaveChecks(session, isNew); };
-    if (!typedNumbering())
+    if (!typedNumbering()) {
         hooks.takeNumber = [&](QString& number) { return takeSalesInvoiceNumber(session, number); };
+    } else if (isNew) {
+        // Another workstation may have saved the same typed number since the checks read it:
+        // tested again where no one else can write it, the typed invoice stays on screen.
+        hooks.refuseInside = [](const QString& number) { return issued(number) ? issuedNumberText(number) : QString(); };
+    }
     store::Cursor* h = session.cursor(kHeader);
     hooks.voided = h && h->value(QStringLiteral("outmark")).toInt() == 1;
     const SaveOutcome o = save.run(session, isNew, hooks);

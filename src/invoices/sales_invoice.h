@@ -52,6 +52,10 @@ QString previewInvoiceNumber(const InvoiceTrack& track);
 // Whether parameter 350 asks for typed numbers (not "0" and not blank).
 bool typedNumbering();
 
+// The refusal of a typed number that an issued invoice already has:
+// "W此[ " + number + " ]發票的資料，已存在，請查明".
+QString issuedNumberText(const QString& number);
+
 // The checks of the save before its number, in order, on the window's buffers; each
 // refusal is shown and audited (status "ABORT") and false returned. `isNew` in COND_NEW.
 // Printed lines with line number 0 or a blank name are removed on the way (they stay
@@ -69,6 +73,9 @@ bool takeSalesInvoiceNumber(store::DataSession& session, QString& number);
 // The whole save of the invoice of the header's current row: the checks, the number (typed
 // numbering keeps the typed one and touches no range), the one transaction in which a void
 // invoice releases its stock lines, and the audit row of its end ("COMMIT" or "REVERT").
+// A typed number of a new invoice is tested again inside the transaction: one that another
+// workstation saved meanwhile refuses the save (Refused, audited "ABORT") with the buffers
+// kept.
 SaveOutcome saveSalesInvoice(store::DataSession& session, bool isNew, DocumentSave& save);
 
 // Appends the number's row to the invoice-number file at `path` (`recpno`, `tradeno`

@@ -7,6 +7,7 @@
 #include "invoices/document_write.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
+#include "platform/store/failure_cause.h"
 #include "platform/ui/msgbox.h"
 
 namespace tav::invoices {
@@ -116,7 +117,7 @@ DeleteOutcome deleteDocument(framework::RecordWindow& w, const DocumentDecl& doc
         const WriteResult r = writeDocument(session, doc, number, DocumentWrite::Delete);
         if (!r.ok) {
             revertAll(session, doc);
-            ui::msgbox(kSaveFailed);
+            ui::msgbox(store::withCause(kSaveFailed, r.message));
             toLastDocument(w, doc);
             out.status = QStringLiteral("REVERT");
         } else {

@@ -52,9 +52,9 @@ struct DeleteOutcome {
 // "Y確定刪除本筆資料"; one transaction deletes the header row and its lines and releases
 // their stock lines. Committed: the window moves to the document that followed (re-read
 // by its number; the last one when it is gone), or to the new last document with next and
-// last off when none followed. Failed: the buffers reverted, "S存檔不成功,請重存!", the last
-// document. Both end with the lines re-read, the header selected and the idle button set;
-// the edit state stays COND_IDLE.
+// last off when none followed. Failed: the buffers reverted, "S存檔不成功,請重存!" with the
+// failure's cause, the last document. Both end with the lines re-read, the header selected
+// and the idle button set; the edit state stays COND_IDLE.
 DeleteOutcome deleteDocument(framework::RecordWindow& window, const DocumentDecl& doc,
                              const std::function<bool()>& checks = {});
 

@@ -317,7 +317,7 @@ void Outrecp::newInvoice()
             return;
         }
         if (store::connection().scalar(QStringLiteral("SELECT 1 FROM outrecp WHERE recpno = ? LIMIT 1"), {typed}).isValid()) {
-            ui::msgbox(QStringLiteral("W此[ ") + typed + QStringLiteral(" ]發票的資料，已存在，請查明"));
+            ui::msgbox(issuedNumberText(typed));
             audit(button, QString(), QStringLiteral("新增發票已存在資料"));
             return;
         }

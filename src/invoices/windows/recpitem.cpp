@@ -13,6 +13,7 @@
 #include "invoices/range_rules.h"
 #include "invoices/windows/range_search.h"
 #include "platform/store/cursor.h"
+#include "platform/store/failure_cause.h"
 #include "platform/store/transaction.h"
 #include "platform/ui/msgbox.h"
 
@@ -162,16 +163,24 @@ void Recpitem::deleteSubRanges()
     if (!rows)
         return;
     bool ok = false;
+    QString why;
     {
         store::Transaction t({QStringLiteral("tax")});
         ok = t.ok();
+        why = t.lastError();
         for (bool more = rows->goTop(); ok && more && !rows->eof(); more = rows->goTop())
             ok = rows->remove();
-        ok = ok && rows->update(true) && t.commit();
+        ok = ok && rows->update(true);
+        if (!ok && why.isEmpty())
+            why = rows->lastError();
+        if (ok && !t.commit()) {
+            ok = false;
+            why = t.lastError();
+        }
     }
     if (!ok) {
         rows->revert();
-        ui::msgbox(QStringLiteral("S存檔不成功,請重存!"));
+        ui::msgbox(store::withCause(QStringLiteral("S存檔不成功,請重存!"), why));
         navigator()->last();
     }
     settings().requeryItems(session(), true);

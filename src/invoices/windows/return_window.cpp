@@ -141,6 +141,7 @@ ReturnSideDecl make(const SideText& t, ReturnSide side)
         .lines = {{.view = QLatin1String(t.lines)}},
         .stock = {.table = QLatin1String(t.stock), .lineView = QLatin1String(t.lines),
                   .storedLines = QLatin1String(t.storedLines), .lineValue = true, .refuseTaken = true},
+        .name = QStringLiteral("折讓單"),
     };
     return d;
 }

@@ -145,7 +145,7 @@ TEST_F(DocumentActionsTest, FailedDeleteLeavesTheInvoiceItsLinesAndItsStockLines
     sqlExec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE DELETE ON main.outritem BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     goTo(QStringLiteral("AB00000101"));
     boxes.expect(QStringLiteral("確定刪除本筆資料"), ui::IDYES);
-    boxes.expect(kSaveFailed.mid(1));
+    boxes.expect(kSaveFailed.mid(1) + QStringLiteral("(資料寫入失敗: refused)"));   // with what the store met
     EXPECT_EQ(deleteDocument(*w, kDoc).status, QStringLiteral("REVERT"));
     sqlExec(QStringLiteral("DROP TRIGGER temp.refuse"));
     EXPECT_EQ(sqlValue(QStringLiteral("SELECT count(*) FROM outrecp")).toInt(), 3);

@@ -4,6 +4,7 @@
 
 #include "invoices/windows/inprecp.h"
 
+#include "../full_disk.h"
 #include "invoice_window_site.h"
 #include "core/settings_file.h"
 #include "core/globals.h"
@@ -338,6 +339,25 @@ TEST_F(InprecpWindow, AReceiptLineTakenMeanwhileRefusesTheSave)
     EXPECT_EQ(scalar(S("SELECT count(*) FROM inprecp")), S("0"));
     EXPECT_EQ(scalar(S("SELECT count(*) FROM inpritem")), S("0"));
     EXPECT_EQ(scalar(S("SELECT count(*) FROM st.ipitem WHERE recpno = 'AA00000004'")), S("0"));
+}
+
+// A full disk: the clerk is told the cause and that the invoice was not saved; its number is
+// the supplier's, typed, so none is said to be used up.
+TEST_F(InprecpWindow, AFullDiskSaysTheCauseAndThatTheInvoiceWasNotSaved)
+{
+    Inprecp w;
+    test::Boxes boxes;
+    w.toolbar()->click(cmdmenu::New);
+    fillHeader(w, "AA00000006");
+    test::appendLongLines(linesOf(w), 150);
+    test::limitTaxDatabase();
+    boxes.expect(S("存檔不成功,請重存!(磁碟或資料夾已滿,發票未存檔)"));
+    w.toolbar()->click(cmdmenu::Save);
+    test::liftTaxLimit();
+    EXPECT_EQ(boxes.shown().value(0), S("S存檔不成功,請重存!(磁碟或資料夾已滿,發票未存檔)"));
+    EXPECT_EQ(w.pcondflag, framework::COND_IDLE);
+    EXPECT_EQ(scalar(S("SELECT count(*) FROM inprecp")), S("0"));
+    EXPECT_EQ(scalar(S("SELECT count(*) FROM inpritem")), S("0"));
 }
 
 TEST_F(InprecpWindow, AFailedWriteLeavesNothingChanged)

@@ -6,6 +6,7 @@
 #include "invoices/windows/outrecp.h"
 
 #include "../sales_site.h"
+#include "outrecp_site.h"
 #include "core/globals.h"
 #include "core/window_registry.h"
 #include "framework/bgetkey.h"
@@ -37,47 +38,14 @@
 using namespace tav;
 using namespace tav::invoices;
 using namespace tav::invoices::windows;
+using test::numberAnswer;
+using test::script;
 using test::sqlExec;
 using test::sqlValue;
 
 namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
-
-// A modal window that answers the scripted text as it is shown.
-class Scripted : public framework::stdforms {
-public:
-    explicit Scripted(QString answer) : stdforms(QStringLiteral("stdforms")), m_answer(std::move(answer)) {}
-
-protected:
-    void showEvent(QShowEvent* e) override
-    {
-        stdforms::showEvent(e);
-        QTimer::singleShot(0, this, [this] {
-            pkeyvalue = m_answer;
-            release();
-        });
-    }
-
-private:
-    QString m_answer;
-};
-
-void script(const QString& name, const QString& answer)
-{
-    core::windowRegistry().add(name, core::WindowMode::Modal, [answer](const core::WindowArgs&) {
-        auto* w = new Scripted(answer);
-        w->open();
-        return w;
-    });
-}
-
-// The number window's answer for range R1, copy type `copy`, 5 April 2026.
-QString numberAnswer(const char* copy = "1", const QString& typed = QString())
-{
-    return QStringLiteral("C1").leftJustified(10) + S("11503 11504 ") + core::dateText(QDate(2026, 4, 5)).leftJustified(10)
-           + QString::fromLatin1(copy) + typed.leftJustified(10) + QStringLiteral("R1").leftJustified(10);
-}
 
 class OutrecpTest : public ::testing::Test {
 protected:

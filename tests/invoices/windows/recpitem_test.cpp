@@ -81,6 +81,27 @@ TEST(Recpitem, SubRangesAreTestedAgainstTheirRowAndCarryTheirRange)
     w->close();
 }
 
+// A delete the store refuses says what it met and leaves every sub-range stored.
+TEST(Recpitem, AFailedDeleteSaysItsCauseAndKeepsTheSubRanges)
+{
+    test::AdminSite site;
+    Recpitem* w = openRecpitem();
+    ASSERT_NE(w, nullptr);
+    test::Boxes boxes;
+    w->toolbar()->click(cmdmenu::Edit);
+    addSubRange(w, 1, "3", "12345600", "12345649");
+    boxes.expect(S("存檔完畢!是否繼續"), ui::IDNO);
+    w->toolbar()->click(cmdmenu::Save);
+    ASSERT_TRUE(store::connection().exec(
+        S("CREATE TEMP TRIGGER refuse BEFORE DELETE ON main.recpitem BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    boxes.expect(S("確定刪除本筆資料"), ui::IDYES);
+    boxes.expect(S("存檔不成功,請重存!(資料寫入失敗: refused)"));
+    w->toolbar()->click(cmdmenu::Delete);
+    EXPECT_EQ(stored("SELECT count(*) FROM recpitem").toInt(), 1);
+    EXPECT_EQ(w->session().cursor(S("recpitem_v"))->rowCount(), 1);
+    w->close();
+}
+
 // The grid: the class and the sale type are chosen from lists, the clerk's name is shown
 // beside his code.
 TEST(Recpitem, GridOffersClassAndSaleTypeListsAndShowsTheClerksName)

@@ -5,6 +5,7 @@
 
 #include "invoices/windows/return_window.h"
 
+#include "../full_disk.h"
 #include "invoice_window_site.h"
 #include "core/globals.h"
 #include "core/param_catalogue.h"
@@ -231,6 +232,40 @@ TEST_F(ReturnWindows, AFailedWriteLeavesHeaderLinesAndStockAsTheyWere)
     EXPECT_EQ(scalar(S("SELECT count(*) FROM st.ibitem WHERE recpno <> ''")), S("0"));
     // The number taken stays used.
     EXPECT_EQ(scalar(S("SELECT inpbseqno FROM seqno")), S("P00001"));
+}
+
+// A full disk on either side: the clerk is told the cause, that the certificate was not saved
+// and that the number it took stays used; nothing of it is stored and the counter stays past it.
+TEST_F(ReturnWindows, AFullDiskSaysTheCertificateWasNotSavedAndItsNumberStaysUsed)
+{
+    const struct {
+        const Side& side;
+        const char* party;
+        const char* taken;
+        const char* counter;
+    } cases[] = {
+        {kSides[0], "C1", "B00042", "SELECT outpbseqno FROM tseqno"},
+        {kSides[1], "S1", "P00001", "SELECT inpbseqno FROM seqno"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side.header);
+        ReturnWindow w(declOf(c.side));
+        test::Boxes boxes;
+        w.toolbar()->click(cmdmenu::New);
+        typeParty(w, c.party);
+        test::appendLongLines(linesOf(w), 150);
+        w.grid()->model()->reload();
+        test::limitTaxDatabase();
+        const QString told = S("S存檔不成功,請重存!(磁碟或資料夾已滿,折讓單未存檔,已取的號碼 %1 不再使用)").arg(S(c.taken));
+        boxes.expect(told.mid(1));
+        w.toolbar()->click(cmdmenu::Save);
+        test::liftTaxLimit();
+        EXPECT_EQ(boxes.shown().value(0), told);
+        EXPECT_EQ(w.pcondflag, framework::COND_IDLE);
+        EXPECT_EQ(scalar(S("SELECT count(*) FROM %1").arg(S(c.side.header))), S("0"));
+        EXPECT_EQ(scalar(S("SELECT count(*) FROM %1").arg(S(c.side.lines))), S("0"));
+        EXPECT_EQ(scalar(S(c.counter)), S(c.taken));
+    }
 }
 
 TEST_F(ReturnWindows, CellRulesOfEachSide)
