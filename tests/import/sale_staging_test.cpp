@@ -367,3 +367,19 @@ TEST_F(SaleStaging, LinesThatEndBeforeTheirTaxTypeOrFormatAreRefusedNamingLineAn
         EXPECT_TRUE(got.lines.isEmpty());
     }
 }
+
+// A spreadsheet whose reading meets the helper's memory bound is said to be too large, not
+// to be no spreadsheet; the same file reads within the usual bound.
+TEST_F(SaleStaging, ASpreadsheetTooLargeToReadIsSaidToBeSo)
+{
+    // One sale and one cell in the sheet's far corner: the library makes room for every cell.
+    const QString wide = S(TAV_IMPORT_FIXTURES "/sale_xls-wide-sheet.xls");
+    EXPECT_EQ(load(SaleForm::Xls, wide).lines.size(), 1);
+    qputenv("TAVONEL_XLSREAD_MEMORY_MB", "64");
+    const Staging got = load(SaleForm::Xls, wide);
+    const Staging sales = load(SaleForm::Xls, S(TAV_IMPORT_FIXTURES "/sales.xls"));
+    qunsetenv("TAVONEL_XLSREAD_MEMORY_MB");
+    EXPECT_EQ(got.error, S("S此檔案太大,無法讀入；請將工作表的資料分成幾個較小的檔案後再匯入"));
+    EXPECT_TRUE(got.lines.isEmpty());
+    EXPECT_EQ(sales.lines.size(), 3);   // a sale list fits the lowered bound
+}
