@@ -9,6 +9,7 @@
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
+#include "platform/store/failure_cause.h"
 #include "platform/store/field_value.h"
 #include "platform/store/transaction.h"
 #include "registers/closing.h"
@@ -65,6 +66,17 @@ QString duplicateMessage(const QString& holder, const RegisterLine& l)
     return registers::duplicateMessage(registers::sideDef(Register::Output), holder, l);
 }
 
+// The save's failure, followed by the cause the store met (the disk full, read-only, locked
+// by another workstation, damaged, or the system's error in our words).
+QString failedSave(const QString& errorText) { return store::withCause(QStringLiteral("S存檔不成功,請重存!"), errorText); }
+
+// What a lock that was not had met: the lock file's failure, else another workstation's hold
+// that the user stopped waiting for.
+QString lockFailure(const QString& lockError)
+{
+    return lockError.isEmpty() ? QStringLiteral("資料被其他工作站鎖定中") : lockError;
+}
+
 QString targetGone(const QString& billno) { return QStringLiteral("W原序號[ %1 ]的資料已不在檔內，無法合併").arg(billno); }
 
 QString tooManyLines(int count)
@@ -72,12 +84,15 @@ QString tooManyLines(int count)
     return QStringLiteral("W每筆資料最多 %1 項，目前有 %2 項，請分成多筆資料").arg(registers::kMaxEntryLines).arg(count);
 }
 
-// A cursor over the rows of `table` of one entry, table buffered, written back by row id.
-std::unique_ptr<store::Cursor> entryRows(const QString& table, const QString& billno)
+// A cursor over the rows of `table` of one entry, table buffered, written back by row id;
+// nullptr, with the store's error in `error`, when it cannot be read.
+std::unique_ptr<store::Cursor> entryRows(const QString& table, const QString& billno, QString& error)
 {
     const store::TableDef* def = store::findTable(table);
-    if (!def)
+    if (!def) {
+        error = QStringLiteral("找不到資料表 %1").arg(table);
         return nullptr;
+    }
     store::CursorDef c;
     c.alias = table + QStringLiteral("_save");
     c.fields = def->fields;
@@ -88,8 +103,10 @@ std::unique_ptr<store::Cursor> entryRows(const QString& table, const QString& bi
     c.buffering = store::Buffering::Table;
     c.sendUpdates = true;
     auto cursor = std::make_unique<store::Cursor>(std::move(c));
-    if (!cursor->requery())
+    if (!cursor->requery()) {
+        error = cursor->lastError();
         return nullptr;
+    }
     return cursor;
 }
 
@@ -416,19 +433,22 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
         lockedHeader = session.openTable(QStringLiteral("trecp"), QStringLiteral("trecp_lock"));
         store::Cursor* items = session.openTable(QStringLiteral("trecitem"), QStringLiteral("trecitem_lock"));
         if (!lockedHeader || !items) {
-            say(QStringLiteral("S存檔不成功,請重存!"));
+            say(failedSave(session.lastError()));
             return out;
         }
+        QString lockError;
         const auto lockRows = [&](const QString& alias, const QString& table) {
             store::LockHandle* lock = session.lock(alias);
             for (const qint64 rid : rowIds(table, oldBillno))
-                if (!lock || !lock->lockRecord(rid, core::lockRetry(QStringLiteral("S目前記錄被鎖定,請重試")), core::kLockPoll))
+                if (!lock || !lock->lockRecord(rid, core::lockRetry(QStringLiteral("S目前記錄被鎖定,請重試")), core::kLockPoll)) {
+                    lockError = lockFailure(lock ? lock->lastError() : session.lastError());
                     return false;
+                }
             return true;
         };
         if (!lockRows(QStringLiteral("trecp_lock"), QStringLiteral("trecp")) ||
             !lockRows(QStringLiteral("trecitem_lock"), QStringLiteral("trecitem"))) {
-            say(QStringLiteral("S存檔不成功,請重存!"));
+            say(failedSave(lockError));
             return out;
         }
     } else {
@@ -450,15 +470,19 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
         store::Transaction tx({QStringLiteral("tax")});
         bool ok = tx.ok();
         if (!ok)
-            refusal = QStringLiteral("S存檔不成功,請重存!");
+            refusal = failedSave(tx.lastError());
         if (ok)
             refusal = heldElsewhere(rule, merge ? oldBillno : QString());
         checkRefused = !refusal.isEmpty();
         ok = ok && refusal.isEmpty();
         if (ok && merge) {
-            auto h = entryRows(QStringLiteral("trecp"), oldBillno);
-            auto it = entryRows(QStringLiteral("trecitem"), oldBillno);
-            if (!h || !it || !h->goTop() || h->eof()) {
+            QString why;
+            auto h = entryRows(QStringLiteral("trecp"), oldBillno, why);
+            auto it = h ? entryRows(QStringLiteral("trecitem"), oldBillno, why) : nullptr;
+            if (!h || !it) {
+                refusal = failedSave(why);
+                ok = false;
+            } else if (!h->goTop() || h->eof()) {
                 refusal = targetGone(oldBillno);
                 checkRefused = true;
                 ok = false;
@@ -479,7 +503,7 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
                 }
                 ok = it->rewriteRows(rows) && h->update(true) && it->update(true);
                 if (!ok)
-                    refusal = QStringLiteral("S存檔不成功,請重存!");
+                    refusal = failedSave(h->lastError() + it->lastError());
                 written << oldBillno;
             }
         }
@@ -499,22 +523,25 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
                 ok = false;
                 break;
             }
-            auto h = entryRows(QStringLiteral("trecp"), serial);
+            QString why;
+            auto h = entryRows(QStringLiteral("trecp"), serial, why);
             const qsizetype last = std::min<qsizetype>(lines.size(), first + registers::kMaxEntryLines);
             entries.append({first, serial});
-            QString why;
             ok = h && h->appendRow({}) && h->replace(QStringLiteral("billno"), serial) &&
                  h->replace(QStringLiteral("datadate"), header.datadate) && h->replace(QStringLiteral("titleno"), titleno) &&
-                 h->replace(QStringLiteral("monthno"), monthno) && h->update(true) && appendLines(lines, first, last, serial, why);
+                 h->replace(QStringLiteral("monthno"), monthno) && h->update(true);
+            if (h && !ok)
+                why = h->lastError();
+            ok = ok && appendLines(lines, first, last, serial, why);
             if (!ok)
-                refusal = QStringLiteral("S存檔不成功,請重存!") + (why.isEmpty() ? QString() : QStringLiteral("(") + why + QLatin1Char(')'));
+                refusal = failedSave(why);
             written << serial;
             if (lines.isEmpty())
                 break;
         }
         if (ok && !tx.commit()) {
             ok = false;
-            refusal = QStringLiteral("S存檔不成功,請重存!");
+            refusal = failedSave(tx.lastError());
         }
         if (!ok)
             tx.rollback();

@@ -278,6 +278,10 @@ bool readXls(const QString& path, QList<SaleRecord>& out, QString& error)
         error = QStringLiteral("S此檔案不是 Excel 97-2003 活頁簿(.xls)，無法匯入");
         return false;
     }
+    if (code == kXlsTooLarge) {
+        error = QStringLiteral("S此檔案太大,無法讀入；請將工作表的資料分成幾個較小的檔案後再匯入");
+        return false;
+    }
     if (code == kXlsSheetUnreadable) {
         error = QStringLiteral("S此 Excel 檔案的工作表無法讀取，無法匯入");
         return false;

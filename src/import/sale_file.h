@@ -71,7 +71,8 @@ bool readSaleFile(SaleForm form, const QString& path, const TxtLayout& layout, Q
 // so that the fuzz runs need no files. The spreadsheet is read by the helper program
 // `tavonel_xlsread` (xls_rows.h) in a process of its own: a file that ends the helper, or
 // whose rows do not come back whole, is refused with
-// "W匯入檔無法讀取(檔案損壞或不是 XLS 檔):<path>".
+// "W匯入檔無法讀取(檔案損壞或不是 XLS 檔):<path>"; one whose reading meets the helper's
+// memory or time bound, with "S此檔案太大,無法讀入…".
 QList<SaleRecord> readTxt(const QByteArray& bytes, const TxtLayout& layout);
 // A quote that never closes leaves `error` naming the line where it opened (and no records).
 QList<SaleRecord> readCsv(const QByteArray& bytes, QString* error = nullptr);

@@ -81,36 +81,101 @@ PlainNumber readPlainNumber(const QString& text, double& value)
     return PlainNumber::Read;
 }
 
-// A message for an unreadable line of the file, naming it.
-QString unreadable(int line, const QString& what)
+// The grid's names of the file's eight fields, in the file's order.
+const QString& columnName(int field)
 {
-    return QStringLiteral("W匯入檔第 %1 行的%2有錯，無法匯入；原有資料未變更").arg(line).arg(what);
+    static const QString names[kSaleFields] = {QStringLiteral("發票日期"), QStringLiteral("發票號碼"), QStringLiteral("其他憑證"),
+                                               QStringLiteral("銷貨金額"), QStringLiteral("課稅別"),   QStringLiteral("營業稅額"),
+                                               QStringLiteral("買受人統編"), QStringLiteral("格式")};
+    return names[field];
+}
+
+// What a line of the file is counted in: the worksheet's rows, the text's lines.
+QString lineUnit(SaleForm form) { return form == SaleForm::Xls ? QStringLiteral("列") : QStringLiteral("行"); }
+
+// A message for an unreadable line of the file, naming it, the field and, when given, what
+// the field takes.
+QString unreadable(SaleForm form, int line, const QString& what, const QString& takes = QString())
+{
+    return QStringLiteral("W匯入檔第 %1 %2的%3有錯，無法匯入；%4原有資料未變更")
+        .arg(line)
+        .arg(lineUnit(form), what, takes.isEmpty() ? QString() : takes + QStringLiteral("；"));
 }
 
 // A line that ends before a field it needs: the field by the grid's column, what it holds.
-QString cutLine(SaleForm form, const SaleRecord& r, const QString& column)
+QString cutLine(SaleForm form, const SaleRecord& r, int field)
 {
-    static const QString columns = QStringLiteral("發票日期,發票號碼,其他憑證,銷貨金額,課稅別,營業稅額,買受人統編,格式");
+    const QString& column = columnName(field);
     if (form == SaleForm::Txt)
         return QStringLiteral("W匯入檔第 %1 行只有 %2 個字，到不了%3欄的位置(此行不完整)，無法匯入；每行應寫到%3欄為止，"
                               "各欄位置依系統參數的設定")
             .arg(r.line)
             .arg(r.size)
             .arg(column);
-    const QString unit = form == SaleForm::Xls ? QStringLiteral("列") : QStringLiteral("行");
+    QStringList columns;
+    for (int f = 0; f < kSaleFields; ++f)
+        columns << columnName(f);
     return QStringLiteral("W匯入檔第 %1 %2只有 %3 欄，沒有%4欄，無法匯入；每%2應有 8 欄%5：%6")
         .arg(r.line)
-        .arg(unit)
+        .arg(lineUnit(form))
         .arg(r.size)
-        .arg(column, form == SaleForm::Csv ? QStringLiteral("，以逗號(,)分隔") : QString(), columns);
+        .arg(column, form == SaleForm::Csv ? QStringLiteral("，以逗號(,)分隔") : QString(), columns.join(QLatin1Char(',')));
 }
 
-// A spreadsheet's header row: neither its amount nor its tax holds a number.
-bool headerRow(const SaleRecord& r)
+// The code of the first control character of a text (a tab, a line break, a NUL...), or -1.
+int controlCharacter(QStringView s)
+{
+    for (const QChar c : s)
+        if (c.category() == QChar::Other_Control)
+            return c.unicode();
+    return -1;
+}
+
+// Whether an invoice number reads as one: two capital letters and eight digits.
+bool invoiceNumberReads(QStringView number)
+{
+    if (number.size() != 10)
+        return false;
+    for (int i = 0; i < 10; ++i) {
+        const char16_t c = number[i].unicode();
+        if (i < 2 ? c < u'A' || c > u'Z' : c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+// The formats whose lines carry a track and number: every one but 36 (sales without an
+// invoice) among 31 to 38.
+bool carriesTrackAndNumber(const QString& recpfmt)
+{
+    static const QStringList formats{QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("33"), QStringLiteral("34"),
+                                     QStringLiteral("35"), QStringLiteral("37"), QStringLiteral("38")};
+    return formats.contains(recpfmt);
+}
+
+// Whether a text is all half-width letters, digits, signs and blanks, as a media file's line
+// carries them.
+bool halfWidth(QStringView s)
+{
+    for (const QChar c : s)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            return false;
+    return true;
+}
+
+// The date as the CSV and XLS forms read it, through a ten-character column.
+QString dateText(SaleForm form, const QString& field) { return form == SaleForm::Txt ? field : text::big5Left(field, 10); }
+
+// A spreadsheet's title row: neither its amount nor its tax holds a number, and its date or
+// its invoice number does not read as one (a void invoice, whose figures are blank, is a line).
+bool titleRow(const SaleRecord& r, QChar dateStyle)
 {
     double unused = 0;
     const auto number = [&](const QString& f) { return !f.trimmed().isEmpty() && readWholeNumber(f, 300, unused); };
-    return !number(r.fields[AmountField]) && !number(r.fields[TaxField]);
+    if (number(r.fields[AmountField]) || number(r.fields[TaxField]))
+        return false;
+    return !readSaleDate(dateText(SaleForm::Xls, r.fields[DateField]), dateStyle).isValid() ||
+           !invoiceNumberReads(QStringView(r.fields[NumberField]).trimmed());
 }
 
 QVariant lookupText(const QString& sql, const QVariantList& params)
@@ -195,37 +260,59 @@ Staging stageRecords(SaleForm form, const QList<SaleRecord>& records, const Load
     int header = 0;   // the spreadsheet row left out as the header
     for (const SaleRecord& r : records) {
         const auto& f = r.fields;
-        if (form == SaleForm::Xls && &r == &records.first() && headerRow(r)) {
+        if (form == SaleForm::Xls && &r == &records.first() && titleRow(r, dateStyle)) {
             header = r.line;
             continue;
         }
         if (r.cut[TaxTypeField] && !options.defaultTaxType) {
-            out.error = cutLine(form, r, QStringLiteral("課稅別"));
+            out.error = cutLine(form, r, TaxTypeField);
             break;
         }
         if (r.cut[FormatField] && !options.defaultFormat) {
-            out.error = cutLine(form, r, QStringLiteral("格式"));
+            out.error = cutLine(form, r, FormatField);
             break;
         }
+        for (int field = 0; field < kSaleFields && out.error.isEmpty(); ++field)
+            if (const int code = controlCharacter(f[size_t(field)]); code >= 0)
+                out.error = unreadable(form, r.line, columnName(field),
+                                       QStringLiteral("欄內有看不見的控制字元(字碼 0x%1)，請刪除後再匯入")
+                                           .arg(QString::number(code, 16).rightJustified(2, QLatin1Char('0')).toUpper()));
+        if (!out.error.isEmpty())
+            break;
         const QString number = form == SaleForm::Txt ? f[NumberField] : cut(f[NumberField], 10);
         double amount = 0, tax = 0;
         if (!readWholeNumber(f[AmountField], 12, amount)) {
-            out.error = unreadable(r.line, QStringLiteral("銷貨金額[ %1 ]").arg(f[AmountField].trimmed()));
+            out.error = unreadable(form, r.line, QStringLiteral("銷貨金額[ %1 ]").arg(f[AmountField].trimmed()));
             break;
         }
         if (!readWholeNumber(f[TaxField], 10, tax)) {
-            out.error = unreadable(r.line, QStringLiteral("營業稅額[ %1 ]").arg(f[TaxField].trimmed()));
+            out.error = unreadable(form, r.line, QStringLiteral("營業稅額[ %1 ]").arg(f[TaxField].trimmed()));
             break;
         }
         QDate date = today;
         if (!options.today) {
-            // The CSV and XLS forms read the date through a ten-character column.
-            const QString text = form == SaleForm::Txt ? f[DateField] : text::big5Left(f[DateField], 10);
+            const QString text = dateText(form, f[DateField]);
             date = readSaleDate(text, dateStyle);
             if (!date.isValid()) {
-                out.error = unreadable(r.line, QStringLiteral("發票日期[ %1 ]").arg(text.trimmed()));
+                out.error = unreadable(form, r.line, QStringLiteral("發票日期[ %1 ]").arg(text.trimmed()));
                 break;
             }
+        }
+        const QString recpfmt = options.defaultFormat ? options.recpfmt.trimmed() : cut(f[FormatField], 2);
+        const QStringView written = QStringView(f[NumberField]).trimmed();
+        if (!written.isEmpty() && carriesTrackAndNumber(recpfmt) && !invoiceNumberReads(written)) {
+            out.error = unreadable(form, r.line, QStringLiteral("發票號碼[ %1 ]").arg(written.toString()),
+                                   QStringLiteral("格式 %1 的發票號碼應為 2 個大寫英文字母加 8 個數字，如 AB12345678").arg(recpfmt));
+            break;
+        }
+        const QString recphead = cut(number.left(2), 2);
+        const QString erecpno = cut(f[VoucherField], 10);
+        // A line without a track has its other voucher laid out in the media file's track and
+        // number places, which take half-width characters only.
+        if (recphead.isEmpty() && !halfWidth(erecpno)) {
+            out.error = unreadable(form, r.line, QStringLiteral("其他憑證[ %1 ]").arg(erecpno),
+                                   QStringLiteral("沒有發票號碼時，其他憑證填入媒體檔的字軌及號碼欄，只能有半形的英文字母、數字及符號"));
+            break;
         }
         // A text equal to the line before's is taken from it: the lines of a file mostly share
         // their format, tax type, track and buyer, and one text for them all keeps the list small.
@@ -242,11 +329,11 @@ Staging stageRecords(SaleForm form, const QList<SaleRecord>& records, const Load
         WorkLine w;
         w[WorkField::Recpno] = form == SaleForm::Txt ? QString() : number.trimmed();
         w[WorkField::LineNo] = ++n;
-        w[WorkField::Recpfmt] = shared(WorkField::Recpfmt, options.defaultFormat ? options.recpfmt.trimmed() : cut(f[FormatField], 2));
+        w[WorkField::Recpfmt] = shared(WorkField::Recpfmt, recpfmt);
         w[WorkField::Recpdate] = date;
-        w[WorkField::Recphead] = shared(WorkField::Recphead, cut(number.left(2), 2));
+        w[WorkField::Recphead] = shared(WorkField::Recphead, recphead);
         w[WorkField::Recpno3] = cut(number.mid(2, 8), 8);
-        w[WorkField::Erecpno] = shared(WorkField::Erecpno, cut(f[VoucherField], 10));
+        w[WorkField::Erecpno] = shared(WorkField::Erecpno, erecpno);
         w[WorkField::Amount] = amount;
         w[WorkField::Tax] = tax;
         w[WorkField::Idno] = shared(WorkField::Idno, cut(f[BuyerField], 8));

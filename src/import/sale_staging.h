@@ -47,8 +47,13 @@ struct Staging {
 // The records as work lines, numbered from 1, the options applied (steps in the load's
 // order: format, tax type, today). The TXT form leaves `recpno` empty. A line that ends
 // before its tax type or format (a CSV line of too few columns, a cut TXT line) is refused
-// unless the default of that field is chosen. The first row of a spreadsheet with no number
-// in either its amount or its tax column is its header: left out, and the note says so.
+// unless the default of that field is chosen. Refused as well, naming the line and the
+// column: a control character in any field; an invoice number that is not two capital
+// letters and eight digits on a line whose format carries a track and number; an other
+// voucher that is not all half-width on a line without a track (the media file lays it out
+// in the track and number places). The first row of a spreadsheet with no number in either
+// its amount or its tax column, whose date or invoice number does not read as one, is its
+// header: left out, and the note says so.
 Staging stageRecords(SaleForm form, const QList<SaleRecord>& records, const LoadOptions& options, QChar dateStyle,
                      const QDate& today);
 

@@ -26,6 +26,7 @@ struct XlsRow {
 // The helper's exit codes besides 0.
 constexpr int kXlsNotASpreadsheet = 3;   // the library does not take the file as .xls
 constexpr int kXlsSheetUnreadable = 4;   // the first worksheet cannot be read
+constexpr int kXlsTooLarge = 5;          // reading met the helper's memory or time bound
 
 QByteArray encodeXlsRows(const QList<XlsRow>& rows);
 

@@ -371,3 +371,39 @@ TEST_F(ImportSaving, ALargeImportFindsTheOneInvoiceAnotherEntryHolds)
     EXPECT_TRUE(said.texts.contains(S("W銷項資料內[ E1         ]已有此發票號碼[ AB12345610 ]"))) << said.texts.join(S(" | ")).toStdString();
     EXPECT_EQ(count("SELECT count(*) FROM trecp"), 1);
 }
+
+// A write that meets a full disk (the tax database held to its size by SQLite's own limit) is
+// rolled back whole and named by its cause; the lines stay as they were and save once the
+// disk has room.
+TEST_F(ImportSaving, AFullDiskDuringTheWriteIsNamedAndNothingIsHalfSaved)
+{
+    seedEntry();
+    QList<WorkLine> first{line(1, "AB", "12345601")};
+    Said said;
+    ASSERT_EQ(saveImport(header(), first, said.prompter()).result, SaveResult::Saved) << said.texts.join(S(" | ")).toStdString();
+    for (const char* target : {"", "E1"}) {
+        SCOPED_TRACE(*target ? "a merge" : "a new entry");
+        QList<WorkLine> lines;
+        for (int i = 1; i <= 300; ++i)
+            lines.append(line(i, "", "", "36", 100, ""));
+        const QString before = test::scalar(S("SELECT (SELECT count(*) FROM trecp) || ' ' || (SELECT count(*) FROM trecitem) || ' ' || "
+                                              "(SELECT group_concat(billno || monthno || datadate) FROM trecp)"))
+                                   .toString();
+        const int pages = test::scalar(S("PRAGMA main.page_count")).toInt();
+        test::exec(S("PRAGMA main.max_page_count = %1").arg(pages + 1));
+        said.texts.clear();
+        const auto out = saveImport(header(target), lines, said.prompter());
+        test::exec(S("PRAGMA main.max_page_count = 1073741823"));
+        EXPECT_EQ(out.result, SaveResult::Failed);
+        EXPECT_EQ(said.texts.value(said.texts.size() - 1), S("S存檔不成功,請重存!(磁碟或資料夾已滿)")) << said.texts.join(S(" | ")).toStdString();
+        EXPECT_EQ(test::scalar(S("SELECT (SELECT count(*) FROM trecp) || ' ' || (SELECT count(*) FROM trecitem) || ' ' || "
+                                 "(SELECT group_concat(billno || monthno || datadate) FROM trecp)"))
+                      .toString(),
+                  before);
+        ASSERT_EQ(lines.size(), 300);
+        EXPECT_TRUE(lines[0].value(S("billno")).toString().isEmpty());
+        said.texts.clear();
+        ASSERT_EQ(saveImport(header(target), lines, said.prompter()).result, SaveResult::Saved) << said.texts.join(S(" | ")).toStdString();
+        EXPECT_EQ(count("SELECT count(*) FROM trecitem WHERE recpfmt = '36'"), *target ? 601 : 301);
+    }
+}

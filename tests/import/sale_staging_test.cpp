@@ -17,38 +17,57 @@ using test::S;
 
 namespace {
 
-// The sale list of the spreadsheet fixture: three lines (the third a format-37 voucher with
-// a Chinese voucher text, which moves the TXT positions of a Big5 file by its width).
+// The sale list of the spreadsheet fixture: three lines (the third a format-37 voucher), each
+// with the buyer's name, which the import does not read: in a TXT line it stands ahead of the
+// eight fields and moves their positions in a Big5 file by its width; in a CSV line it is the
+// ninth column.
 struct Sale {
-    const char *date, *number, *voucher, *amount, *taxno, *tax, *id, *format;
+    const char *date, *number, *voucher, *amount, *taxno, *tax, *id, *format, *name;
 };
 const Sale kSales[] = {
-    {"0115.04.15", "AB12345601", "", "1000", "1", "50", "12345676", "31"},
-    {"0115.04.16", "AB12345602", "", "2,000", "1", "100", "", "31"},
-    {"0115.04.30", "", "憑01", "500", "1", "0", "12345676", "37"},
+    {"0115.04.15", "AB12345601", "", "1000", "1", "50", "12345676", "31", "甲公司"},
+    {"0115.04.16", "AB12345602", "", "2,000", "1", "100", "", "31", "門市零售"},
+    {"0115.04.30", "", "VX00000001", "500", "1", "0", "12345676", "37", "甲公司"},
 };
 
-// TXT positions: date 1-10, number 11-20, voucher 21-30, amount 31-42, tax type 43, tax 44-53,
-// buyer 54-61, format 62-63.
-void setTxtLayout()
+// TXT positions of the sale list: the name 1-12, date 13-22, number 23-32, voucher 33-42,
+// amount 43-54, tax type 55, tax 56-65, buyer 66-73, format 74-75.
+const char* const kNamedLayout = "013010023010033010043012055001056010066008074002";
+// The same without the name: date 1-10, number 11-20, and so on.
+const char* const kPlainLayout = "001010011010021010031012043001044010054008062002";
+
+void setTxtLayout(const char* layout) { test::setMark(31, S(layout), S("_xsysmark2")); }
+
+// The eight fields of a sale, then its name.
+QStringList fieldsOf(const Sale& s)
 {
-    test::setMark(31, S("001010011010021010031012043001044010054008062002"), S("_xsysmark2"));
+    return {S(s.date), S(s.number), S(s.voucher), S(s.amount), S(s.taxno), S(s.tax), S(s.id), S(s.format), S(s.name)};
 }
 
-QString txtLine(const Sale& s)
+// A TXT line of the named layout (a sale without a name: of the plain one).
+QString txtLine(const QStringList& f)
 {
-    return text::big5Pad(S(s.date), 10) + text::big5Pad(S(s.number), 10) + text::big5Pad(S(s.voucher), 10) +
-           text::big5Pad(S(s.amount), 12) + text::big5Pad(S(s.taxno), 1) + text::big5Pad(S(s.tax), 10) +
-           text::big5Pad(S(s.id), 8) + S(s.format);
+    static const int widths[] = {10, 10, 10, 12, 1, 10, 8};
+    QString line = f[8].isEmpty() ? QString() : text::big5Pad(f[8], 12);
+    for (int i = 0; i < 7; ++i)
+        line += text::big5Pad(f[i], widths[i]);
+    return line + f[7];
 }
+QString txtLine(const Sale& s) { return txtLine(fieldsOf(s)); }
+
+QString csvLine(const QStringList& f)
+{
+    QStringList columns = f;
+    columns[3] = S("\"%1\"").arg(f[3]);
+    return columns.join(QLatin1Char(','));
+}
+QString csvLine(const Sale& s) { return csvLine(fieldsOf(s)); }
 
 QString csvText()
 {
-    QString out = S("發票日期,發票號碼,其他憑證,銷貨金額,課稅別,稅額,買受人統編,格式\r\n");
+    QString out = S("發票日期,發票號碼,其他憑證,銷貨金額,課稅別,稅額,買受人統編,格式,買受人名稱\r\n");
     for (const Sale& s : kSales)
-        out += QStringList{S(s.date), S(s.number), S(s.voucher), S("\"%1\"").arg(S(s.amount)), S(s.taxno), S(s.tax), S(s.id), S(s.format)}
-                   .join(QLatin1Char(',')) +
-               S("\r\n");
+        out += csvLine(s) + S("\r\n");
     return out;
 }
 
@@ -68,7 +87,7 @@ protected:
     {
         ASSERT_TRUE(site.openData());
         test::seedImportSite();
-        setTxtLayout();
+        setTxtLayout(kNamedLayout);
     }
     QString write(const char* name, const QByteArray& bytes)
     {
@@ -114,7 +133,7 @@ TEST_F(SaleStaging, TheSameSaleListInEveryFormAndCodingStagesTheSameLines)
     EXPECT_EQ(field(first, "mnote"), S("門市"));
     EXPECT_EQ(reference.lines[1].value(S("amount")).toDouble(), 2000);   // "2,000"
     EXPECT_EQ(field(reference.lines[1], "ctmno"), QString());
-    EXPECT_EQ(field(reference.lines[2], "erecpno"), S("憑01"));
+    EXPECT_EQ(field(reference.lines[2], "erecpno"), S("VX00000001"));
     EXPECT_EQ(field(reference.lines[2], "wakerno"), QString());   // class 1 finds no sub-range
 
     for (const auto& f : forms) {
@@ -232,7 +251,7 @@ TEST_F(SaleStaging, BadFilesAreRefusedWithOneMessageNamingTheLine)
         {"a digit for a separator", SaleForm::Csv, "s.csv", (S("h\n01150415,AB12345602,,100,1,5,,31\n")).toUtf8(), "第 2 行的發票日期"},
         {"a letter in an amount", SaleForm::Csv, "a.csv", (S("h\n") + good + good + S("0115.04.15,AB12345603,,12a3,1,5,,31\n")).toUtf8(),
          "W匯入檔第 4 行的銷貨金額[ 12a3 ]有錯"},
-        {"a letter in a tax", SaleForm::Txt, "t.txt", txtLine({"0115.04.15", "AB12345601", "", "100", "1", "5x", "", "31"}).toUtf8(),
+        {"a letter in a tax", SaleForm::Txt, "t.txt", txtLine(Sale{"0115.04.15", "AB12345601", "", "100", "1", "5x", "", "31", "甲公司"}).toUtf8(),
          "第 1 行的營業稅額[ 5x ]有錯"},
         {"an empty file", SaleForm::Txt, "e.txt", QByteArray(), "S匯入檔內沒有任何資料"},
         {"a header alone", SaleForm::Csv, "h.csv", QByteArray("h\n"), "S匯入檔內沒有任何資料"},
@@ -292,12 +311,14 @@ TEST(XlsRows, AHandOverThatStopsShortOrIsChangedIsRefused)
 
 TEST_F(SaleStaging, EveryLineEndEndsALine)
 {
+    setTxtLayout(kPlainLayout);   // the fixture's
     const Staging crOnly = load(SaleForm::Txt, S(TAV_IMPORT_FIXTURES "/sale_txt-cr-only-line-ends.txt"));
     ASSERT_TRUE(crOnly.error.isEmpty()) << crOnly.error.toStdString();
     ASSERT_EQ(crOnly.lines.size(), 2);
     EXPECT_EQ(field(crOnly.lines[1], "recpno3"), S("12345611"));
     EXPECT_EQ(crOnly.lines[1].value(S("amount")).toDouble(), 2000);
 
+    setTxtLayout(kNamedLayout);
     const QByteArray mixed = (txtLine(kSales[0]) + S("\r\n") + txtLine(kSales[1]) + S("\r") + txtLine(kSales[2]) + S("\n")).toUtf8();
     EXPECT_EQ(load(SaleForm::Txt, write("mixed.txt", mixed)).lines.size(), 3);
     const QString csv = csvText().replace(S("\r\n"), S("\r"));
@@ -306,13 +327,14 @@ TEST_F(SaleStaging, EveryLineEndEndsALine)
     EXPECT_EQ(csvCr.lines[2].value(S("line_no")).toInt(), 3);
 }
 
-TEST_F(SaleStaging, AQuotedCsvFieldKeepsItsLineBreaksAndQuotesAndTheLinesAfterItAreCountedOn)
+TEST_F(SaleStaging, AQuotedCsvFieldKeepsItsCommasAndQuotesAndTheLinesAfterItsLineBreaksAreCountedOn)
 {
-    const QString quoted = S("h\n0115.04.15,AB12345601,\"V\r\n1\"\"\r2\",100,1,5,12345676,31\n");
+    // The voucher holds a comma and a doubled quote; the ninth column, which is not read, line breaks.
+    const QString quoted = S("h\n0115.04.15,AB12345601,\"V,1\"\"2\",100,1,5,12345676,31,\"甲\r\n公司\"\"\r乙\"\n");
     const Staging good = load(SaleForm::Csv, write("quoted.csv", (quoted + S("0115.04.15,AB12345602,,100,1,5,12345676,31\n")).toUtf8()));
     ASSERT_TRUE(good.error.isEmpty()) << good.error.toStdString();
     ASSERT_EQ(good.lines.size(), 2);
-    EXPECT_EQ(field(good.lines[0], "erecpno"), S("V\r\n1\"\r2"));
+    EXPECT_EQ(field(good.lines[0], "erecpno"), S("V,1\"2"));
     EXPECT_EQ(field(good.lines[1], "recpno3"), S("12345602"));
     // The quoted field spans the file's lines 2 to 4: the next record is line 5.
     const Staging bad = load(SaleForm::Csv, write("quoted_bad.csv", (quoted + S("0115.04.15,AB12345602,,1x0,1,5,12345676,31\n")).toUtf8()));
@@ -349,8 +371,8 @@ TEST_F(SaleStaging, LinesThatEndBeforeTheirTaxTypeOrFormatAreRefusedNamingLineAn
         {"too few columns", SaleForm::Csv, "f.csv", S("h\n") + good + S("0115.04.15,AB12345602,,100,1,5,12345676\n"), false,
          "W匯入檔第 3 行只有 7 欄，沒有格式欄"},
         {"too few columns, the format by default", SaleForm::Csv, "d.csv", S("h\n0115.04.15,AB12345602,,100,1,5,12345676\n"), true, ""},
-        {"a cut TXT line", SaleForm::Txt, "c.txt", txtLine(kSales[0]) + S("\n") + txtLine(kSales[1]).left(61) + S("\n"), false,
-         "W匯入檔第 2 行只有 61 個字，到不了格式欄的位置(此行不完整)，無法匯入；每行應寫到格式欄為止"},
+        {"a cut TXT line", SaleForm::Txt, "c.txt", txtLine(kSales[0]) + S("\n") + txtLine(kSales[1]).left(69) + S("\n"), false,
+         "W匯入檔第 2 行只有 73 個字，到不了格式欄的位置(此行不完整)，無法匯入；每行應寫到格式欄為止"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -366,4 +388,158 @@ TEST_F(SaleStaging, LinesThatEndBeforeTheirTaxTypeOrFormatAreRefusedNamingLineAn
         EXPECT_TRUE(got.error.startsWith(S(c.message))) << got.error.toStdString();
         EXPECT_TRUE(got.lines.isEmpty());
     }
+}
+
+// A void invoice (its amount and tax blank) in the first row of a spreadsheet is a line like
+// any other, as it is in the second.
+TEST_F(SaleStaging, AVoidInvoiceInTheFirstRowOfASpreadsheetIsALine)
+{
+    for (const char* name : {"sale_xls-void-in-row-1.xls", "sale_xls-void-in-row-2.xls"}) {
+        SCOPED_TRACE(name);
+        const Staging got = load(SaleForm::Xls, S(TAV_IMPORT_FIXTURES "/") + S(name));
+        ASSERT_TRUE(got.error.isEmpty()) << got.error.toStdString();
+        EXPECT_TRUE(got.note.isEmpty()) << got.note.toStdString();
+        ASSERT_EQ(got.lines.size(), 2);
+        const bool first = QByteArray(name).contains("row-1");
+        const WorkLine& voided = got.lines[first ? 0 : 1];
+        EXPECT_EQ(field(voided, "taxno"), S("F"));
+        EXPECT_EQ(field(voided, "recpno3"), S("12345600"));
+        EXPECT_EQ(voided.value(S("recpdate")).toDate(), QDate(2026, 4, 14));
+        EXPECT_EQ(voided.value(S("amount")).toDouble(), 0);
+        EXPECT_EQ(voided.value(S("line_no")).toInt(), first ? 1 : 2);
+        EXPECT_EQ(got.lines[first ? 1 : 0].value(S("amount")).toDouble(), 1000);
+    }
+}
+
+// The first row is a title only when its amount and tax are not numbers and its date or its
+// invoice number does not read as one.
+TEST_F(SaleStaging, TheFirstRowIsATitleOnlyWhenItsFiguresAndItsDateOrNumberDoNotRead)
+{
+    const struct {
+        const char* what;
+        Sale row;
+        bool title;
+    } cases[] = {
+        {"column titles", {"發票日期", "發票號碼", "其他憑證", "銷貨金額", "課稅別", "營業稅額", "買受人統編", "格式", ""}, true},
+        {"a date above titles", {"0115.04.14", "發票號碼", "", "", "", "", "", "", ""}, true},
+        {"a number below a title", {"日期", "AB12345600", "", "", "F", "", "", "31", ""}, true},
+        {"a lower-case number", {"0115.04.14", "ab12345600", "", "", "F", "", "", "31", ""}, true},
+        {"a void", {"0115.04.14", "AB12345600", "", "", "F", "", "", "31", ""}, false},
+        {"a void with zero figures", {"0115.04.14", "AB12345600", "", "0", "F", "0", "", "31", ""}, false},
+        {"a sale", {"0115.04.15", "AB12345601", "", "1000", "1", "50", "12345676", "31", ""}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<SaleRecord> records;
+        for (const Sale& sale : {c.row, kSales[1]}) {
+            SaleRecord r;
+            r.line = int(records.size()) + 1;
+            r.size = kSaleFields;
+            const QStringList f = fieldsOf(sale);
+            for (int i = 0; i < kSaleFields; ++i)
+                r.fields[size_t(i)] = f[i];
+            records.append(r);
+        }
+        const Staging got = stageRecords(SaleForm::Xls, records, {}, QLatin1Char('0'), QDate(2026, 4, 20));
+        ASSERT_TRUE(got.error.isEmpty()) << got.error.toStdString();
+        EXPECT_EQ(got.lines.size(), c.title ? 1 : 2);
+        EXPECT_EQ(got.note.isEmpty(), !c.title);
+    }
+}
+
+// Fields the register or the media file cannot carry are refused at load, in every form,
+// naming the line, the column and what the column takes; nothing is staged.
+TEST_F(SaleStaging, FieldsTheRegisterCannotCarryAreRefusedNamingLineAndColumn)
+{
+    const auto number = [](const char* line, const char* unit, const QString& shown, const char* format) {
+        return S("W匯入檔第 %1 %2的發票號碼[ %3 ]有錯，無法匯入；格式 %4 的發票號碼應為 2 個大寫英文字母加 8 個數字，"
+                 "如 AB12345678；原有資料未變更")
+            .arg(S(line), S(unit), shown, S(format));
+    };
+    const auto control = [](const char* line, const char* unit, const char* column, const char* code) {
+        return S("W匯入檔第 %1 %2的%3有錯，無法匯入；欄內有看不見的控制字元(字碼 0x%4)，請刪除後再匯入；原有資料未變更")
+            .arg(S(line), S(unit), S(column), S(code));
+    };
+    const auto voucher = [](const char* line, const char* unit) {
+        return S("W匯入檔第 %1 %2的其他憑證[ 台北0001 ]有錯，無法匯入；沒有發票號碼時，其他憑證填入媒體檔的字軌及號碼欄，"
+                 "只能有半形的英文字母、數字及符號；原有資料未變更")
+            .arg(S(line), S(unit));
+    };
+    // The first sale with some of its fields (by place, the name as 8) changed.
+    const auto sale = [](std::initializer_list<std::pair<int, QString>> changes) {
+        QStringList f = fieldsOf(kSales[0]);
+        for (const auto& [place, text] : changes)
+            f[place] = text;
+        return f;
+    };
+    const QString nul = S("AB1234") + QChar(0) + S("678");
+    const QStringList badNumber = sale({{NumberField, S("AB0000X001")}});
+    const QStringList lowerCase = sale({{NumberField, S("ab12345678")}});
+    const QStringList short33 = sale({{NumberField, S("AB1234567")}, {FormatField, S("33")}});
+    const QStringList nulInside = sale({{NumberField, nul}});
+    const QStringList tabbed = sale({{BuyerField, S("1234\t5676")}});
+    const QStringList lineBreak = sale({{NumberField, QString()}, {VoucherField, S("V0\r\n01")}, {FormatField, S("37")}, {TaxField, S("0")}});
+    const QStringList chinese = sale({{NumberField, QString()}, {VoucherField, S("台北0001")}, {FormatField, S("37")}, {TaxField, S("0")}});
+    const QStringList unlisted36 = sale({{NumberField, S("AB0000X001")}, {FormatField, S("36")}});
+    const QStringList plain = fieldsOf(kSales[0]);
+    const auto txt = [&](const QStringList& bad) { return text::toCp950(txtLine(plain) + S("\r\n") + txtLine(bad) + S("\r\n")); };
+    const auto csv = [&](const QStringList& bad) {
+        return (S("h\n") + csvLine(plain) + S("\n") + csvLine(bad) + S("\n")).toUtf8();
+    };
+    const auto fixture = [](const char* name) { return S(TAV_IMPORT_FIXTURES "/") + S(name); };
+    const struct {
+        const char* what;
+        SaleForm form;
+        QString path;
+        QString message;   // empty: loads
+        bool format31 = false;   // "預設格式" on with format 31
+    } cases[] = {
+        {"TXT: a letter among the digits", SaleForm::Txt, write("n.txt", txt(badNumber)), number("2", "行", S("AB0000X001"), "31")},
+        {"TXT: lower-case track letters", SaleForm::Txt, write("l.txt", txt(lowerCase)), number("2", "行", S("ab12345678"), "31")},
+        {"TXT: seven digits", SaleForm::Txt, write("7.txt", txt(sale({{NumberField, S("AB1234567")}}))),
+         number("2", "行", S("AB1234567"), "31")},
+        {"TXT: a NUL in the number", SaleForm::Txt, write("0.txt", (txtLine(plain) + S("\n") + txtLine(nulInside) + S("\n")).toUtf8()),
+         control("2", "行", "發票號碼", "00")},
+        {"TXT: a tab in the buyer", SaleForm::Txt, write("t.txt", txt(tabbed)), control("2", "行", "買受人統編", "09")},
+        {"TXT: a Chinese voucher of format 37", SaleForm::Txt, write("v.txt", txt(chinese)), voucher("2", "行")},
+        {"CSV: a letter among the digits", SaleForm::Csv, write("n.csv", csv(badNumber)), number("3", "行", S("AB0000X001"), "31")},
+        {"CSV: seven digits on format 33", SaleForm::Csv, write("7.csv", csv(short33)), number("3", "行", S("AB1234567"), "33")},
+        {"CSV: a NUL in the number", SaleForm::Csv, write("0.csv", csv(nulInside)), control("3", "行", "發票號碼", "00")},
+        {"CSV: a quoted line break in the voucher", SaleForm::Csv,
+         write("b.csv", (S("h\n") + csvLine(plain) + S("\n") + csvLine(lineBreak).replace(S("V0\r\n01"), S("\"V0\r\n01\"")) + S("\n")).toUtf8()),
+         control("3", "行", "其他憑證", "0D")},
+        {"CSV: a tab in the buyer", SaleForm::Csv, write("t.csv", csv(tabbed)), control("3", "行", "買受人統編", "09")},
+        {"CSV: a Chinese voucher of format 37", SaleForm::Csv, write("v.csv", csv(chinese)), voucher("3", "行")},
+        {"CSV: a bad number on format 36, left to the save", SaleForm::Csv, write("36.csv", csv(unlisted36)), QString()},
+        {"CSV: the same under the default format 31", SaleForm::Csv, write("36d.csv", csv(unlisted36)),
+         number("3", "行", S("AB0000X001"), "31"), true},
+        {"XLS: a letter among the digits", SaleForm::Xls, fixture("sale_xls-refused-number.xls"), number("2", "列", S("AB0000X001"), "31")},
+        {"XLS: a tab in the buyer", SaleForm::Xls, fixture("sale_xls-refused-tab.xls"), control("2", "列", "買受人統編", "09")},
+        {"XLS: a Chinese voucher of format 37", SaleForm::Xls, fixture("sale_xls-refused-voucher.xls"), voucher("2", "列")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadOptions o;
+        o.defaultFormat = c.format31;
+        o.recpfmt = S("31");
+        const Staging got = load(c.form, c.path, o);
+        EXPECT_EQ(got.error, c.message);
+        EXPECT_EQ(got.lines.size(), c.message.isEmpty() ? 2 : 0);
+    }
+}
+
+// A spreadsheet whose reading meets the helper's memory bound is said to be too large, not
+// to be no spreadsheet; the same file reads within the usual bound.
+TEST_F(SaleStaging, ASpreadsheetTooLargeToReadIsSaidToBeSo)
+{
+    // One sale and one cell in the sheet's far corner: the library makes room for every cell.
+    const QString wide = S(TAV_IMPORT_FIXTURES "/sale_xls-wide-sheet.xls");
+    EXPECT_EQ(load(SaleForm::Xls, wide).lines.size(), 1);
+    qputenv("TAVONEL_XLSREAD_MEMORY_MB", "64");
+    const Staging got = load(SaleForm::Xls, wide);
+    const Staging sales = load(SaleForm::Xls, S(TAV_IMPORT_FIXTURES "/sales.xls"));
+    qunsetenv("TAVONEL_XLSREAD_MEMORY_MB");
+    EXPECT_EQ(got.error, S("S此檔案太大,無法讀入；請將工作表的資料分成幾個較小的檔案後再匯入"));
+    EXPECT_TRUE(got.lines.isEmpty());
+    EXPECT_EQ(sales.lines.size(), 3);   // a sale list fits the lowered bound
 }

@@ -230,3 +230,18 @@ TEST_F(TranoutWindow, ADamagedSpreadsheetIsRefusedAndATitleRowIsSaid)
     EXPECT_EQ(w.lines().value(0).value(S("recpno3")).toString(), S("12345601"));
     EXPECT_EQ(buttons(w), S("01111"));
 }
+
+// A line the register cannot carry is refused by the load, naming it: the list stays empty,
+// the buttons as they were, and nothing reaches the register.
+TEST_F(TranoutWindow, AnInvoiceNumberTheRegisterCannotCarryIsRefusedAtLoad)
+{
+    Tranout w;
+    w.controls()->setValue(S("form"), 2);
+    w.controls()->setValue(S("path"), csv("bad.csv", S("0115.04.15,AB12345601,,1000,1,50,12345676,31\n0115.04.15,AB0000X001,,1000,1,50,12345676,31\n")));
+    test::Boxes boxes;
+    boxes.expect(S("匯入檔第 3 行的發票號碼[ AB0000X001 ]有錯，無法匯入；格式 31 的發票號碼應為 2 個大寫英文字母加 8 個數字"));
+    w.loadButton->click();
+    EXPECT_EQ(w.grid()->model()->rowCount(), 0);
+    EXPECT_EQ(buttons(w), S("10001"));
+    EXPECT_EQ(rows("trecitem"), 0);
+}
