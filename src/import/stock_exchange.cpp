@@ -7,6 +7,7 @@
 #include "platform/store/catalogue.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
+#include "platform/store/failure_cause.h"
 #include "platform/store/field_value.h"
 #include "platform/store/round.h"
 #include "platform/store/transaction.h"
@@ -343,7 +344,7 @@ ExchangeResult importSales(const QString& typedPath, const ExchangeChoices& choi
     store::DataSession session;
     if (!session.openTable(table.database + QLatin1Char('!') + table.name, QStringLiteral("target")) ||
         (lines && !session.openTable(QStringLiteral("st!outp"), QStringLiteral("headers")))) {
-        say(QStringLiteral("S存檔不成功,請重存!"));
+        say(store::withCause(QStringLiteral("S存檔不成功,請重存!"), session.lastError()));
         return ExchangeResult::Failed;
     }
     const auto lockRow = [&](const QString& alias, qint64 rid) {
@@ -363,11 +364,15 @@ ExchangeResult importSales(const QString& typedPath, const ExchangeChoices& choi
     }
 
     bool ok = locked;
+    QString why = locked ? QString() : QStringLiteral("database is locked");
     {
         store::Transaction tx({QStringLiteral("st")});
         ok = ok && tx.ok();
+        if (locked && !ok)
+            why = tx.lastError();
         for (int i = 0; ok && i < rows.size(); ++i)
-            ok = writeRow(table, targets[size_t(i)], values[size_t(i)], error);
+            if (!(ok = writeRow(table, targets[size_t(i)], values[size_t(i)], error)))
+                why = error;
         for (const auto& [tradeno, total] : totals) {
             if (!ok || headers[tradeno] == 0)
                 continue;   // a number without a header changes nothing
@@ -375,8 +380,11 @@ ExchangeResult importSales(const QString& typedPath, const ExchangeChoices& choi
             const double tax = taxmark == 1 ? store::round(total * 0.05, 0) : 0;
             ok = store::connection().exec(QStringLiteral("UPDATE st.outp SET amount = ?, tax = ?, tamount = ? WHERE _rid = ?"),
                                           {store::round(total, 3), tax, store::round(total + tax, 3), headers[tradeno]});
+            if (!ok)
+                why = store::connection().lastError();
         }
-        ok = ok && tx.commit();
+        if (ok && !(ok = tx.commit()))
+            why = tx.lastError();
         if (!ok)
             tx.rollback();
     }
@@ -384,7 +392,7 @@ ExchangeResult importSales(const QString& typedPath, const ExchangeChoices& choi
         if (store::LockHandle* lock = session.lock(QString::fromLatin1(alias)))
             lock->unlockAll();
     if (!ok) {
-        say(QStringLiteral("S存檔不成功,請重存!"));
+        say(store::withCause(QStringLiteral("S存檔不成功,請重存!"), why));
         return ExchangeResult::Failed;
     }
     say(QStringLiteral("S匯入存檔成功!"));

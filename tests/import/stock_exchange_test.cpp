@@ -208,3 +208,21 @@ TEST_F(StockExchange, AValueTooWideForItsFieldIsNamedAndNothingIsWritten)
     EXPECT_EQ(said, QStringList{S("S匯入檔第 3 筆(單號[ S9 ])的資料無法存入：欄位 amount 的數值超出寬度 N(14,3)，值為[ 123456789012345 ]，無法匯入；資料未變更")});
     EXPECT_EQ(rows("SELECT group_concat(tradeno, ' ') FROM st.outp"), S("S1 S2"));
 }
+
+// A database that cannot grow (SQLite's own size limit, as on a full disk) fails the import's
+// write: the message names the cause, and nothing of the file is written.
+TEST_F(StockExchange, AFullDiskIsNamedAndNothingIsWritten)
+{
+    for (int i = 0; i < 200; ++i)
+        test::exec(S("INSERT INTO st.outp (tradeno, ctmno, tradedate, taxmark, amount, tax, tamount) VALUES (?, 'K1', '2026-01-10', 1, 10, 1, 11)"),
+                   {S("T%1").arg(i, 3, 10, QLatin1Char('0'))});
+    const QString stem = exported();
+    test::exec(S("DELETE FROM st.outp"));
+    test::exec(S("VACUUM st"));
+    const int pages = test::scalar(S("PRAGMA st.page_count")).toInt();
+    test::exec(S("PRAGMA st.max_page_count = %1").arg(pages));
+    EXPECT_EQ(run(stem + S("A1.DBF")), ExchangeResult::Failed);
+    EXPECT_EQ(said, QStringList{S("S存檔不成功,請重存!(磁碟或資料夾已滿)")});
+    EXPECT_EQ(rows("SELECT count(*) FROM st.outp"), S("0"));
+    test::exec(S("PRAGMA st.max_page_count = 1073741823"));
+}
