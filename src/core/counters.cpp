@@ -4,6 +4,7 @@
 
 #include "platform/store/catalogue.h"
 #include "platform/store/database.h"
+#include "platform/store/failure_cause.h"
 #include "platform/store/locks.h"
 #include "platform/store/transaction.h"
 #include "platform/ui/msgbox.h"
@@ -95,7 +96,7 @@ bool underFileLock(const Counter& c, store::LockHandle& handle, const std::funct
         store::Transaction t({c.database});
         ok = t.ok() && work() && t.commit();
         if (!ok && lastError().isEmpty())
-            fail(QStringLiteral("W編號無法寫入: ") + (t.lastError().isEmpty() ? store::connection().lastError() : t.lastError()));
+            fail(store::withCause(QStringLiteral("W編號無法寫入"), t.lastError().isEmpty() ? store::connection().lastError() : t.lastError()));
     }
     handle.unlockAll();
     return ok;
@@ -217,7 +218,7 @@ QString getbotn(const QString& table, const QString& field, const QString& leadi
         const bool ran = !q.lastError().isValid();
         q.finish();
         if (!ran) {
-            fail(QStringLiteral("W編號無法讀取: ") + q.lastError().text());
+            fail(store::withCause(QStringLiteral("W編號無法讀取"), q.lastError().text()));
             return false;
         }
         if (serial + 1 >= static_cast<qint64>(std::pow(10, serialDigits))) {

@@ -510,9 +510,10 @@ ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const 
         for (qsizetype first = 0; ok && !merge && (first < lines.size() || first == 0); first += registers::kMaxEntryLines) {
             QString serial = billno;
             if (serialNumbering) {
-                serial = registers::takeSerial(Register::Output);
+                QString serialError;
+                serial = registers::takeSerial(Register::Output, &serialError);
                 if (serial.isEmpty()) {
-                    refusal = QStringLiteral("W序號已用完,請檢查編號設定");
+                    refusal = registers::serialRefusal(QStringLiteral("S存檔不成功,請重存!"), serialError);
                     checkRefused = true;
                     ok = false;
                     break;

@@ -190,7 +190,7 @@ QString otherEntryHolding(Register side, const RegisterLine& l, const QString& b
         .toString();
 }
 
-QString takeSerial(Register side) { return nextSerial(sideDef(side), true); }
+QString takeSerial(Register side, QString* error) { return nextSerial(sideDef(side), true, error); }
 
 QString previewSerial(Register side) { return nextSerial(sideDef(side), false); }
 
@@ -291,9 +291,10 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
                 }
         }
         if (ok && takeSerial) {
-            billno = nextSerial(d, true);
+            QString serialError;
+            billno = nextSerial(d, true, &serialError);
             if (billno.isEmpty()) {
-                refusal = QStringLiteral("W序號已用完,請檢查編號設定");
+                refusal = serialRefusal(QStringLiteral("S存檔不成功!請檢查及重新輸入!"), serialError);
                 ok = false;
             }
         }

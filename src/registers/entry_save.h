@@ -46,10 +46,11 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
 // entries. The rules' track look-up (see TrackLookup), each track asked of the table once
 // for the life of the look-up; the entry other than `billno` that holds the line's track,
 // number and format (empty when none); the next serial taken inside the caller's transaction
-// (empty when the serials are used up). The bought-range test is inBoughtRanges().
+// (empty when the serials are used up, or with `error` when it could not be read or
+// written). The bought-range test is inBoughtRanges().
 TrackLookup rememberedTracks();
 QString otherEntryHolding(Register side, const RegisterLine& l, const QString& billno);
-QString takeSerial(Register side);
+QString takeSerial(Register side, QString* error = nullptr);
 
 // The serial a new entry would get, without taking it (the preview at New).
 QString previewSerial(Register side);

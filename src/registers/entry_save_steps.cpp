@@ -153,6 +153,11 @@ QString notBoughtQuestion(const RegisterLine& l)
 
 QString failedSave(const QString& error) { return QStringLiteral("S存檔不成功!請檢查及重新輸入!(") + store::failureCause(error) + QLatin1Char(')'); }
 
+QString serialRefusal(const QString& failedLead, const QString& error)
+{
+    return error.isEmpty() ? QStringLiteral("W序號已用完,請檢查編號設定") : store::withCause(failedLead, error);
+}
+
 QString duplicateMessage(const SideDef& d, const QString& holder, const RegisterLine& l)
 {
     return QStringLiteral("W%1[ %2 ]已有此發票號碼[ %3 ]").arg(d.duplicateWhere, holder.leftJustified(10, QLatin1Char(' ')), trackAndNumber(l));
@@ -191,13 +196,18 @@ std::optional<QString> checkHeader(Register side, const QString& titleno, const 
     return filingKind;
 }
 
-QString nextSerial(const SideDef& d, bool take)
+QString nextSerial(const SideDef& d, bool take, QString* error)
 {
     store::Connection& c = store::connection();
+    const auto failed = [&] {
+        if (error)
+            *error = c.lastError();
+        return QString();
+    };
     const QString prefix = core::mark(d.prefix).left(1);
     if (take && !c.scalar(QStringLiteral("SELECT 1 FROM seqno LIMIT 1")).isValid() &&
         !c.exec(QStringLiteral("INSERT INTO seqno DEFAULT VALUES")))
-        return {};
+        return failed();
     const QString stored = c.scalar(QStringLiteral("SELECT %1 FROM seqno ORDER BY _rid LIMIT 1").arg(d.counterField)).toString();
     int serial = stored.mid(1, 5).trimmed().toInt() + 1;
     if (d.raise) {
@@ -213,7 +223,7 @@ QString nextSerial(const SideDef& d, bool take)
         return {};
     const QString next = prefix + QStringLiteral("%1").arg(serial, 5, 10, QLatin1Char('0'));
     if (take && !c.exec(QStringLiteral("UPDATE seqno SET %1 = ? WHERE _rid = (SELECT min(_rid) FROM seqno)").arg(d.counterField), {next}))
-        return {};
+        return failed();
     return next;
 }
 

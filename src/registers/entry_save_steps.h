@@ -75,6 +75,9 @@ QString notBoughtQuestion(const RegisterLine& l);
 
 // "S存檔不成功!請檢查及重新輸入!" with the cause of a failed read or write in the system's words.
 QString failedSave(const QString& error);
+// Why a serial could not be taken: "W序號已用完,請檢查編號設定" when the serials are used up (no
+// `error`), else `failedLead` with the cause of the failed read or write in brackets.
+QString serialRefusal(const QString& failedLead, const QString& error);
 QString duplicateMessage(const SideDef& d, const QString& holder, const RegisterLine& l);
 
 // The input register's audit row of a save.
@@ -88,7 +91,7 @@ std::optional<QString> checkHeader(Register side, const QString& titleno, const 
 
 // The next serial: the counter plus one, raised past the entries' own numbers on the input
 // side. With `take` the counter is written (inside the caller's transaction).
-QString nextSerial(const SideDef& d, bool take);
+QString nextSerial(const SideDef& d, bool take, QString* error = nullptr);
 
 // The columns the facts read of a staged line, first in its row after `k` (the line's place):
 // its track, number and format, whether the duplicate test covers it, and its business

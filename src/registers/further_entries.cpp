@@ -462,9 +462,10 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
             }
         }
         if (refusal.isEmpty()) {
-            billno = nextSerial(d, true);
+            QString serialError;
+            billno = nextSerial(d, true, &serialError);
             if (billno.isEmpty())
-                refusal = QStringLiteral("W序號已用完,請檢查編號設定");
+                refusal = serialRefusal(QStringLiteral("S存檔不成功!請檢查及重新輸入!"), serialError);
         }
         if (refusal.isEmpty()) {
             double amountTotal = 0, taxTotal = 0;

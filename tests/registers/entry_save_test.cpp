@@ -137,6 +137,36 @@ TEST_F(EntrySaveTest, SerialTakenAtSaveDropsUnnumberedLinesAndRenumbers)
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM trecp WHERE billno = 'T00005'")).toInt(), 1);
 }
 
+// A serial that cannot be taken says why: used up, or the counter's table failing with its
+// cause; nothing of the entry is written either way.
+TEST_F(EntrySaveTest, ASerialNotTakenSaysWhy)
+{
+    struct Case {
+        const char* before;   // what is done to the counter first
+        const char* after;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"INSERT INTO seqno (outpseqno) VALUES ('T99999')", "DELETE FROM seqno", "W序號已用完,請檢查編號設定"},
+        {"ALTER TABLE seqno RENAME TO gone_seqno", "ALTER TABLE gone_seqno RENAME TO seqno",
+         "S存檔不成功!請檢查及重新輸入!(資料表 seqno 不存在)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        exec(QString::fromUtf8(c.before));
+        Entry e(Register::Output);
+        e.begin(QStringLiteral("T00001"));
+        e.line(1, QStringLiteral("12345601"));
+        test::Boxes boxes;
+        boxes.expect(QString::fromUtf8(c.message).mid(1));   // a box shows its text without the kind letter
+        const EntrySave saved = e.save();
+        EXPECT_NE(saved.result, SaveResult::Saved);
+        EXPECT_EQ(boxes.shown(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM trecp")).toInt() + scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toInt(), 0);
+        exec(QString::fromUtf8(c.after));
+    }
+}
+
 TEST_F(EntrySaveTest, ClosedPeriodIsRefusedAndCleared)
 {
     Entry e(Register::Output);

@@ -1,6 +1,8 @@
 #include "platform/store/failure_cause.h"
 
+#include <QRegularExpression>
 #include <QStringList>
+#include <utility>
 #include <sqlite3.h>
 
 namespace tav::store {
@@ -26,6 +28,25 @@ QString withoutDriverPhrases(QString text)
     for (const char* p : phrases)
         text.remove(QLatin1String(p), Qt::CaseInsensitive);
     return text.simplified();
+}
+
+// SQLite's messages of the failures a save meets besides the kinds above, in our words,
+// wherever they stand in the text; the names they carry are kept.
+QString inOurWords(QString text)
+{
+    static const std::pair<QRegularExpression, QString> said[] = {
+        {QRegularExpression(QStringLiteral("no such table: ([\\w.]+)")), QStringLiteral("資料表 \\1 不存在")},
+        {QRegularExpression(QStringLiteral("no such column: ([\\w.]+)")), QStringLiteral("欄位 \\1 不存在")},
+        {QRegularExpression(QStringLiteral("table ([\\w.]+) has no column named (\\w+)")), QStringLiteral("資料表 \\1 沒有欄位 \\2")},
+        {QRegularExpression(QStringLiteral("UNIQUE constraint failed: ([\\w., ]+)")), QStringLiteral("資料重複(\\1)")},
+        {QRegularExpression(QStringLiteral("NOT NULL constraint failed: ([\\w.]+)")), QStringLiteral("欄位 \\1 不可空白")},
+        {QRegularExpression(QStringLiteral("unable to open database file")), QStringLiteral("無法開啟資料庫檔案")},
+        {QRegularExpression(QStringLiteral("out of memory")), QStringLiteral("記憶體不足")},
+        {QRegularExpression(QStringLiteral("interrupted")), QStringLiteral("作業被中斷")},
+    };
+    for (const auto& [pattern, words] : said)
+        text.replace(pattern, words);
+    return text;
 }
 
 }  // namespace
@@ -90,12 +111,14 @@ QString failureCause(const QString& errorText)
     case FailureKind::Other:
         break;
     }
-    const QString rest = withoutDriverPhrases(errorText);
-    // A text already in the system's words (it holds Chinese) is kept as it is.
+    const QString rest = inOurWords(withoutDriverPhrases(errorText));
+    if (rest.isEmpty())
+        return QStringLiteral("資料庫作業失敗");
+    // A text in the system's words (it holds Chinese) is kept as it is.
     for (const QChar c : rest)
         if (c.unicode() >= 0x2e80)
             return rest;
-    return QStringLiteral("系統錯誤:") + (rest.isEmpty() ? errorText.simplified() : rest);
+    return QStringLiteral("系統錯誤:") + rest;
 }
 
 QString withCause(const QString& message, const QString& errorText)
