@@ -255,9 +255,10 @@ bool checkLines(const std::vector<RegisterLine>& rule, const QString& titleno, c
         }
     }
     // The bought-range test of every line by one statement, asked about in line order.
-    const std::optional<std::vector<bool>> inRange = registers::inBoughtRanges(titleno, filingKind, rule);
+    QString rangeError;
+    const std::optional<std::vector<bool>> inRange = registers::inBoughtRanges(titleno, filingKind, rule, &rangeError);
     if (!inRange) {
-        say(QStringLiteral("S存檔不成功!請重存!"));
+        say(store::withCause(QStringLiteral("S存檔不成功!請重存!"), rangeError));
         return false;
     }
     for (size_t i = 0; i < rule.size(); ++i) {

@@ -102,9 +102,9 @@ bool BoughtRanges::covers(const RangeKey& k) const
 }
 
 std::optional<std::vector<bool>> inBoughtRanges(const QString& titleno, const QString& filingKind,
-                                                const std::vector<RegisterLine>& lines)
+                                                const std::vector<RegisterLine>& lines, QString* error)
 {
-    const std::optional<BoughtRanges> ranges = BoughtRanges::read(titleno);
+    const std::optional<BoughtRanges> ranges = BoughtRanges::read(titleno, error);
     if (!ranges)
         return std::nullopt;
     std::vector<bool> out;

@@ -45,9 +45,9 @@ private:
     std::vector<Range> m_ranges;
 };
 
-// The test for many lines at once (the company's ranges read once); nothing when it could not
-// be made.
+// The test for many lines at once (the company's ranges read once); nothing, with the read's
+// `error`, when it could not be made.
 std::optional<std::vector<bool>> inBoughtRanges(const QString& titleno, const QString& filingKind,
-                                                const std::vector<RegisterLine>& lines);
+                                                const std::vector<RegisterLine>& lines, QString* error = nullptr);
 
 }  // namespace tav::registers

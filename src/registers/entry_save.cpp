@@ -4,6 +4,7 @@
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
+#include "platform/store/failure_cause.h"
 #include "platform/store/round.h"
 #include "platform/store/staged_rows.h"
 #include "platform/store/transaction.h"
@@ -269,7 +270,7 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
         store::Transaction tx({QStringLiteral("tax")});
         bool ok = tx.ok();
         if (!ok)
-            refusal = QStringLiteral("S存檔不成功!請重存!");
+            refusal = store::withCause(QStringLiteral("S存檔不成功!請重存!"), tx.lastError());
         if (ok && isNew && !takeSerial &&
             store::connection().scalar(QStringLiteral("SELECT 1 FROM %1 WHERE billno = ? LIMIT 1").arg(d.headerTable), {billno}).isValid()) {
             refusal = QStringLiteral("W此編號已存在檔內");
@@ -313,7 +314,7 @@ EntrySave saveEntry(Register side, store::DataSession& session, const QString& h
         }
         if (ok && !tx.commit()) {
             ok = false;
-            refusal = QStringLiteral("S存檔不成功!請重存!");
+            refusal = store::withCause(QStringLiteral("S存檔不成功!請重存!"), tx.lastError());
         }
         if (!ok)
             tx.rollback();
