@@ -238,7 +238,7 @@ QString sqlType(const FieldDef& f)
 
 bool sameValue(const FieldDef& f, const QVariant& a, const QVariant& b)
 {
-    if (f.nullable && boundNull(f, a) != boundNull(f, b))
+    if (boundNull(f, a) != boundNull(f, b))
         return false;
     switch (f.type) {
     case FieldType::Char:
