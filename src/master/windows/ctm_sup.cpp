@@ -290,7 +290,14 @@ void PartnerWindow::addAddress(const QString& field)
     const framework::PickAnswer pad = framework::callPicker(this, QStringLiteral("getaddr"), QString(), 0, 0, false);
     const QString added = pad.opened ? pad.value.toString() : QString();
     const QString now = controls()->value(field).toString().trimmed() + added;
-    controls()->setValue(field, now);
+    // An address the field cannot hold whole is told and not taken: stored, it would be cut.
+    const store::Cursor* h = header();
+    const int at = h ? h->fieldIndex(field) : -1;
+    const int width = at >= 0 ? h->fields()[size_t(at)].width : 0;
+    if (!added.isEmpty() && width > 0 && text::big5Width(framework::rightTrimmed(now)) > width)
+        ui::msgbox(QStringLiteral("W地址超過欄位長度 %1 位,未加入").arg(width));
+    else
+        controls()->setValue(field, now);
     QWidget* box = controls()->entryWidget(field);
     framework::focusController().moveFocusTo(box);
     if (auto* e = qobject_cast<QLineEdit*>(box))

@@ -17,7 +17,11 @@ namespace {
 template <typename To>
 bool sendKept(To& to, const FieldDef& f, const QVariant& v)
 {
-    // A value of the field's own type straight from where it is held (never null then).
+    if (boundNull(f, v)) {
+        to.null();
+        return true;
+    }
+    // A value of the field's own type straight from where it is held.
     switch (f.type) {
     case FieldType::Char:
     case FieldType::Memo:
@@ -52,17 +56,11 @@ bool sendKept(To& to, const FieldDef& f, const QVariant& v)
         }
         break;
     }
-    if (f.nullable && f.type != FieldType::Date && v.isNull()) {
-        to.null();
-        return true;
-    }
     switch (f.type) {
     case FieldType::Numeric: to.real(v.toDouble()); return true;
     case FieldType::Integer: to.whole(v.toInt()); return true;
     case FieldType::Logical: to.whole(v.toBool() ? 1 : 0); return true;
     case FieldType::Date: {
-        if (f.nullable && !v.isValid())
-            break;
         char text[10];
         to.ascii(text, storedDate(v.toDate(), text) ? 10 : 0);
         return true;

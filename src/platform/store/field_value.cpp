@@ -184,12 +184,10 @@ bool storedDate(const QDate& d, char (&text)[10])
 
 QVariant boundValue(const FieldDef& f, const QVariant& v)
 {
-    if (v.isNull() && f.nullable && f.type != FieldType::Date)
-        return v;
+    if (boundNull(f, v))
+        return {};
     switch (f.type) {
     case FieldType::Date: {
-        if (f.nullable && !v.isValid())
-            return {};
         char text[10];
         if (!storedDate(v.toDate(), text))
             return QString(QLatin1String(""));
@@ -240,7 +238,7 @@ QString sqlType(const FieldDef& f)
 
 bool sameValue(const FieldDef& f, const QVariant& a, const QVariant& b)
 {
-    if (a.isNull() != b.isNull() && f.nullable)
+    if (boundNull(f, a) != boundNull(f, b))
         return false;
     switch (f.type) {
     case FieldType::Char:

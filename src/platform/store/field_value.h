@@ -20,6 +20,17 @@ inline bool holds(const QVariant& v)
     return v.data_ptr().typeInterface() == QMetaType::fromType<T>().iface();
 }
 
+// Whether a kept value goes to SQL as NULL: only a nullable field's, when it holds nothing (a
+// null value or a null text, as a query hands back NULL; a date when it holds no value at all).
+inline bool boundNull(const FieldDef& f, const QVariant& v)
+{
+    if (!f.nullable)
+        return false;
+    if (f.type == FieldType::Date)
+        return !v.isValid();
+    return v.isNull() || (holds<QString>(v) && static_cast<const QString*>(v.constData())->isNull());
+}
+
 // Blank, zero, the empty date or false; null for a nullable field.
 QVariant blankValue(const FieldDef& f);
 
@@ -31,7 +42,8 @@ bool normaliseValue(const FieldDef& f, const QVariant& in, QVariant& out, QStrin
 // case of a value of the field's own type, tested without converting it.
 bool isKept(const FieldDef& f, const QVariant& v);
 
-// A kept value as bound to SQL: dates as "YYYY-MM-DD" or "", logicals 0/1.
+// A kept value as bound to SQL: dates as "YYYY-MM-DD" or "", logicals 0/1, no value where
+// boundNull().
 QVariant boundValue(const FieldDef& f, const QVariant& v);
 // A date's stored text "YYYY-MM-DD" in `text`; false for a date stored as "" (the empty date,
 // or a year outside 1 to 9999).

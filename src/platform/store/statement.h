@@ -36,8 +36,9 @@ public:
     // Binds `params` to the placeholders in order; their count must be the statement's.
     bool bind(const QVariantList& params);
     // One value at a 0-based place, by the rules above; and the same for values whose type the
-    // caller knows. Texts are bound in UTF-8 (as SQLite keeps them) from a buffer of the place,
-    // kept until the place is bound again or the handle goes.
+    // caller knows. Texts are bound in well-formed UTF-8 (as SQLite keeps them; a surrogate
+    // alone becomes U+FFFD) from a buffer of the place, kept until the place is bound again or
+    // the handle goes.
     void bindValue(int place, const QVariant& v);
     void bindNull(int place);
     void bindInt(int place, qint64 v);

@@ -29,6 +29,8 @@ qsizetype toUtf8(QStringView s, char* out)
             *o++ = char(0x80 | ((c >> 6) & 0x3F));
             *o++ = char(0x80 | (c & 0x3F));
         } else {
+            if (c >= 0xD800 && c < 0xE000)   // a surrogate without its pair: no character
+                c = 0xFFFD;
             *o++ = char(0xE0 | (c >> 12));
             *o++ = char(0x80 | ((c >> 6) & 0x3F));
             *o++ = char(0x80 | (c & 0x3F));

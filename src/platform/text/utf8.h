@@ -6,8 +6,9 @@
 
 namespace tav::text {
 
-// `s` in UTF-8 (a pair of surrogates as one character) into `out`, which has room for three
-// bytes a UTF-16 unit; the count of bytes written.
+// `s` in UTF-8 (a pair of surrogates as one character, a surrogate alone as U+FFFD, so that
+// the bytes are always well-formed) into `out`, which has room for three bytes a UTF-16
+// unit; the count of bytes written.
 qsizetype toUtf8(QStringView s, char* out);
 
 }  // namespace tav::text

@@ -1,7 +1,8 @@
 // The customer and supplier masters on a new site: a customer's business number valid only
 // under the current (÷5) rule accepted and a wrong one refused with the focus kept, the
 // same-name warning that never blocks, an address composed with the pad from the shipped
-// tree; the supplier twin without the warning and with its three address buttons.
+// tree, and one that would pass its field's width told and not taken; the supplier twin
+// without the warning and with its three address buttons.
 
 #include "core/globals.h"
 #include "framework/cmdmenu.h"
@@ -108,6 +109,63 @@ TEST_F(PartnerWindowTest, ThePadPutsARoadsPostalCodeInFrontAndACancelReturnsNoth
     EXPECT_EQ(pad.Text1->text(), QStringLiteral("104  臺北市中山區民生東路"));
     pad.Command2->click();
     EXPECT_EQ(pad.pkeyvalue.toString(), QString());
+}
+
+// The pad's address is taken while the box and it fit the field's width in Big5 positions;
+// past it, the clerk is told and the box keeps its value, so nothing is cut at the save.
+TEST_F(PartnerWindowTest, AnAddressFromThePadPastTheFieldsWidthIsToldAndNotTaken)
+{
+    struct Case {
+        const char* what;
+        bool customer;
+        const char* field;
+        int typed;               // 中 typed in the box first
+        QStringList pressed;     // the pad's character buttons
+        const char* warning;     // the box told ("" when the address is taken)
+        const char* address;     // the box afterwards, and as stored
+    };
+    const QString zhong = QStringLiteral("中");
+    const Case cases[] = {
+        {"a customer's full invoice address", true, "addressr", 30, {"路", "段"}, "地址超過欄位長度 60 位,未加入", ""},
+        {"a customer's address filled to its width", true, "addressr", 29, {"路"}, "", "路"},
+        {"a customer's delivery address one past", true, "addresss3", 29, {"路", "1"}, "地址超過欄位長度 60 位,未加入", ""},
+        {"a supplier's address past its fifty", false, "addressr", 24, {"路", "段"}, "地址超過欄位長度 50 位,未加入", ""},
+        {"a supplier's address within its fifty", false, "addressr", 23, {"路", "段"}, "", "路段"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<master::windows::PartnerWindow> w;
+        if (c.customer)
+            w = show<master::windows::ctm>();
+        else
+            w = show<master::windows::sup>();
+        w->toolbar()->click(cmdmenu::New);
+        const QString code = QStringLiteral("K%1").arg(++n);
+        type(box(w.get(), "fgetkey1"), code);
+        const QString typed = zhong.repeated(c.typed);
+        type(box(w.get(), c.field), typed);
+        {
+            test::Boxes boxes;
+            if (*c.warning)
+                boxes.expect(QString::fromUtf8(c.warning));
+            whileModal<getaddr>([&] { w->addressButton(QString::fromLatin1(c.field))->click(); },
+                                [&](getaddr* pad) {
+                                    for (const QString& character : c.pressed)
+                                        pad->characterButton(character)->click();
+                                    pad->Command1->click();
+                                });
+        }
+        const QString address = typed + QString::fromUtf8(c.address);
+        EXPECT_EQ(w->controls()->value(QString::fromLatin1(c.field)).toString(), address);
+        EXPECT_EQ(w->focusWidget(), box(w.get(), c.field));
+        saveWithoutGoingOn(w.get());
+        const QString table = c.customer ? QStringLiteral("ctm") : QStringLiteral("sup");
+        EXPECT_EQ(store::connection()
+                      .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %2no = ?").arg(QString::fromLatin1(c.field), table), {code})
+                      .toString(),
+                  address);
+    }
 }
 
 TEST_F(PartnerWindowTest, TheSupplierTwinHasThreeAddressButtonsAndNoNameWarning)

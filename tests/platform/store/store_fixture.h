@@ -25,6 +25,12 @@ inline FieldDef field(const char* name, FieldType t, int w = 0, int d = 0, bool 
     return f;
 }
 
+inline FieldDef nullable(FieldDef f)
+{
+    f.nullable = true;
+    return f;
+}
+
 inline const std::vector<TableDef>& tables()
 {
     static const std::vector<TableDef> t = [] {
@@ -40,7 +46,13 @@ inline const std::vector<TableDef>& tables()
                       {{QStringLiteral("itemn"), QStringLiteral("recpno + STR(line_no, 5, 1)")}}};
         TableDef code{QStringLiteral("st"), QStringLiteral("code"),
                       {field("codeno", FieldType::Char, 4), field("text", FieldType::Char, 10, 0, true)}, {}};
-        return std::vector<TableDef>{doc, item, code};
+        // Kinds whose name, note and deletion date may be null, beside a text that may not.
+        TableDef kind{QStringLiteral("st"), QStringLiteral("kind"),
+                      {field("kindno", FieldType::Char, 10), nullable(field("kindname", FieldType::Char, 20, 0, true)),
+                       nullable(field("note", FieldType::Memo)), nullable(field("deldate", FieldType::Date)),
+                       field("psalesni", FieldType::Char, 10)},
+                      {}};
+        return std::vector<TableDef>{doc, item, code, kind};
     }();
     return t;
 }
