@@ -9,6 +9,7 @@
 #include "core/site.h"
 #include "platform/store/locks.h"
 #include "platform/text/big5.h"
+#include "platform/text/utf8.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/wait_window.h"
 
@@ -92,7 +93,7 @@ public:
             return false;
         }
         for (const QVariant& p : params)
-            q.addBindValue(p);
+            q.addBindValue(p.typeId() == QMetaType::QString ? QVariant(text::wellFormed(p.toString())) : p);
         if (!q.exec()) {
             g_error = q.lastError().text();
             return false;

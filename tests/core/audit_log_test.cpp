@@ -207,6 +207,18 @@ TEST_F(AuditLog, AChineseTextIsCutAtACharacterBoundary)
     EXPECT_EQ(LogReader(core::auditLogPath()).rows()[0].value("sysname").toString(), "一二三四五六七八九十");
 }
 
+// A key holding a surrogate without its pair is stored as well-formed UTF-8, the unit as U+FFFD.
+TEST_F(AuditLog, ASurrogateAloneIsStoredAsTheReplacementCharacter)
+{
+    const char16_t key[] = {u'A', 0xD800, u'B'};
+    core::insertlog("x", QString::fromUtf16(key, 3), "", "", "");
+    LogReader r(core::auditLogPath());
+    QSqlQuery q(QSqlDatabase::database("reader"));
+    ASSERT_TRUE(q.exec("SELECT hex(tradeno) FROM syskvlog"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "41EFBFBD42");
+}
+
 TEST_F(AuditLog, StartCreatesTheLogWhenMissingAndKeepsRowsWhenRenewingItsStructure)
 {
     QFile::remove(core::auditLogPath());

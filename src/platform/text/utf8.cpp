@@ -39,4 +39,23 @@ qsizetype toUtf8(QStringView s, char* out)
     return o - out;
 }
 
+QString wellFormed(const QString& s)
+{
+    const qsizetype n = s.size();
+    const QChar* p = s.constData();
+    QString out;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!p[i].isSurrogate())
+            continue;
+        if (p[i].isHighSurrogate() && i + 1 < n && p[i + 1].isLowSurrogate()) {
+            ++i;   // a pair: one character
+            continue;
+        }
+        if (out.isNull())
+            out = s;
+        out[i] = QChar(0xFFFD);
+    }
+    return out.isNull() ? s : out;
+}
+
 }  // namespace tav::text

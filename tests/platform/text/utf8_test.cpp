@@ -50,5 +50,7 @@ TEST(Utf8, EveryTextComesOutWellFormed)
         const QByteArray out = converted(c.in);
         EXPECT_EQ(out.toHex().toStdString(), c.hex) << c.what;
         EXPECT_TRUE(QString::fromUtf8(out).toUtf8() == out) << c.what;   // read back unchanged
+        // The same text made well-formed for Qt's own binding converts to the same bytes.
+        EXPECT_EQ(wellFormed(c.in).toUtf8().toHex().toStdString(), c.hex) << c.what;
     }
 }
