@@ -1,6 +1,7 @@
 #include "platform/store/failure_cause.h"
 
 #include <QStringList>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace tav::store {
@@ -10,7 +11,7 @@ namespace {
 bool containsAny(const QString& text, std::initializer_list<const char*> needles)
 {
     for (const char* n : needles)
-        if (text.contains(QLatin1String(n), Qt::CaseInsensitive))
+        if (text.contains(QString::fromUtf8(n), Qt::CaseInsensitive))
             return true;
     return false;
 }
@@ -52,6 +53,22 @@ FailureKind failureKindOfCode(int sqliteCode)
     default:
         return FailureKind::Other;
     }
+}
+
+FailureKind failureKindOfCode(int sqliteCode, int systemErrno)
+{
+    if ((sqliteCode & 0xff) == SQLITE_IOERR) {
+        switch (systemErrno) {
+        case ENOSPC:
+        case EFBIG:
+        case EDQUOT: return FailureKind::DiskFull;
+        case EACCES:
+        case EPERM:
+        case EROFS: return FailureKind::ReadOnly;
+        default: break;
+        }
+    }
+    return failureKindOfCode(sqliteCode);
 }
 
 FailureKind failureKindOf(const QString& errorText)
@@ -102,6 +119,39 @@ QString withCause(const QString& message, const QString& errorText)
 {
     const QString cause = failureCause(errorText);
     return cause.isEmpty() ? message : message + QLatin1Char('(') + cause + QLatin1Char(')');
+}
+
+QString withSystemCause(const QString& sqliteMessage, int sqliteCode, int systemErrno)
+{
+    if ((sqliteCode & 0xff) != SQLITE_IOERR)
+        return sqliteMessage;
+    switch (failureKindOfCode(sqliteCode, systemErrno)) {
+    case FailureKind::DiskFull: return sqliteMessage + QStringLiteral("(磁碟或資料夾已滿)");
+    case FailureKind::ReadOnly: return sqliteMessage + QStringLiteral("(資料夾或檔案唯讀,無法寫入)");
+    default: return sqliteMessage;
+    }
+}
+
+int lastSystemErrno(sqlite3* db)
+{
+    if (!db)
+        return 0;
+    for (int i = 0; const char* name = sqlite3_db_name(db, i); ++i) {
+        int found = 0;
+        if (sqlite3_file_control(db, name, SQLITE_FCNTL_LAST_ERRNO, &found) == SQLITE_OK && found != 0)
+            return found;
+    }
+    return 0;
+}
+
+QString damageCause(int sqliteCode)
+{
+    switch (sqliteCode & 0xff) {
+    case SQLITE_CORRUPT: return QStringLiteral("資料內容損毀");
+    case SQLITE_NOTADB: return QStringLiteral("不是資料庫檔案");
+    case SQLITE_IOERR: return QStringLiteral("磁碟讀寫錯誤");
+    default: return {};
+    }
 }
 
 }  // namespace tav::store
