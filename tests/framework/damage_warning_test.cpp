@@ -51,7 +51,7 @@ struct DamageWarning : test::BareSite {
                     QStringLiteral("INSERT INTO outritem (recpno, line_no, pkno, goodno) VALUES (?, ?, ?, 'G1')"), {recpno, i, i}));
         }
         store::connection().close();
-        tav::test::zeroTablePage(taxFile(), QStringLiteral("outritem"));
+        tav::test::zeroRootPage(taxFile(), QStringLiteral("outritem"));
         store::ConnectOptions o;
         o.dataDir = core::site().dataDir();
         ASSERT_TRUE(store::connection().open(o));
@@ -130,7 +130,7 @@ struct SalesInvoiceDamage : ::testing::Test {
             }
         }
         store::connection().close();
-        tav::test::zeroTablePage(taxFile(), QStringLiteral("outritem"));
+        tav::test::zeroRootPage(taxFile(), QStringLiteral("outritem"));
         ASSERT_TRUE(site.openData());
         core::Init(2);
     }

@@ -8,18 +8,17 @@ namespace tav::test {
 
 namespace {
 
-// Where the root page of `table` lies in the file: its offset and size; size 0 when unknown.
-std::pair<qint64, int> rootPage(const QString& file, const QString& table)
+// Where the root page of `name` lies in the file: its offset and size; size 0 when unknown.
+std::pair<qint64, int> rootPage(const QString& file, const QString& name)
 {
     sqlite3* db = nullptr;
     qint64 root = 0;
     int size = 0;
     if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* q = nullptr;
-        const QByteArray name = table.toUtf8();
-        if (sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ?", -1, &q, nullptr)
-                == SQLITE_OK
-            && sqlite3_bind_text(q, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT) == SQLITE_OK
+        const QByteArray utf8 = name.toUtf8();
+        if (sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = ?", -1, &q, nullptr) == SQLITE_OK
+            && sqlite3_bind_text(q, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) == SQLITE_OK
             && sqlite3_step(q) == SQLITE_ROW)
             root = sqlite3_column_int64(q, 0);
         sqlite3_finalize(q);
@@ -44,11 +43,11 @@ void writeAt(const QString& file, qint64 offset, const QByteArray& bytes)
 
 }  // namespace
 
-QByteArray zeroTablePage(const QString& file, const QString& table)
+QByteArray zeroRootPage(const QString& file, const QString& name)
 {
-    const auto [offset, size] = rootPage(file, table);
+    const auto [offset, size] = rootPage(file, name);
     if (size == 0) {
-        ADD_FAILURE() << "no table " << table.toStdString() << " in " << file.toStdString();
+        ADD_FAILURE() << "no table or index " << name.toStdString() << " in " << file.toStdString();
         return {};
     }
     QFile f(file);
@@ -61,9 +60,9 @@ QByteArray zeroTablePage(const QString& file, const QString& table)
     return page;
 }
 
-void restorePage(const QString& file, const QString& table, const QByteArray& page)
+void restorePage(const QString& file, const QString& name, const QByteArray& page)
 {
-    const auto [offset, size] = rootPage(file, table);
+    const auto [offset, size] = rootPage(file, name);
     ASSERT_EQ(size, page.size());
     writeAt(file, offset, page);
 }

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <cerrno>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace tav::store {
@@ -121,13 +122,22 @@ QString withCause(const QString& message, const QString& errorText)
     return cause.isEmpty() ? message : message + QLatin1Char('(') + cause + QLatin1Char(')');
 }
 
+QString systemCause(int systemErrno)
+{
+    switch (failureKindOfCode(SQLITE_IOERR, systemErrno)) {
+    case FailureKind::DiskFull: return QStringLiteral("磁碟或資料夾已滿");
+    case FailureKind::ReadOnly: return QStringLiteral("資料夾或檔案唯讀,無法寫入");
+    default: return QStringLiteral("系統錯誤:") + QString::fromLocal8Bit(std::strerror(systemErrno));
+    }
+}
+
 QString withSystemCause(const QString& sqliteMessage, int sqliteCode, int systemErrno)
 {
     if ((sqliteCode & 0xff) != SQLITE_IOERR)
         return sqliteMessage;
     switch (failureKindOfCode(sqliteCode, systemErrno)) {
-    case FailureKind::DiskFull: return sqliteMessage + QStringLiteral("(磁碟或資料夾已滿)");
-    case FailureKind::ReadOnly: return sqliteMessage + QStringLiteral("(資料夾或檔案唯讀,無法寫入)");
+    case FailureKind::DiskFull:
+    case FailureKind::ReadOnly: return sqliteMessage + QLatin1Char('(') + systemCause(systemErrno) + QLatin1Char(')');
     default: return sqliteMessage;
     }
 }

@@ -37,6 +37,11 @@ QString failureCause(const QString& errorText);
 // "S存檔不成功,請重存!(磁碟或資料夾已滿)". The message alone when the text is empty.
 QString withCause(const QString& message, const QString& errorText);
 
+// An error number of the operating system in the system's words: "磁碟或資料夾已滿" (no space,
+// a file size limit, a quota), "資料夾或檔案唯讀,無法寫入" (no permission, a read-only file
+// system), else "系統錯誤:" and the system's text.
+QString systemCause(int systemErrno);
+
 // SQLite's message of an I/O error followed by what the operating system's error number says
 // when that is a full disk or a read-only file: "disk I/O error(磁碟或資料夾已滿)", a text that
 // reads as that cause and not as damage. The message alone otherwise.

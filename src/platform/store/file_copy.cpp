@@ -54,7 +54,7 @@ bool copyDatabaseFile(const QString& from, const QString& to, QString* error)
             failWith(dst);
         else if (result != "ok") {
             ok = false;
-            why = QString::fromUtf8(result);
+            why = QStringLiteral("database disk image is malformed: ") + QString::fromUtf8(result);
         }
         sqlite3_finalize(st);
     }

@@ -86,7 +86,7 @@ TEST(Damage, APageZeroedInATableMarksItsDatabaseAndNoWriteGoesIntoIt)
                 QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (?)").arg(Connection::schemaOf(database), table, QLatin1String(c.key)),
                 {QString::number(i)}));
         connection().close();
-        const QByteArray page = tav::test::zeroTablePage(fileOf(dir.path(), database), table);
+        const QByteArray page = tav::test::zeroRootPage(fileOf(dir.path(), database), table);
 
         ASSERT_TRUE(openAt(dir.path()));
         EXPECT_TRUE(connection().damagedDatabases().isEmpty()) << "nothing read yet";
@@ -140,7 +140,7 @@ TEST(Damage, AMarkBelongsToItsFile)
     ASSERT_TRUE(openAt(damaged.path()));
     ASSERT_TRUE(connection().exec(QStringLiteral("INSERT INTO st.code (codeno) VALUES ('A')")));
     connection().close();
-    tav::test::zeroTablePage(fileOf(damaged.path(), QStringLiteral("st")), QStringLiteral("code"));
+    tav::test::zeroRootPage(fileOf(damaged.path(), QStringLiteral("st")), QStringLiteral("code"));
     ASSERT_TRUE(openAt(damaged.path()));
     EXPECT_FALSE(readAll(Way::Scalar, QStringLiteral("st"), QStringLiteral("code")));
     EXPECT_TRUE(connection().isDamaged(QStringLiteral("st")));
