@@ -184,6 +184,9 @@ protected:
     void setRights(const QVariantList& params);
     // Runs the adjust program when its file exists; a failure shows the warning.
     void runAdjustProgram();
+    // The window shows no warning of a damaged database: the maintenance window, which checks
+    // the databases and names their damage itself.
+    void noDamageWarning() { m_damageWarned = true; }
 
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
