@@ -12,8 +12,7 @@
 #include "core/window_registry.h"
 #include "framework/cmdmenu.h"
 #include "framework/fpointer.h"
-#include "framework/save_transaction.h"
-#include "platform/store/transaction.h"
+#include "platform/ui/msgbox.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -101,12 +100,17 @@ TEST_F(DamageWarning, EachWindowWarnsOnceAndSavesNothingIntoTheDamagedDatabase)
         eventsDone();
     }
     EXPECT_EQ(store::connection().scalar(QStringLiteral("SELECT count(*) FROM outrecp WHERE ctmname = ?"), {S("新客戶")}).toInt(), 0);
+    // A delete is a save too.
+    QTest::mouseClick(first->toolbar->abortbtn, Qt::LeftButton);
+    {
+        tav::test::Boxes boxes;
+        boxes.expect(S("是否確定刪除?"), ui::IDYES);
+        boxes.expect(S("存檔不成功!請重存!(資料庫已損壞)"));
+        QTest::mouseClick(first->toolbar->delbtn, Qt::LeftButton);
+        eventsDone();
+    }
     EXPECT_EQ(count("outrecp"), 3);
 }
-
-}  // namespace
-
-namespace {
 
 // The real sales invoice window, opened by name as the menu opens it, over a site whose
 // invoice lines' table has a damaged page.
@@ -158,7 +162,7 @@ TEST_F(SalesInvoiceDamage, TheWindowWarnsOnceAndNoSaveGoesIntoTheDamagedDatabase
     auto* toolbar = qobject_cast<cmdmenu*>(w->resolve(QStringLiteral("cmdmenu1")));
     ASSERT_TRUE(nav && toolbar);
     {
-        tav::test::Boxes boxes;
+        tav::test::Boxes boxes;   // the next invoice's lines meet the damage again: no second box
         QTest::mouseClick(nav->nextbtn, Qt::LeftButton);
         eventsDone();
     }
