@@ -7,6 +7,7 @@
 #include "core/params.h"
 #include "core/sql_pass.h"
 #include "core/site.h"
+#include "platform/store/failure_cause.h"
 #include "platform/store/locks.h"
 #include "platform/text/big5.h"
 #include "platform/text/utf8.h"
@@ -277,7 +278,7 @@ void prepareAuditLog()
         return;
     if (!auditLogExists()) {
         if (!Crtkvlog())
-            ui::msgbox(QStringLiteral("W異動記錄檔無法建立:%1").arg(g_error));
+            ui::msgbox(store::withCause(QStringLiteral("W異動記錄檔無法建立"), g_error));
         return;
     }
     QStringList columns;
@@ -294,7 +295,7 @@ void prepareAuditLog()
     if (!lock.isOpen())
         return;
     if (!buildLog(auditLogPath()))
-        ui::msgbox(QStringLiteral("W異動記錄檔無法更新結構:%1").arg(g_error));
+        ui::msgbox(store::withCause(QStringLiteral("W異動記錄檔無法更新結構"), g_error));
 }
 
 QString programEdition()
@@ -357,7 +358,7 @@ void insertlog(const QString& sysname, const QString& tradeno, const QString& cm
     }
     LogConnection c(auditLogPath());
     if (!c.ok() || !c.run(QStringLiteral("INSERT INTO syskvlog (%1) VALUES (%2)").arg(names.join(QChar(',')), marks.join(QChar(','))), values))
-        ui::msgbox(QStringLiteral("W異動記錄無法寫入:%1").arg(g_error));
+        ui::msgbox(store::withCause(QStringLiteral("W異動記錄無法寫入"), g_error));
 }
 
 qint64 auditLogRows()
@@ -385,13 +386,13 @@ ArchiveResult archiveAuditLog(const QDateTime& now)
     if (!markIs(param::mark104_auditlog, "1"))
         return ArchiveResult::NotNeeded;
     if (!auditLogExists() && !Crtkvlog()) {
-        ui::msgbox(QStringLiteral("W異動記錄檔無法建立:%1").arg(g_error));
+        ui::msgbox(store::withCause(QStringLiteral("W異動記錄檔無法建立"), g_error));
         return ArchiveResult::Failed;
     }
     const QString archive = auditArchivePath(now);
     const qint64 rows = auditLogRows();
     if (rows < 0) {
-        ui::msgbox(QStringLiteral("W異動記錄檔無法讀取:%1").arg(g_error));
+        ui::msgbox(store::withCause(QStringLiteral("W異動記錄檔無法讀取"), g_error));
         return ArchiveResult::Failed;
     }
     if (rows <= kArchiveThreshold)
@@ -405,7 +406,7 @@ ArchiveResult archiveAuditLog(const QDateTime& now)
             break;
         if (store::locks().lastStatus() != store::LockStatus::Busy) {
             ui::clearWaitWindow();
-            ui::msgbox(QStringLiteral("W異動記錄檔無法開啟:%1").arg(store::locks().lastError()));
+            ui::msgbox(store::withCause(QStringLiteral("W異動記錄檔無法開啟"), store::locks().lastError()));
             return ArchiveResult::Failed;
         }
         // Another workstation appending holds it only for a moment.
@@ -423,7 +424,7 @@ ArchiveResult archiveAuditLog(const QDateTime& now)
     LogConnection c(auditLogPath());
     auto fail = [&] {
         ui::clearWaitWindow();
-        ui::msgbox(QStringLiteral("W異動記錄檔封存失敗,記錄仍保留在異動記錄檔中:%1").arg(g_error));
+        ui::msgbox(store::withCause(QStringLiteral("W異動記錄檔封存失敗,記錄仍保留在異動記錄檔中"), g_error));
         return ArchiveResult::Failed;
     };
     if (!c.ok() || !c.run(QStringLiteral("BEGIN EXCLUSIVE")))

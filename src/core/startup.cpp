@@ -9,6 +9,7 @@
 #include "core/startup_databases.h"
 #include "core/window_registry.h"
 #include "platform/store/database.h"
+#include "platform/store/failure_cause.h"
 #include "platform/ui/msgbox.h"
 
 #include <QDir>
@@ -87,7 +88,7 @@ bool openDatabases()
     }
     if (c.open(options))
         return true;
-    ui::msgbox(QStringLiteral("W資料庫無法開啟:%1").arg(c.lastError()));
+    ui::msgbox(store::withCause(QStringLiteral("W資料庫無法開啟"), c.lastError()));
     return false;
 }
 

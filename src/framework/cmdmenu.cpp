@@ -12,6 +12,7 @@
 #include "framework/fpointer.h"
 #include "framework/save_transaction.h"
 #include "platform/store/cursor.h"
+#include "platform/store/failure_cause.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/prompt.h"
 
@@ -291,7 +292,7 @@ void cmdmenu::deleteStep()
         const WriteOutcome w = h->rid() == deleted ? writeRecord(session, *m_settings, WriteMode::Delete) : WriteOutcome{};
         if (!w.ok) {
             revertAll();
-            ui::msgbox(QStringLiteral("S存檔不成功!請重存!"));
+            ui::msgbox(store::withCause(QStringLiteral("S存檔不成功!請重存!"), w.error));
             lcLog_Savetype = QStringLiteral("REVERT");
             // The rolled-back rows are read again: the buffers no longer hold them.
             session.requery(m_settings->ptablename);
@@ -351,7 +352,8 @@ void cmdmenu::saveStep()
         else
             revertAll();
         m_saveCode = w.code;
-        ui::msgbox(QStringLiteral("S存檔不成功!請檢查及重新輸入!(") + w.code + QStringLiteral(")"));
+        // The result code, then what the write met.
+        ui::msgbox(store::withCause(QStringLiteral("S存檔不成功!請檢查及重新輸入!(") + w.code + QStringLiteral(")"), w.error));
         lcLog_Savetype = QStringLiteral("REVERT");
         // Kept: state, buttons and navigator stay as they were, so Save and Undo go on.
         if (!keepTyped) {

@@ -10,6 +10,7 @@
 #include "framework/window_access.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
+#include "platform/store/failure_cause.h"
 #include "platform/store/transaction.h"
 #include "platform/ui/msgbox.h"
 
@@ -146,14 +147,16 @@ bool cmdmenu2::save()
         }
     }
     bool ok = false;
+    QString why;
     {
         store::Transaction tx({c->def().database});
         ok = tx.ok() && c->update(true) && tx.commit();
+        why = !tx.lastError().isEmpty() ? tx.lastError() : c->lastError();
     }
     if (!ok) {
         c->revert();
         lcLog_Savetype = QStringLiteral("REVERT");
-        ui::msgbox(QStringLiteral("W存檔不成功!請重存!"));
+        ui::msgbox(store::withCause(QStringLiteral("W存檔不成功!請重存!"), why));
     } else {
         lcLog_Savetype = QStringLiteral("COMMIT");
         ui::msgbox(QStringLiteral("S存檔完畢!"));

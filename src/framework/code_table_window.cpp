@@ -6,6 +6,7 @@
 #include "framework/fhelp.h"
 #include "framework/xbrowse.h"
 #include "platform/store/data_session.h"
+#include "platform/store/failure_cause.h"
 #include "platform/ui/msgbox.h"
 
 #include <QPushButton>
@@ -19,7 +20,7 @@ CodeTableWindow::CodeTableWindow(CodeTableDeclaration declaration, QWidget* pare
     setWindowTitle(m_decl.caption);
     // The view of the whole table, buffered as a whole until the toolbar's save.
     if (!session().openView(m_decl.view, QString(), store::Buffering::Table))
-        ui::msgbox(QStringLiteral("W") + m_decl.caption + QStringLiteral("資料無法讀取:") + session().lastError());
+        ui::msgbox(store::withCause(QStringLiteral("W") + m_decl.caption + QStringLiteral("資料無法讀取"), session().lastError()));
 
     cmdmenu1 = new cmdmenu2(this);
     cmdmenu1->ptablename = m_decl.view;

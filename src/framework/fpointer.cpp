@@ -11,6 +11,7 @@
 #include "framework/stdforms.h"
 #include "framework/window_access.h"
 #include "platform/store/cursor.h"
+#include "platform/store/failure_cause.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/prompt.h"
 
@@ -241,7 +242,7 @@ void fpointer::browse(const QString& browseWindow, const QString& handBack, cons
             rows->goTop();
             openFrom(m_window, browseWindow);
         } else {
-            ui::msgbox(QStringLiteral("W") + session.lastError());
+            ui::msgbox(QStringLiteral("W") + store::failureCause(session.lastError()));
         }
         session.close(alias);
     }

@@ -12,6 +12,7 @@
 #include "platform/store/catalogue.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
+#include "platform/store/failure_cause.h"
 #include "platform/store/transaction.h"
 #include "platform/ui/msgbox.h"
 #include "schema/maintenance.h"
@@ -52,7 +53,7 @@ public:
     ~ConnectionPause()
     {
         if (m_open && !store::connection().open(m_options))
-            ui::msgbox(QStringLiteral("W資料庫無法開啟:%1").arg(store::connection().lastError()));
+            ui::msgbox(store::withCause(QStringLiteral("W資料庫無法開啟"), store::connection().lastError()));
     }
 
 private:
@@ -165,7 +166,7 @@ bool gendbc::runCommand(const QString& command)
         return false;
     }
     if (!store::connection().exec(sql)) {
-        ui::msgbox(QStringLiteral("W指令執行失敗:%1").arg(store::connection().lastError()));
+        ui::msgbox(store::withCause(QStringLiteral("W指令執行失敗"), store::connection().lastError()));
         return false;
     }
     return true;
@@ -219,7 +220,7 @@ bool gendbc::walkTables(const QString& text)
             return false;
         QString why;
         if (!schema::makeDatedBackup(core::site().dataDir(), bakDir(), QDateTime::currentDateTime(), nullptr, &why)) {
-            ui::msgbox(QStringLiteral("W資料備份失敗:%1,資料庫未更動").arg(why));
+            ui::msgbox(store::withCause(QStringLiteral("W資料備份失敗"), why) + QStringLiteral(",資料庫未更動"));
             return false;
         }
     }
@@ -237,7 +238,7 @@ bool gendbc::walkTables(const QString& text)
             databases << def->database;
     store::Transaction tx(databases, c);
     if (!tx.ok()) {
-        ui::msgbox(QStringLiteral("W資料維護無法開始:%1,資料未更動").arg(tx.lastError()));
+        ui::msgbox(store::withCause(QStringLiteral("W資料維護無法開始"), tx.lastError()) + QStringLiteral(",資料未更動"));
         return false;
     }
     int done = 0;
@@ -249,19 +250,19 @@ bool gendbc::walkTables(const QString& text)
                             || (t == commandTable && command == QLatin1String("ZAP"));
             if ((empty && !c.exec(QStringLiteral("DELETE FROM %1").arg(table)))
                 || !c.exec(QStringLiteral("REINDEX %1").arg(table))) {
-                ui::msgbox(QStringLiteral("W資料表%1維護失敗:%2,資料未更動").arg(t, c.lastError()));
+                ui::msgbox(store::withCause(QStringLiteral("W資料表%1維護失敗").arg(t), c.lastError()) + QStringLiteral(",資料未更動"));
                 return false;
             }
         }
         setProgress(++done, int(tables.size()));
     }
     if (!tx.commit()) {
-        ui::msgbox(QStringLiteral("W資料維護失敗:%1,資料未更動").arg(c.lastError()));
+        ui::msgbox(store::withCause(QStringLiteral("W資料維護失敗"), c.lastError()) + QStringLiteral(",資料未更動"));
         return false;
     }
     work.closeAll();
     if (!tables.isEmpty() && !c.exec(QStringLiteral("VACUUM")))
-        ui::msgbox(QStringLiteral("W資料庫壓縮失敗:%1").arg(c.lastError()));
+        ui::msgbox(store::withCause(QStringLiteral("W資料庫壓縮失敗"), c.lastError()));
     setProgress(1, 1);
     return true;
 }
@@ -293,7 +294,7 @@ void gendbc::updateStructure()
             return;
         }
         if (!schema::refreshPlainBackup(dataDir, bakDir(), &why)) {
-            ui::msgbox(QStringLiteral("W資料備份失敗:%1,資料庫未更動").arg(why));
+            ui::msgbox(store::withCause(QStringLiteral("W資料備份失敗"), why) + QStringLiteral(",資料庫未更動"));
             return;
         }
         if (target) {
@@ -311,7 +312,8 @@ void gendbc::updateStructure()
             plan.progress = [this](int done) { setProgress(done, schema::kMaintenanceTables); };
             QString table;
             if (!schema::rebuildDatabases(plan, &table, &why)) {
-                ui::msgbox(QStringLiteral("W資料結構更新失敗:%1%2,資料庫未更動").arg(table.isEmpty() ? QString() : table + QLatin1Char(' '), why));
+                ui::msgbox(store::withCause(QStringLiteral("W資料結構更新失敗%1").arg(table.isEmpty() ? QString() : QLatin1Char(':') + table), why)
+                           + QStringLiteral(",資料庫未更動"));
                 return;
             }
         }

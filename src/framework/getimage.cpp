@@ -8,6 +8,7 @@
 #include "framework/slabel.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
+#include "platform/store/failure_cause.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/prompt.h"
 #include "platform/text/big5.h"
@@ -122,7 +123,7 @@ bool getimage::writeField(const QString& path)
         return false;
     if (c->replace(f, path))
         return true;
-    ui::msgbox(QStringLiteral("W照片檔名無法存入:") + c->lastError());
+    ui::msgbox(store::withCause(QStringLiteral("W照片檔名無法存入"), c->lastError()));
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include "framework/slabel.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
+#include "platform/store/failure_cause.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/prompt.h"
 
@@ -96,7 +97,7 @@ void getphoto::addPicture()
         return;
     }
     if (!c->replace(pphofield, QString::fromLatin1(bytes.toBase64())))
-        ui::msgbox(QStringLiteral("W照片無法存入:") + c->lastError());
+        ui::msgbox(store::withCause(QStringLiteral("W照片無法存入"), c->lastError()));
     refreshWindow(this);
 }
 

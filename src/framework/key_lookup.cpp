@@ -110,7 +110,7 @@ LookupResult lookUpKey(store::DataSession& session, const QString& select, const
     q.bindValue(0, store::boundValue(*f, bound));
     if (!q.exec()) {
         if (error)
-            *error = q.lastError().text();
+            *error = c.failureOf(q.lastError(), sql);
         q.finish();
         return LookupResult::Failed;
     }

@@ -13,6 +13,7 @@
 #include "platform/store/data_session.h"
 #include "platform/store/field_value.h"
 #include "platform/text/big5.h"
+#include "platform/store/failure_cause.h"
 #include "platform/ui/msgbox.h"
 
 #include <QFontMetrics>
@@ -165,7 +166,7 @@ store::Cursor* PickWindow::readRows()
     }
     if (!c) {
         m_alias.clear();
-        ui::msgbox(QStringLiteral("W") + m_decl.caption + QStringLiteral("資料無法讀取:") + s.lastError());
+        ui::msgbox(store::withCause(QStringLiteral("W") + m_decl.caption + QStringLiteral("資料無法讀取"), s.lastError()));
         return nullptr;
     }
     c->goTop();

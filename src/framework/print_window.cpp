@@ -6,6 +6,7 @@
 #include "framework/report_handoff.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
+#include "platform/store/failure_cause.h"
 #include "platform/ui/msgbox.h"
 
 #include <QGridLayout>
@@ -31,7 +32,7 @@ QString PrintRun::workTable(const QStringList& fields)
 {
     const QString file = core::tempfile(QStringLiteral("F"));
     if (!core::createdbf(m_session, file, fields)) {
-        ui::msgbox(QStringLiteral("W") + core::lastWorkTableError());
+        ui::msgbox(QStringLiteral("W") + store::failureCause(core::lastWorkTableError()));
         return {};
     }
     const QString table = core::workTableName(file);

@@ -16,6 +16,7 @@
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/text/big5.h"
+#include "platform/store/failure_cause.h"
 #include "platform/ui/msgbox.h"
 
 #include <QGridLayout>
@@ -209,7 +210,7 @@ bool QueryWindow::listGathered(QString* key)
 bool QueryWindow::handOver(const QString& alias, store::Cursor* set, bool list, QString* key)
 {
     if (!set) {
-        ui::msgbox(QStringLiteral("W") + session().lastError());
+        ui::msgbox(QStringLiteral("W") + store::failureCause(session().lastError()));
         return false;
     }
     const int rows = set->rowCount();

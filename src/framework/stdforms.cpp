@@ -7,6 +7,7 @@
 #include "core/param_catalogue.h"
 #include "framework/audit.h"
 #include "framework/customisation.h"
+#include "framework/damage_warning.h"
 #include "framework/tab_order.h"
 #include "platform/ui/msgbox.h"
 
@@ -106,6 +107,7 @@ stdforms::stdforms(const QString& name, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_AlwaysShowToolTips);
+    watchDamage();
 }
 
 stdforms::~stdforms()
@@ -128,6 +130,7 @@ void stdforms::refreshForm() { Q_EMIT refreshed(); }
 void stdforms::open(const QVariantList& params)
 {
     tabInLayoutOrder(this);   // every control is there now, the window's own additions too
+    noteWindowAtWork(this);
     initForm();
     setRights(params);
 }
@@ -170,6 +173,14 @@ bool stdforms::runCommand(const QString& command, const QString& fileName)
         return true;
     ui::msgbox(QStringLiteral("W調整程式") + fileName + QStringLiteral("有誤,請修正"));
     return false;
+}
+
+void stdforms::warnOfDamage(const QString& text)
+{
+    if (m_damageWarned)
+        return;
+    m_damageWarned = true;
+    ui::msgbox(text);
 }
 
 void stdforms::place()
@@ -301,6 +312,7 @@ QString stdforms::focusTarget(int fkey) const
 
 void stdforms::activated()
 {
+    noteWindowAtWork(this);
     if (!loginOn())
         return;
     for (const char* name : {"cmdmenu1", "prtseter1", "prtseter2"})

@@ -128,6 +128,9 @@ public:
     // Runs a command of the customisation layer (a shortcut entry's action) with the
     // window reachable as `ooKey`; false, after the warning, when it fails.
     bool runCommand(const QString& command, const QString& fileName);
+    // Shows the warning of a damaged database (damage_warning.h) unless this window has
+    // shown it already.
+    void warnOfDamage(const QString& text);
 
 Q_SIGNALS:
     void refreshed();
@@ -181,6 +184,9 @@ protected:
     void setRights(const QVariantList& params);
     // Runs the adjust program when its file exists; a failure shows the warning.
     void runAdjustProgram();
+    // The window shows no warning of a damaged database: the maintenance window, which checks
+    // the databases and names their damage itself.
+    void noDamageWarning() { m_damageWarned = true; }
 
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -193,6 +199,7 @@ private:
     void place();
     QString m_name;
     bool m_releasing = false;
+    bool m_damageWarned = false;
     std::unique_ptr<store::DataSession> m_ownSession;
     store::DataSession* m_session;
 };

@@ -14,6 +14,7 @@
 #include "framework/stdforms.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
+#include "platform/store/failure_cause.h"
 #include "platform/ui/msgbox.h"
 
 #include <QApplication>
@@ -82,7 +83,7 @@ private:
 
 }  // namespace
 
-void lineRefused(const QString& why) { ui::msgbox(QStringLiteral("W") + why); }
+void lineRefused(const QString& why) { ui::msgbox(QStringLiteral("W") + store::failureCause(why)); }
 
 ItemGridView::ItemGridView(QWidget* parent) : QTableView(parent) {}
 

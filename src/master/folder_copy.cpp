@@ -2,6 +2,7 @@
 
 #include "core/site.h"
 #include "core/startup_databases.h"
+#include "platform/store/failure_cause.h"
 #include "platform/ui/msgbox.h"
 #include "schema/builders.h"
 #include "schema/maintenance_backup.h"
@@ -89,13 +90,12 @@ QString damage(const QString& file)
     return why;
 }
 
-bool copySettingsInto(const QString& dir)
+bool copySettingsInto(const QString& dir, QString* error)
 {
     const QString from = core::site().path(kSettings);
     if (!QFileInfo(from).isFile())
         return true;
-    const QString to = QDir(dir).filePath(kSettings);
-    return QFile::copy(from, to) && QFileInfo(from).size() == QFileInfo(to).size() && schema::syncFile(to);
+    return schema::copyPlainFile(from, QDir(dir).filePath(kSettings), error);
 }
 
 class FolderCopy {
@@ -135,7 +135,7 @@ public:
             for (const schema::MaintenanceDatabase& d : schema::maintenanceList())
                 all.push_back(&d);
             if (!use.take(data, all, &busy, &why))
-                return inUse();
+                return busy.isEmpty() ? failed(why) : inUse();
         }
         const FolderCopyOutcome outcome = replaceTarget();
         if (outcome == FolderCopyOutcome::Done && !isBackup(m_r) && pause)
@@ -150,10 +150,25 @@ private:
         return FolderCopyOutcome::Refused;
     }
 
+    QString lead() const { return (isBackup(m_r) ? QStringLiteral("S ") : QStringLiteral("W ")) + m_sourceText; }
+
+    // Another workstation holds a file: the step's own message.
     FolderCopyOutcome inUse()
     {
-        ui::msgbox((isBackup(m_r) ? QStringLiteral("S ") : QStringLiteral("W ")) + m_sourceText
-                   + QStringLiteral("資料被暫用，請確定其他人都退出系統"));
+        ui::msgbox(lead() + QStringLiteral("資料被暫用，請確定其他人都退出系統"));
+        return FolderCopyOutcome::Failed;
+    }
+
+    // A copy that failed for another cause (a full disk, a read-only folder, a damaged
+    // database) says that cause; nothing was replaced. A file held by another workstation
+    // is the in-use message still.
+    FolderCopyOutcome failed(const QString& why)
+    {
+        if (store::failureKindOf(why) == store::FailureKind::Locked)
+            return inUse();
+        ui::msgbox(store::withCause(lead() + (isBackup(m_r) ? QStringLiteral("備份不成功") : QStringLiteral("還原不成功")),
+                                    why.isEmpty() ? QStringLiteral("檔案無法寫入") : why)
+                   + QStringLiteral(",資料未變動"));
         return FolderCopyOutcome::Failed;
     }
 
@@ -187,14 +202,14 @@ private:
         QString why;
         // What an earlier run left half-way is finished or undone first.
         if (!schema::settleRebuild(m_target, &why))
-            return inUse();
+            return failed(why);
         const QString staged = schema::rebuildFolder(m_target);
         const auto abandon = [&] {
             QDir(staged).removeRecursively();
-            return inUse();
+            return failed(why);
         };
         if (!schema::copyDataFolder(m_source, staged, &why, [&](const QString&) { tell("copying"); })
-            || (isBackup(m_r) && !copySettingsInto(staged)))
+            || (isBackup(m_r) && !copySettingsInto(staged, &why)))
             return abandon();
         tell("staged");
 
@@ -224,7 +239,7 @@ private:
             return abandon();
         tell("noted");
         if (!schema::settleRebuild(m_target, &why)) {
-            ui::msgbox(QStringLiteral("W 檔案無法放入%1，請重新進入系統後完成:%2").arg(m_target, why));
+            ui::msgbox(store::withCause(QStringLiteral("W 檔案無法放入%1，請重新進入系統後完成").arg(m_target), why));
             return FolderCopyOutcome::Failed;
         }
         // The old files set aside by this run go once the new ones are in place and sound.

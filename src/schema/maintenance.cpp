@@ -3,8 +3,10 @@
 #include "core/site.h"
 #include "core/startup_databases.h"
 #include "platform/store/database.h"
+#include "platform/store/failure_cause.h"
 #include "platform/ui/msgbox.h"
 #include "schema/builders.h"
+#include "schema/integrity_check.h"
 #include "schema/maintenance_backup.h"
 #include "schema/maintenance_list.h"
 #include "schema/rebuild.h"
@@ -19,6 +21,8 @@
 namespace tav::schema {
 
 namespace {
+
+using store::withCause;
 
 void say(const QString& text) { ui::msgbox(text); }
 void passing(const QString& text) { ui::msgbox(QStringLiteral("C") + text); }
@@ -44,7 +48,7 @@ public:
             return false;
         }
         if (!settleRebuild(dataDir, &why)) {
-            say(QStringLiteral("W上次的資料結構更新無法完成:%1").arg(why));
+            say(withCause(QStringLiteral("W上次的資料結構更新無法完成"), why));
             return false;
         }
         // Nothing is packed, backed up over the last backup or rebuilt from a damaged file.
@@ -54,12 +58,23 @@ public:
         return true;
     }
 
-    // Says which database is damaged, and why, when it is.
+    // Says which database is damaged, and why, when it is: its file, then SQLite's integrity
+    // check of every page. Index entries out of step with their table (or pages that no table
+    // uses) are what the re-index, the pack and the rebuild make anew: the user is asked
+    // whether to go on. Damage in the pages of a table or an index stops the step before
+    // anything is changed or copied.
     static bool sound(const QString& file, const QString& name, const QString& role)
     {
-        const QString why = core::databaseDamage(file);
-        if (why.isEmpty())
-            return true;
+        QString why = core::databaseDamage(file);
+        if (why.isEmpty()) {
+            const std::vector<IntegrityFinding> found = integrityFindings(file);
+            if (found.empty())
+                return true;
+            why = QStringLiteral("資料檢查未通過:") + describe(found);
+            if (allRepairable(found))
+                return ui::msgbox(QStringLiteral("Y%1資料庫%2的索引有誤(%3),重建索引及壓縮即可修復,是否繼續?").arg(role, name, why))
+                       == ui::IDYES;
+        }
         say(QStringLiteral("W%1資料庫%2已損壞(%3):%4,資料庫未更動")
                 .arg(role, name, why, QDir::toNativeSeparators(file)));
         return false;
@@ -71,7 +86,7 @@ public:
         QString why;
         if (makeDatedBackup(dataDir, bakDir(), QDateTime::currentDateTime(), nullptr, &why))
             return true;
-        say(QStringLiteral("W資料備份失敗:%1,資料庫未更動").arg(why));
+        say(withCause(QStringLiteral("W資料備份失敗"), why) + QStringLiteral(",資料庫未更動"));
         return false;
     }
 
@@ -136,7 +151,7 @@ StepResult commandMode(const MaintenanceRequest& request, const QString& command
         return {false, false};
     QString why;
     if (!runStatements(db, command, &why)) {
-        say(QStringLiteral("W指令執行失敗:%1").arg(why));
+        say(withCause(QStringLiteral("W指令執行失敗"), why));
         return {false, false};
     }
     say(QStringLiteral("S完成%1指令,請繼續<@QUIT結束>").arg(command));
@@ -206,21 +221,21 @@ StepResult indexStep(const MaintenanceRequest& request)
                     ok = db.execScript(command);
                 ok = ok && db.exec(QStringLiteral("REINDEX %1").arg(table));
                 if (!ok)
-                    why = QStringLiteral("%1: %2").arg(name, db.lastError());
+                    why = QStringLiteral("%1:%2").arg(name, store::failureCause(db.lastError()));
             }
             if (ok && request.progress)
                 request.progress(++done);
         }
         if (!ok || (!sqlite3_get_autocommit(db.handle()) && !db.exec(QStringLiteral("COMMIT")))) {
             if (why.isEmpty())
-                why = db.lastError();
+                why = store::failureCause(db.lastError());
             db.exec(QStringLiteral("ROLLBACK"));
             say(QStringLiteral("W資料索引失敗(%1),資料庫%2未更動").arg(why, d.name));
             return {false, true};
         }
         // Packing: the freed pages go back to the file system.
         if (!db.exec(QStringLiteral("VACUUM %1").arg(schema))) {
-            say(QStringLiteral("W資料庫%1壓縮失敗:%2").arg(d.name, db.lastError()));
+            say(withCause(QStringLiteral("W資料庫%1壓縮失敗").arg(d.name), db.lastError()));
             return {false, true};
         }
     }
@@ -257,7 +272,7 @@ StepResult structureUpdate(const MaintenanceRequest& request)
     QString why;
     passing(QStringLiteral("資料備份中(1)......,請稍後!"));
     if (!refreshPlainBackup(session.dataDir, bakDir(), &why)) {
-        say(QStringLiteral("W資料備份失敗:%1,資料庫未更動").arg(why));
+        say(withCause(QStringLiteral("W資料備份失敗"), why) + QStringLiteral(",資料庫未更動"));
         return {false, true};
     }
     if (!session.datedBackup())
@@ -280,7 +295,7 @@ StepResult structureUpdate(const MaintenanceRequest& request)
                 passing(QStringLiteral("資料備份中(細)......,請稍後!"));
         }
         if (!ok) {
-            say(QStringLiteral("W銷貨發票惟一性整理失敗:%1,資料庫未更動").arg(why));
+            say(withCause(QStringLiteral("W銷貨發票惟一性整理失敗"), why) + QStringLiteral(",資料庫未更動"));
             return {false, true};
         }
     }
@@ -295,8 +310,8 @@ StepResult structureUpdate(const MaintenanceRequest& request)
     plan.progress = request.progress;
     QString table;
     if (!rebuildDatabases(plan, &table, &why)) {
-        say(table.isEmpty() ? QStringLiteral("W資料結構更新失敗:%1,資料庫未更動").arg(why)
-                            : QStringLiteral("W資料表%1回覆失敗:%2,資料庫未更動").arg(table, why));
+        say(withCause(table.isEmpty() ? QStringLiteral("W資料結構更新失敗") : QStringLiteral("W資料表%1回覆失敗").arg(table), why)
+            + QStringLiteral(",資料庫未更動"));
         return {false, true};
     }
     if (request.progress && !empty)

@@ -1,5 +1,6 @@
 #include "schema/maintenance_backup.h"
 
+#include "platform/store/failure_cause.h"
 #include "platform/ui/msgbox.h"
 #include "schema/sqlite_file.h"
 
@@ -7,7 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tav::schema {
 
@@ -28,14 +33,16 @@ bool isLeftOut(const QString& name)
            || name.endsWith(QStringLiteral("-journal"), Qt::CaseInsensitive);
 }
 
-bool copyPlainFile(const QString& from, const QString& to, QString* error)
-{
-    if (!QFile::copy(from, to) || QFileInfo(from).size() != QFileInfo(to).size() || !syncFile(to))
-        return fail(error, QStringLiteral("無法複製檔案 %1").arg(from));
-    return true;
-}
-
 QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+// A new folder (its parents made as needed); a refusal says the system's cause.
+bool makeFolder(const QString& dir, QString* error)
+{
+    if (QDir().mkpath(QFileInfo(dir).absolutePath())
+        && (::mkdir(QFile::encodeName(dir).constData(), 0777) == 0 || (errno == EEXIST && QFileInfo(dir).isDir())))
+        return true;
+    return fail(error, QStringLiteral("無法建立目錄 %1(%2)").arg(QDir::toNativeSeparators(dir), store::systemCause(errno)));
+}
 
 }  // namespace
 
@@ -52,7 +59,7 @@ ConnectionPause::ConnectionPause()
 ConnectionPause::~ConnectionPause()
 {
     if (m_wasOpen && !store::connection().open(m_options))
-        ui::msgbox(QStringLiteral("W資料庫無法開啟:%1").arg(store::connection().lastError()));
+        ui::msgbox(store::withCause(QStringLiteral("W資料庫無法開啟"), store::connection().lastError()));
 }
 
 bool ExclusiveUse::take(const QString& dataDir, const std::vector<const MaintenanceDatabase*>& databases,
@@ -75,11 +82,42 @@ bool ExclusiveUse::take(const QString& dataDir, const std::vector<const Maintena
     return true;
 }
 
+bool copyPlainFile(const QString& from, const QString& to, QString* error)
+{
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    const int out = in < 0 ? -1 : ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int refused = in < 0 || out < 0 ? errno : 0;
+    char block[1 << 16];
+    while (!refused) {
+        const ssize_t n = ::read(in, block, sizeof block);
+        if (n <= 0) {
+            refused = n < 0 ? errno : 0;
+            break;
+        }
+        for (ssize_t done = 0; done < n && !refused;) {
+            const ssize_t w = ::write(out, block + done, size_t(n - done));
+            if (w < 0)
+                refused = errno;
+            else
+                done += w;
+        }
+    }
+    if (!refused && ::fsync(out) != 0)
+        refused = errno;
+    if (out >= 0 && ::close(out) != 0 && !refused)
+        refused = errno;
+    if (in >= 0)
+        ::close(in);
+    if (refused)
+        return fail(error, QStringLiteral("無法複製檔案 %1(%2)").arg(QDir::toNativeSeparators(from), store::systemCause(refused)));
+    return true;
+}
+
 bool copyDataFolder(const QString& dataDir, const QString& toDir, QString* error,
                     const std::function<void(const QString& name)>& copied)
 {
-    if (!QDir().mkpath(toDir))
-        return fail(error, QStringLiteral("無法建立目錄 %1").arg(toDir));
+    if (!makeFolder(toDir, error))
+        return false;
     for (const QString& name : filesIn(dataDir)) {
         if (isLeftOut(name))
             continue;
@@ -96,8 +134,8 @@ bool copyDataFolder(const QString& dataDir, const QString& toDir, QString* error
 
 bool refreshPlainBackup(const QString& dataDir, const QString& bakDir, QString* error)
 {
-    if (!QDir().mkpath(bakDir))
-        return fail(error, QStringLiteral("無法建立目錄 %1").arg(bakDir));
+    if (!makeFolder(bakDir, error))
+        return false;
     const QString staged = QDir(bakDir).filePath(QStringLiteral(".plain.new"));
     QDir(staged).removeRecursively();
     if (!copyDataFolder(dataDir, staged, error)) {
@@ -111,7 +149,7 @@ bool refreshPlainBackup(const QString& dataDir, const QString& bakDir, QString* 
         const QByteArray from = QFile::encodeName(QDir(staged).filePath(name));
         const QByteArray to = QFile::encodeName(QDir(bakDir).filePath(name));
         if (std::rename(from.constData(), to.constData()) != 0)
-            return fail(error, QStringLiteral("無法放入備份檔 %1").arg(name));
+            return fail(error, QStringLiteral("無法放入備份檔 %1(%2)").arg(name, store::systemCause(errno)));
     }
     syncFolder(bakDir);
     for (const QString& name : filesIn(bakDir))

@@ -42,6 +42,10 @@ private:
     std::vector<store::LockHandle> m_held;
 };
 
+// Copies a file that is no database into the new file `to` and flushes it; a failure says the
+// operating system's cause in the system's words ("無法複製檔案 <from>(磁碟或資料夾已滿)").
+bool copyPlainFile(const QString& from, const QString& to, QString* error);
+
 // Copies every file directly in `dataDir` into the new folder `toDir` (which must not exist
 // yet): databases through SQLite, checked; lock files and journals are not copied.
 // `copied` hears the name of each file once it is copied.

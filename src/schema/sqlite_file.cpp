@@ -3,11 +3,13 @@
 #include "platform/store/file_copy.h"
 
 #include "platform/store/database.h"
+#include "platform/store/failure_cause.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -195,7 +197,13 @@ bool checkDatabase(const QString& file, QString* error)
 bool copyDatabase(const QString& from, const QString& to, QString* error)
 {
     QFile::remove(to);
-    return settleDatabase(from, error) && store::copyDatabaseFile(from, to, error) && syncFile(to);
+    if (!settleDatabase(from, error) || !store::copyDatabaseFile(from, to, error))
+        return false;
+    if (syncFile(to))
+        return true;
+    if (error)
+        *error = QStringLiteral("無法寫入檔案 %1(%2)").arg(to, store::systemCause(errno));
+    return false;
 }
 
 bool syncFile(const QString& path) { return syncPath(path, O_RDWR); }

@@ -8,6 +8,7 @@
 #include "support/site_files.h"
 #include "support/boxes.h"
 #include "support/child_process.h"
+#include "support/damaged_page.h"
 #include "support/files.h"
 #include "support/temp_site.h"
 
@@ -15,7 +16,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+#include <csignal>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 
 namespace tav::master::test {
@@ -285,6 +288,73 @@ TEST_F(FolderCopyTest, ARestoreKilledAfterItsFirstFileIsFinishedAtTheStart)
     ASSERT_TRUE(schema::settleRebuildAtStart(data(), &error)) << error.toStdString();
     EXPECT_EQ(marks(data()), S("tax=B,st=B,ga=B"));
     EXPECT_FALSE(QFileInfo::exists(staged));
+}
+
+// A copy that fails for want of room says so after the step's own lead, and leaves the
+// target as it was. The room runs out for real: the child copies under a file size limit
+// smaller than the databases (its signal ignored, as a full disk leaves the program running),
+// so that the operating system refuses the writes.
+TEST_F(FolderCopyTest, ACopyThatRunsOutOfRoomSaysSoAndChangesNothing)
+{
+    makeBackupMarked();
+    store::connection().close();
+    const qint64 limit = QFileInfo(data() + S("/tax.db")).size() / 2;
+    struct Case {
+        const char* kind;
+        QString source, target;
+        QString said;
+    };
+    const Case cases[] = {
+        {"backup", data(), bak(), S("S ") + data() + S("備份不成功(磁碟或資料夾已滿),資料未變動")},
+        {"restore", bak(), data(), S("W ") + bak() + S("還原不成功(磁碟或資料夾已滿),資料未變動")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const auto before = fingerprint(site.root());
+        tav::test::ChildProcess copier(S("FolderCopyChild.CopyUnderAFileSizeLimit"),
+                                       {site.root(), S(c.kind), c.source, c.target, QString::number(limit), c.said});
+        ASSERT_TRUE(copier.start());
+        ASSERT_TRUE(copier.waitForFinished());
+        EXPECT_EQ(copier.exitCode(), 0) << copier.output().toStdString();
+        EXPECT_EQ(fingerprint(site.root()), before);
+    }
+    EXPECT_EQ(marks(data()), S("tax=L,st=L,ga=L"));
+    EXPECT_EQ(marks(bak()), S("tax=B,st=B,ga=B"));
+}
+
+// A damaged database in the data folder is no file in use: the backup names the damage and
+// the last backup stays as it was.
+TEST_F(FolderCopyTest, ABackupOfADamagedDatabaseSaysSoAndKeepsTheLastBackup)
+{
+    makeBackupMarked();
+    store::connection().close();
+    tav::test::zeroRootPage(data() + S("/st.db"), S("ctm"));
+    const auto before = fingerprint(site.root());
+    {
+        tav::test::Boxes boxes;
+        boxes.expect(data() + S("備份不成功(資料庫已損壞),資料未變動"));
+        EXPECT_EQ(run(FolderCopyKind::Backup, data(), bak()), FolderCopyOutcome::Failed);
+    }
+    EXPECT_EQ(fingerprint(site.root()), before);
+    EXPECT_EQ(marks(bak()), S("tax=B,st=B,ga=B"));
+}
+
+// Child: args root, "backup" or "restore", source, target, the file size limit in bytes and
+// the message the copy must show.
+TEST(FolderCopyChild, CopyUnderAFileSizeLimit)
+{
+    const auto args = tav::test::childArgs();
+    if (!args)
+        return;
+    ASSERT_EQ(args->size(), 6);
+    ASSERT_TRUE(tav::test::openSite(args->at(0)));
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{rlim_t(args->at(4).toLongLong()), rlim_t(args->at(4).toLongLong())};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    tav::test::Boxes boxes;
+    boxes.expect(args->at(5).mid(2));   // the text after the kind letter and its blank
+    const FolderCopyKind kind = args->at(1) == S("backup") ? FolderCopyKind::Backup : FolderCopyKind::Restore;
+    EXPECT_EQ(copyFolder({kind, args->at(2), args->at(3), {}}), FolderCopyOutcome::Failed);
 }
 
 TEST(FolderCopyChild, UseTheData)

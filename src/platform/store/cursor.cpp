@@ -2,6 +2,7 @@
 
 #include "platform/store/catalogue.h"
 #include "platform/store/database.h"
+#include "platform/store/failure_cause.h"
 #include "platform/store/field_value.h"
 #include "platform/store/statement.h"
 #include "platform/store/transaction.h"
@@ -969,7 +970,9 @@ bool Cursor::update(bool force)
         if (!single) {
             tx.emplace(QStringList{m_def.database});
             if (!tx->ok())
-                return fail(QStringLiteral("資料庫忙碌中,請稍後再試: %1").arg(tx->lastError()));
+                return fail(failureKindOf(tx->lastError()) == FailureKind::Damaged
+                                ? tx->lastError()
+                                : QStringLiteral("資料庫忙碌中,請稍後再試: %1").arg(tx->lastError()));
         }
         std::vector<qint64> rids;
         rids.reserve(todo.size());

@@ -43,11 +43,11 @@ bool Cursor::runQuery(const QString& sql, const QVariantList& params)
     QSqlQuery q(connection().db());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        return fail(q.lastError().text());
+        return fail(connection().failureOf(q.lastError(), sql));
     for (const QVariant& v : params)
         q.addBindValue(v);
     if (!q.exec())
-        return fail(q.lastError().text());
+        return fail(connection().failureOf(q.lastError(), sql));
     const QSqlRecord rec = q.record();
     const int ridColumn = rec.indexOf(QStringLiteral("_rid"));
     std::vector<int> columns;   // result column of each cursor field
@@ -69,7 +69,7 @@ bool Cursor::runQuery(const QString& sql, const QVariantList& params)
             r.fetched.push_back(columns[i] < 0 ? blankValue(m_def.fields[i]) : fetchedValue(m_def.fields[i], q.value(columns[i])));
         m_rows.push_back(std::move(r));
     }
-    const QString why = q.lastError().isValid() ? q.lastError().text() : QString();
+    const QString why = q.lastError().isValid() ? connection().failureOf(q.lastError(), sql) : QString();
     q.finish();
     m_hasFirst = m_hasLast = true;
     m_pos = firstVisible();

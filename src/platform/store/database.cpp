@@ -1,5 +1,7 @@
 #include "platform/store/database.h"
 
+#include "platform/store/damage.h"
+#include "platform/store/failure_cause.h"
 #include "platform/text/big5.h"
 
 #include <QDir>
@@ -20,6 +22,10 @@ int big5Collate(void*, int na, const void* a, int nb, const void* b)
 }
 
 QString folderOr(const QString& dir, const QString& fallback) { return dir.isEmpty() ? fallback : dir; }
+
+const QStringList kSchemas{QStringLiteral("main"), QStringLiteral("st"), QStringLiteral("ga")};
+
+QString databaseOfSchema(const QString& schema) { return schema == QLatin1String("main") ? QStringLiteral("tax") : schema; }
 
 }  // namespace
 
@@ -115,6 +121,7 @@ bool Connection::open(const ConnectOptions& options)
         m_error = why;
         return false;
     }
+    recheckDamage();
     // Known from the start, so that a savepoint can reserve a database the transaction did
     // not name; a database without tables yet is looked up when a transaction names it.
     if (!prepareReservations({QStringLiteral("main"), QStringLiteral("st"), QStringLiteral("ga")}))
@@ -167,6 +174,104 @@ Connection::Reserved Connection::reserve(const QStringList& schemas)
     return Reserved::Yes;
 }
 
+void Connection::metFailure(int sqliteCode, const QString& sql)
+{
+    if (m_placing || !isOpen() || failureKindOfCode(sqliteCode, lastSystemErrno(m_handle)) != FailureKind::Damaged)
+        return;
+    m_placing = true;
+    const QStringList schemas = schemasOfStatement(m_handle, sql);
+    if (schemas.size() == 1)
+        markDamaged(schemas.front(), sqliteCode);
+    else
+        checkSchemas(schemas.isEmpty() ? kSchemas : schemas);
+    m_logSeen = damageLogged();   // what the log heard of this failure is placed
+    m_placing = false;
+    tellDamage();
+}
+
+QString Connection::failureOf(const QSqlError& error, const QString& sql)
+{
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric);
+    if (!numeric)
+        return error.text();
+    metFailure(code, sql);
+    return withSystemCause(error.text(), code, isOpen() ? lastSystemErrno(m_handle) : 0);
+}
+
+void Connection::markDamaged(const QString& schema, int code)
+{
+    const QString database = databaseOfSchema(schema);
+    if (!m_damaged.contains(database))
+        m_damaged.insert(database, {databaseFile(database), code});
+}
+
+void Connection::checkSchemas(const QStringList& schemas)
+{
+    for (const QString& schema : schemas) {
+        if (m_damaged.contains(databaseOfSchema(schema)) || m_sound.contains(schema))
+            continue;
+        const int found = quickCheck(m_handle, schema);
+        if (found > 0)
+            markDamaged(schema, found);
+        else if (found == 0)
+            m_sound << schema;
+    }
+}
+
+void Connection::placeLoggedDamage()
+{
+    if (m_placing || !isOpen() || damageLogged() == m_logSeen)
+        return;
+    m_placing = true;
+    checkSchemas(kSchemas);
+    m_logSeen = damageLogged();
+    m_placing = false;
+}
+
+void Connection::recheckDamage()
+{
+    m_sound.clear();
+    m_placing = true;
+    for (auto it = m_damaged.begin(); it != m_damaged.end();) {
+        const QString schema = schemaOf(it.key());
+        if (it->file != databaseFile(it.key()) || quickCheck(m_handle, schema) == 0)
+            it = m_damaged.erase(it);
+        else
+            ++it;
+    }
+    m_logSeen = damageLogged();
+    m_placing = false;
+}
+
+QStringList Connection::damagedDatabases()
+{
+    QStringList out;
+    if (!isOpen())
+        return out;
+    placeLoggedDamage();
+    for (const QString& schema : kSchemas)
+        if (m_damaged.contains(databaseOfSchema(schema)))
+            out << databaseOfSchema(schema);
+    return out;
+}
+
+bool Connection::isDamaged(const QString& database)
+{
+    return damagedDatabases().contains(databaseOfSchema(schemaOf(database)));
+}
+
+int Connection::damageCode(const QString& database) const
+{
+    return m_damaged.value(databaseOfSchema(schemaOf(database))).code;
+}
+
+QString Connection::damageText(const QString& database) const
+{
+    const QString name = databaseOfSchema(schemaOf(database));
+    return QStringLiteral("資料庫%1已損壞(%2)").arg(name.toUpper(), damageCause(damageCode(name)));
+}
+
 void Connection::close()
 {
     m_cache.clear();   // every statement finalized before the database closes
@@ -190,13 +295,19 @@ QSqlQuery& Connection::prepared(const QString& sql)
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         if (!q.prepare(sql))
-            m_error = q.lastError().text();
+            m_error = failureOf(q.lastError(), sql);
         it = m_statements.insert(sql, q);
     }
     return it.value();
 }
 
-Statement Connection::statement(const QString& sql) { return m_cache.take(sql); }
+Statement Connection::statement(const QString& sql)
+{
+    Statement s = m_cache.take(sql);
+    if (!s.isValid())   // a text that does not prepare may have met damage in the catalogue
+        metFailure(s.errorCode(), sql);
+    return s;
+}
 
 bool Connection::exec(const QString& sql, const QVariantList& params)
 {

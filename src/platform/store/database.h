@@ -5,9 +5,17 @@
 // atomic; a busy timeout; the BIG5 collation registered. While open it holds each of its
 // databases shared (`<db>.db.lck`), so that maintenance sees every workstation that uses them. Data sessions are cursors and
 // buffers over this connection, never connections of their own.
+//
+// Damage that its reads and writes meet (damage.h) marks the database: by the statement
+// that failed when the store ran it, else (a failure only SQLite's error log heard) by a quick
+// check of each database not yet checked since the open. A mark stays while the connection
+// is open, and through a close and an open of the same file until a quick check of it passes
+// there (as after the maintenance has repaired it). Transactions refuse to write into a
+// marked database.
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -71,6 +79,20 @@ public:
     // Depth of the open Transaction objects (0: none).
     int transactionDepth() const { return m_depth; }
 
+    // A statement of this connection failed with `sqliteCode`: damage is placed and marked
+    // (see the top of this file). `sql` is the statement's text.
+    void metFailure(int sqliteCode, const QString& sql);
+    // The text of a Qt SQL query's failure on this connection, its damage placed as above.
+    QString failureOf(const QSqlError& error, const QString& sql);
+    // The databases ("tax", "st", "ga", in that order) marked damaged, once what SQLite's log
+    // heard since the last look is placed; none while the connection is closed.
+    QStringList damagedDatabases();
+    bool isDamaged(const QString& database);
+    // The result code of a marked database's damage; 0 when it is not marked.
+    int damageCode(const QString& database) const;
+    // "資料庫TAX已損壞(資料內容損毀)" for a marked database.
+    QString damageText(const QString& database) const;
+
 private:
     friend class Transaction;
     enum class Reserved { Yes, Failed, TableGone };
@@ -81,6 +103,16 @@ private:
     Reserved reserve(const QStringList& schemas);
     void forgetReservations() { m_reservedBy.clear(); }
     bool attach(const QString& name, const QString& dir);
+    struct Damage {
+        QString file;
+        int code = 0;
+    };
+    void markDamaged(const QString& schema, int code);
+    // Quick checks of the schemas neither marked nor found sound since the open.
+    void checkSchemas(const QStringList& schemas);
+    void placeLoggedDamage();
+    // At an open: the marks of the files opened again are kept while their check fails.
+    void recheckDamage();
     QSqlDatabase m_db;
     ConnectOptions m_options;
     QString m_error;
@@ -90,6 +122,10 @@ private:
     QHash<QString, QString> m_reservedBy;   // schema -> a table of it
     std::vector<LockHandle> m_uses;   // shared use of tax, st and ga
     int m_depth = 0;
+    QHash<QString, Damage> m_damaged;   // by database name
+    QStringList m_sound;                // schemas a quick check found sound since the open
+    quint64 m_logSeen = 0;              // damageLogged() when the log's damage was last placed
+    bool m_placing = false;
 };
 
 // The connection of this process.

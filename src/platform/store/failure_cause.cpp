@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 #include <sqlite3.h>
 
@@ -12,7 +14,7 @@ namespace {
 bool containsAny(const QString& text, std::initializer_list<const char*> needles)
 {
     for (const char* n : needles)
-        if (text.contains(QLatin1String(n), Qt::CaseInsensitive))
+        if (text.contains(QString::fromUtf8(n), Qt::CaseInsensitive))
             return true;
     return false;
 }
@@ -75,6 +77,22 @@ FailureKind failureKindOfCode(int sqliteCode)
     }
 }
 
+FailureKind failureKindOfCode(int sqliteCode, int systemErrno)
+{
+    if ((sqliteCode & 0xff) == SQLITE_IOERR) {
+        switch (systemErrno) {
+        case ENOSPC:
+        case EFBIG:
+        case EDQUOT: return FailureKind::DiskFull;
+        case EACCES:
+        case EPERM:
+        case EROFS: return FailureKind::ReadOnly;
+        default: break;
+        }
+    }
+    return failureKindOfCode(sqliteCode);
+}
+
 FailureKind failureKindOf(const QString& errorText)
 {
     if (errorText.trimmed().isEmpty())
@@ -125,6 +143,48 @@ QString withCause(const QString& message, const QString& errorText)
 {
     const QString cause = failureCause(errorText);
     return cause.isEmpty() ? message : message + QLatin1Char('(') + cause + QLatin1Char(')');
+}
+
+QString systemCause(int systemErrno)
+{
+    switch (failureKindOfCode(SQLITE_IOERR, systemErrno)) {
+    case FailureKind::DiskFull: return QStringLiteral("磁碟或資料夾已滿");
+    case FailureKind::ReadOnly: return QStringLiteral("資料夾或檔案唯讀,無法寫入");
+    default: return QStringLiteral("系統錯誤:") + QString::fromLocal8Bit(std::strerror(systemErrno));
+    }
+}
+
+QString withSystemCause(const QString& sqliteMessage, int sqliteCode, int systemErrno)
+{
+    if ((sqliteCode & 0xff) != SQLITE_IOERR)
+        return sqliteMessage;
+    switch (failureKindOfCode(sqliteCode, systemErrno)) {
+    case FailureKind::DiskFull:
+    case FailureKind::ReadOnly: return sqliteMessage + QLatin1Char('(') + systemCause(systemErrno) + QLatin1Char(')');
+    default: return sqliteMessage;
+    }
+}
+
+int lastSystemErrno(sqlite3* db)
+{
+    if (!db)
+        return 0;
+    for (int i = 0; const char* name = sqlite3_db_name(db, i); ++i) {
+        int found = 0;
+        if (sqlite3_file_control(db, name, SQLITE_FCNTL_LAST_ERRNO, &found) == SQLITE_OK && found != 0)
+            return found;
+    }
+    return 0;
+}
+
+QString damageCause(int sqliteCode)
+{
+    switch (sqliteCode & 0xff) {
+    case SQLITE_CORRUPT: return QStringLiteral("資料內容損毀");
+    case SQLITE_NOTADB: return QStringLiteral("不是資料庫檔案");
+    case SQLITE_IOERR: return QStringLiteral("磁碟讀寫錯誤");
+    default: return {};
+    }
 }
 
 }  // namespace tav::store

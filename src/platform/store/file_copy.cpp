@@ -1,6 +1,7 @@
 #include "platform/store/file_copy.h"
 
 #include "platform/store/database.h"
+#include "platform/store/failure_cause.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -20,7 +21,8 @@ bool copyDatabaseFile(const QString& from, const QString& to, QString* error)
     sqlite3* dst = nullptr;
     QString why;
     auto failWith = [&](sqlite3* db) {
-        why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        why = db ? withSystemCause(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db), lastSystemErrno(db))
+                 : QStringLiteral("out of memory");
         return false;
     };
     bool ok = (sqlite3_open_v2(QFile::encodeName(from).constData(), &src, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
@@ -52,7 +54,7 @@ bool copyDatabaseFile(const QString& from, const QString& to, QString* error)
             failWith(dst);
         else if (result != "ok") {
             ok = false;
-            why = QString::fromUtf8(result);
+            why = QStringLiteral("database disk image is malformed: ") + QString::fromUtf8(result);
         }
         sqlite3_finalize(st);
     }

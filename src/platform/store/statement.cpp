@@ -1,5 +1,7 @@
 #include "platform/store/statement.h"
 
+#include "platform/store/database.h"
+#include "platform/store/failure_cause.h"
 #include "platform/store/statement_cache.h"
 #include "platform/text/utf8.h"
 
@@ -76,9 +78,13 @@ void Statement::release()
 
 bool Statement::fail(const char* what, int code)
 {
-    const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+    const QString message =
+        m_db ? withSystemCause(QString::fromUtf8(sqlite3_errmsg(m_db)), code, lastSystemErrno(m_db)) : QString();
     m_error = message.isEmpty() ? QString::fromUtf8(what) : message + QLatin1Char(' ') + QString::fromUtf8(what);
     m_code = code;
+    // Damage met by a statement of the connection marks its database.
+    if (m_db && m_db == connection().handle())
+        connection().metFailure(code, m_sql);
     return false;
 }
 

@@ -28,6 +28,12 @@ Transaction::Transaction(const QStringList& databases, Connection& c) : m_c(c)
         return;
     }
     const QStringList schemas = schemasOf(databases);
+    // Nothing is written into a damaged database: the damage would spread or the write be lost.
+    for (const QString& schema : schemas)
+        if (c.isDamaged(schema)) {
+            m_error = c.damageText(schema) + QStringLiteral(",請先執行資料庫維護");
+            return;
+        }
     if (c.m_depth > 0) {
         m_savepoint = QStringLiteral("tav_sp%1").arg(c.m_depth);
         m_active = c.exec(QStringLiteral("SAVEPOINT ") + m_savepoint);

@@ -13,6 +13,9 @@
 // names that the outer one did not is reserved as it begins (as long as the transaction has
 // read nothing of it yet). A database without tables is reserved by its first write.
 // Nothing inside one waits for a user.
+//
+// A transaction (or a savepoint) that names a database marked damaged (database.h) does not
+// begin: lastError() says which database and that the maintenance comes first.
 
 #include "platform/store/database.h"
 

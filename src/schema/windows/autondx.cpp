@@ -41,6 +41,7 @@ autondx::autondx() : stdforms(QStringLiteral("autondx"))
 {
     setWindowTitle(QStringLiteral("系統資料索引管理系統"));
     pcondflag = framework::COND_EDIT;
+    noDamageWarning();
 
     Gendbc1 = new QFrame(this);
     Gendbc1->setObjectName(QStringLiteral("Gendbc1"));

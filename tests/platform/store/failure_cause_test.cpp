@@ -2,6 +2,7 @@
 #include "platform/store/failure_cause.h"
 
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -67,4 +68,46 @@ TEST(FailureCause, AFullDatabaseReadsAsAFullDisk)
     EXPECT_EQ(failureKindOf(c.lastError()), FailureKind::DiskFull) << c.lastError().toStdString();
     EXPECT_EQ(withCause(QStringLiteral("S存檔不成功,請重存!"), c.lastError()), QStringLiteral("S存檔不成功,請重存!(磁碟或資料夾已滿)"));
     connection().close();
+}
+
+// Texts already in the system's words read as the cause they name; an I/O error reads as the
+// operating system's refusal when that is a full disk or a read-only file, else as damage.
+TEST(FailureCause, OurWordsAndTheSystemsRefusalsReadAsTheirCause)
+{
+    struct Case {
+        const char* error;
+        FailureKind kind;
+    };
+    const Case cases[] = {
+        {"資料寫入失敗(磁碟或資料夾已滿)", FailureKind::DiskFull},
+        {"資料寫入失敗(資料夾或檔案唯讀,無法寫入)", FailureKind::ReadOnly},
+        {"資料庫被其他工作站鎖定中", FailureKind::Locked},
+        {"資料庫TAX已損壞(資料內容損毀),請先執行資料庫維護", FailureKind::Damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(failureKindOf(QString::fromUtf8(c.error)), c.kind);
+    }
+    const struct {
+        int code, systemErrno;
+        FailureKind kind;
+        const char* text;
+    } io[] = {
+        {SQLITE_IOERR_WRITE, EFBIG, FailureKind::DiskFull, "disk I/O error(磁碟或資料夾已滿)"},
+        {SQLITE_IOERR_WRITE, ENOSPC, FailureKind::DiskFull, "disk I/O error(磁碟或資料夾已滿)"},
+        {SQLITE_IOERR_WRITE, EROFS, FailureKind::ReadOnly, "disk I/O error(資料夾或檔案唯讀,無法寫入)"},
+        {SQLITE_IOERR_READ, EIO, FailureKind::Damaged, "disk I/O error"},
+        {SQLITE_CORRUPT, EFBIG, FailureKind::Damaged, "disk I/O error"},
+    };
+    for (const auto& c : io) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(failureKindOfCode(c.code, c.systemErrno), c.kind);
+        const QString text = withSystemCause(QStringLiteral("disk I/O error"), c.code, c.systemErrno);
+        EXPECT_EQ(text, QString::fromUtf8(c.text));
+        EXPECT_EQ(failureKindOf(text), c.kind);
+    }
+    EXPECT_EQ(damageCause(SQLITE_CORRUPT_INDEX), QStringLiteral("資料內容損毀"));
+    EXPECT_EQ(damageCause(SQLITE_NOTADB), QStringLiteral("不是資料庫檔案"));
+    EXPECT_EQ(damageCause(SQLITE_IOERR_READ), QStringLiteral("磁碟讀寫錯誤"));
+    EXPECT_EQ(damageCause(SQLITE_BUSY), QString());
 }

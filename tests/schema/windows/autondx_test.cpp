@@ -13,6 +13,8 @@
 #include "schema/windows/autondx.h"
 #include "schema/windows/register_windows.h"
 #include "support/boxes.h"
+#include "support/damaged_page.h"
+#include "support/files.h"
 #include "support/temp_site.h"
 
 #include <QCheckBox>
@@ -128,6 +130,26 @@ TEST_F(AutondxWindow, WithoutTheDeleteRightTheMaintenanceWordsAreRefused)
     }
     EXPECT_EQ(ctmNames(), QStringLiteral("原名"));
     core::setMark(core::param::mark40_login, QStringLiteral("0"));
+}
+
+// The window's maintenance checks every page first: a damaged page of the customer table is
+// named, with SQLite's finding, and nothing is packed, re-indexed or backed up.
+TEST_F(AutondxWindow, ItsCheckNamesADamagedTableAndChangesNothing)
+{
+    addCustomer();
+    const QString file = databaseFile(core::site().dataDir(), QStringLiteral("st"));
+    tav::test::zeroRootPage(file, QStringLiteral("ctm"));
+    const QByteArray damaged = tav::test::readFile(file);
+    autondx w;
+    w.open();
+    w.show();
+    {
+        tav::test::Boxes boxes;
+        boxes.expect(QStringLiteral("資料庫ST已損壞(資料檢查未通過:資料表ctm[Page "));
+        QTest::mouseClick(w.Scmdbtn1, Qt::LeftButton);
+    }
+    EXPECT_EQ(tav::test::readFile(file), damaged);
+    EXPECT_TRUE(QDir(site.path(QStringLiteral("bak"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 TEST(AutondxRegistry, RegisteredAsAModalWindowByName)
