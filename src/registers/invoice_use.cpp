@@ -4,6 +4,7 @@
 #include "invoices/number_choice.h"
 #include "invoices/range_rules.h"
 #include "platform/store/database.h"
+#include "platform/store/failure_cause.h"
 #include "registers/line_figures.h"
 #include "registers/text_criterion.h"
 
@@ -41,7 +42,7 @@ bool runQuery(QSqlQuery& q, const QString& sql, const QVariantList& params, QStr
         q.addBindValue(p);
     ok = ok && q.exec();
     if (!ok)
-        *error = QStringLiteral("資料無法讀取:") + q.lastError().text();
+        *error = store::withCause(QStringLiteral("資料無法讀取"), q.lastError().text());
     return ok;
 }
 

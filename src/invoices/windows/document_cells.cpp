@@ -14,6 +14,7 @@
 #include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
 #include "platform/store/database.h"
+#include "platform/store/failure_cause.h"
 #include "platform/text/trim.h"
 #include "platform/ui/msgbox.h"
 
@@ -146,7 +147,7 @@ std::optional<std::vector<PulledLine>> askAndPull(QWidget* caller, const QString
     QString error;
     auto pulled = pullLines(request, &error);
     if (!pulled)
-        ui::msgbox(QStringLiteral("W資料無法讀取:") + error);
+        ui::msgbox(store::withCause(QStringLiteral("W資料無法讀取"), error));
     return pulled;
 }
 

@@ -7,6 +7,7 @@
 #include "framework/slabel.h"
 #include "platform/store/catalogue.h"
 #include "platform/store/data_session.h"
+#include "platform/store/failure_cause.h"
 #include "platform/text/big5.h"
 #include "platform/ui/msgbox.h"
 
@@ -61,7 +62,7 @@ store::Cursor* MasterList::selectRows(framework::PrintRun& run, const QString& a
     sql += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? QStringLiteral("_rid") : orderBy + QStringLiteral(", _rid"));
     store::Cursor* rows = run.session().query(sql, QVariantList{rangeEnd(false), rangeEnd(true)} + params, alias, table->fields);
     if (!rows) {
-        ui::msgbox(QStringLiteral("W資料無法讀取:") + run.session().lastError());
+        ui::msgbox(store::withCause(QStringLiteral("W資料無法讀取"), run.session().lastError()));
         return nullptr;
     }
     run.closeLater(alias);

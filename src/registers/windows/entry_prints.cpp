@@ -8,6 +8,7 @@
 #include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
+#include "platform/store/failure_cause.h"
 #include "platform/store/transaction.h"
 #include "platform/ui/msgbox.h"
 #include "registers/entry_print_rows.h"
@@ -149,7 +150,7 @@ bool Ptrecp::prepareRun(framework::PrintRun& run, QVariantMap& variables)
     if (lines && wasOnRow)
         lines->goTo(wasAt);   // the register window's grid stays on its line
     if (!ok) {
-        ui::msgbox(QStringLiteral("W資料無法讀取:") + rows->lastError() + t.lastError());
+        ui::msgbox(store::withCause(QStringLiteral("W資料無法讀取"), rows->lastError() + t.lastError()));
         return false;
     }
     run.session().select(table);
@@ -166,7 +167,7 @@ bool Pelsrecp::prepareRun(framework::PrintRun& run, QVariantMap& variables)
     const EntryPrintQuery q = inputEntryLines(variables.value(QStringLiteral("cBillno")).toString());
     const QString alias = core::tempfile(QStringLiteral("C"));
     if (!run.session().query(q.sql, q.params, alias, q.fields)) {
-        ui::msgbox(QStringLiteral("W資料無法讀取:") + run.session().lastError());
+        ui::msgbox(store::withCause(QStringLiteral("W資料無法讀取"), run.session().lastError()));
         return false;
     }
     run.closeLater(alias);

@@ -1,6 +1,7 @@
 #include "registers/windows/poutrecp0.h"
 
 #include "platform/store/data_session.h"
+#include "platform/store/failure_cause.h"
 #include "platform/ui/msgbox.h"
 #include "registers/company_heading.h"
 #include "registers/windows/list_criteria.h"
@@ -42,7 +43,7 @@ bool Poutrecp0::prepareRun(framework::PrintRun& run, QVariantMap& variables)
 
     const ZeroRateList list = zeroRateList(c);
     if (!list.ok) {
-        ui::msgbox(QStringLiteral("W資料無法讀取:") + list.error);
+        ui::msgbox(store::withCause(QStringLiteral("W資料無法讀取"), list.error));
         return false;
     }
     const QString table = run.workTable(zeroRateFields());
@@ -53,7 +54,7 @@ bool Poutrecp0::prepareRun(framework::PrintRun& run, QVariantMap& variables)
         records.push_back(zeroRateRecord(row));
     QString error;
     if (!reporting::appendWorkRows(*run.session().cursor(table), records, &error)) {
-        ui::msgbox(QStringLiteral("W資料無法讀取:") + error);
+        ui::msgbox(store::withCause(QStringLiteral("W資料無法讀取"), error));
         return false;
     }
     for (int i = 1; i <= 6; ++i)

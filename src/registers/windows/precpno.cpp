@@ -1,6 +1,7 @@
 #include "registers/windows/precpno.h"
 
 #include "platform/store/data_session.h"
+#include "platform/store/failure_cause.h"
 #include "platform/ui/msgbox.h"
 #include "registers/company_heading.h"
 #include "registers/invoice_use.h"
@@ -75,7 +76,7 @@ bool Precpno::prepareRun(framework::PrintRun& run, QVariantMap& variables)
         records.push_back(invoiceUseRecord(row));
     QString error;
     if (!reporting::appendWorkRows(*run.session().cursor(table), records, &error)) {
-        ui::msgbox(QStringLiteral("W資料無法讀取:") + error);
+        ui::msgbox(store::withCause(QStringLiteral("W資料無法讀取"), error));
         return false;
     }
 

@@ -11,6 +11,7 @@
 #include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
+#include "platform/store/failure_cause.h"
 #include "platform/ui/msgbox.h"
 #include "registers/company_heading.h"
 #include "registers/text_criterion.h"
@@ -192,7 +193,7 @@ bool RegisterList::prepareRun(framework::PrintRun& run, QVariantMap& variables)
     const QString alias = core::tempfile(QStringLiteral("C"));
     store::Cursor* rows = run.session().query(q.sql, q.params, alias, q.fields);
     if (!rows) {
-        ui::msgbox(QStringLiteral("W資料無法讀取:") + run.session().lastError());
+        ui::msgbox(store::withCause(QStringLiteral("W資料無法讀取"), run.session().lastError()));
         return false;
     }
     run.closeLater(alias);
