@@ -11,7 +11,6 @@
 #include <QVariant>
 #include <sql.h>
 #include <sqlext.h>
-#include <sqlucode.h>
 #include <vector>
 
 namespace tav::core {
@@ -22,46 +21,32 @@ class OdbcResult;
 struct OdbcLink {
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
-    // The driver takes UTF-16 through its wide entry points; else UTF-8 through the others.
-    bool wide = false;
     // The results still open, which let go of their statements when the connection closes.
     QList<OdbcResult*> results;
 };
 
 namespace {
 
-static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver manager's wide characters are UTF-16");
-
-const SQLWCHAR* wideText(const QString& s) { return reinterpret_cast<const SQLWCHAR*>(s.utf16()); }
-
 // The texts of a handle's diagnostic records, one after another.
-QString diagnostics(SQLSMALLINT type, SQLHANDLE handle, bool wide)
+QString diagnostics(SQLSMALLINT type, SQLHANDLE handle)
 {
     QStringList texts;
     for (SQLSMALLINT record = 1;; ++record) {
+        SQLCHAR state[SQL_SQLSTATE_SIZE + 1];
+        std::vector<SQLCHAR> message(SQL_MAX_MESSAGE_LENGTH);
         SQLINTEGER native = 0;
         SQLSMALLINT length = 0;
-        SQLRETURN r;
-        if (wide) {
-            SQLWCHAR state[SQL_SQLSTATE_SIZE + 1];
-            std::vector<SQLWCHAR> message(SQL_MAX_MESSAGE_LENGTH);
-            r = SQLGetDiagRecW(type, handle, record, state, &native, message.data(), SQLSMALLINT(message.size()), &length);
-            if (SQL_SUCCEEDED(r))
-                texts << QString::fromUtf16(reinterpret_cast<const char16_t*>(message.data()),
-                                            std::min<qsizetype>(length, qsizetype(message.size()) - 1));
-        } else {
-            SQLCHAR state[SQL_SQLSTATE_SIZE + 1];
-            std::vector<SQLCHAR> message(SQL_MAX_MESSAGE_LENGTH);
-            r = SQLGetDiagRec(type, handle, record, state, &native, message.data(), SQLSMALLINT(message.size()), &length);
-            if (SQL_SUCCEEDED(r))
-                texts << QString::fromUtf8(reinterpret_cast<const char*>(message.data()),
-                                           std::min<qsizetype>(length, qsizetype(message.size()) - 1));
-        }
-        if (!SQL_SUCCEEDED(r))
+        if (!SQL_SUCCEEDED(SQLGetDiagRec(type, handle, record, state, &native, message.data(), SQLSMALLINT(message.size()),
+                                         &length)))
             break;
+        texts << QString::fromUtf8(reinterpret_cast<const char*>(message.data()),
+                                   std::min<qsizetype>(length, qsizetype(message.size()) - 1));
     }
     return texts.join(QLatin1Char(' '));
 }
+
+// A statement's text as the driver takes it.
+QByteArray statementText(const QString& query) { return query.toUtf8(); }
 
 // Whether a value goes as NULL: no value, or a null text, bytes, date or time.
 bool isNullValue(const QVariant& v)
@@ -95,7 +80,7 @@ QByteArray bytesOf(const T& value)
     return QByteArray(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-Parameter parameterOf(const QVariant& v, bool wide)
+Parameter parameterOf(const QVariant& v)
 {
     Parameter p;
     const bool null = isNullValue(v);
@@ -161,21 +146,12 @@ Parameter parameterOf(const QVariant& v, bool wide)
         p.bytes = v.toByteArray();
         p.columnSize = std::max<SQLULEN>(1, p.bytes.size());
         break;
-    default: {
+    default:
         // Text: its exact length, never a terminator, which a driver would store.
-        const QString s = v.toString();
-        if (wide) {
-            p.cType = SQL_C_WCHAR;
-            p.sqlType = s.size() > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR;
-            p.bytes = QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * qsizetype(sizeof(SQLWCHAR)));
-            p.columnSize = std::max<SQLULEN>(1, s.size());
-        } else {
-            p.bytes = s.toUtf8();
-            p.sqlType = p.bytes.size() > 8000 ? SQL_LONGVARCHAR : SQL_VARCHAR;
-            p.columnSize = std::max<SQLULEN>(1, p.bytes.size());
-        }
+        p.bytes = v.toString().toUtf8();
+        p.sqlType = p.bytes.size() > 8000 ? SQL_LONGVARCHAR : SQL_VARCHAR;
+        p.columnSize = std::max<SQLULEN>(1, p.bytes.size());
         break;
-    }
     }
     p.length = null ? SQL_NULL_DATA : SQLLEN(p.bytes.size());
     return p;
@@ -239,24 +215,16 @@ protected:
     {
         if (!begin())
             return false;
-        const bool wide = m_link->wide;
-        const QByteArray utf8 = wide ? QByteArray() : query.toUtf8();
-        const SQLRETURN r = wide ? SQLExecDirectW(m_statement, const_cast<SQLWCHAR*>(wideText(query)), SQLINTEGER(query.size()))
-                                 : SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(utf8.constData())),
-                                                 SQLINTEGER(utf8.size()));
-        return executed(r);
+        QByteArray text = statementText(query);
+        return executed(SQLExecDirect(m_statement, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size())));
     }
 
     bool prepare(const QString& query) override
     {
         if (!begin())
             return false;
-        const bool wide = m_link->wide;
-        const QByteArray utf8 = wide ? QByteArray() : query.toUtf8();
-        const SQLRETURN r = wide ? SQLPrepareW(m_statement, const_cast<SQLWCHAR*>(wideText(query)), SQLINTEGER(query.size()))
-                                 : SQLPrepare(m_statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(utf8.constData())),
-                                              SQLINTEGER(utf8.size()));
-        if (!SQL_SUCCEEDED(r))
+        QByteArray text = statementText(query);
+        if (!SQL_SUCCEEDED(SQLPrepare(m_statement, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size()))))
             return failed(QStringLiteral("Unable to prepare statement"));
         return true;
     }
@@ -274,7 +242,7 @@ protected:
         // Every value is made before any is bound: the bound places must not move.
         m_parameters.clear();
         for (const QVariant& v : boundValues())
-            m_parameters.push_back(parameterOf(v, m_link->wide));
+            m_parameters.push_back(parameterOf(v));
         for (size_t i = 0; i < m_parameters.size(); ++i) {
             Parameter& p = m_parameters[i];
             // A valid place even for an empty text, whose length says that nothing is there.
@@ -334,8 +302,8 @@ private:
             return failed(QStringLiteral("The connection is closed"));
         if (m_statement == SQL_NULL_HSTMT && !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_link->dbc, &m_statement))) {
             m_statement = SQL_NULL_HSTMT;
-            setLastError(QSqlError(QStringLiteral("Unable to allocate statement"),
-                                   diagnostics(SQL_HANDLE_DBC, m_link->dbc, m_link->wide), QSqlError::StatementError));
+            setLastError(QSqlError(QStringLiteral("Unable to allocate statement"), diagnostics(SQL_HANDLE_DBC, m_link->dbc),
+                                   QSqlError::StatementError));
             return false;
         }
         closeCursor();
@@ -351,8 +319,7 @@ private:
 
     bool failed(const QString& what)
     {
-        const QString why = m_statement != SQL_NULL_HSTMT && m_link ? diagnostics(SQL_HANDLE_STMT, m_statement, m_link->wide)
-                                                                    : QString();
+        const QString why = m_statement != SQL_NULL_HSTMT && m_link ? diagnostics(SQL_HANDLE_STMT, m_statement) : QString();
         setLastError(QSqlError(what, why, QSqlError::StatementError));
         return false;
     }
@@ -370,17 +337,9 @@ private:
         for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columns); ++c) {
             SQLSMALLINT nameLength = 0, sqlType = 0, decimals = 0, nullable = SQL_NULLABLE_UNKNOWN;
             SQLULEN size = 0;
-            QString name;
-            SQLRETURN d;
-            if (m_link->wide) {
-                SQLWCHAR buffer[256];
-                d = SQLDescribeColW(m_statement, c, buffer, 256, &nameLength, &sqlType, &size, &decimals, &nullable);
-                name = QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer), std::min<qsizetype>(nameLength, 255));
-            } else {
-                SQLCHAR buffer[512];
-                d = SQLDescribeCol(m_statement, c, buffer, 512, &nameLength, &sqlType, &size, &decimals, &nullable);
-                name = QString::fromUtf8(reinterpret_cast<const char*>(buffer), std::min<qsizetype>(nameLength, 511));
-            }
+            SQLCHAR buffer[512];
+            const SQLRETURN d = SQLDescribeCol(m_statement, c, buffer, 512, &nameLength, &sqlType, &size, &decimals, &nullable);
+            const QString name = QString::fromUtf8(reinterpret_cast<const char*>(buffer), std::min<qsizetype>(nameLength, 511));
             if (!SQL_SUCCEEDED(d))
                 return failed(QStringLiteral("Unable to describe column %1").arg(c));
             QSqlField field(name, columnType(sqlType));
@@ -422,7 +381,7 @@ private:
             if (sqlType == SQL_DECIMAL || sqlType == SQL_NUMERIC) {
                 // Exact decimals come as their text, read to the nearest double.
                 QVariant text;
-                if (!readText(c, false, &text))
+                if (!readText(c, &text))
                     return false;
                 *out = text.isNull() ? QVariant(type) : QVariant(text.toString().toDouble());
                 return true;
@@ -459,22 +418,20 @@ private:
         case QMetaType::QByteArray:
             return readBytes(c, SQL_C_BINARY, 0, out);
         default:
-            return readText(c, m_link->wide, out);
+            return readText(c, out);
         }
     }
 
-    bool readText(SQLUSMALLINT c, bool wide, QVariant* out)
+    bool readText(SQLUSMALLINT c, QVariant* out)
     {
         QVariant bytes;
-        if (!readBytes(c, wide ? SQL_C_WCHAR : SQL_C_CHAR, wide ? int(sizeof(SQLWCHAR)) : 1, &bytes))
+        if (!readBytes(c, SQL_C_CHAR, 1, &bytes))
             return false;
         if (bytes.isNull()) {
             *out = QVariant(QMetaType(QMetaType::QString));
             return true;
         }
-        const QByteArray b = bytes.toByteArray();
-        const QString s = wide ? QString::fromUtf16(reinterpret_cast<const char16_t*>(b.constData()), b.size() / 2)
-                               : QString::fromUtf8(b);
+        const QString s = QString::fromUtf8(bytes.toByteArray());
         // An empty text is a text, never the null that would be bound as NULL again.
         *out = s.isNull() ? QStringLiteral("") : s;
         return true;
@@ -534,7 +491,7 @@ bool OdbcDriver::open(const QString& db, const QString&, const QString&, const Q
     close();
     OdbcLink& l = *m_link;
     const auto fail = [&](const QString& what, SQLSMALLINT type, SQLHANDLE handle) {
-        setLastError(QSqlError(what, handle ? diagnostics(type, handle, false) : QString(), QSqlError::ConnectionError));
+        setLastError(QSqlError(what, handle ? diagnostics(type, handle) : QString(), QSqlError::ConnectionError));
         close();
         setOpenError(true);
         return false;
@@ -555,10 +512,6 @@ bool OdbcDriver::open(const QString& db, const QString&, const QString&, const Q
     if (!SQL_SUCCEEDED(SQLDriverConnect(l.dbc, nullptr, reinterpret_cast<SQLCHAR*>(connection.data()),
                                         SQLSMALLINT(connection.size()), nullptr, 0, &outLength, SQL_DRIVER_NOPROMPT)))
         return fail(QStringLiteral("Unable to connect"), SQL_HANDLE_DBC, l.dbc);
-    // A driver that converts texts to wide characters has the wide entry points.
-    SQLUINTEGER conversions = 0;
-    l.wide = SQL_SUCCEEDED(SQLGetInfo(l.dbc, SQL_CONVERT_VARCHAR, &conversions, sizeof conversions, nullptr)) &&
-             (conversions & SQL_CVT_WVARCHAR);
     setOpen(true);
     setOpenError(false);
     return true;
@@ -593,7 +546,7 @@ bool OdbcDriver::beginTransaction()
                                         SQL_IS_UINTEGER)))
         return true;
     setLastError(QSqlError(QStringLiteral("Unable to begin transaction"),
-                           diagnostics(SQL_HANDLE_DBC, m_link->dbc, m_link->wide), QSqlError::TransactionError));
+                           diagnostics(SQL_HANDLE_DBC, m_link->dbc), QSqlError::TransactionError));
     return false;
 }
 
@@ -612,7 +565,7 @@ bool OdbcDriver::endTransaction(bool commit)
                                         SQL_IS_UINTEGER)))
         return true;
     setLastError(QSqlError(commit ? QStringLiteral("Unable to commit transaction") : QStringLiteral("Unable to roll back transaction"),
-                           diagnostics(SQL_HANDLE_DBC, m_link->dbc, m_link->wide), QSqlError::TransactionError));
+                           diagnostics(SQL_HANDLE_DBC, m_link->dbc), QSqlError::TransactionError));
     return false;
 }
 

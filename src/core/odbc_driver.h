@@ -1,9 +1,10 @@
 #pragma once
 // The Qt SQL driver of the SQL pass-through: statements over the ODBC driver manager
 // (unixODBC) on one connection. The connection string reaches the driver manager as it
-// stands; every bound text goes with its exact length and no terminator, whatever the
-// driver; statements and texts travel as UTF-16 to a driver with wide-character entry
-// points and as UTF-8 to another. Results are read forward only.
+// stands. Statements, bound texts and the texts read back travel as UTF-8 through the
+// narrow entry points, every bound text with its exact length and no terminator, whatever
+// the driver (a wide-character path of a driver may add a terminator to a text it stores
+// or drop the end of one it hands back). Results are read forward only.
 
 #include <QSqlDriver>
 #include <memory>

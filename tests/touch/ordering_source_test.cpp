@@ -12,7 +12,7 @@ using test::S;
 
 namespace {
 
-class OrderingSourceTest : public ::testing::TestWithParam<bool> {
+class OrderingSourceTest : public ::testing::TestWithParam<test::Tables> {
 protected:
     test::OrderingDb db{GetParam()};
 };
@@ -83,7 +83,6 @@ TEST(OrderingTablesNames, ServerNamesFollowTheTablesKind)
     EXPECT_EQ(serverTableName("psusermark"), "ts_usermark");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSources, OrderingSourceTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Server" : "Local"; });
+INSTANTIATE_TEST_SUITE_P(EverySource, OrderingSourceTest, ::testing::ValuesIn(test::everySource()), test::tablesName);
 
 }  // namespace
