@@ -369,6 +369,23 @@ struct Run {
     bool own = false;   // started by this process, which stops them
 };
 
+// The folders of the runs of test programs that were killed before they stopped theirs:
+// their servers ended with them; their folders go now.
+void removeDeadRuns()
+{
+    const QDir temp(QDir::tempPath());
+    for (const QString& name : temp.entryList({QStringLiteral("tav-sql-*.json")}, QDir::Files)) {
+        bool number = false;
+        const pid_t pid = pid_t(name.mid(8, name.size() - 13).toInt(&number));
+        if (!number || ::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        const QString folder = readState(temp.filePath(name)).folder;
+        if (folder.startsWith(temp.filePath(QStringLiteral("tav-sql-"))))
+            QDir(folder).removeRecursively();
+        QFile::remove(temp.filePath(name));
+    }
+}
+
 std::optional<Run>& theRun()
 {
     static std::optional<Run> r;
@@ -386,6 +403,7 @@ Run& run()
     if (qEnvironmentVariableIsSet(kStateVariable)) {
         r->stateFile = qEnvironmentVariable(kStateVariable);
     } else {
+        removeDeadRuns();
         r->stateFile = QDir(QDir::tempPath()).filePath(QStringLiteral("tav-sql-%1.json").arg(::getpid()));
         r->own = startSqlServers(r->stateFile, true, nullptr);
         qputenv(kStateVariable, QFile::encodeName(r->stateFile));

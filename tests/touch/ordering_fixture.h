@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/sql_pass.h"
 #include "platform/store/catalogue.h"
+#include "support/boxes.h"
 #include "support/sql_servers.h"
 #include "support/temp_site.h"
 #include "touch/ordering_source.h"
@@ -152,6 +153,7 @@ public:
     QSqlDatabase serverDb() const { return core::sqlConnection(m_handle); }
 
 private:
+    Boxes m_unexpectedBoxes;   // a box that no test expects fails the test instead of waiting
     TempSite m_site;
     std::optional<ServerDatabase> m_server;
     int m_handle = 0;

@@ -27,6 +27,7 @@ TEST_P(OrderingSourceTest, RowsComeBackTypedInOrderAndCutToTheirWidths)
     ASSERT_EQ(rows->size(), 2u);
     EXPECT_EQ(text((*rows)[0], "tstname").size(), 60);
     EXPECT_EQ(text((*rows)[1], "tstname"), S("少冰"));
+    EXPECT_EQ((*rows)[1].value("gtstno").toString(), "G") << "a CHAR text as the local tables keep it, without its padding";
     EXPECT_EQ(number((*rows)[1], "addprice"), 1.2346);
     EXPECT_EQ(db.source().count({"holitem", {{"holdate", QDate(2026, 1, 1)}}}), 1);
     const auto holiday = db.source().first({"holitem"});
