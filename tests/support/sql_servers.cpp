@@ -325,7 +325,9 @@ void startServers(RunState& s, const QString& folder, bool withUs)
                                      withUs ? SIGKILL : 0)
                              : -1;
     const pid_t myInit = s.mariadb.error.isEmpty()
-                             ? spawn(installDb, {"--no-defaults", "--datadir=" + myData, "--skip-test-db"}, myLog, withUs ? SIGKILL : 0)
+                             ? spawn(installDb, {"--no-defaults", "--datadir=" + myData, "--skip-test-db", "--innodb-use-native-aio=0",
+                                                "--innodb-buffer-pool-size=64M"},
+                                     myLog, withUs ? SIGKILL : 0)
                              : -1;
     const auto initialised = [](pid_t pid) {
         int status = 0;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace tav::touch::windows {
 
@@ -16,7 +17,8 @@ QuantityWindow::QuantityWindow(double current, int decimals, QWidget* parent)
     setWindowTitle(QStringLiteral("數量"));
     m_quantity->setObjectName(QStringLiteral("qty"));
     m_quantity->setDecimals(decimals);
-    m_quantity->setRange(0, 99999);
+    // Nothing less than the smallest quantity its decimals write: a cancel is how none is sold.
+    m_quantity->setRange(std::pow(10.0, -decimals), 99999);
     m_quantity->setValue(current > 0 ? current : 1);
     m_quantity->selectAll();
     m_confirm->setObjectName(QStringLiteral("Command1"));
