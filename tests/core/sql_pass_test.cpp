@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QWidget>
@@ -266,6 +267,30 @@ TEST_P(SqlPass, ValuesRoundTripByteForByte)
         core::SqlRows rows;
         ASSERT_TRUE(core::sqlrun(S("SELECT COUNT(*) FROM kept WHERE %1 = ?").arg(QLatin1String(column)), {value}, &rows));
         EXPECT_EQ(rows.rows[0][0].toInt(), count) << column << " = " << value.toStdString();
+    }
+}
+
+// One statement of the connection run again: with new values while the rows of its last run
+// are still unread, and a text run twice; each run gives its own rows.
+TEST_P(SqlPass, AStatementRunsAgainWithItsNewValues)
+{
+    QSqlQuery q(core::sqlConnection(handle));
+    ASSERT_TRUE(q.prepare(S("SELECT titlename FROM company WHERE titleno = ? OR titleno = ? ORDER BY titleno")));
+    struct Case { const char* first; const char* second; QStringList names; };
+    const Case cases[] = {{"A01", "B01", {S("台北商行"), S("高雄行")}}, {"B01", "Z99", {S("高雄行")}}, {"Z98", "Z99", {}}};
+    for (const Case& c : cases) {
+        q.addBindValue(S(c.first));
+        q.addBindValue(S(c.second));
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        ASSERT_EQ(q.next(), !c.names.isEmpty());
+        if (!c.names.isEmpty())
+            EXPECT_EQ(q.value(0).toString(), c.names.first()) << c.first;   // the rest stay unread
+    }
+    for (int run = 1; run <= 2; ++run) {
+        ASSERT_TRUE(q.exec(S("SELECT COUNT(*) FROM company"))) << run;
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 3);
+        EXPECT_FALSE(q.next());
     }
 }
 

@@ -347,7 +347,7 @@ void startServers(RunState& s, const QString& folder, bool withUs)
     if (s.postgres.error.isEmpty())
         s.postgres.pid = spawn(postgres, {"-D", pgData, "-p", QString::number(s.postgres.port), "-c", "listen_addresses=127.0.0.1",
                                           "-c", "unix_socket_directories=", "-c", "fsync=off", "-c", "synchronous_commit=off",
-                                          "-c", "full_page_writes=off"},
+                                          "-c", "full_page_writes=off", "-c", "max_connections=300"},
                                pgLog, withUs ? SIGINT : 0);
     if (s.mariadb.error.isEmpty())
         s.mariadb.pid = spawn(mariadbd, {"--no-defaults", "--datadir=" + myData, "--port=" + QString::number(s.mariadb.port),
@@ -355,7 +355,7 @@ void startServers(RunState& s, const QString& folder, bool withUs)
                                          "--pid-file=" + folder + "/my.pid", "--skip-grant-tables", "--skip-name-resolve",
                                          "--character-set-server=utf8mb4", "--collation-server=utf8mb4_bin",
                                          "--innodb-flush-log-at-trx-commit=0", "--innodb-use-native-aio=0",
-                                         "--innodb-buffer-pool-size=64M"},
+                                         "--innodb-buffer-pool-size=64M", "--max-connections=500"},
                               myLog, withUs ? SIGTERM : 0);
     if (s.postgres.pid > 0)
         s.postgres.error = awaitServer(SqlBackend::PostgreSQL, s.postgres, pgLog);

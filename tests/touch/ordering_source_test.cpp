@@ -2,6 +2,7 @@
 // the local tables and on the server's.
 
 #include "ordering_fixture.h"
+#include "support/boxes.h"
 #include "touch/ordering_tables.h"
 
 #include <QDate>
@@ -73,6 +74,34 @@ TEST_P(OrderingSourceTest, AnUpdateMeetsItsConditionsOnlyAndATransactionIsWhole)
     EXPECT_TRUE(db.source().transaction([&] { return db.source().remove("tstable", {{"areano", "A"}, {"pkno", 1}}); }));
     EXPECT_EQ(db.source().count({"tstable"}), 1);
 }
+
+// The tables this program makes on a server for a new site (the product makes its own):
+// every one made, and rows written and read back in them. Not on MariaDB, whose row size
+// limit refuses the stock data's customer table in these plain types.
+class OrderingSourceServer : public ::testing::TestWithParam<test::Tables> {};
+
+TEST_P(OrderingSourceServer, CreateTablesMakesEveryTableThatThenTakesRows)
+{
+    test::TempSite site;
+    test::ServerDatabase server(test::backendOf(GetParam()));
+    QString error;
+    const int handle = server.connect(&error);
+    ASSERT_GT(handle, 0) << error.toStdString();
+    {
+        test::Boxes unexpectedBoxes;
+        auto source = serverSource();
+        ASSERT_TRUE(source->createTables()) << source->lastError().toStdString();
+        ASSERT_TRUE(source->insert("tstable", {{"areano", "A"}, {"pkno", 1}, {"tableno", "1"}, {"nowcond", S("用餐中")}}));
+        ASSERT_TRUE(source->insert("ctm", {{"ctmno", "C1"}, {"ctmname", S("王小明")}}));
+        EXPECT_EQ(text(*source->first({"tstable", {{"pkno", 1}}}), "nowcond"), S("用餐中"));
+        EXPECT_EQ(text(*source->first({"ctm", {{"ctmno", "C1"}}}), "ctmname"), S("王小明"));
+    }
+    core::sqlDisconnect(handle);
+    core::globals().set(QStringLiteral("_xconnectionid"), core::Value::number(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, OrderingSourceServer, ::testing::Values(test::Tables::SqliteOdbc, test::Tables::PostgreSQL),
+                         test::tablesName);
 
 TEST(OrderingTablesNames, ServerNamesFollowTheTablesKind)
 {
