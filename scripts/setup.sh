@@ -10,6 +10,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   libsqlite3-dev sqlite3 libicu-dev
   unixodbc unixodbc-dev libsqliteodbc
+  postgresql odbc-postgresql mariadb-server odbc-mariadb
   libxlsxwriter-dev libfreexl-dev zlib1g-dev python3-xlwt
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xdg-utils

@@ -2,6 +2,7 @@
 
 #include "core/param_catalogue.h"
 #include "core/globals.h"
+#include "core/odbc_driver.h"
 #include "core/params.h"
 #include "platform/ui/msgbox.h"
 
@@ -231,7 +232,7 @@ int sqlConnect(const OdbcAttributes& attributes)
     const int handle = ++next;
     const QString name = QStringLiteral("tav_sql_%1").arg(handle);
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
+        QSqlDatabase db = QSqlDatabase::addDatabase(new OdbcDriver, name);
         db.setDatabaseName(odbcConnectionString(attributes));
         if (!db.open()) {
             lastError() = db.lastError().text();
@@ -283,8 +284,7 @@ bool sqlrun(const QString& statement, const QVariantList& params, SqlRows* resul
         for (const QVariant& p : params)
             q.addBindValue(p);
         ok = ok && q.exec();
-        if (!ok)
-            lastError() = q.lastError().text();
+        lastError() = ok ? QString() : q.lastError().text();
         if (ok && result) {
             *result = SqlRows();
             const QSqlRecord rec = q.record();

@@ -1,6 +1,6 @@
 #pragma once
-// SQL pass-through: the one server connection of `_xconnectionid` (ODBC through Qt's
-// QODBC driver), look-ups on it, statements, transactions.
+// SQL pass-through: the one server connection of `_xconnectionid` (ODBC through the
+// driver of `odbc_driver.h`), look-ups on it, statements, transactions.
 
 #include "core/value.h"
 
@@ -21,13 +21,15 @@ using OdbcAttributes = QList<QPair<QString, QString>>;
 // braces around a value.)
 QString odbcConnectionString(const OdbcAttributes& attributes);
 
-// Opens an ODBC connection with these attributes: its handle (positive), or a negative
-// number when it cannot be opened (the reason in sqlLastError()).
+// Opens an ODBC connection with these attributes, their string handed to the driver
+// manager as it is: its handle (positive), or a negative number when it cannot be opened
+// (the reason in sqlLastError()).
 int sqlConnect(const OdbcAttributes& attributes);
 // Opens a connection to `server` and `database` through the driver "SQL Server" with the
 // current user's login and password. Shows no message.
 int getcnt(const QString& server, const QString& database);
 void sqlDisconnect(int handle);
+// The reason of the last failed connection or sqlrun; empty after a sqlrun that succeeded.
 QString sqlLastError();
 // The open connection of a handle (that of `_xconnectionid` for the pass-through); an
 // invalid one when the handle is not open. For readers that take their rows as they come.

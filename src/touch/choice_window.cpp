@@ -216,22 +216,28 @@ bool touchItem(ChoiceWindow& w, OrderingSource& source, Selection& sel, int plac
     // The group's rules count its entries in the selection string, on every page of the row.
     QStringList others = keysOfGroup(memo, w.ptsgsno, w.setMeal);
     others.removeAll(key);
-    if (touch::number(*rule, "oneflag") > 0) {
-        for (const QString& other : others)
-            remove(memo, other, w.setMeal);
-    } else if (const double maxflag = touch::number(*rule, "maxflag"); maxflag > 0 && others.size() >= maxflag) {
+    const bool single = touch::number(*rule, "oneflag") > 0;
+    if (const double maxflag = touch::number(*rule, "maxflag"); !single && maxflag > 0 && others.size() >= maxflag) {
         ui::msgbox(QStringLiteral("S最多只能選%1項").arg(static_cast<qlonglong>(maxflag)));
         return false;
     }
+    // The quantity is asked before anything changes, so that a cancel leaves the pick as it was.
+    double qty = 1;
+    if (!b.pselect && w.setMeal && touch::number(*rule, "qtyflag") == 1 && askQuantity) {
+        const std::optional<double> answer = askQuantity(b.pqty);
+        if (!answer)
+            return true;
+        qty = *answer;
+    }
+    if (single) {
+        for (const QString& other : others)
+            remove(memo, other, w.setMeal);
+    }
     if (!b.pselect) {
-        if (!w.setMeal) {
+        if (!w.setMeal)
             addSeasoning(memo, key);
-        } else {
-            double qty = 1;
-            if (touch::number(*rule, "qtyflag") == 1 && askQuantity)
-                qty = askQuantity(b.pqty);
+        else
             setMeal(memo, key, qty);
-        }
     } else {
         remove(memo, key, w.setMeal);
     }

@@ -9,6 +9,7 @@
 #include "touch/touch_settings.h"
 
 #include <functional>
+#include <optional>
 
 namespace tav::touch {
 
@@ -39,11 +40,13 @@ bool touchGroup(ChoiceWindow& w, OrderingSource& source, const TouchSettings& s,
 bool turnChoicePage(ChoiceWindow& w, OrderingSource& source, const TouchSettings& s, const Selection& sel, int mode,
                     bool next);
 
-// The quantity window: receives the current quantity, answers the chosen one.
-using QuantityAsk = std::function<double(double current)>;
+// The quantity window: receives the current quantity, answers the chosen one, or nothing
+// when it is cancelled.
+using QuantityAsk = std::function<std::optional<double>(double current)>;
 
 // The touch of a choice button: `sizeRow` for a size button, else an item button; `place`
-// 1-based. False when a limit refuses it (after its box) or a read fails.
+// 1-based. False when a limit refuses it (after its box) or a read fails. A set-meal item
+// that asks for its quantity is ticked with the answer; a cancelled ask changes nothing.
 bool touchChoice(ChoiceWindow& w, OrderingSource& source, Selection& sel, bool sizeRow, int place, const QuantityAsk& askQuantity = {});
 
 // The price text of a choice button ("NT$" for a size, "+" for an item) and its quantity note.

@@ -7,6 +7,7 @@
 #include "platform/store/database.h"
 #include "platform/store/round.h"
 #include "platform/text/big5.h"
+#include "platform/text/trim.h"
 #include "platform/ui/msgbox.h"
 #include "touch/ordering_tables.h"
 
@@ -78,12 +79,15 @@ QVariant stored(const store::FieldDef* f, const QVariant& v)
     return v;
 }
 
+// A value as read back: a server's blank-padded CHAR without its padding, as the local
+// tables keep their texts.
 QVariant fetched(const store::FieldDef* f, const QVariant& v)
 {
     if (!f)
         return v;
     switch (f->type) {
     case store::FieldType::Char:
+        return text::rightTrimmed(v.toString());
     case store::FieldType::Memo:
         return v.toString();
     case store::FieldType::Numeric:

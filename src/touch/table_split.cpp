@@ -295,7 +295,7 @@ bool mergeTouch(TablePlan& plan, TableButton& b, OrderingSource& source)
         return true;
     }
     if (main) {
-        plan.paddtableno = row->value(QStringLiteral("tableno")).toString();
+        plan.paddtableno = text(*row, "tableno");
         plan.paddtablepk = static_cast<int>(number(*row, "pkno"));
         b.border = Border::Chosen;
     } else {

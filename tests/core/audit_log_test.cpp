@@ -6,6 +6,7 @@
 #include "core/settings_file.h"
 #include "core/site.h"
 #include "core/sql_pass.h"
+#include "platform/text/trim.h"
 #include "support/boxes.h"
 #include "support/odbc_server.h"
 #include "support/temp_site.h"
@@ -144,62 +145,79 @@ TEST_F(AuditLog, TheSqlEditionWithoutAServerChannelSaysSo)
     EXPECT_EQ(core::auditLogRows(), 0);
 }
 
-// The SQL edition over ODBC: the server's tables (made by the server's owner, here the
-// test), every value bound, the suffix or `_xlog_head` naming the table; a failed insert
-// says the one message.
-TEST_F(AuditLog, TheSqlEditionWritesTheServersTable)
+// The SQL edition over ODBC, on every server: the server's tables (made by the server's
+// owner, here the test), the main one with its date as DATE or as CHAR(8); every value
+// bound, the suffix or `_xlog_head` naming the table; a failed insert says the one message.
+class AuditLogSql : public AuditLog, public ::testing::WithParamInterface<test::SqlBackend> {};
+
+TEST_P(AuditLogSql, TheSqlEditionWritesTheServersTable)
 {
-    test::OdbcServer server;
-    QString why;
-    QString tables;
-    for (const char* name : {"syskvlog", "syskvlog_ab", "syskvlog_hq"})
-        tables += QString("CREATE TABLE %1 (datadate CHAR(8), sysname CHAR(20), tradeno CHAR(20), starttime CHAR(15),"
-                          " cmdname CHAR(15), hostid CHAR(20), osuser CHAR(20), dbuser CHAR(20), okmark CHAR(15),"
-                          " transnote CHAR(20));").arg(name);
-    ASSERT_TRUE(server.start(tables.toUtf8().constData(), &why)) << why.toStdString();
-    globals().setText("_xnowuser", "clerk01");
-    globals().setText("_xsysrunid", "_RUNID0001");
-    globals().setText("_xprgver", "SQL");
-    EXPECT_EQ(core::programEdition(), "SQL");
+    // A CHAR field as the server gives it back, without the blanks that pad it.
+    const auto field = [](const QVariant& v) { return text::rightTrimmed(v.toString()); };
+    for (const char* datadate : {"CHAR(8)", "DATE"}) {
+        SCOPED_TRACE(datadate);
+        if (QString(datadate) == "DATE" && GetParam() == test::SqlBackend::SqliteOdbc)
+            continue;   // SQLite has no dates: a DATE column keeps the text as it came
+        test::OdbcServer server(GetParam());
+        QString why;
+        QString tables;
+        for (const char* name : {"syskvlog", "syskvlog_ab", "syskvlog_hq"})
+            tables += QString("CREATE TABLE %1 (datadate %2, sysname CHAR(20), tradeno CHAR(20), starttime CHAR(15),"
+                              " cmdname CHAR(15), hostid CHAR(20), osuser CHAR(20), dbuser CHAR(20), okmark CHAR(15),"
+                              " transnote CHAR(20));")
+                          .arg(name, QString(name) == "syskvlog" ? datadate : "CHAR(8)");
+        ASSERT_TRUE(server.start(tables.toUtf8().constData(), &why)) << why.toStdString();
+        globals().setText("_xnowuser", "clerk01");
+        globals().setText("_xsysrunid", "_RUNID0001");
+        globals().setText("_xprgver", "SQL");
+        globals().setText("_xlog_head", "");
+        EXPECT_EQ(core::programEdition(), "SQL");
 
-    core::insertlog("銷貨發票開立", "AB12345678", "SaveBtn", "新增", "OK", "", core::programEdition());
-    core::insertlog("O'Brien'); DROP TABLE syskvlog; --", "x", "", "", "", " a b ", "SQL");
-    globals().setText("_xlog_head", "hq");
-    core::insertlog("總公司", "x", "closebtn", "", "", "", "sql");
-    EXPECT_EQ(core::auditLogRows(), 0) << "nothing in the local log";
+        core::insertlog("銷貨發票開立", "AB12345678", "SaveBtn", "新增", "OK", "", core::programEdition());
+        core::insertlog("O'Brien'); DROP TABLE syskvlog; --", "x", "", "", "", " a b ", "SQL");
+        globals().setText("_xlog_head", "hq");
+        core::insertlog("總公司", "x", "closebtn", "", "", "", "sql");
+        EXPECT_EQ(core::auditLogRows(), 0) << "nothing in the local log";
 
-    const auto serverRows = [&](const char* table) {
-        core::SqlRows rows;
-        EXPECT_TRUE(core::sqlrun(QString("SELECT datadate, sysname, cmdname, dbuser, okmark, transnote, starttime FROM %1")
-                                     .arg(table), {}, &rows));
-        return rows.rows;
-    };
-    const auto main = serverRows("syskvlog");
-    ASSERT_EQ(main.size(), 1);
-    EXPECT_EQ(main[0][0].toString(), QDate::currentDate().toString("yyyyMMdd"));
-    EXPECT_EQ(main[0][1].toString(), "銷貨發票開立");
-    EXPECT_EQ(main[0][2].toString(), "存檔");
-    EXPECT_EQ(main[0][3].toString(), "clerk01");
-    EXPECT_EQ(main[0][4].toString(), "新增");
-    EXPECT_EQ(main[0][5].toString(), "20240315/OK_RUNID000");
-    EXPECT_EQ(main[0][6].toString().size(), 8);
-    const auto branch = serverRows("syskvlog_ab");
-    ASSERT_EQ(branch.size(), 1);
-    EXPECT_EQ(branch[0][1].toString(), "O'Brien'); DROP TABL") << "a value, bound and cut to its width";
-    const auto head = serverRows("syskvlog_hq");
-    ASSERT_EQ(head.size(), 1);
-    EXPECT_EQ(head[0][2].toString(), "closebtn");
+        const auto serverRows = [&](const char* table) {
+            core::SqlRows rows;
+            EXPECT_TRUE(core::sqlrun(QString("SELECT datadate, sysname, cmdname, dbuser, okmark, transnote, starttime FROM %1")
+                                         .arg(table), {}, &rows));
+            return rows.rows;
+        };
+        const auto main = serverRows("syskvlog");
+        ASSERT_EQ(main.size(), 1);
+        if (QString(datadate) == "DATE")
+            EXPECT_EQ(main[0][0].toDate(), QDate::currentDate());
+        else
+            EXPECT_EQ(field(main[0][0]), QDate::currentDate().toString("yyyyMMdd"));
+        EXPECT_EQ(field(main[0][1]), "銷貨發票開立");
+        EXPECT_EQ(field(main[0][2]), "存檔");
+        EXPECT_EQ(field(main[0][3]), "clerk01");
+        EXPECT_EQ(field(main[0][4]), "新增");
+        EXPECT_EQ(field(main[0][5]), "20240315/OK_RUNID000");
+        EXPECT_EQ(field(main[0][6]).size(), 8);
+        const auto branch = serverRows("syskvlog_ab");
+        ASSERT_EQ(branch.size(), 1);
+        EXPECT_EQ(field(branch[0][1]), "O'Brien'); DROP TABL") << "a value, bound and cut to its width";
+        const auto head = serverRows("syskvlog_hq");
+        ASSERT_EQ(head.size(), 1);
+        EXPECT_EQ(field(head[0][2]), "closebtn");
 
-    // No such table, a suffix that is no name, a dead connection: the one message each time.
-    for (const char* suffix : {"zz", "a;b", ""}) {
-        SCOPED_TRACE(suffix);
-        if (!*suffix)
-            server.deadConnection();
-        test::Boxes boxes;
-        boxes.expect("LOG通道無法建立!");
-        core::insertlog("x", "y", "NEWBTN", "", "", suffix, "SQL");
+        // No such table, a suffix that is no name, a dead connection: the one message each time.
+        for (const char* suffix : {"zz", "a;b", ""}) {
+            SCOPED_TRACE(suffix);
+            if (!*suffix)
+                server.deadConnection();
+            test::Boxes boxes;
+            boxes.expect("LOG通道無法建立!");
+            core::insertlog("x", "y", "NEWBTN", "", "", suffix, "SQL");
+        }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, AuditLogSql, ::testing::ValuesIn(test::sqlBackends()),
+                         [](const auto& info) { return test::backendName(info.param).toStdString(); });
 
 TEST_F(AuditLog, AChineseTextIsCutAtACharacterBoundary)
 {

@@ -250,11 +250,13 @@ TEST(Stdforms, AuditEntryRowOnlyWithTheLogOn)
 }
 
 // The installation's edition `_xprgver` "SQL": the window's entry row goes to the server's
-// log, whether or not the local table is there.
-TEST(Stdforms, AuditEntryRowInTheSqlEditionGoesToTheServer)
+// log, whether or not the local table is there; on every server.
+class StdformsSql : public ::testing::TestWithParam<test::SqlBackend> {};
+
+TEST_P(StdformsSql, AuditEntryRowInTheSqlEditionGoesToTheServer)
 {
     test::TempSite site;
-    test::OdbcServer server;
+    test::OdbcServer server(GetParam());
     QString why;
     ASSERT_TRUE(server.start("CREATE TABLE syskvlog (datadate CHAR(8), sysname CHAR(20), tradeno CHAR(20),"
                              " starttime CHAR(15), cmdname CHAR(15), hostid CHAR(20), osuser CHAR(20), dbuser CHAR(20),"
@@ -267,9 +269,13 @@ TEST(Stdforms, AuditEntryRowInTheSqlEditionGoesToTheServer)
     w.setWindowTitle(QStringLiteral("測試視窗"));
     w.open();
     core::SqlRows rows;
-    ASSERT_TRUE(core::sqlrun(QStringLiteral("SELECT sysname, tradeno FROM syskvlog"), {}, &rows));
+    // rtrim: a server may keep the blanks that pad a CHAR field.
+    ASSERT_TRUE(core::sqlrun(QStringLiteral("SELECT rtrim(sysname), rtrim(tradeno) FROM syskvlog"), {}, &rows));
     ASSERT_EQ(rows.rows.size(), 1);
     EXPECT_EQ(rows.rows[0][0].toString(), QStringLiteral("測試視窗"));
     EXPECT_EQ(rows.rows[0][1].toString(), QStringLiteral("進入處理"));
     EXPECT_FALSE(core::auditLogExists());
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, StdformsSql, ::testing::ValuesIn(test::sqlBackends()),
+                         [](const auto& info) { return test::backendName(info.param).toStdString(); });

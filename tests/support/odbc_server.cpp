@@ -1,7 +1,5 @@
 #include "support/odbc_server.h"
 
-#include "support/sqlite_odbc.h"
-
 #include "core/globals.h"
 #include "core/sql_pass.h"
 
@@ -23,6 +21,8 @@ bool execOnFile(const QString& file, const char* sql, QString* why)
     return ok;
 }
 
+OdbcServer::OdbcServer(SqlBackend backend) : m_database(backend) {}
+
 OdbcServer::~OdbcServer()
 {
     if (m_handle > 0)
@@ -31,11 +31,8 @@ OdbcServer::~OdbcServer()
 
 bool OdbcServer::start(const char* schema, QString* why)
 {
-    m_file = m_dir.filePath(QStringLiteral("srv.db"));
-    if (!execOnFile(m_file, schema, why))
-        return false;
-    m_handle = connectSqliteOdbc(m_file, why);
-    return m_handle > 0;
+    m_handle = m_database.connect(why);
+    return m_handle > 0 && runStatements(m_handle, QString::fromUtf8(schema), why);
 }
 
 void OdbcServer::deadConnection() const

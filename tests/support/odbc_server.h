@@ -1,7 +1,9 @@
 #pragma once
-// An SQL server for the tests: a SQLite database file reached over ODBC through the SQLite
-// ODBC driver (libsqliteodbc), registered as "TavSQLite3" in an odbcinst.ini of the test's
-// own. Once started, its connection is the program's `_xconnectionid`.
+// An SQL server for a test: an empty database of its own on a backend's server (see
+// sql_servers.h), made with the statements of a schema and reached over the pass-through
+// connection. Once started, its connection is the program's `_xconnectionid`.
+
+#include "support/sql_servers.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -10,25 +12,26 @@ namespace tav::test {
 
 class OdbcServer {
 public:
-    OdbcServer() = default;
+    explicit OdbcServer(SqlBackend backend = SqlBackend::SqliteOdbc);
     ~OdbcServer();   // disconnects
     OdbcServer(const OdbcServer&) = delete;
     OdbcServer& operator=(const OdbcServer&) = delete;
 
-    // Registers the driver, makes the server's database with the statements of `schema` and
-    // connects to it. False with the reason in `why`.
+    // Makes the database, connects to it and runs the statements of `schema` (separated by
+    // ";"). False with the reason in `why`.
     bool start(const char* schema, QString* why);
 
+    SqlBackend backend() const { return m_database.backend(); }
     int handle() const { return m_handle; }
-    QString file() const { return m_file; }
-    // A file of the server's folder.
+    const ServerDatabase& database() const { return m_database; }
+    // A file of a folder of the test's own.
     QString path(const QString& name) const { return m_dir.filePath(name); }
     // Makes `_xconnectionid` a handle that is not open, as a connection gone dead.
     void deadConnection() const;
 
 private:
+    ServerDatabase m_database;
     QTemporaryDir m_dir;
-    QString m_file;
     int m_handle = 0;
 };
 

@@ -11,7 +11,7 @@ using test::S;
 
 namespace {
 
-class ChoiceTest : public ::testing::TestWithParam<bool> {
+class ChoiceTest : public ::testing::TestWithParam<test::Tables> {
 protected:
     void SetUp() override
     {
@@ -249,8 +249,7 @@ TEST_P(ChoiceTest, ItemRowsTakeTheirOwnLookOnlyWhenTheParameterSaysSo)
     EXPECT_EQ(w.items.buttons[0].look.textColour, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSources, ChoiceTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Server" : "Local"; });
+INSTANTIATE_TEST_SUITE_P(EverySource, ChoiceTest, ::testing::ValuesIn(test::everySource()), test::tablesName);
 
 TEST(SelectionStrings, EntriesAndTexts)
 {

@@ -14,7 +14,7 @@ using test::S;
 
 namespace {
 
-class Tiles : public ::testing::TestWithParam<bool> {
+class Tiles : public ::testing::TestWithParam<test::Tables> {
 protected:
     void SetUp() override
     {
@@ -268,8 +268,7 @@ TEST_P(Tiles, TaxFreeGoodsPayNoTaxWhenTheTaxIsByLine)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSources, Tiles, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Server" : "Local"; });
+INSTANTIATE_TEST_SUITE_P(EverySource, Tiles, ::testing::ValuesIn(test::everySource()), test::tablesName);
 
 TEST(TileDisplay, TwoLinesOfThirtyBig5Positions)
 {
@@ -282,9 +281,12 @@ TEST(TileDisplay, TwoLinesOfThirtyBig5Positions)
     EXPECT_EQ(bytes.size(), 62);
 }
 
-TEST(TileFailure, AFailedPromotionReadWithdrawsTheTouch)
+// The server cases: on every server.
+class TileFailure : public ::testing::TestWithParam<test::Tables> {};
+
+TEST_P(TileFailure, AFailedPromotionReadWithdrawsTheTouch)
 {
-    test::OrderingDb db(true);
+    test::OrderingDb db(GetParam());
     db.add("goods", {{"goodno", "A1"}, {"listprice", 100}});
     db.add("tsmmg", {{"tsmno", "M1"}, {"kpkno", 2}, {"pkno", 3}, {"goodno", "A1"}});
     db.dropServerTable("ts_promotion1");
@@ -303,6 +305,8 @@ TEST(TileFailure, AFailedPromotionReadWithdrawsTheTouch)
     EXPECT_EQ(order.current, 0);
     EXPECT_EQ(order.imaxno, 2);   // the counter stays advanced
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, TileFailure, ::testing::ValuesIn(test::serverSources()), test::tablesName);
 
 void setPositions(const char* string, int position, const QString& value)
 {

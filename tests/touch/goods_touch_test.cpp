@@ -11,7 +11,7 @@ using test::S;
 
 namespace {
 
-class GoodsTouch : public ::testing::TestWithParam<bool> {
+class GoodsTouch : public ::testing::TestWithParam<test::Tables> {
 protected:
     void SetUp() override
     {
@@ -191,12 +191,14 @@ TEST_P(GoodsTouch, ACancelledChoiceWritesNothingAndAStoppedEntrySaysSo)
     EXPECT_EQ(touch(blank), TouchOutcome::Nothing);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSources, GoodsTouch, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Server" : "Local"; });
+INSTANTIATE_TEST_SUITE_P(EverySource, GoodsTouch, ::testing::ValuesIn(test::everySource()), test::tablesName);
 
-TEST(GoodsTouchServer, AFailureInThePromotionsWithdrawsTheLinesOfTheTouch)
+// The server cases: on every server.
+class GoodsTouchServer : public ::testing::TestWithParam<test::Tables> {};
+
+TEST_P(GoodsTouchServer, AFailureInThePromotionsWithdrawsTheLinesOfTheTouch)
 {
-    test::OrderingDb db(true);
+    test::OrderingDb db(GetParam());
     db.add("tsmmg", {{"tsmno", "M1"}, {"kpkno", 1}, {"pkno", 1}, {"goodno", "G1"}, {"goodname2", "tea"}});
     TouchSettings s = test::testSettings();
     s.promo[1] = true;
@@ -222,5 +224,7 @@ TEST(GoodsTouchServer, AFailureInThePromotionsWithdrawsTheLinesOfTheTouch)
     EXPECT_EQ(order.bmaxno, 1);
     EXPECT_EQ(boxes.getkey6, 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, GoodsTouchServer, ::testing::ValuesIn(test::serverSources()), test::tablesName);
 
 }  // namespace

@@ -11,7 +11,7 @@ using test::S;
 
 namespace {
 
-class OrderingLists : public ::testing::TestWithParam<bool> {
+class OrderingLists : public ::testing::TestWithParam<test::Tables> {
 protected:
     void SetUp() override
     {
@@ -196,12 +196,14 @@ TEST_P(OrderingLists, MenuCodesAreComparedAtTenPositionsCutOnACharacterBoundary)
     EXPECT_EQ(captions(w.kinds).first(), QStringLiteral("cut"));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSources, OrderingLists, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Server" : "Local"; });
+INSTANTIATE_TEST_SUITE_P(EverySource, OrderingLists, ::testing::ValuesIn(test::everySource()), test::tablesName);
 
-TEST(OrderingListsServer, AFailedServerReadShowsTheBoxAndLeavesTheRowCleared)
+// The server cases: on every server.
+class OrderingListsServer : public ::testing::TestWithParam<test::Tables> {};
+
+TEST_P(OrderingListsServer, AFailedServerReadShowsTheBoxAndLeavesTheRowCleared)
 {
-    test::OrderingDb db(true);
+    test::OrderingDb db(GetParam());
     db.add("tsmenu", {{"tsmno", "M1"}, {"tsmname", "m"}});
     db.add("tsmmk", {{"tsmno", "M1"}, {"pkno", 1}, {"line_no", 1}, {"mkdname", "k"}});
     db.add("tsmmg", {{"tsmno", "M1"}, {"kpkno", 1}, {"pkno", 1}, {"line_no", 1}, {"goodname2", "g"}});
@@ -215,6 +217,8 @@ TEST(OrderingListsServer, AFailedServerReadShowsTheBoxAndLeavesTheRowCleared)
     boxes.expect(S("無法建立通道,請重新進入系統"));
     EXPECT_FALSE(touchKind(w, db.source(), s, 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, OrderingListsServer, ::testing::ValuesIn(test::serverSources()), test::tablesName);
 
 TEST(FontRule, NameCommaSizeComma)
 {

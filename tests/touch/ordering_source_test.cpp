@@ -2,6 +2,7 @@
 // the local tables and on the server's.
 
 #include "ordering_fixture.h"
+#include "support/boxes.h"
 #include "touch/ordering_tables.h"
 
 #include <QDate>
@@ -12,7 +13,7 @@ using test::S;
 
 namespace {
 
-class OrderingSourceTest : public ::testing::TestWithParam<bool> {
+class OrderingSourceTest : public ::testing::TestWithParam<test::Tables> {
 protected:
     test::OrderingDb db{GetParam()};
 };
@@ -27,6 +28,7 @@ TEST_P(OrderingSourceTest, RowsComeBackTypedInOrderAndCutToTheirWidths)
     ASSERT_EQ(rows->size(), 2u);
     EXPECT_EQ(text((*rows)[0], "tstname").size(), 60);
     EXPECT_EQ(text((*rows)[1], "tstname"), S("少冰"));
+    EXPECT_EQ((*rows)[1].value("gtstno").toString(), "G") << "a CHAR text as the local tables keep it, without its padding";
     EXPECT_EQ(number((*rows)[1], "addprice"), 1.2346);
     EXPECT_EQ(db.source().count({"holitem", {{"holdate", QDate(2026, 1, 1)}}}), 1);
     const auto holiday = db.source().first({"holitem"});
@@ -73,6 +75,34 @@ TEST_P(OrderingSourceTest, AnUpdateMeetsItsConditionsOnlyAndATransactionIsWhole)
     EXPECT_EQ(db.source().count({"tstable"}), 1);
 }
 
+// The tables this program makes on a server for a new site (the product makes its own):
+// every one made, and rows written and read back in them. Not on MariaDB, whose row size
+// limit refuses the stock data's customer table in these plain types.
+class OrderingSourceServer : public ::testing::TestWithParam<test::Tables> {};
+
+TEST_P(OrderingSourceServer, CreateTablesMakesEveryTableThatThenTakesRows)
+{
+    test::TempSite site;
+    test::ServerDatabase server(test::backendOf(GetParam()));
+    QString error;
+    const int handle = server.connect(&error);
+    ASSERT_GT(handle, 0) << error.toStdString();
+    {
+        test::Boxes unexpectedBoxes;
+        auto source = serverSource();
+        ASSERT_TRUE(source->createTables()) << source->lastError().toStdString();
+        ASSERT_TRUE(source->insert("tstable", {{"areano", "A"}, {"pkno", 1}, {"tableno", "1"}, {"nowcond", S("用餐中")}}));
+        ASSERT_TRUE(source->insert("ctm", {{"ctmno", "C1"}, {"ctmname", S("王小明")}}));
+        EXPECT_EQ(text(*source->first({"tstable", {{"pkno", 1}}}), "nowcond"), S("用餐中"));
+        EXPECT_EQ(text(*source->first({"ctm", {{"ctmno", "C1"}}}), "ctmname"), S("王小明"));
+    }
+    core::sqlDisconnect(handle);
+    core::globals().set(QStringLiteral("_xconnectionid"), core::Value::number(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, OrderingSourceServer, ::testing::Values(test::Tables::SqliteOdbc, test::Tables::PostgreSQL),
+                         test::tablesName);
+
 TEST(OrderingTablesNames, ServerNamesFollowTheTablesKind)
 {
     EXPECT_EQ(serverTableName("tsmmg"), "ts_tsmmg");
@@ -83,7 +113,6 @@ TEST(OrderingTablesNames, ServerNamesFollowTheTablesKind)
     EXPECT_EQ(serverTableName("psusermark"), "ts_usermark");
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSources, OrderingSourceTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Server" : "Local"; });
+INSTANTIATE_TEST_SUITE_P(EverySource, OrderingSourceTest, ::testing::ValuesIn(test::everySource()), test::tablesName);
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "ordering_fixture.h"
 #include "support/boxes.h"
 #include "platform/ui/msgbox.h"
-#include "support/sqlite_odbc.h"
 #include "table_plan_fixture.h"
 #include "touch/ordering_lists.h"
 #include "touch/table_plan.h"
@@ -20,13 +19,13 @@ using test::S;
 
 namespace {
 
-class ProductTables : public ::testing::Test {
+class ProductTables : public ::testing::TestWithParam<test::Tables> {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(site.openData());
         QString error;
-        handle = test::connectSqliteOdbc(site.path(QStringLiteral("product.db")), &error);
+        handle = server.connect(&error);
         ASSERT_GT(handle, 0) << error.toStdString();
         for (const char* sql : {
                  "CREATE TABLE ts_tsmenu (tsmno CHAR(10), tsmname VARCHAR(40), tsmcolor INT, tsmbcolor INT, tsmfont VARCHAR(40))",
@@ -54,8 +53,7 @@ protected:
                  "INSERT INTO st_tstable (areano, pkno, line_no, tableno, tbwidth, nowcond, intime, inpeople, Tamount, usetime) VALUES"
                  " ('A', 3, 3, '3', 80, '用餐中', '12:00', 4, 800, 120)",
                  "INSERT INTO st_toutp VALUES ('3', 'T300')"}) {
-            QSqlQuery q(core::sqlConnection(handle));
-            ASSERT_TRUE(q.exec(S(sql))) << sql << q.lastError().text().toStdString();
+            ASSERT_TRUE(test::runStatements(handle, S(sql), &error)) << error.toStdString();
         }
         source = serverSource();
     }
@@ -75,11 +73,12 @@ protected:
 
     test::Boxes unexpectedBoxes;
     test::TempSite site{true};
+    test::ServerDatabase server{test::backendOf(GetParam())};
     int handle = 0;
     std::unique_ptr<OrderingSource> source;
 };
 
-TEST_F(ProductTables, MenusKindsAndGoodsPageInLineOrder)
+TEST_P(ProductTables, MenusKindsAndGoodsPageInLineOrder)
 {
     const TouchSettings s = test::testSettings();
     OrderingWindow w(2, 2, 3);
@@ -95,7 +94,7 @@ TEST_F(ProductTables, MenusKindsAndGoodsPageInLineOrder)
     EXPECT_EQ(captions(w.goods), (QStringList{S("涼麵"), "-", "-"}));
 }
 
-TEST_F(ProductTables, TheTablePlanOpensAndChangesTables)
+TEST_P(ProductTables, TheTablePlanOpensAndChangesTables)
 {
     TablePlan plan;
     plan.pNowareano = QStringLiteral("A");
@@ -136,5 +135,7 @@ TEST_F(ProductTables, TheTablePlanOpensAndChangesTables)
     EXPECT_EQ(number(*moved, "inpeople"), 4);
     EXPECT_EQ(text(*source->first({QStringLiteral("tstable"), {{QStringLiteral("pkno"), 3}}}), "nowcond"), QString());
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, ProductTables, ::testing::ValuesIn(test::serverSources()), test::tablesName);
 
 }  // namespace

@@ -26,7 +26,7 @@ Row promo(Row more)
     return r;
 }
 
-class Promotions : public ::testing::TestWithParam<bool> {
+class Promotions : public ::testing::TestWithParam<test::Tables> {
 protected:
     void SetUp() override
     {
@@ -196,7 +196,7 @@ TEST_P(Promotions, PairedGoodsAreOfferedAtTheirPromotionPrices)
 
 TEST_P(Promotions, AFailedCostLookUpOfAPairedGoodsShowsItsBoxAndWritesNoLine)
 {
-    if (!GetParam())
+    if (!test::onServer(GetParam()))
         GTEST_SKIP() << "only the server fails in use";
     s.promo[4] = true;
     db->add("promotion5", promo({{"promno", "P1"}, {"line_no", 1}, {"tsmno2", "M1"}, {"gpkno2", 9}, {"tradeqty", 1}, {"tradeqty2", 1}, {"promdis", 80}}));
@@ -239,7 +239,6 @@ TEST_P(Promotions, AStoppedSaleIsWithdrawnByTheGoodsTouch)
     EXPECT_EQ(shown, 1);   // the customer display shows what is left of the order
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSources, Promotions, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Server" : "Local"; });
+INSTANTIATE_TEST_SUITE_P(EverySource, Promotions, ::testing::ValuesIn(test::everySource()), test::tablesName);
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "support/boxes.h"
 #include "touch/table_plan.h"
 
-#include <QSqlError>
 
 namespace tav::test {
 
@@ -20,7 +19,7 @@ inline touch::TablePlanSettings planSettings()
     return s;
 }
 
-class TablePlanTest : public ::testing::TestWithParam<bool> {
+class TablePlanTest : public ::testing::TestWithParam<Tables> {
 protected:
     Boxes unexpectedBoxes;   // a box no test expects fails the test instead of waiting
     OrderingDb db{GetParam()};
@@ -68,14 +67,6 @@ protected:
     }
     touch::Row row(int key) { return db.source().first({"tstable", {{"areano", "A"}, {"pkno", key}}}).value_or(touch::Row{}); }
     int rowCount() { return db.source().count({"tstable"}).value_or(-1); }
-    // On the server: a trigger that fails every write of `table` matching `when`.
-    void failServerWrites(const char* table, const char* event, const char* when)
-    {
-        QSqlQuery q(db.serverDb());
-        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TRIGGER fail_%1 BEFORE %2 ON %1 WHEN %3 BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                               .arg(QLatin1String(table), QLatin1String(event), QLatin1String(when))))
-            << q.lastError().text().toStdString();
-    }
 };
 
 }  // namespace tav::test

@@ -153,7 +153,7 @@ TEST_P(TablePlanTest, OrderingRefusalsAndTheOtherWorkstationsMark)
 
 TEST_P(TablePlanTest, AFailedStatementEndsTheTouchWithTheTimerStopped)
 {
-    if (!GetParam())
+    if (!test::onServer(GetParam()))
         GTEST_SKIP() << "only the server fails in use";
     addTable(1, "1");
     place();
@@ -352,11 +352,11 @@ TEST_P(TablePlanTest, TableChangeRefusals)
 
 TEST_P(TablePlanTest, AFailedWriteShowsSqlrunsBoxAndTheOrderingGoesOn)
 {
-    if (!GetParam())
+    if (!test::onServer(GetParam()))
         GTEST_SKIP() << "a write made to fail on the server";
     addTable(1, "1");
     place();
-    failServerWrites("st_tstable", "UPDATE", "1");
+    db.failServerWrites("st_tstable", "UPDATE", "1 = 1");
     test::Boxes boxes;
     boxes.expect(S("通道無法建立,請重新進入"));   // the one box: no channel box after it
     EXPECT_TRUE(touch(1));
@@ -367,13 +367,13 @@ TEST_P(TablePlanTest, AFailedWriteShowsSqlrunsBoxAndTheOrderingGoesOn)
 
 TEST_P(TablePlanTest, ATableChangeThatFailsHalfWayLeavesBothTablesAsTheyWere)
 {
-    if (!GetParam())
+    if (!test::onServer(GetParam()))
         GTEST_SKIP() << "a write made to fail on the server";
     addTable(1, "1", {{"nowcond", S("用餐中")}, {"inpeople", 4}});
     addTable(2, "2");
     db.add("toutp", {{"deskno", "1"}, {"tradeno", "T100"}});
     place();
-    failServerWrites("st_tstable", "UPDATE", "NEW.pkno = 2");
+    db.failServerWrites("st_tstable", "UPDATE", "NEW.pkno = 2");
     plan.pcmdtype = TABLECMD_CHANGE;
     ASSERT_TRUE(touch(1));
     test::Boxes boxes;
@@ -402,7 +402,6 @@ TEST_P(TablePlanTest, OrderingWithTheSecondScreenMakesItsTableAndStartsTheProgra
     EXPECT_FALSE(QFile::exists(host.secondScreen));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, TablePlanTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Server" : "Local"; });
+INSTANTIATE_TEST_SUITE_P(Sources, TablePlanTest, ::testing::ValuesIn(test::everySource()), test::tablesName);
 
 }  // namespace

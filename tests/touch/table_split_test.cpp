@@ -111,10 +111,10 @@ TEST_P(TableSplitTest, GivingUpChangesNothing)
 
 TEST_P(TableSplitTest, ASplitThatFailsHalfWayLeavesTheAreaAsItWas)
 {
-    if (!GetParam())
+    if (!test::onServer(GetParam()))
         GTEST_SKIP() << "a write made to fail on the server";
     seedFamilyOfFive();
-    failServerWrites("st_tstable", "INSERT", "NEW.pkno = 22");
+    db.failServerWrites("st_tstable", "INSERT", "NEW.pkno = 22");
     const int before = rowCount();
     test::Boxes boxes;
     boxes.expect(S("通道無法建立,請重新進入"));
@@ -282,7 +282,6 @@ TEST(TableFont, AFontTextSetsNameAndSizeOnlyAsFarAsItGoes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, TableSplitTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Server" : "Local"; });
+INSTANTIATE_TEST_SUITE_P(Sources, TableSplitTest, ::testing::ValuesIn(test::everySource()), test::tablesName);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "touch/windows/choice_host.h"
 
+#include "touch/windows/quantity_window.h"
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -82,6 +84,9 @@ void ChoiceHost::pick(OrderingSource& source, const TouchSettings& settings, Sel
     // The host's own places: one row of sizes, one of groups and two rows' worth of items.
     ChoiceHost window(source, settings, selection, setMeal, 5, 5, 9, parent);
     window.setWindowTitle(setMeal ? QStringLiteral("套餐") : QStringLiteral("規格口味"));
+    window.setQuantityAsk([&window, decimals = settings.cqtydec](double current) {
+        return QuantityWindow::ask(current, decimals, &window);
+    });
     selection.lRet = window.open(menu, kind, goods, podatatype) && window.exec() == QDialog::Accepted;
     if (setMeal && !selection.lRet) {
         selection.lcPmemo.clear();

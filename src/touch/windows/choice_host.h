@@ -25,8 +25,9 @@ public:
     // items of the first group.
     bool open(const QString& menu, int kind, int goods, const QString& podatatype = QStringLiteral("0"));
     // The pick of a goods touch in this window, run modally: lRet tells a confirmed pick. A
-    // cancelled set meal leaves no set-meal choice; a cancelled size and seasoning pick is
-    // dropped by the goods touch.
+    // set-meal item that asks for its quantity asks in the quantity window. A cancelled set
+    // meal leaves no set-meal choice; a cancelled size and seasoning pick is dropped by the
+    // goods touch.
     static void pick(OrderingSource& source, const TouchSettings& settings, Selection& selection, bool setMeal,
                      const QString& menu, int kind, int goods, const QString& podatatype, QWidget* parent);
     void setQuantityAsk(QuantityAsk ask) { m_ask = std::move(ask); }

@@ -15,7 +15,7 @@ using test::S;
 
 TEST(GoodsTile, ShowsNameOrPictureAndPriceAndSellsOnATouch)
 {
-    test::OrderingDb db(false);
+    test::OrderingDb db(test::Tables::Local);
     db.add("goods", {{"goodno", "A1"}, {"goodname", S("咖啡")}, {"listprice", 65}});
     OrderView order;
     OrderBoxes boxes;

@@ -6,9 +6,11 @@
 #include "touch/ordering_fixture.h"
 #include "touch/windows/choice_host.h"
 #include "touch/windows/ordering_host.h"
+#include "touch/windows/quantity_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,7 +40,7 @@ void touch(ButtonRowWidget* row, int place) { QTest::mouseClick(row->button(plac
 void next(ButtonRowWidget* row) { QTest::mouseClick(row->pager()->nextbtn(), Qt::LeftButton); }
 void back(ButtonRowWidget* row) { QTest::mouseClick(row->pager()->backbtn(), Qt::LeftButton); }
 
-class Hosts : public ::testing::TestWithParam<bool> {
+class Hosts : public ::testing::TestWithParam<test::Tables> {
 protected:
     void SetUp() override
     {
@@ -129,20 +131,32 @@ TEST_P(Hosts, SeasoningItemsPageAndTickWithinTheGroupsLimit)
     EXPECT_EQ(shown(host.items()).at(1), QStringLiteral("top 2*"));
 }
 
-TEST_P(Hosts, ASetMealItemAsksItsQuantity)
+TEST_P(Hosts, ASetMealItemAsksItsQuantityAndACancelTicksNothing)
 {
-    Selection sel;
-    ChoiceHost host(db->source(), s, sel, true, 0, 3, 4);
-    host.setQuantityAsk([](double) { return 2; });
-    ASSERT_TRUE(host.open("M1", 1, 2));
-    host.show();
-    touch(host.groups(), 1);
-    touch(host.items(), 1);
-    EXPECT_EQ(sel.lcPmemo, QStringLiteral(",SIDE                         1    2"));
-    EXPECT_EQ(host.items()->button(1)->gnote()->text(), QStringLiteral("X2"));
-    EXPECT_EQ(shown(host.items()).first(), S("薯條*"));
-    EXPECT_EQ(host.box(1)->text(), S("薯條(+20)"));
-    EXPECT_EQ(host.box(3)->text(), QStringLiteral("20"));
+    struct Case { std::optional<double> answer; const char* memo; const char* shown; const char* note; const char* text; };
+    const Case cases[] = {
+        {2, ",SIDE                         1    2", "薯條*", "X2", "薯條(+20)"},
+        {std::nullopt, "", "薯條", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.memo);
+        Selection sel;
+        ChoiceHost host(db->source(), s, sel, true, 0, 3, 4);
+        double asked = -1;
+        host.setQuantityAsk([&](double current) {
+            asked = current;
+            return c.answer;
+        });
+        ASSERT_TRUE(host.open("M1", 1, 2));
+        host.show();
+        touch(host.groups(), 1);
+        touch(host.items(), 1);
+        EXPECT_EQ(asked, 0);   // an item not yet ticked has no quantity
+        EXPECT_EQ(sel.lcPmemo, QString::fromUtf8(c.memo));
+        EXPECT_EQ(host.items()->button(1)->gnote()->text(), QString::fromUtf8(c.note));
+        EXPECT_EQ(shown(host.items()).first(), S(c.shown));
+        EXPECT_EQ(host.box(1)->text(), S(c.text));
+    }
 }
 
 TEST_P(Hosts, ASizedSeasonedGoodsAndASetMealSellThroughTheirChoiceWindows)
@@ -184,33 +198,43 @@ TEST_P(Hosts, ASizedSeasonedGoodsAndASetMealSellThroughTheirChoiceWindows)
     EXPECT_EQ(tea.value("smemo").toString(), QStringLiteral("         2"));
     EXPECT_EQ(host.box("stextbox1")->text(), S("奶茶"));
 
-    // The set-meal window opens on the side dishes: one ticked and confirmed gives its line too.
+    // The set-meal window opens on the side dishes: the one that asks for its quantity is
+    // ticked with the quantity window's answer, and confirmed it sells that many.
+    const auto askedQuantity = [&](ChoiceHost& w, const std::function<void(QuantityWindow&)>& answer) {
+        return test::whileModal<QuantityWindow>([&] { touch(w.items(), 1); }, answer);
+    };
     ASSERT_TRUE(pick(2, [&](ChoiceHost& w) {
         EXPECT_EQ(shown(w.items()).first(), S("薯條"));
-        touch(w.items(), 1);
+        EXPECT_TRUE(askedQuantity(w, [](QuantityWindow& q) {
+            EXPECT_EQ(q.quantityBox()->value(), 1);
+            q.quantityBox()->setValue(3);
+            QTest::mouseClick(q.confirmButton(), Qt::LeftButton);
+        }));
         QTest::mouseClick(w.confirmButton(), Qt::LeftButton);
     }));
     ASSERT_EQ(host.order().lines.size(), 3u);
     const Row meal = host.order().lines[1].fields;
     EXPECT_EQ(number(meal, "saleprice"), 140);
     EXPECT_EQ(text(meal, "pgrem"), S("薯條(+20)"));
-    EXPECT_EQ(meal.value("pmemo").toString(), QStringLiteral(",SIDE                         1    1"));
+    EXPECT_EQ(meal.value("pmemo").toString(), QStringLiteral(",SIDE                         1    3"));
     EXPECT_EQ(text(host.order().lines[2].fields, "goodname2"), S("-薯條"));
+    EXPECT_EQ(number(host.order().lines[2].fields, "tradeqty"), 3);
 
-    // A cancelled pick sells nothing.
+    // A cancelled pick sells nothing, nor does a cancelled quantity tick anything.
     ASSERT_TRUE(pick(1, [&](ChoiceHost& w) {
         touch(w.sizes(), 1);
         QTest::mouseClick(w.cancelButton(), Qt::LeftButton);
     }));
     ASSERT_TRUE(pick(2, [&](ChoiceHost& w) {
-        touch(w.items(), 1);
+        EXPECT_TRUE(askedQuantity(w, [](QuantityWindow& q) { QTest::mouseClick(q.cancelButton(), Qt::LeftButton); }));
+        EXPECT_EQ(shown(w.items()).first(), S("薯條"));
+        EXPECT_EQ(w.box(1)->text(), QString());
         QTest::mouseClick(w.cancelButton(), Qt::LeftButton);
     }));
     EXPECT_EQ(host.order().lines.size(), 3u);
     EXPECT_EQ(host.box("stextbox8")->text(), QStringLiteral("3"));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSources, Hosts, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Server" : "Local"; });
+INSTANTIATE_TEST_SUITE_P(EverySource, Hosts, ::testing::ValuesIn(test::everySource()), test::tablesName);
 
 }  // namespace

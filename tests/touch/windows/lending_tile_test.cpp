@@ -33,7 +33,7 @@ Shown shown(LendingTile& tile)
 
 TEST(LendingTile, ShowsTheGoodsAndWhileLentItsCustomer)
 {
-    test::OrderingDb db(false);
+    test::OrderingDb db(test::Tables::Local);
     LendingTile tile(db.source(), {}, QStringLiteral("gobj1"));
     tile.show();
     struct Case { bool free, pshow; const char* goodno; bool opaque, codeAndName, customerAndDate; };
@@ -88,7 +88,7 @@ protected:
             return returnTakesPlace;
         };
     }
-    test::OrderingDb db{false};
+    test::OrderingDb db{test::Tables::Local};
     LendingWindows windows;
     QStringList calls;
     bool lendingTakesPlace = true;

@@ -101,7 +101,6 @@ TEST_P(TablePlanHostTest, TheRefreshTimerKeepsSetUpModeAndItsRedBorder)
     EXPECT_EQ(window.form().getkey[7], "7");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, TablePlanHostTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Server" : "Local"; });
+INSTANTIATE_TEST_SUITE_P(Sources, TablePlanHostTest, ::testing::ValuesIn(test::everySource()), test::tablesName);
 
 }  // namespace
