@@ -141,7 +141,7 @@ bool makeRows(store::DataSession& session, const QString& table, const QList<Wan
 
 }  // namespace
 
-TEST(ShippedLayouts, PrintTheirPageModelsWordForWordAtTheSamePlaces)
+TEST(LayoutPrints, EveryShippedLayoutPrintsItsPageModelWordForWordAtTheSamePlaces)
 {
     test::ReportSite r(1);
     const QStringList layouts = QDir(r.site.path(S("rpt"))).entryList({S("*.json")}, QDir::Files, QDir::Name);
