@@ -1,7 +1,9 @@
 // Printing sales invoices to PDF through the invoice print: a batch of 1,000 one-page
 // invoices of 5 lines on the eight-row form, each its whole run (check code, numerals, the
 // work table and its blank rows, the count and the output, the printed mark under the
-// lock), in invoices per second.
+// lock), in invoices per second; beside the floor: the same 1,000 invoices read by a plain
+// SELECT each, drawn into a one-page QPdfWriter file each (the form's texts at its places),
+// each followed by one synced UPDATE of its printed mark. The goal is within 1.5 times.
 
 #include "bench_site.h"
 #include "core/globals.h"
@@ -12,9 +14,15 @@
 #include "platform/store/database.h"
 #include "platform/ui/answerer.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -46,21 +54,20 @@ bool writeInvoices(int count)
     return exec(QStringLiteral("COMMIT"));
 }
 
+QString g_folder;
+
+QString recpnoOf(int n) { return QStringLiteral("AB%1").arg(n, 8, 10, QLatin1Char('0')); }
+
 void InvoicesToPdf(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    if (!bench::openSite(dir.path()) || !writeInvoices(batch)) {
-        state.SkipWithError("the site could not be made");
-        return;
-    }
     core::programPrinter().setOutputFormat(QPrinter::PdfFormat);
-    core::programPrinter().setOutputFileName(dir.path() + QStringLiteral("/invoice.pdf"));
+    core::programPrinter().setOutputFileName(g_folder + QStringLiteral("/invoice.pdf"));
     ui::Answerer quiet;
     quiet.allowWaitWindows();
     int printed = 0;
     for (auto _ : state) {
         for (int n = 0; n < batch; ++n) {
-            core::globals().setText(QStringLiteral("cRecpno"), QStringLiteral("AB%1").arg(n, 8, 10, QLatin1Char('0')));
+            core::globals().setText(QStringLiteral("cRecpno"), recpnoOf(n));
             invoices::windows::Poutrecp w;
             w.printBar()->prtbtn->click();
             ++printed;
@@ -70,13 +77,93 @@ void InvoicesToPdf(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["invoices_per_second"] = benchmark::Counter(printed, benchmark::Counter::kIsRate);
-    store::connection().close();
 }
-BENCHMARK(InvoicesToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The texts of the eight-row form at their places (mm from the paper's corner, 241 x 140):
+// the number, check code, date, buyer, business number, address, the rows of goods, the
+// blank-row mark, the totals and the eight boxes of the total in numerals.
+void drawInvoice(QPainter& painter, const QFontMetricsF& metrics, double mm, const QSqlRecord& invoice,
+                 const QList<QStringList>& lines)
+{
+    const auto text = [&](double x, double y, const QString& s) {
+        painter.drawText(QPointF(x * mm, (y + 2.5) * mm + (metrics.ascent() - metrics.descent()) / 2), s);
+    };
+    const QDate date = invoice.value(1).toDate();
+    text(24, 18, invoice.value(0).toString());
+    text(82, 18, QStringLiteral("7"));
+    text(185, 18, QStringLiteral("%1 年 %2 月 %3 日").arg(date.year() - 1911).arg(date.month()).arg(date.day()));
+    text(24, 23, invoice.value(2).toString());
+    text(138, 23, invoice.value(3).toString());
+    text(24, 28, invoice.value(4).toString());
+    double y = 40;
+    for (const QStringList& line : lines) {
+        const double xs[] = {24, 120, 140, 160, 190};
+        for (int c = 0; c < line.size() && c < 5; ++c)
+            text(xs[c], y, line.at(c));
+        y += 6;
+    }
+    text(24, y, QStringLiteral("     ----- 以下空白 -----"));
+    const QLocale english(QLocale::English);
+    text(190, 90, english.toString(invoice.value(5).toLongLong()));
+    text(190, 96, english.toString(invoice.value(6).toLongLong()));
+    text(190, 102, english.toString(invoice.value(7).toLongLong()));
+    for (int b = 0; b < 8; ++b)
+        text(40 + b * 15, 110, QStringLiteral("零壹貳參肆伍陸柒捌玖").mid(b % 10, 1));
+}
+
+void PlainInvoicePdfs(benchmark::State& state)
+{
+    int printed = 0;
+    for (auto _ : state) {
+        for (int n = 0; n < batch; ++n) {
+            const QString recpno = recpnoOf(n);
+            QSqlQuery head(store::connection().db());
+            head.prepare(QStringLiteral("SELECT recpno, recpdate, ctmname, idno, addressr, amount, tax, tamount FROM outrecp WHERE recpno = ?"));
+            head.addBindValue(recpno);
+            head.exec();
+            head.next();
+            QSqlQuery items(store::connection().db());
+            items.prepare(QStringLiteral("SELECT goodname, tradeqty, unit, saleprice, amount FROM outritem2 WHERE recpno = ? ORDER BY line_no"));
+            items.addBindValue(recpno);
+            items.exec();
+            QList<QStringList> lines;
+            while (items.next())
+                lines.append({items.value(0).toString(), items.value(1).toString(), items.value(2).toString(),
+                              items.value(3).toString(), items.value(4).toString()});
+            {
+                QPdfWriter writer(g_folder + QStringLiteral("/plain.pdf"));
+                writer.setResolution(300);
+                writer.setPageLayout(QPageLayout(QPageSize(QSizeF(241, 140), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
+                QPainter painter(&writer);
+                QFont font(QStringLiteral("Noto Sans CJK TC"));
+                font.setPointSizeF(9);
+                painter.setFont(font);
+                drawInvoice(painter, QFontMetricsF(font, &writer), 300 / 25.4, head.record(), lines);
+            }
+            exec(QStringLiteral("UPDATE outrecp SET pmark = 1 WHERE recpno = ?"), {recpno});
+            ++printed;
+        }
+        state.PauseTiming();
+        exec(QStringLiteral("UPDATE outrecp SET pmark = 0"));
+        state.ResumeTiming();
+    }
+    state.counters["invoices_per_second"] = benchmark::Counter(printed, benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(InvoicesToPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(PlainInvoicePdfs)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return tav::bench::runOffscreenBenchmarks(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    g_folder = dir.path();
+    if (!bench::openSite(dir.path()) || !writeInvoices(batch))
+        return 1;
+    bench::runBenchmarksWithRatios(argc, argv, {{"InvoicesToPdf", "PlainInvoicePdfs"}}, true);
+    store::connection().close();
+    return 0;
 }

@@ -1,8 +1,11 @@
 // The load of a 401 return from registers holding 1,000,000 lines (800,000 output lines in
 // 10,000 entries, 200,000 input lines in 2,000), the previous period's return filed so that
-// its carried credit is looked up, beside a hand-written GROUP BY over the same
-// file in the sqlite3 shell, run in the same process. The goal is the load within 1.5 times
-// the shell's time (wall clock, the shell's start included).
+// its carried credit is looked up, beside two references over the same file in the sqlite3
+// shell, run in the same process: a hand-written two-sum GROUP BY, and the fair one, the same
+// conditional sums as the load's statements (the blank-ID part, customs, the format-36 line
+// split, the count without a way of export) over the same grouping columns; and the fair
+// statements again on the program's own connection. The goal is the load within 1.2 times the
+// fair reference (wall clock, the shell's start included).
 
 #include "bench_site.h"
 #include "platform/store/database.h"
@@ -76,6 +79,39 @@ const QString kInputByHand = QStringLiteral(
     "SELECT i.recpfmt, i.datatype, SUM(i.amount), SUM(i.tax) FROM elsrecp h JOIN elsritem i ON i.billno = h.billno "
     "WHERE h.titleno = 'C01' AND h.monthno = '11502' GROUP BY i.recpfmt, i.datatype");
 
+// The conditional sums of the load's own statements, written out: the output lines by
+// format, tax type and special-rate code with the blank-ID part (an ID of blanks on a line
+// that is no summary line), the part through customs, format 36's blank-ID lines' nets each
+// rounded half away from zero, and the lines without a way of export; the input lines by
+// format and deduction code with the part of the pools of tax-included amounts.
+const QString kOutputConditional = QStringLiteral(
+    "SELECT i.recpfmt, i.taxno, i.staxno, SUM(i.amount), SUM(i.tax), "
+    "SUM(CASE WHEN trim(i.idno) = '' AND i.tmark <> 1 THEN i.amount ELSE 0 END), "
+    "SUM(CASE WHEN trim(i.idno) = '' AND i.tmark <> 1 THEN i.tax ELSE 0 END), "
+    "SUM(CASE WHEN i.outtype = 1 THEN i.amount ELSE 0 END), "
+    "SUM(CASE WHEN i.recpfmt = '36' AND trim(i.idno) = '' AND i.tmark <> 1 THEN "
+    "(CASE WHEN (CAST(i.amount AS INTEGER)) < 0 THEN -((-(CAST(i.amount AS INTEGER)) * 200 + 105) / 210) "
+    "ELSE ((CAST(i.amount AS INTEGER)) * 200 + 105) / 210 END) ELSE 0 END), "
+    "SUM(CASE WHEN i.outtype = 0 THEN 1 ELSE 0 END) "
+    "FROM main.trecp h JOIN main.trecitem i ON i.billno = h.billno "
+    "WHERE h.titleno = 'C01' AND h.monthno = '11502' GROUP BY 1, 2, 3");
+const QString kInputConditional = QStringLiteral(
+    "SELECT i.recpfmt, i.datatype, SUM(i.amount), SUM(i.tax), "
+    "SUM(CASE WHEN (i.recpfmt = '22' AND (trim(i.erecpno) = '' OR i.tax = 0)) OR (i.recpfmt = '27' AND i.tax = 0) "
+    "THEN i.amount ELSE 0 END), "
+    "SUM(CASE WHEN (i.recpfmt = '22' AND (trim(i.erecpno) = '' OR i.tax = 0)) OR (i.recpfmt = '27' AND i.tax = 0) "
+    "THEN i.tax ELSE 0 END), COUNT(*) "
+    "FROM main.elsrecp h JOIN main.elsritem i ON i.billno = h.billno "
+    "WHERE h.titleno = 'C01' AND h.monthno = '11502' GROUP BY 1, 2");
+
+void BM_ShellConditionalSums(benchmark::State& state)
+{
+    const QString db = folder() + QStringLiteral("/tax.db");
+    const QString sql = kOutputConditional + QLatin1Char(';') + kInputConditional + QLatin1Char(';');
+    for (auto _ : state)
+        bench::runShell(state, {QStringLiteral("-readonly"), db, sql});
+}
+
 void BM_ShellGroupBy(benchmark::State& state)
 {
     const QString db = folder() + QStringLiteral("/tax.db");
@@ -98,16 +134,36 @@ void BM_ConnectionGroupBy(benchmark::State& state)
         }
 }
 
+// The fair statements on the program's own connection, beside the shell.
+void BM_ConnectionConditionalSums(benchmark::State& state)
+{
+    folder();
+    for (auto _ : state)
+        for (const QString& sql : {kOutputConditional, kInputConditional}) {
+            QSqlQuery q(store::connection().db());
+            if (!q.exec(sql))
+                state.SkipWithError("query failed");
+            while (q.next())
+                benchmark::DoNotOptimize(q.value(2));
+        }
+}
 BENCHMARK(BM_Load401)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_ConnectionGroupBy)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_ShellGroupBy)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Repetitions(3);
+BENCHMARK(BM_ShellConditionalSums)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Repetitions(3);
+BENCHMARK(BM_ConnectionConditionalSums)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Repetitions(3);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    tav::bench::runBenchmarksWithRatios(argc, argv, {{"BM_Load401", "BM_ShellGroupBy"}, {"BM_Load401", "BM_ConnectionGroupBy"}});
+    tav::bench::runBenchmarksWithRatios(argc, argv,
+                                        {{"BM_Load401", "BM_ShellConditionalSums"},
+                                         {"BM_Load401", "BM_ConnectionConditionalSums"},
+                                         {"BM_Load401", "BM_ShellGroupBy"},
+                                         {"BM_Load401", "BM_ConnectionGroupBy"}},
+                                        true);
     delete g_folder;
     return 0;
 }

@@ -16,6 +16,8 @@ packages=(
   fonts-noto-cjk xdg-utils
   poppler-utils unzip
   qt6-serialport-dev
+  # A print system and its virtual PDF printer, for the test that prints through a queue
+  cups printer-driver-cups-pdf
 )
 
 missing=()

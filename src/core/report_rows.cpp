@@ -23,6 +23,18 @@ CursorRows::CursorRows(store::Cursor& cursor)
     const int fieldCount = int(cursor.fields().size());
     for (const store::FieldDef& f : cursor.fields())
         m_fields << f.name;
+    if (!cursor.def().onDemand) {
+        if (!cursor.goTop() && !cursor.eof()) {
+            m_error = cursor.lastError().isEmpty() ? QStringLiteral("報表資料無法讀取") : cursor.lastError();
+            return;
+        }
+        m_held = &cursor;
+        m_places.reserve(size_t(cursor.heldCount()));
+        for (int held = 0; held < cursor.heldCount(); ++held)
+            if (cursor.heldShown(held))
+                m_places.push_back(held);
+        return;
+    }
     for (bool more = cursor.goTop(); more && !cursor.eof(); more = cursor.skip()) {
         std::vector<QVariant> row;
         row.reserve(size_t(fieldCount));
@@ -41,7 +53,7 @@ QVariant CursorRows::value(int row, int field) const
 {
     if (row < 0 || row >= rowCount() || field < 0 || field >= m_fields.size())
         return {};
-    return m_rows[size_t(row)][size_t(field)];
+    return m_held ? m_held->heldValue(m_places[size_t(row)], field) : m_rows[size_t(row)][size_t(field)];
 }
 
 QString reportFolder() { return site().path(QStringLiteral("rpt")); }
@@ -87,29 +99,45 @@ bool loadReportLayout(const QString& report, report::Layout& layout, QString* er
     return report::loadLayout(file, layout, error);
 }
 
-bool renderLayout(const report::Layout& layout, const report::RowSource& rows, const QVariantMap& variables,
-                  int pageTotal, report::Document& document, QString* error)
+report::RenderOptions reportOptions(const QVariantMap& variables, int pageTotal)
 {
     report::RenderOptions options;
     options.variables = variables;
     options.pageTotal = pageTotal;
     options.siteFolder = site().root();
-    return report::paginate(layout, rows, options, document, error);
+    return options;
+}
+
+bool renderLayout(const report::Layout& layout, const report::RowSource& rows, const QVariantMap& variables,
+                  int pageTotal, report::Document& document, QString* error)
+{
+    return report::paginate(layout, rows, reportOptions(variables, pageTotal), document, error);
+}
+
+CursorReport::CursorReport(const QString& report, store::Cursor& cursor)
+{
+    if (!loadReportLayout(report, m_layout, &m_error))
+        return;
+    m_rows = std::make_unique<CursorRows>(cursor);
+    m_error = m_rows->error();
+}
+
+report::LaidOutPages CursorReport::pages(const QVariantMap& variables, int pageTotal) const
+{
+    return report::LaidOutPages(m_layout, *m_rows, reportOptions(variables, pageTotal));
 }
 
 bool renderReport(const QString& report, store::Cursor& cursor, const QVariantMap& variables, int pageTotal,
                   report::Document& document, QString* error)
 {
-    report::Layout layout;
-    if (!loadReportLayout(report, layout, error))
-        return false;
-    const CursorRows rows(cursor);
-    if (!rows.error().isEmpty()) {
+    const CursorReport r(report, cursor);
+    if (!r.error().isEmpty()) {
         if (error)
-            *error = rows.error();
+            *error = r.error();
         return false;
     }
-    return renderLayout(layout, rows, variables, pageTotal, document, error);
+    report::LaidOutPages pages = r.pages(variables, pageTotal);
+    return report::collectPages(pages, {}, document, error);
 }
 
 }  // namespace tav::core

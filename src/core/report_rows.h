@@ -4,10 +4,12 @@
 
 #include "platform/report/layout.h"
 #include "platform/report/page_model.h"
+#include "platform/report/paginator.h"
 #include "platform/report/row_source.h"
 
 #include <QString>
 #include <QVariantMap>
+#include <memory>
 #include <vector>
 
 namespace tav::store {
@@ -16,10 +18,12 @@ class Cursor;
 
 namespace tav::core {
 
-// Every row of a cursor, first to last in its order, read once into memory: a report reads
-// each row several times (the count, the placing, the totals) and the cursor may be read on
-// demand. Dates stay dates. The cursor is left at its first row. A cursor that cannot be
-// walked to its end (a changed row not yet saved, a failed read) gives error().
+// Every row of a cursor, first to last in its order: a report reads each row several times
+// (the count, the placing, the totals). A cursor that holds all its rows is read where it
+// holds them, and must then stay as it is while the rows are read; the rows of a cursor read
+// on demand are read once into memory. Dates stay dates. The cursor is left at its first
+// row. A cursor that cannot be walked to its end (a changed row not yet saved, a failed
+// read) gives error().
 class CursorRows : public report::RowSource {
 public:
     explicit CursorRows(store::Cursor& cursor);
@@ -28,11 +32,13 @@ public:
     QString error() const { return m_error; }
 
     QStringList fieldNames() const override { return m_fields; }
-    int rowCount() const override { return int(m_rows.size()); }
+    int rowCount() const override { return int(m_held ? m_places.size() : m_rows.size()); }
     QVariant value(int row, int field) const override;
 
 private:
     QStringList m_fields;
+    const store::Cursor* m_held = nullptr;   // the cursor whose rows are read in place
+    std::vector<int> m_places;               // the places of its rows shown, in order
     std::vector<std::vector<QVariant>> m_rows;
     QString m_error;
 };
@@ -49,15 +55,36 @@ QString findReportLayout(const QString& report);
 // path; empty when there is none.
 QString findProgramOnPath(const QString& stem);
 
+// A layout of the site over a cursor's rows, as the pages an output draws. The cursor must
+// stay as it is while the pages are made.
+class CursorReport {
+public:
+    CursorReport(const QString& report, store::Cursor& cursor);
+
+    // Why the layout or the rows could not be read (a message for the user); empty when
+    // both were.
+    QString error() const { return m_error; }
+    const report::Layout& layout() const { return m_layout; }
+    // The pages laid out with the caller's variables and `pageTotal` (-1: counted).
+    report::LaidOutPages pages(const QVariantMap& variables, int pageTotal) const;
+
+private:
+    report::Layout m_layout;
+    std::unique_ptr<CursorRows> m_rows;
+    QString m_error;
+};
+
 // Reads the layout `report`; false with `error` (a message for the user) when it is missing
 // or malformed.
 bool loadReportLayout(const QString& report, report::Layout& layout, QString* error = nullptr);
+// The engine's options for a report of the site with the caller's variables.
+report::RenderOptions reportOptions(const QVariantMap& variables, int pageTotal);
 // Renders a layout over rows with the caller's variables. `pageTotal` is the page total when
 // the caller knows it, -1 to have it counted first. False with `error` when an expression
 // or a picture fails.
 bool renderLayout(const report::Layout& layout, const report::RowSource& rows, const QVariantMap& variables,
                   int pageTotal, report::Document& document, QString* error = nullptr);
-// Both over the cursor's rows.
+// Both over the cursor's rows, every page kept in `document`.
 bool renderReport(const QString& report, store::Cursor& cursor, const QVariantMap& variables, int pageTotal,
                   report::Document& document, QString* error = nullptr);
 

@@ -8,7 +8,6 @@
 #include "core/report_rows.h"
 #include "core/tempfile.h"
 #include "core/window_registry.h"
-#include "platform/report/file_exports.h"
 #include "platform/report/page_outputs.h"
 #include "platform/script/programs.h"
 #include "platform/store/data_session.h"
@@ -44,45 +43,33 @@ void showError(const QString& error)
         ui::msgbox(QStringLiteral("W") + error);
 }
 
-// The count and the output of kinds 1, 2 and 3.
+// The count and the output of kinds 1, 2 and 3. The count lays the pages out without keeping
+// any; the output lays them out again as it draws them. A layout that prints no page total
+// prints the same pages whatever the count: on the printer it is counted as it prints.
 void runOutput(ReportCaller& caller, store::Cursor& cursor, int kind, const QString& report, int fromPage, int toPage)
 {
     ui::msgbox(QStringLiteral("C報表資料整理中,請稍後!...."));
     const PageCount mode = pageCountMode(caller);
-    report::Layout layout;
+    const CursorReport laidOut(report, cursor);   // the cursor at its first row, before and after
+    if (!laidOut.error().isEmpty())
+        return showError(laidOut.error());
     QString error;
-    if (!loadReportLayout(report, layout, &error))
-        return showError(error);
-    const CursorRows rows(cursor);   // at the first row, before and after
-    if (!rows.error().isEmpty())
-        return showError(rows.error());
-    report::Document counted;
-    bool reusable = false;
-    int pageTotal = -1;
-    if (mode == PageCount::Full) {
+    const report::PageRange range = kind != RUN_PRINTER || fromPage == 0 || toPage == 0 ? report::PageRange{}
+                                                                                         : report::PageRange{fromPage, toPage};
+    if (mode != PageCount::None)
         setTotalPages(caller, 0);
-        if (!renderLayout(layout, rows, caller.variables, -1, counted, &error))
+    // The full run counts as the engine counts; the file run counts the pages laid out with no
+    // total; without a count the engine counts for itself.
+    report::LaidOutPages pages = laidOut.pages(caller.variables, mode == PageCount::File ? 0 : -1);
+    const bool countAsPrinted =
+        mode != PageCount::None && kind == RUN_PRINTER && range.all() && !report::readsPageTotal(laidOut.layout());
+    if (mode != PageCount::None && !countAsPrinted) {
+        int pageTotal = 0;
+        if (!pages.count(pageTotal, &error))
             return showError(error);
-        pageTotal = counted.pageCount();
-        // The counted run is the output itself unless the layout prints the count.
-        reusable = !report::layoutToJson(layout).contains(kTotPage.toUtf8());
-    } else if (mode == PageCount::File) {
-        setTotalPages(caller, 0);
-        const QString stem = tempfile(QStringLiteral("F"));
-        QDir().mkpath(QFileInfo(stem).absolutePath());
-        const bool rendered = renderLayout(layout, rows, caller.variables, 0, counted, &error)
-                              && report::writeDocumentFile(counted, stem + QLatin1Char('.') + QLatin1String(report::documentFileCode),
-                                                           {}, &error);
-        const QFileInfo stemInfo(stem);
-        const QDir folder = stemInfo.absoluteDir();
-        for (const QString& f : folder.entryList({stemInfo.fileName() + QStringLiteral(".*")}, QDir::Files))
-            QFile::remove(folder.filePath(f));
-        if (!rendered)
-            return showError(error);
-        pageTotal = counted.pageCount();
-    }
-    if (pageTotal >= 0)
         setTotalPages(caller, pageTotal);
+        pages.relayWith(caller.variables, pageTotal);
+    }
     cursor.goTop();
 
     if (kind == RUN_FILE) {
@@ -91,16 +78,12 @@ void runOutput(ReportCaller& caller, store::Cursor& cursor, int kind, const QStr
         windowRegistry().open(QStringLiteral("kvpreview"), args);
         return;
     }
-    report::Document document;
-    if (reusable)
-        document = std::move(counted);
-    else if (!renderLayout(layout, rows, caller.variables, pageTotal, document, &error))
-        return showError(error);
     if (kind == RUN_PREVIEW)
-        return report::previewDocument(document);
-    const report::PageRange range = fromPage == 0 || toPage == 0 ? report::PageRange{} : report::PageRange{fromPage, toPage};
-    if (!report::printDocument(document, programPrinter(), range, &error))
-        showError(error);
+        return report::previewDocument(pages);
+    if (!report::printDocument(pages, programPrinter(), range, &error))
+        return showError(error);
+    if (countAsPrinted)
+        setTotalPages(caller, pages.pagesLaidOut());
 }
 
 // The two fall-backs of an export whose program is missing.

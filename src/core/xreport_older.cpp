@@ -32,27 +32,24 @@ QVariant totalPagesVariable(const ReportCaller& caller)
     return QVariant();
 }
 
-// The report over the cursor from its first row; false with the engine's message shown.
-bool render(ReportCaller& caller, store::Cursor& cursor, const QString& report, report::Document& document)
-{
-    QString error;
-    if (renderReport(report, cursor, caller.variables, -1, document, &error))
-        return true;
-    ui::msgbox(QStringLiteral("W") + error);
-    return false;
-}
+void showError(const QString& error) { ui::msgbox(QStringLiteral("W") + error); }
 
-void printReport(ReportCaller& caller, store::Cursor& cursor, const QString& report)
+// The report over the cursor from its first row to the printer (the range asked first when
+// parameter 78 says so) or to the platform's preview, its pages laid out as they are drawn.
+void drawReport(ReportCaller& caller, store::Cursor& cursor, const QString& report, bool preview)
 {
     report::PageRange range;
-    if (markIs(param::mark78_pagerange, "1") && pageRangeQuestion())
+    if (!preview && markIs(param::mark78_pagerange, "1") && pageRangeQuestion())
         range = pageRangeQuestion()(totalPagesVariable(caller));
-    report::Document document;
-    if (!render(caller, cursor, report, document))
-        return;
+    const CursorReport laidOut(report, cursor);
+    if (!laidOut.error().isEmpty())
+        return showError(laidOut.error());
+    report::LaidOutPages pages = laidOut.pages(caller.variables, -1);
     QString error;
-    if (!report::printDocument(document, programPrinter(), range, &error))
-        ui::msgbox(QStringLiteral("W") + error);
+    if (preview)
+        report::previewDocument(pages);
+    else if (!report::printDocument(pages, programPrinter(), range, &error))
+        showError(error);
 }
 
 void textFile(ReportCaller& caller, store::Cursor& cursor, const QString& report)
@@ -60,10 +57,10 @@ void textFile(ReportCaller& caller, store::Cursor& cursor, const QString& report
     const QString file = tempfile(QStringLiteral("F")) + QStringLiteral(".txt");
     ui::msgbox(QStringLiteral("C檔案名稱:") + file);
     report::Document document;
-    if (!render(caller, cursor, report, document))
-        return;
-    QDir().mkpath(QFileInfo(file).absolutePath());
     QString error;
+    if (!renderReport(report, cursor, caller.variables, -1, document, &error))
+        return showError(error);
+    QDir().mkpath(QFileInfo(file).absolutePath());
     if (!report::writeText(document, file, {}, &error)) {
         ui::msgbox(QStringLiteral("W") + error);
         return;
@@ -96,14 +93,8 @@ void xReport(ReportCaller& caller, int kind, const QString& report, int listType
         ui::msgbox(QStringLiteral("W沒有選定報表資料"));
         return;
     }
-    if (kind == 1)
-        return printReport(caller, *cursor, report);
-    if (kind == 2) {
-        report::Document document;
-        if (render(caller, *cursor, report, document))
-            report::previewDocument(document);
-        return;
-    }
+    if (kind == 1 || kind == 2)
+        return drawReport(caller, *cursor, report, kind == 2);
     if (listType == 0) {
         listType = markNumber(param::mark58_exporttype);
         if (listType == 0)

@@ -3,6 +3,9 @@
 #include "core/site.h"
 #include "framework/simple_controls.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
 #include <QIcon>
 #include <QKeySequence>
 #include <QPushButton>
@@ -25,6 +28,24 @@ QString pictureMeaning(const char* picture)
     return QString();
 }
 
+namespace {
+
+// A button's picture, read once while its file stays as it was: every window that opens
+// shows the same few pictures.
+QIcon barPicture(const QString& path)
+{
+    static QHash<QString, std::pair<QDateTime, QIcon>> pictures;
+    const QDateTime changed = QFileInfo(path).lastModified();
+    const auto it = pictures.constFind(path);
+    if (it != pictures.constEnd() && it->first == changed)
+        return it->second;
+    const QIcon icon(path);
+    pictures.insert(path, {changed, icon});
+    return icon;
+}
+
+}  // namespace
+
 void dressBarButton(QPushButton* b, const BarButton& d, bool keepFocus)
 {
     b->setObjectName(QString::fromLatin1(d.name));
@@ -36,7 +57,7 @@ void dressBarButton(QPushButton* b, const BarButton& d, bool keepFocus)
     else if (!*d.caption && *d.picture)
         b->setToolTip(pictureMeaning(d.picture));
     if (*d.picture) {
-        b->setIcon(QIcon(picturePath(QString::fromLatin1(d.picture))));
+        b->setIcon(barPicture(picturePath(QString::fromLatin1(d.picture))));
         b->setProperty("picture", QString::fromLatin1(d.picture));
     }
     if (keepFocus) {

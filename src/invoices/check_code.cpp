@@ -3,7 +3,10 @@
 #include "core/report_rows.h"
 #include "platform/script/script_host.h"
 
+#include <QCoreApplication>
 #include <QFile>
+
+#include <memory>
 
 namespace tav::invoices {
 
@@ -48,19 +51,55 @@ int methodThreeLetter(QChar c)
 
 CheckCode refused(const QString& why) { return {QString(), why}; }
 
+// The installation's program, run once and kept while its file holds the same text: every
+// invoice of a run asks its function again.
+struct UserProgram {
+    QString file;
+    QByteArray text;
+    std::unique_ptr<script::ScriptHost> host;   // before the function, which goes first
+    QJSValue function;
+    void forget()
+    {
+        function = QJSValue();
+        host.reset();
+        file.clear();
+        text.clear();
+    }
+};
+
+UserProgram& userProgram()
+{
+    static UserProgram program;
+    // Let go with the application, while the engine's thread can still be ended.
+    static const bool dropped = QCoreApplication::instance() && (qAddPostRoutine([] { userProgram().forget(); }), true);
+    Q_UNUSED(dropped);
+    return program;
+}
+
 CheckCode userCheckCode(const QString& recpno)
 {
     const QString missing = QStringLiteral("W(檢查碼)自訂函數udfchkrecno不存在，不可列印發票");
     const QString file = core::findProgramOnPath(kUdfName);
     if (file.isEmpty())
         return refused(missing);
-    script::ScriptHost host;
-    if (!host.runFile(file))
-        return refused(QStringLiteral("W(檢查碼)自訂函數udfchkrecno有誤，不可列印發票:") + host.lastError().text());
-    const QJSValue function = host.engine().globalObject().property(kUdfName);
-    if (!function.isCallable())
-        return refused(missing);
-    const QJSValue result = host.call(function, {QJSValue(recpno)});
+    QFile source(file);
+    const QByteArray text = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+    UserProgram& program = userProgram();
+    if (!program.host || program.file != file || program.text != text) {
+        program.forget();
+        auto host = std::make_unique<script::ScriptHost>();
+        if (!host->runFile(file))
+            return refused(QStringLiteral("W(檢查碼)自訂函數udfchkrecno有誤，不可列印發票:") + host->lastError().text());
+        const QJSValue function = host->engine().globalObject().property(kUdfName);
+        if (!function.isCallable())
+            return refused(missing);
+        program.file = file;
+        program.text = text;
+        program.host = std::move(host);
+        program.function = function;
+    }
+    script::ScriptHost& host = *program.host;
+    const QJSValue result = host.call(program.function, {QJSValue(recpno)});
     if (host.failed())
         return refused(QStringLiteral("W(檢查碼)自訂函數udfchkrecno有誤，不可列印發票:") + host.lastError().text());
     QString code = result.isNumber() ? QString::number(result.toNumber(), 'f', 0) : result.toString().trimmed();

@@ -4,8 +4,44 @@
 #include "core/tempfile.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
+#include "platform/store/database.h"
+#include "platform/store/statement.h"
+#include "platform/store/transaction.h"
 
 namespace tav::invoices {
+
+namespace {
+
+// `pmark` 1 on the invoice `key` of the table `invoices` opens: its row by its number, written
+// by one bound statement in a transaction of its own. False with `why`.
+bool writeMark(const store::Cursor& invoices, const QString& key, QString& why)
+{
+    store::Connection& c = store::connection();
+    store::Transaction t({invoices.def().database});
+    if (!t.ok()) {
+        why = t.lastError();
+        return false;
+    }
+    {
+        store::Statement update = c.statement(QStringLiteral("UPDATE %1.%2 SET pmark = 1 WHERE recpno = ?")
+                                                  .arg(store::Connection::schemaOf(invoices.def().database), invoices.def().table));
+        if (!update.bind({key}) || !update.exec()) {
+            why = update.lastError();
+            return false;
+        }
+        if (update.changes() != 1) {
+            why = QStringLiteral("發票不在檔內:") + key;
+            return false;
+        }
+    }
+    if (!t.commit()) {
+        why = t.lastError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool markPrinted(store::DataSession& session, const QString& recpno, QString* error)
 {
@@ -24,14 +60,9 @@ bool markPrinted(store::DataSession& session, const QString& recpno, QString* er
     QString why = ok ? QString() : QStringLiteral("發票檔無法鎖定");
     if (ok) {
         const QString key = recpno.trimmed();
-        ok = !key.isEmpty() && invoices->seek({{QStringLiteral("recpno")}}, {key}) && !invoices->eof()
-             && invoices->value(QStringLiteral("recpno")).toString().trimmed() == key;
-        if (!ok)
-            why = QStringLiteral("發票不在檔內:") + key;
-        if (ok && !(invoices->replace(QStringLiteral("pmark"), 1) && invoices->update())) {
-            ok = false;
-            why = invoices->lastError();
-        }
+        ok = !key.isEmpty() && writeMark(*invoices, key, why);
+        if (key.isEmpty())
+            why = QStringLiteral("發票不在檔內:");
         core::unlockdb(session);
     }
     session.close(alias);

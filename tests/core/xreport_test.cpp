@@ -120,6 +120,27 @@ TEST(XReport, CountsReplaceOrKeepNTotpage)
     }
 }
 
+TEST(XReport, ALayoutThatPrintsNoTotalIsCountedAsItPrints)
+{
+    test::ReportSite r(300);
+    QString json = QString::fromUtf8(test::reportLayoutJson(S("rplain")));
+    json.replace(S("'第 ' + _pageno + ' 頁,共 ' + _pagetotal + ' 頁'"), S("'第 ' + _pageno + ' 頁'"));
+    json.replace(S("'nTotpage=' + nTotpage"), S("'頁尾'"));
+    test::writeFile(r.site.path(S("rpt/rplain.json")), json.toUtf8());
+    test::setMark(112, S("0"));
+    for (double nTotpage : {-1.0, 0.0, -2.0}) {
+        test::Boxes boxes;
+        r.caller.variables = {{S("nTotpage"), nTotpage}};
+        const QString pdf = test::printToPdfFile(r.site.path(S("plain.pdf")));
+        core::xReport2(r.caller, core::RUN_PRINTER, S("rplain"));
+        const int pages = test::pdfPages(pdf);
+        ASSERT_GE(pages, 5);
+        EXPECT_EQ(totalPages(r.caller), pages) << nTotpage;
+        const QString last = test::pdfText(pdf, {S("-f"), QString::number(pages)}).remove(QLatin1Char(' '));
+        EXPECT_TRUE(last.contains(QStringLiteral("第%1頁").arg(pages))) << last.toStdString();
+    }
+}
+
 TEST(XReport, OtherKindsDoNothingAndShowNothing)
 {
     test::ReportSite r(10);

@@ -92,3 +92,18 @@ TEST(CheckCode, MethodFiveRunsTheInstallationsRoutineAndRefusesWithoutOne)
             EXPECT_TRUE(code.ok()) << c.source << ": " << code.refusal.toStdString();
     }
 }
+
+TEST(CheckCode, MethodFivesProgramIsRunOnceWhileItsFileStaysAsItWas)
+{
+    test::TempSite site;
+    const QString program = core::site().path(S("prg/udfchkrecno.js"));
+    // The program's own lines count its runs; its function answers that count and the
+    // number's last digit, so each invoice still gets its own code.
+    const char* source = "var loads = (typeof loads === 'number' ? loads : 0) + 1;\n"
+                         "function udfchkrecno(n) { return String(loads) + n.substr(9, 1); }";
+    test::writeFile(program, source);
+    EXPECT_EQ(invoices::checkCode(5, S("AB12345678")).code, S("18"));
+    EXPECT_EQ(invoices::checkCode(5, S("AB12345679")).code, S("19"));
+    test::writeFile(program, QByteArray(source) + "\n// changed\n");
+    EXPECT_EQ(invoices::checkCode(5, S("AB12345671")).code, S("11"));   // read and run again
+}

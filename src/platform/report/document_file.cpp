@@ -234,4 +234,12 @@ bool exportDocument(const Document& document, const QString& target, const QStri
     return false;
 }
 
+bool exportPages(PageSource& pages, const QString& target, const QString& path, const PageRange& range, QString* error)
+{
+    if (target.trimmed().toUpper() == QLatin1String("PDF"))
+        return writePdf(pages, path, range, error);
+    Document document;
+    return collectPages(pages, range, document, error) && exportDocument(document, target, path, range, error);
+}
+
 }  // namespace tav::report

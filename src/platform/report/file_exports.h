@@ -6,6 +6,7 @@
 
 #include "platform/report/page_model.h"
 #include "platform/report/page_range.h"
+#include "platform/report/page_source.h"
 
 namespace tav::report {
 
@@ -26,5 +27,9 @@ bool documentFromJson(const QByteArray& json, Document& document, QString* error
 // The export of a target code: "XLS", "DOC", "PDF", "HTML", "TXT" or documentFileCode.
 bool exportDocument(const Document& document, const QString& target, const QString& path, const PageRange& range = {},
                     QString* error = nullptr);
+// The same of pages as they are laid out: the PDF drawn page by page, the other files from
+// the pages of the range gathered first.
+bool exportPages(PageSource& pages, const QString& target, const QString& path, const PageRange& range = {},
+                 QString* error = nullptr);
 
 }  // namespace tav::report

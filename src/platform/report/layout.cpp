@@ -1,8 +1,10 @@
 #include "platform/report/layout.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -352,7 +354,15 @@ bool loadLayout(const QString& path, Layout& layout, QString* error)
             *error = QStringLiteral("報表格式檔無法讀取:") + path;
         return false;
     }
-    if (!layoutFromJson(file.readAll(), layout, error)) {
+    const QByteArray bytes = file.readAll();
+    // The layouts read before, by file and text: a layout printed again is not parsed again.
+    static QHash<QString, std::pair<QByteArray, Layout>> kept;
+    const auto it = kept.constFind(path);
+    if (it != kept.constEnd() && it->first == bytes) {
+        layout = it->second;
+        return true;
+    }
+    if (!layoutFromJson(bytes, layout, error)) {
         if (error)
             *error += QStringLiteral(" (") + QFileInfo(path).fileName() + QStringLiteral(")");
         return false;
@@ -360,6 +370,7 @@ bool loadLayout(const QString& path, Layout& layout, QString* error)
     layout.folder = QFileInfo(path).absolutePath();
     if (layout.name.isEmpty())
         layout.name = QFileInfo(path).completeBaseName();
+    kept.insert(path, {bytes, layout});
     return true;
 }
 
@@ -379,13 +390,37 @@ bool saveLayout(const QString& path, const Layout& layout, QString* error)
     return true;
 }
 
+namespace {
+
+// The readable files of a folder, listed again when the folder has changed since. A listing
+// taken within two seconds of the folder's last change is not trusted: a change made in the
+// same tick of the clock would leave the folder's time of change as it was.
+QStringList readableFiles(const QDir& dir)
+{
+    struct Listing {
+        QDateTime changed, listed;
+        QStringList files;
+    };
+    static QHash<QString, Listing> listings;
+    const QDateTime changed = QFileInfo(dir.path()).lastModified();
+    const auto it = listings.constFind(dir.path());
+    if (it != listings.constEnd() && changed.isValid() && it->changed == changed && changed.msecsTo(it->listed) > 2000)
+        return it->files;
+    const QDateTime listed = QDateTime::currentDateTime();
+    const QStringList files = dir.entryList(QDir::Files | QDir::Readable);
+    listings.insert(dir.path(), {changed, listed, files});
+    return files;
+}
+
+}  // namespace
+
 QString findLayout(const QString& folder, const QString& name)
 {
     const QString wanted = name.trimmed() + layoutExtension;
     if (name.trimmed().isEmpty() || wanted.contains(QLatin1Char('/')) || wanted.contains(QLatin1Char('\\')))
         return QString();
     const QDir dir(folder);
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Readable))
+    for (const QString& entry : readableFiles(dir))
         if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
             return dir.filePath(entry);
     return QString();

@@ -75,7 +75,7 @@ struct Layout {
 };
 
 // Reads a layout file; false with `error` (a message for the user) when it cannot be read
-// or is malformed.
+// or is malformed. A file read again with the same text is not parsed again.
 bool loadLayout(const QString& path, Layout& layout, QString* error = nullptr);
 bool layoutFromJson(const QByteArray& json, Layout& layout, QString* error = nullptr);
 QByteArray layoutToJson(const Layout& layout);

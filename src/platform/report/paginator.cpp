@@ -1,7 +1,7 @@
 #include "platform/report/paginator.h"
 
 #include "platform/report/number_format.h"
-#include "platform/script/script_host.h"
+#include "platform/report/script_engines.h"
 #include "platform/script/script_values.h"
 
 #include <QDir>
@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 
@@ -68,25 +69,88 @@ struct Total {
     }
 };
 
-class Run {
+// The names a script text may read: every identifier in it, strings included (more is
+// harmless: a name read needlessly only costs its copy into the engine).
+void addNames(const QString& text, QSet<QString>& names)
+{
+    static const QRegularExpression identifier(QStringLiteral("[A-Za-z_$][A-Za-z0-9_$]*"));
+    for (auto m = identifier.globalMatch(text); m.hasNext();)
+        names.insert(m.next().captured(0));
+}
+
+// The texts of the expressions that decide where bands fall: print conditions of bands,
+// group keys and the totals they may read.
+QStringList flowTexts(const Layout& layout)
+{
+    QStringList texts;
+    for (const Band* b : {&layout.title, &layout.pageHeader, &layout.detail, &layout.pageFooter, &layout.summary})
+        texts << b->printWhen;
+    for (const Group& g : layout.groups)
+        texts << g.expression << g.header.printWhen << g.footer.printWhen;
+    for (const Variable& v : layout.variables)
+        texts << v.expression;
+    return texts;
+}
+
+// Every expression text of the layout.
+QStringList expressionTexts(const Layout& layout)
+{
+    QStringList texts = flowTexts(layout);
+    const auto elements = [&texts](const Band& b) {
+        for (const Element& e : b.elements)
+            texts << e.expression << e.printWhen;
+    };
+    for (const Band* b : {&layout.title, &layout.pageHeader, &layout.detail, &layout.pageFooter, &layout.summary})
+        elements(*b);
+    for (const Group& g : layout.groups) {
+        elements(g.header);
+        elements(g.footer);
+    }
+    return texts;
+}
+
+}  // namespace
+
+// One layout over its rows, prepared once (expressions compiled, pictures read) and laid out
+// by passes: a pass that counts keeps no page and evaluates no element; a pass that makes
+// pages hands each page of its range to the sink and lets it go.
+class LaidOutPages::Run {
 public:
-    Run(const Layout& layout, const RowSource& rows, const RenderOptions& options)
-        : m_layout(layout), m_rows(rows), m_options(options), m_host(options.timeLimitMs),
+    Run(const Layout& layout, const RowSource& rows, RenderOptions options)
+        : m_layout(layout), m_rows(rows), m_options(std::move(options)), m_engine(m_options.timeLimitMs),
           m_fields(rows.fieldNames())
     {
     }
 
-    bool execute(Document& document, QString* error);
+    const Layout& layout() const { return m_layout; }
+    // False, with the engine's message (none when an output stopped the run: it told its own).
+    bool failed(QString* error) const
+    {
+        if (error && !m_error.isEmpty())
+            *error = m_error;
+        return false;
+    }
+
+    bool prepare();
+    void relayWith(const QVariantMap& variables, int pageTotal);
+    // The total the pages are laid out with; `exact` the number of pages they come out at.
+    bool resolveTotal(int& total, int& exact);
+    // One pass: without a sink it only counts; with one it hands over the pages of `range`
+    // and stops after them. `pages`: the number of pages, -1 when it stopped.
+    bool pass(int total, const PageSink* sink, const PageRange& range, int& pages);
 
 private:
-    bool prepare();
+    script::ScriptHost& host() { return m_engine.host(); }
+    // The object the expressions read their names from before the engine's globals: the
+    // row's fields, the caller's variables, the totals and the page numbers of this report.
+    QJSValue& scope();
+    void setInScope(const QString& name, const QVariant& value);
     bool prepareExpr(const QString& text, Expr& expr);
     bool prepareBand(const Band& band, PreparedBand& out);
     bool loadPicture(const QString& file, QImage& image);
     // The picture of an expression's value on the current row; an empty value prints none.
     bool rowPicture(const Expr& expr, QImage& image);
 
-    bool pass(bool emit);
     bool beginPage();
     bool endPage();
     // Breaks the page first when the band is to print and does not fit in what is left.
@@ -95,6 +159,8 @@ private:
     bool placeBand(const PreparedBand& band);
     bool emitElements(const PreparedBand& band, double top);
     void setRow(int row);
+    // The current row's fields that scripts read, into the engine (before a script runs).
+    void syncRow();
     void setValue(const QString& name, const QVariant& value);
     bool accumulate();
     void resetTotals(int group, bool page);
@@ -105,12 +171,21 @@ private:
 
     const Layout& m_layout;
     const RowSource& m_rows;
-    const RenderOptions& m_options;
-    script::ScriptHost m_host;
+    RenderOptions m_options;
+    EngineLease m_engine;
+    QJSValue m_scope;
     QStringList m_fields;
     QHash<QString, int> m_fieldIndex;      // by name and by lower-case name
     QHash<QString, QVariant> m_values;     // caller's variables, totals and the page numbers
+    bool m_prepared = false;
     bool m_scripts = false;                // some expression needs the script engine
+    QSet<QString> m_scriptNames;           // every name a script may read
+    QList<int> m_scriptFields;             // the fields scripts read
+    QList<int> m_totalsOverFields;         // totals named as a field that scripts read
+    bool m_flowReadsTotals = false;        // where bands fall may hang on the totals
+    bool m_flowReadsPageTotal = false;     // ... or on the page total
+    bool m_readsPageTotal = false;         // some expression reads the page total
+    int m_countedTotal = -1, m_countedExact = -1;
     QString m_error;
 
     PreparedBand m_title, m_pageHeader, m_detail, m_pageFooter, m_summary;
@@ -120,24 +195,27 @@ private:
     QHash<QString, QImage> m_rowPictures;   // by the value that gave them
 
     // State of one pass.
-    bool m_emit = false;
+    const PageSink* m_sink = nullptr;
+    PageRange m_range;
+    bool m_emit = false;                   // the page at hand is made
+    bool m_stopped = false;                // the range is done
     int m_row = -1;
+    bool m_rowSynced = false;
     int m_pageNo = 0;
-    int m_pageTotal = 0;
     double m_y = 0;
     bool m_pageFresh = true;
     int m_openGroups = 0;
-    QList<Page> m_pages;
+    Page m_page;
 };
 
-bool Run::fail(const QString& what)
+bool LaidOutPages::Run::fail(const QString& what)
 {
     if (m_error.isEmpty())
         m_error = QStringLiteral("報表 %1 無法產生:").arg(m_layout.name) + what;
     return false;
 }
 
-bool Run::prepareExpr(const QString& text, Expr& expr)
+bool LaidOutPages::Run::prepareExpr(const QString& text, Expr& expr)
 {
     static const QRegularExpression identifier(QStringLiteral("^\\s*([A-Za-z_$][A-Za-z0-9_$]*)\\s*$"));
     expr = Expr();
@@ -167,14 +245,19 @@ bool Run::prepareExpr(const QString& text, Expr& expr)
         }
     }
     expr.kind = Expr::Kind::Script;
-    expr.fn = m_host.compileExpression(text);
+    // A function of the scope object that reads names from it first; made by a function the
+    // text is compiled into, so that a text that does not compile is told here.
+    const QJSValue maker = host().compileExpression(QStringLiteral("function (scope) { with (scope) { return (") + text
+                                                    + QStringLiteral("\n); } }"));
+    if (host().failed())
+        return fail(QStringLiteral("運算式 \"%1\" 有誤:%2").arg(text, host().lastError().message));
+    expr.fn = host().call(maker);
     m_scripts = true;
-    if (m_host.failed())
-        return fail(QStringLiteral("運算式 \"%1\" 有誤:%2").arg(text, m_host.lastError().message));
+    addNames(text, m_scriptNames);
     return true;
 }
 
-bool Run::loadPicture(const QString& file, QImage& image)
+bool LaidOutPages::Run::loadPicture(const QString& file, QImage& image)
 {
     QStringList candidates;
     if (QFileInfo(file).isAbsolute()) {
@@ -193,7 +276,7 @@ bool Run::loadPicture(const QString& file, QImage& image)
     return fail(QStringLiteral("圖檔 %1 不存在或無法讀取").arg(file));
 }
 
-bool Run::rowPicture(const Expr& expr, QImage& image)
+bool LaidOutPages::Run::rowPicture(const Expr& expr, QImage& image)
 {
     QVariant value;
     if (!eval(expr, value))
@@ -222,7 +305,7 @@ bool Run::rowPicture(const Expr& expr, QImage& image)
     return true;
 }
 
-bool Run::prepareBand(const Band& band, PreparedBand& out)
+bool LaidOutPages::Run::prepareBand(const Band& band, PreparedBand& out)
 {
     out.band = &band;
     if (!prepareExpr(band.printWhen, out.when))
@@ -252,8 +335,11 @@ bool Run::prepareBand(const Band& band, PreparedBand& out)
     return true;
 }
 
-bool Run::prepare()
+bool LaidOutPages::Run::prepare()
 {
+    if (m_prepared)
+        return m_error.isEmpty();
+    m_prepared = true;
     QString room;
     if (!checkPageRoom(m_layout, &room))
         return fail(room);
@@ -287,40 +373,92 @@ bool Run::prepare()
             return false;
         m_totals.append(t);
     }
+    // Only what the scripts read goes into the engine, and a row's fields only when a script
+    // is about to run on it.
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_scriptNames.contains(m_fields.at(i)) || m_scriptNames.contains(m_fields.at(i).toLower()))
+            m_scriptFields.append(i);
+    for (int t = 0; t < m_totals.size(); ++t)
+        for (int i : std::as_const(m_scriptFields))
+            if (m_fields.at(i) == m_totals.at(t).variable->name || m_fields.at(i).toLower() == m_totals.at(t).variable->name)
+                m_totalsOverFields.append(t);
     if (m_scripts)
         for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
-            m_host.setValue(it.key(), it.value());
+            setInScope(it.key(), it.value());
+    QSet<QString> totalNames;
+    for (const Variable& v : m_layout.variables)
+        totalNames.insert(v.name);
+    const auto readsTotals = [&totalNames](const Expr& e) {
+        return e.kind == Expr::Kind::Script || (e.kind == Expr::Kind::Value && totalNames.contains(e.name));
+    };
+    for (const PreparedBand* b : {&m_title, &m_pageHeader, &m_detail, &m_pageFooter, &m_summary})
+        m_flowReadsTotals = m_flowReadsTotals || readsTotals(b->when);
+    for (int g = 0; g < m_groupKeys.size(); ++g)
+        m_flowReadsTotals = m_flowReadsTotals || readsTotals(m_groupKeys.at(g)) || readsTotals(m_groupHeaders.at(g).when)
+                            || readsTotals(m_groupFooters.at(g).when);
+    m_flowReadsPageTotal = flowTexts(m_layout).join(QLatin1Char('\n')).contains(pageTotalName);
+    m_readsPageTotal = expressionTexts(m_layout).join(QLatin1Char('\n')).contains(pageTotalName);
     return true;
 }
 
-void Run::setValue(const QString& name, const QVariant& value)
+void LaidOutPages::Run::relayWith(const QVariantMap& variables, int pageTotal)
+{
+    m_options.variables = variables;
+    m_options.pageTotal = pageTotal;
+    m_countedTotal = m_countedExact = -1;
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it) {
+        m_values.insert(it.key(), it.value());
+        if (m_scripts)
+            setInScope(it.key(), it.value());
+    }
+}
+
+QJSValue& LaidOutPages::Run::scope()
+{
+    if (m_scope.isUndefined())
+        m_scope = host().engine().evaluate(QStringLiteral("Object.create(null)"));
+    return m_scope;
+}
+
+void LaidOutPages::Run::setInScope(const QString& name, const QVariant& value)
+{
+    scope().setProperty(name, script::toScript(host().engine(), value));
+}
+
+void LaidOutPages::Run::setValue(const QString& name, const QVariant& value)
 {
     m_values.insert(name, value);
-    if (m_scripts)
-        m_host.setValue(name, value);
+    if (m_scripts && m_scriptNames.contains(name))
+        setInScope(name, value);
 }
 
-void Run::setRow(int row)
+void LaidOutPages::Run::setRow(int row)
 {
     m_row = row;
-    if (!m_scripts)
-        return;
-    QJSValue global = m_host.engine().globalObject();
-    for (int i = 0; i < m_fields.size(); ++i) {
-        // Without rows the fields are there, empty, for the title and the summary.
-        const QJSValue v = script::toScript(m_host.engine(), row >= 0 ? m_rows.value(row, i) : QVariant());
-        global.setProperty(m_fields.at(i), v);
-        const QString lower = m_fields.at(i).toLower();
-        if (lower != m_fields.at(i))
-            global.setProperty(lower, v);
-    }
-    // The totals and page numbers stand above fields of the same name.
-    for (const Total& t : m_totals)
-        global.setProperty(t.variable->name, script::toScript(m_host.engine(), t.value()));
-    global.setProperty(rowNoName, row + 1);
+    m_rowSynced = false;
 }
 
-bool Run::eval(const Expr& expr, QVariant& out)
+void LaidOutPages::Run::syncRow()
+{
+    m_rowSynced = true;
+    QJSEngine& engine = host().engine();
+    QJSValue& names = scope();
+    for (int i : std::as_const(m_scriptFields)) {
+        // Without rows the fields are there, empty, for the title and the summary.
+        const QJSValue v = script::toScript(engine, m_row >= 0 ? m_rows.value(m_row, i) : QVariant());
+        names.setProperty(m_fields.at(i), v);
+        const QString lower = m_fields.at(i).toLower();
+        if (lower != m_fields.at(i))
+            names.setProperty(lower, v);
+    }
+    // The totals and page numbers stand above fields of the same name.
+    for (int t : std::as_const(m_totalsOverFields))
+        names.setProperty(m_totals.at(t).variable->name, script::toScript(engine, m_totals.at(t).value()));
+    if (m_scriptNames.contains(rowNoName))
+        names.setProperty(rowNoName, m_row + 1);
+}
+
+bool LaidOutPages::Run::eval(const Expr& expr, QVariant& out)
 {
     switch (expr.kind) {
     case Expr::Kind::None:
@@ -333,9 +471,11 @@ bool Run::eval(const Expr& expr, QVariant& out)
         out = expr.name == rowNoName ? QVariant(m_row + 1) : m_values.value(expr.name);
         return true;
     case Expr::Kind::Script: {
-        const QJSValue v = m_host.call(expr.fn);
-        if (m_host.failed())
-            return fail(QStringLiteral("運算式 \"%1\" 有誤:%2").arg(expr.text, m_host.lastError().message));
+        if (!m_rowSynced)
+            syncRow();
+        const QJSValue v = host().call(expr.fn, {scope()});
+        if (host().failed())
+            return fail(QStringLiteral("運算式 \"%1\" 有誤:%2").arg(expr.text, host().lastError().message));
         out = script::fromScript(v);
         return true;
     }
@@ -343,16 +483,18 @@ bool Run::eval(const Expr& expr, QVariant& out)
     return true;
 }
 
-bool Run::evalBool(const Expr& expr, bool& out)
+bool LaidOutPages::Run::evalBool(const Expr& expr, bool& out)
 {
     if (expr.kind == Expr::Kind::None) {
         out = true;
         return true;
     }
     if (expr.kind == Expr::Kind::Script) {
-        const QJSValue v = m_host.call(expr.fn);
-        if (m_host.failed())
-            return fail(QStringLiteral("運算式 \"%1\" 有誤:%2").arg(expr.text, m_host.lastError().message));
+        if (!m_rowSynced)
+            syncRow();
+        const QJSValue v = host().call(expr.fn, {scope()});
+        if (host().failed())
+            return fail(QStringLiteral("運算式 \"%1\" 有誤:%2").arg(expr.text, host().lastError().message));
         out = v.toBool();
         return true;
     }
@@ -362,7 +504,7 @@ bool Run::evalBool(const Expr& expr, bool& out)
     return true;
 }
 
-bool Run::accumulate()
+bool LaidOutPages::Run::accumulate()
 {
     for (Total& t : m_totals) {
         double x = 0;
@@ -383,7 +525,7 @@ bool Run::accumulate()
     return true;
 }
 
-void Run::resetTotals(int group, bool page)
+void LaidOutPages::Run::resetTotals(int group, bool page)
 {
     for (Total& t : m_totals) {
         if ((page && t.perPage) || (!page && t.group == group && group >= 0)) {
@@ -393,11 +535,10 @@ void Run::resetTotals(int group, bool page)
     }
 }
 
-bool Run::emitElements(const PreparedBand& band, double top)
+bool LaidOutPages::Run::emitElements(const PreparedBand& band, double top)
 {
     if (!m_emit)
         return true;
-    Page& page = m_pages.last();
     for (const PreparedElement& p : band.elements) {
         bool show = true;
         if (!evalBool(p.when, show))
@@ -434,12 +575,12 @@ bool Run::emitElements(const PreparedBand& band, double top)
                 return false;
             break;
         }
-        page.items.append(item);
+        m_page.items.append(std::move(item));
     }
     return true;
 }
 
-bool Run::fitBand(const PreparedBand& band, bool& show)
+bool LaidOutPages::Run::fitBand(const PreparedBand& band, bool& show)
 {
     show = !band.isEmpty();
     if (!show)
@@ -455,7 +596,7 @@ bool Run::fitBand(const PreparedBand& band, bool& show)
     return true;
 }
 
-bool Run::emitBand(const PreparedBand& band)
+bool LaidOutPages::Run::emitBand(const PreparedBand& band)
 {
     if (!emitElements(band, m_y))
         return false;
@@ -464,18 +605,17 @@ bool Run::emitBand(const PreparedBand& band)
     return true;
 }
 
-bool Run::placeBand(const PreparedBand& band)
+bool LaidOutPages::Run::placeBand(const PreparedBand& band)
 {
     bool show = false;
     return fitBand(band, show) && (!show || emitBand(band));
 }
 
-bool Run::beginPage()
+bool LaidOutPages::Run::beginPage()
 {
     ++m_pageNo;
     setValue(pageNoName, m_pageNo);
-    if (m_emit)
-        m_pages.append(Page());
+    m_emit = m_sink && !m_stopped && m_range.contains(m_pageNo);
     m_y = m_layout.marginsMm.top();
     m_pageFresh = true;
     if (m_pageNo == 1 && !placeBand(m_title))
@@ -492,7 +632,7 @@ bool Run::beginPage()
     return true;
 }
 
-bool Run::endPage()
+bool LaidOutPages::Run::endPage()
 {
     if (!m_pageFooter.isEmpty()) {
         bool show = true;
@@ -504,27 +644,40 @@ bool Run::endPage()
             return false;
     }
     resetTotals(-1, true);
+    if (m_emit) {
+        const bool taken = (*m_sink)(m_pageNo - 1, m_page);
+        m_page = Page();
+        m_emit = false;
+        if (!taken)
+            return false;
+        if (!m_range.all() && m_pageNo >= m_range.last)
+            m_stopped = true;
+    }
     return true;
 }
 
-bool Run::pass(bool emit)
+bool LaidOutPages::Run::pass(int total, const PageSink* sink, const PageRange& range, int& pages)
 {
-    m_emit = emit;
-    m_pages.clear();
+    m_sink = sink;
+    m_range = range;
+    m_stopped = false;
+    m_page = Page();
     m_pageNo = 0;
     m_openGroups = 0;
+    // A count needs the totals only where bands hang on them.
+    const bool totals = sink || m_flowReadsTotals;
     for (Total& t : m_totals) {
         t.reset();
         setValue(t.variable->name, t.value());
     }
-    setValue(pageTotalName, m_pageTotal);
+    setValue(pageTotalName, total);
     const int n = m_rows.rowCount();
     setRow(n > 0 ? 0 : -1);
     if (!beginPage())
         return false;
     const int groups = int(m_layout.groups.size());
     QVariantList keys(groups);
-    for (int r = 0; r < n; ++r) {
+    for (int r = 0; r < n && !m_stopped; ++r) {
         if (r > 0)
             setRow(r);
         QVariantList newKeys(groups);
@@ -558,8 +711,12 @@ bool Run::pass(bool emit)
         // The page is chosen before the row is counted, so that page totals count each row
         // on the page that prints it.
         bool show = false;
-        if (!fitBand(m_detail, show) || !accumulate() || (show && !emitBand(m_detail)))
+        if (!fitBand(m_detail, show) || (totals && !accumulate()) || (show && !emitBand(m_detail)))
             return false;
+    }
+    if (m_stopped) {
+        pages = -1;
+        return true;
     }
     for (int g = groups - 1; g >= 0 && n > 0; --g) {
         m_openGroups = g + 1;
@@ -567,45 +724,95 @@ bool Run::pass(bool emit)
             return false;
     }
     m_openGroups = 0;
-    return placeBand(m_summary) && endPage();
-}
-
-bool Run::execute(Document& document, QString* error)
-{
-    bool ok = prepare();
-    if (ok && m_options.pageTotal < 0) {
-        ok = pass(false);
-        m_pageTotal = m_pageNo;
-    } else {
-        m_pageTotal = std::max(0, m_options.pageTotal);
-    }
-    // A layout whose bands hang on the total itself may come out at another count: lay it
-    // out again with that count, a bounded number of times.
-    for (int attempt = 0; ok && attempt < 3; ++attempt) {
-        ok = pass(true);
-        if (!ok || m_options.pageTotal >= 0 || m_pageNo == m_pageTotal)
-            break;
-        m_pageTotal = m_pageNo;
-    }
-    if (!ok) {
-        if (error)
-            *error = m_error;
+    if (!placeBand(m_summary) || !endPage())
         return false;
-    }
-    document.name = m_layout.name;
-    document.printer = m_layout.printer;
-    document.pageSizeMm = m_layout.printer.pageSizeMm();
-    document.pages = m_pages;
+    pages = m_pageNo;
     return true;
 }
 
-}  // namespace
+bool LaidOutPages::Run::resolveTotal(int& total, int& exact)
+{
+    // A layout that prints no page total is laid out the same with any.
+    if (m_options.pageTotal >= 0 || !m_readsPageTotal) {
+        total = std::max(0, m_options.pageTotal);
+        exact = -1;
+        return true;
+    }
+    if (m_countedTotal < 0) {
+        int counted = 0;
+        if (!pass(0, nullptr, {}, counted))
+            return false;
+        int at = counted;
+        // Bands that hang on the total itself may come out at another count with it: counted
+        // again with that count, a bounded number of times.
+        for (int attempt = 0; m_flowReadsPageTotal && attempt < 2; ++attempt) {
+            if (!pass(counted, nullptr, {}, at))
+                return false;
+            if (at == counted)
+                break;
+            std::swap(counted, at);
+            at = -1;
+        }
+        m_countedTotal = counted;
+        m_countedExact = at;
+    }
+    total = m_countedTotal;
+    exact = m_countedExact;
+    return true;
+}
+
+LaidOutPages::LaidOutPages(const Layout& layout, const RowSource& rows, RenderOptions options)
+    : m_run(std::make_unique<Run>(layout, rows, std::move(options)))
+{
+}
+
+LaidOutPages::~LaidOutPages() = default;
+
+LaidOutPages::LaidOutPages(LaidOutPages&&) noexcept = default;
+
+QString LaidOutPages::name() const { return m_run->layout().name; }
+
+QSizeF LaidOutPages::pageSizeMm() const { return m_run->layout().printer.pageSizeMm(); }
+
+PrinterSetup LaidOutPages::printer() const { return m_run->layout().printer; }
+
+void LaidOutPages::relayWith(const QVariantMap& variables, int pageTotal) { m_run->relayWith(variables, pageTotal); }
+
+bool LaidOutPages::count(int& pages, QString* error)
+{
+    int total = 0;
+    if (!m_run->prepare() || !m_run->resolveTotal(total, pages))
+        return m_run->failed(error);
+    return pages >= 0 || m_run->pass(total, nullptr, {}, pages) || m_run->failed(error);
+}
+
+bool LaidOutPages::eachPage(const PageRange& range, const PageSink& sink, int* pageCount, QString* error)
+{
+    int total = 0, exact = 0, pages = 0;
+    if (!m_run->prepare() || !m_run->resolveTotal(total, exact) || !m_run->pass(total, &sink, range, pages))
+        return m_run->failed(error);
+    m_laidOut = pages;
+    if (pageCount)
+        *pageCount = pages;
+    return true;
+}
 
 bool paginate(const Layout& layout, const RowSource& rows, const RenderOptions& options, Document& document,
               QString* error)
 {
-    Run run(layout, rows, options);
-    return run.execute(document, error);
+    LaidOutPages pages(layout, rows, options);
+    return collectPages(pages, {}, document, error);
+}
+
+bool countPages(const Layout& layout, const RowSource& rows, const RenderOptions& options, int& pages, QString* error)
+{
+    return LaidOutPages(layout, rows, options).count(pages, error);
+}
+
+bool readsPageTotal(const Layout& layout)
+{
+    const QString all = expressionTexts(layout).join(QLatin1Char('\n'));
+    return all.contains(pageTotalName) || all.contains(QLatin1String("nTotpage"), Qt::CaseInsensitive);
 }
 
 }  // namespace tav::report

@@ -5,15 +5,32 @@
 #include <QPaintDevice>
 #include <QRawFont>
 
+#include <deque>
+
 namespace tav::report {
 
 namespace {
 
 struct PaintFont {
     FontSpec spec;
+    double pixelSize = 0;
     QFont font;
     QRawFont raw;
 };
+
+// The fonts of the reports at the sizes of the devices drawn on, made once: a report has few,
+// and making the glyph font costs more than drawing a line of text with it.
+const PaintFont& paintFont(const FontSpec& spec, double pixelSize)
+{
+    static std::deque<PaintFont> fonts;   // a deque keeps each in its place as others come
+    for (const PaintFont& f : fonts)
+        if (f.pixelSize == pixelSize && f.spec == spec)
+            return f;
+    PaintFont f{spec, pixelSize, fontFor(spec), rawFontFor(spec)};
+    f.raw.setPixelSize(pixelSize);
+    fonts.push_back(std::move(f));
+    return fonts.back();
+}
 
 // One line of text set glyph by glyph from the font's own character map. Text shaped for
 // the Latin script takes other glyphs for the digits in the CJK fonts, which PDF readers
@@ -55,6 +72,16 @@ void drawTextItem(QPainter& painter, const PaintFont& font, const QRectF& r, con
 
 }  // namespace
 
+QRawFont rawFontFor(const FontSpec& spec)
+{
+    static QList<std::pair<FontSpec, QRawFont>> fonts;
+    for (const auto& [s, raw] : std::as_const(fonts))
+        if (s == spec)
+            return raw;
+    fonts.append({spec, QRawFont::fromFont(fontFor(spec))});
+    return fonts.last().second;
+}
+
 QFont fontFor(const FontSpec& spec)
 {
     QFont font;
@@ -73,8 +100,7 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    QList<PaintFont> fonts;   // few per report: a list beats hashing the font description
-    qsizetype current = -1;
+    const PaintFont* current = nullptr;
     const double dpiY = painter.device() ? painter.device()->logicalDpiY() : 72;
     for (const Item& item : page.items) {
         const QRectF r = px(item.rect);
@@ -82,19 +108,12 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm)
         case Item::Kind::Text: {
             if (item.text.isEmpty())
                 break;
-            if (current < 0 || !(fonts.at(current).spec == item.font)) {
-                current = std::find_if(fonts.begin(), fonts.end(), [&](const auto& f) { return f.spec == item.font; })
-                          - fonts.begin();
-                if (current == fonts.size()) {
-                    PaintFont f{item.font, fontFor(item.font), QRawFont()};
-                    f.raw = QRawFont::fromFont(f.font);
-                    f.raw.setPixelSize(f.font.pointSizeF() * dpiY / 72.0);
-                    fonts.append(f);
-                }
-                painter.setFont(fonts.at(current).font);
+            if (!current || !(current->spec == item.font)) {
+                current = &paintFont(item.font, (item.font.sizePt > 0 ? item.font.sizePt : 10) * dpiY / 72.0);
+                painter.setFont(current->font);
             }
             painter.setPen(Qt::black);
-            drawTextItem(painter, fonts.at(current), r, item);
+            drawTextItem(painter, *current, r, item);
             break;
         }
         case Item::Kind::Line:

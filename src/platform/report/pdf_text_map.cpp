@@ -259,11 +259,11 @@ QByteArray mendedCodeMap(const QByteArray& cmap, const GlyphNames& names)
 
 }  // namespace
 
-QByteArray mendPdfTextMap(const QByteArray& pdf, const QList<QRawFont>& fonts, const QString& drawn)
+QByteArray pdfTextMapUpdate(const QByteArray& pdf, const QList<QRawFont>& fonts, const QString& drawn)
 {
     XrefTable xref;
     if (fonts.isEmpty() || !readXref(pdf, xref))
-        return pdf;
+        return QByteArray();
     static const QRegularExpression toUnicodeRe(QStringLiteral("/ToUnicode\\s+(\\d+)\\s+0\\s+R"));
     QSet<int> maps;
     for (auto it = xref.objects.cbegin(); it != xref.objects.cend(); ++it) {
@@ -282,18 +282,18 @@ QByteArray mendPdfTextMap(const QByteArray& pdf, const QList<QRawFont>& fonts, c
             mended.insert(object, cmap);
     }
     if (mended.isEmpty())
-        return pdf;
+        return QByteArray();
 
-    QByteArray out = pdf;
-    if (!out.endsWith('\n'))
-        out += '\n';
+    // The update's places are counted from the start of the file it is appended to.
+    QByteArray out = pdf.endsWith('\n') ? QByteArray() : QByteArray("\n");
+    const qsizetype base = pdf.size();
     QMap<int, qsizetype> offsets;
     for (auto it = mended.cbegin(); it != mended.cend(); ++it) {
-        offsets.insert(it.key(), out.size());
+        offsets.insert(it.key(), base + out.size());
         out += QByteArray::number(it.key()) + " 0 obj\n<< /Length " + QByteArray::number(it.value().size()) + " >>\nstream\n"
                + it.value() + "\nendstream\nendobj\n";
     }
-    const qsizetype xrefAt = out.size();
+    const qsizetype xrefAt = base + out.size();
     out += "xref\n";
     for (auto it = offsets.cbegin(); it != offsets.cend(); ++it)
         out += QByteArray::number(it.key()) + " 1\n" + QByteArray::number(it.value()).rightJustified(10, '0') + " 00000 n \n";
@@ -302,6 +302,11 @@ QByteArray mendPdfTextMap(const QByteArray& pdf, const QList<QRawFont>& fonts, c
         out += "/Info " + xref.info + '\n';
     out += "/Prev " + QByteArray::number(xref.offset) + "\n>>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
     return out;
+}
+
+QByteArray mendPdfTextMap(const QByteArray& pdf, const QList<QRawFont>& fonts, const QString& drawn)
+{
+    return pdf + pdfTextMapUpdate(pdf, fonts, drawn);
 }
 
 }  // namespace tav::report

@@ -19,5 +19,7 @@ namespace tav::report {
 // `fonts` (the fonts it drew them with); `pdf` itself when nothing needs mending or its
 // structure is not the one Qt writes.
 QByteArray mendPdfTextMap(const QByteArray& pdf, const QList<QRawFont>& fonts, const QString& drawn);
+// Only the update that mends it, to append to the file; empty when nothing needs mending.
+QByteArray pdfTextMapUpdate(const QByteArray& pdf, const QList<QRawFont>& fonts, const QString& drawn);
 
 }  // namespace tav::report

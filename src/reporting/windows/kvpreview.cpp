@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace tav::reporting::windows {
 
 namespace {
@@ -77,6 +79,13 @@ private:
 };
 
 }  // namespace
+
+// The layout over the report cursor, and its pages as they are laid out.
+struct kvpreview::Report {
+    core::CursorReport report;
+    std::optional<report::LaidOutPages> pages;
+    Report(const QString& name, store::Cursor& cursor) : report(name, cursor) {}
+};
 
 kvpreview::kvpreview(const QString& reportName, core::ReportCaller* caller)
     : stdforms(QStringLiteral("kvpreview")), preportname(reportName), m_caller(caller ? caller : &m_ownCaller)
@@ -133,10 +142,15 @@ kvpreview::kvpreview(const QString& reportName, core::ReportCaller* caller)
 
     // The opening: a report that cannot be rendered leaves the preview empty, without a
     // message; the window opens all the same.
-    render(m_shown, false);
-    showPage(1);
+    int pages = 0;
+    m_report = reportPages(false);
+    if (!m_report || !m_report->pages->count(pages))
+        m_report.reset();
+    showPages(m_report ? &*m_report->pages : nullptr, m_report ? pages : 0);
     setWindowState(Qt::WindowMaximized);
 }
+
+kvpreview::~kvpreview() = default;
 
 QToolButton* kvpreview::addButton(const QString& name, const QString& text, const QString& tip,
                                   const std::function<void()>& action)
@@ -161,7 +175,7 @@ QToolButton* kvpreview::addExportButton(const QString& name, const QString& code
 
 store::DataSession& kvpreview::workSession() const { return *m_caller->session; }
 
-bool kvpreview::render(report::Document& document, bool tell)
+std::unique_ptr<kvpreview::Report> kvpreview::reportPages(bool tell)
 {
     store::DataSession& session = workSession();
     store::Cursor* cursor = session.used(pworkalias) ? session.cursor(pworkalias) : nullptr;
@@ -169,18 +183,40 @@ bool kvpreview::render(report::Document& document, bool tell)
     if (cursor) {
         session.select(pworkalias);
         cursor->goTop();
-        if (core::renderReport(preportname, *cursor, m_caller->variables, -1, document, &error))
-            return true;
+        auto made = std::make_unique<Report>(preportname, *cursor);
+        if (made->report.error().isEmpty()) {
+            made->pages.emplace(made->report.pages(m_caller->variables, -1));
+            return made;
+        }
+        error = made->report.error();
     }
     if (tell)
         ui::msgbox(QStringLiteral("W") + error);
-    return false;
+    return nullptr;
+}
+
+void kvpreview::showPages(report::PageSource* source, int pageCount)
+{
+    m_shown = source;
+    m_pageCount = source ? pageCount : 0;
+    m_page = -1;
+    showPage(1);
 }
 
 void kvpreview::showPage(int page)
 {
-    m_page = std::clamp(page, 1, std::max(1, pageCount())) - 1;
-    m_view->setPage(&m_shown, m_page);
+    const int index = std::clamp(page, 1, std::max(1, pageCount())) - 1;
+    if (index != m_page) {
+        m_page = index;
+        // Only the page on screen is laid out.
+        m_pageShown = report::Page();
+        if (m_shown && index < m_pageCount)
+            m_shown->eachPage({index + 1, index + 1}, [this](int, const report::Page& p) {
+                m_pageShown = p;
+                return true;
+            }, nullptr, nullptr);
+        m_view->setPage(m_shown ? &m_pageShown : nullptr, m_shown ? m_shown->pageSizeMm() : QSizeF(210, 297));
+    }
     m_scroll->verticalScrollBar()->setValue(0);
     updatePageLabel();
 }
@@ -196,11 +232,11 @@ void kvpreview::cmdPrint()
     const QString scope = askPageScope();
     if (scope == QLatin1String("NOPRT"))
         return;
-    report::Document document;
-    if (!render(document, true))
+    const std::unique_ptr<Report> made = reportPages(true);
+    if (!made)
         return;
     QString error;
-    if (!report::printDocument(document, core::programPrinter(), report::pageRangeFromScope(scope), &error))
+    if (!report::printDocument(*made->pages, core::programPrinter(), report::pageRangeFromScope(scope), &error))
         ui::msgbox(QStringLiteral("W") + error);
 }
 
@@ -213,8 +249,8 @@ void kvpreview::exportTo(const QString& target)
     askExportOptions(options, kind.hint);
     if (options.cOutputFile.isEmpty())
         return;
-    report::Document document;
-    if (!render(document, true))
+    const std::unique_ptr<Report> made = reportPages(true);
+    if (!made)
         return;
     report::PageRange range;
     if (!options.cPagescope.trimmed().isEmpty()) {
@@ -224,7 +260,7 @@ void kvpreview::exportTo(const QString& target)
     }
     QString error;
     const QString path = QFileInfo(options.cOutputFile).absoluteFilePath();
-    if (!report::exportDocument(document, options.cTarget, path, range, &error)) {
+    if (!report::exportPages(*made->pages, options.cTarget, path, range, &error)) {
         ui::msgbox(QStringLiteral("W") + error);
         return;
     }
@@ -240,12 +276,11 @@ void kvpreview::exportPictures()
     if (options.cOutputFile.isEmpty())
         return;
     const QString stem = QFileInfo(pictureStem(options.cOutputFile)).absoluteFilePath();
-    report::Document document;
-    if (!render(document, true))
+    const std::unique_ptr<Report> made = reportPages(true);
+    if (!made)
         return;
     QString error;
-    const QStringList files =
-        report::writePageImages(document, stem, QStringLiteral("JPG"), 150, 80, &error);
+    const QStringList files = report::writePageImages(*made->pages, stem, QStringLiteral("JPG"), 150, 80, &error);
     if (files.isEmpty()) {
         ui::msgbox(QStringLiteral("W") + error);
         return;
@@ -269,8 +304,9 @@ void kvpreview::cmdOpen()
         ui::msgbox(QStringLiteral("W") + error);
         return;
     }
-    m_shown = std::move(opened);
-    showPage(1);
+    m_opened = std::move(opened);
+    m_openedPages = std::make_unique<report::DocumentPages>(m_opened);
+    showPages(m_openedPages.get(), m_opened.pageCount());
 }
 
 void kvpreview::mail()
@@ -290,13 +326,22 @@ void kvpreview::find()
             .trimmed();
     if (text.isEmpty())
         return;
-    for (int step = 1; step <= pageCount(); ++step) {
-        const int index = (m_page + step) % pageCount();
-        for (const report::Item& item : m_shown.pages.at(index).items)
-            if (item.kind == report::Item::Kind::Text && item.text.contains(text, Qt::CaseInsensitive)) {
-                showPage(index + 1);
-                return;
-            }
+    // The first page after this one that holds the text, else the first from the beginning.
+    int after = -1, before = -1;
+    if (m_shown)
+        m_shown->eachPage({}, [&](int index, const report::Page& page) {
+            const bool holds = std::any_of(page.items.cbegin(), page.items.cend(), [&](const report::Item& item) {
+                return item.kind == report::Item::Kind::Text && item.text.contains(text, Qt::CaseInsensitive);
+            });
+            if (holds && index > m_page)
+                after = index;
+            else if (holds && before < 0)
+                before = index;
+            return after < 0;   // no need to lay out further
+        }, nullptr, nullptr);
+    if (after >= 0 || before >= 0) {
+        showPage((after >= 0 ? after : before) + 1);
+        return;
     }
     ui::msgbox(QStringLiteral("S找不到資料:") + text);
 }

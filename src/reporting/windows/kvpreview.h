@@ -3,13 +3,16 @@
 // paged and zoomed, printed by page range, exported to files and page pictures, mailed.
 // Opened modally by the report runner with the report's name while the report cursor is
 // the caller's selected cursor; every print and export renders the layout it was opened
-// with over that cursor, from its first row.
+// with over that cursor, from its first row. The pages are counted at the opening and only
+// the page on screen is laid out and kept.
 
 #include "core/xreport.h"
 #include "framework/stdforms.h"
 #include "platform/report/page_model.h"
+#include "platform/report/page_source.h"
 
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -27,6 +30,7 @@ public:
     // `caller` holds the report cursor and the variables; without one the main data
     // session's selected cursor is used with no variables.
     kvpreview(const QString& reportName, core::ReportCaller* caller);
+    ~kvpreview() override;
 
     QString preportname;
     QString pworkalias;
@@ -39,12 +43,12 @@ public:
     void mail();
     void find();
 
-    // Paging: 1-based pages of what is shown.
-    int pageCount() const { return m_shown.pageCount(); }
+    // Paging: 1-based pages of what is shown, the report or a document opened in its place.
+    int pageCount() const { return m_pageCount; }
     int currentPage() const { return m_page + 1; }
     void showPage(int page);
-    // What is on screen: the report, or a document opened in its place.
-    const report::Document& shown() const { return m_shown; }
+    // The page on screen.
+    const report::Page& shownPage() const { return m_pageShown; }
     QToolBar* toolbar() const { return m_toolbar; }
 
 protected:
@@ -54,15 +58,23 @@ protected:
 private:
     QToolButton* addButton(const QString& name, const QString& text, const QString& tip, const std::function<void()>& action);
     QToolButton* addExportButton(const QString& name, const QString& code, const QString& tip);
-    // Selects the report cursor at its first row and renders the layout; false (with the
-    // engine's message shown when `tell`) when it cannot.
-    bool render(report::Document& document, bool tell);
+    struct Report;
+    // Selects the report cursor at its first row and makes the layout's pages over it; none
+    // (with the engine's message shown when `tell`) when they cannot be made.
+    std::unique_ptr<Report> reportPages(bool tell);
+    // Shows `source` (the report's pages or an opened document's) from its first page.
+    void showPages(report::PageSource* source, int pageCount);
     store::DataSession& workSession() const;
     void updatePageLabel();
 
     core::ReportCaller* m_caller;
     core::ReportCaller m_ownCaller;
-    report::Document m_shown;    // the layout as rendered at the opening, or a document opened
+    std::unique_ptr<Report> m_report;                  // the layout's pages as at the opening
+    report::Document m_opened;                         // a document opened in the report's place
+    std::unique_ptr<report::DocumentPages> m_openedPages;
+    report::PageSource* m_shown = nullptr;             // the pages shown: of one of the two
+    int m_pageCount = 0;
+    report::Page m_pageShown;
     int m_page = 0;
     QToolBar* m_toolbar;
     QScrollArea* m_scroll;

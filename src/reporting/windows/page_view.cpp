@@ -12,10 +12,10 @@ PageView::PageView(QWidget* parent) : QWidget(parent)
     setAutoFillBackground(false);
 }
 
-void PageView::setPage(const report::Document* document, int index)
+void PageView::setPage(const report::Page* page, const QSizeF& pageSizeMm)
 {
-    m_document = document;
-    m_index = index;
+    m_page = page;
+    m_pageSizeMm = pageSizeMm;
     resize(sizeHint());
     update();
 }
@@ -31,7 +31,7 @@ double PageView::dotsPerMm() const { return logicalDpiX() / 25.4 * m_zoom; }
 
 QSize PageView::sizeHint() const
 {
-    const QSizeF mm = m_document ? m_document->pageSizeMm : QSizeF(210, 297);
+    const QSizeF mm = m_pageSizeMm;
     return QSize(qRound(mm.width() * dotsPerMm()), qRound(mm.height() * dotsPerMm()));
 }
 
@@ -43,8 +43,8 @@ void PageView::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::TextAntialiasing);
     // Scaled by the painter, so that the fonts, sized by the screen's resolution, follow.
     painter.scale(m_zoom, m_zoom);
-    if (m_document && m_index >= 0 && m_index < m_document->pageCount())
-        report::paintPage(painter, m_document->pages.at(m_index), logicalDpiX() / 25.4);
+    if (m_page)
+        report::paintPage(painter, *m_page, logicalDpiX() / 25.4);
 }
 
 }  // namespace tav::reporting::windows

@@ -12,8 +12,9 @@ class PageView : public QWidget {
 public:
     explicit PageView(QWidget* parent = nullptr);
 
-    // Shows page `index` (0-based) of `document`, which must outlive the view or be set anew.
-    void setPage(const report::Document* document, int index);
+    // Shows `page` (none: a blank sheet) on paper of `pageSizeMm`; the page must outlive the
+    // view or be set anew.
+    void setPage(const report::Page* page, const QSizeF& pageSizeMm);
     void setZoom(double zoom);
     double zoom() const { return m_zoom; }
     QSize sizeHint() const override;
@@ -23,8 +24,8 @@ protected:
 
 private:
     double dotsPerMm() const;
-    const report::Document* m_document = nullptr;
-    int m_index = -1;
+    const report::Page* m_page = nullptr;
+    QSizeF m_pageSizeMm{210, 297};
     double m_zoom = 1.0;
 };
 

@@ -2,11 +2,14 @@
 
 #include "platform/report/layout.h"
 #include "platform/report/printer_setup.h"
+#include "support/files.h"
 
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/time.h>
 
 using namespace tav;
 
@@ -96,4 +99,30 @@ TEST(PrinterSetup, NamedValuesAndThePrinter)
     EXPECT_NEAR(read.sizeMm.width(), 241.3, 0.5);
     EXPECT_NEAR(read.sizeMm.height(), 139.7, 0.5);
     EXPECT_EQ(read.others, custom.others);
+}
+
+TEST(Layout, AFileIsReadAsItIsNowWhenItChangesOrComesOrGoes)
+{
+    QTemporaryDir dir;
+    report::Layout layout = test::salesLayout();
+    const QString path = dir.filePath("rsales.json");
+    ASSERT_TRUE(report::saveLayout(path, layout));
+    report::Layout read;
+    ASSERT_TRUE(report::loadLayout(path, read));
+    EXPECT_EQ(read.font.sizePt, 10);
+    // Rewritten in place, as an editor writes it: read anew.
+    layout.font.sizePt = 12;
+    test::writeFile(path, report::layoutToJson(layout));
+    ASSERT_TRUE(report::loadLayout(path, read));
+    EXPECT_EQ(read.font.sizePt, 12);
+
+    // A folder listed long after its last change is listed again once a file comes or goes.
+    const timeval hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(dir.path()).constData(), hourAgo), 0);
+    EXPECT_EQ(report::findLayout(dir.path(), "rsales"), path);
+    EXPECT_TRUE(report::findLayout(dir.path(), "rother").isEmpty());
+    test::writeFile(dir.filePath("ROther.json"), report::layoutToJson(layout));
+    EXPECT_EQ(report::findLayout(dir.path(), "rother"), dir.filePath("ROther.json"));
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(report::findLayout(dir.path(), "rsales").isEmpty());
 }

@@ -3,8 +3,11 @@
 #include "report_fixture.h"
 
 #include "support/boxes.h"
+#include "support/files.h"
 #include "platform/report/page_outputs.h"
+#include "platform/report/paginator.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -60,4 +63,39 @@ TEST(PrinterOutput, PreviewGoesThroughThePromptLayer)
     test::Boxes boxes;
     boxes.expect(QStringLiteral("預覽列印:rsales"), 1);
     report::previewDocument(doc);
+}
+
+TEST(PrinterOutput, APdfFileIsPutInPlaceWholeAndAFailedRunLeavesTheOneThereWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.pdf");
+    test::writeFile(path, "the file there was");
+    const report::TableRows rows = test::salesRows(250);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    report::RenderOptions options;
+    options.variables.insert(QStringLiteral("ccompany"), QStringLiteral("台灣測試股份有限公司"));
+
+    // An expression that fails on the 200th row, pages after the first were drawn.
+    report::Layout failing = test::salesLayout();
+    report::Element late;
+    late.type = report::Element::Type::Field;
+    late.expression = QStringLiteral("_rowno == 200 ? nosuch : ''");
+    late.rect = QRectF(80, 0, 20, 6);
+    failing.detail.elements.append(late);
+    report::LaidOutPages failingPages(failing, rows, options);
+    QString error;
+    EXPECT_FALSE(report::printDocument(failingPages, printer, {}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("nosuch is not defined"))) << error.toStdString();
+    EXPECT_EQ(test::readFile(path), QByteArray("the file there was"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.pdf"}) << "nothing left beside it";
+
+    const report::Layout layout = test::salesLayout();
+    report::LaidOutPages pages(layout, rows, options);
+    ASSERT_TRUE(report::printDocument(pages, printer, {}, &error)) << error.toStdString();
+    EXPECT_EQ(printer.outputFileName(), path);
+    EXPECT_EQ(pdfPages(path), test::salesDocument(250).pageCount());
+    EXPECT_TRUE(test::pdfText(path).contains(QStringLiteral("銷項發票明細表")));   // the text layer mended in place
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.pdf"});
 }

@@ -4,6 +4,7 @@
 #include "reporting/windows/kvpreview.h"
 
 #include "core/printer_choice.h"
+#include "core/report_rows.h"
 #include "core/report_site.h"
 #include "core/window_registry.h"
 #include "core/xreport.h"
@@ -54,6 +55,16 @@ void inPreviewer(test::ReportSite& r, const std::function<void(reporting::window
 
 void click(reporting::windows::kvpreview& w, const char* button) { w.findChild<QToolButton*>(S(button))->click(); }
 
+// The texts of a page in the order it draws them.
+QStringList texts(const report::Page& page)
+{
+    QStringList out;
+    for (const report::Item& item : page.items)
+        if (item.kind == report::Item::Kind::Text)
+            out << item.text;
+    return out;
+}
+
 QString unzipped(const QString& file, const char* member)
 {
     return QString::fromUtf8(test::runTool(S("unzip"), {S("-p"), file, S(member)}));
@@ -93,6 +104,21 @@ TEST(Kvpreview, OpensOnTheReportAndPages)
         click(w, "cmdFind");
         EXPECT_EQ(w.currentPage(), pages);
         EXPECT_EQ(w.findChild<QToolButton*>(S("kvmailbtn"))->toolTip(), S("E-MAIL電子郵件"));
+    });
+}
+
+TEST(Kvpreview, ThePageOnScreenIsThePageTheReportPrints)
+{
+    test::ReportSite r(300);
+    inPreviewer(r, [&](reporting::windows::kvpreview& w) {
+        report::Document whole;
+        QString error;
+        ASSERT_TRUE(core::renderReport(S("rsales"), *r.cursor(), r.caller.variables, -1, whole, &error)) << error.toStdString();
+        ASSERT_EQ(whole.pageCount(), w.pageCount());
+        for (int page : {1, 2, w.pageCount(), 3}) {
+            w.showPage(page);
+            EXPECT_EQ(texts(w.shownPage()), texts(whole.pages.at(page - 1))) << "page " << page;
+        }
     });
 }
 
