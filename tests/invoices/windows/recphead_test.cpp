@@ -1,4 +1,5 @@
-// The tracks window: a saved period's tracks carry its key and dates; a new period that
+// The tracks window: a saved period's tracks carry its key and dates; a period typed with an
+// odd month is kept with a warning of its end month; a new period that
 // another workstation saved meanwhile is refused by the save itself.
 
 #include "../../core/windows/usermark_site.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/msgbox.h"
 #include "support/boxes.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStyleOptionViewItem>
@@ -122,5 +124,45 @@ TEST(Recphead, EnteringTheLineCellNumbersANewRowAndTheClassIsAList)
     EXPECT_EQ(list->itemText(0), S("3"));
     EXPECT_EQ(list->itemText(1), S("2"));
     w->toolbar()->click(cmdmenu::Abort);
+    w->close();
+}
+
+// Leaving the period box with the odd first month of a period warns that the tracks are
+// found under its even end month, and keeps the text as typed; any other key passes quietly.
+TEST(Recphead, AnOddMonthInThePeriodBoxWarnsOfTheEndMonthAndStaysAsTyped)
+{
+    test::AdminSite site;
+    Recphead* w = openRecphead();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const struct {
+        const char* typed;
+        const char* warning;   // a stop box's text; "": none
+    } cases[] = {
+        {"11501", "所屬年月 11501 是單月：字軌依每期的結束月份(雙月)查找，本期請輸入 11502"},
+        {"9009", "所屬年月 9009 是單月：字軌依每期的結束月份(雙月)查找，本期請輸入 9010"},
+        {"10011", "所屬年月 10011 是單月：字軌依每期的結束月份(雙月)查找，本期請輸入 10012"},
+        {"11502", ""},
+        {"9012", ""},
+        {"ABC", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        test::Boxes boxes;
+        w->toolbar()->click(cmdmenu::New);
+        QWidget* key = w->controls()->entryWidget(S("fgetkey1"));
+        key->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), key);
+        QTest::keyClicks(key, S(c.typed));
+        if (*c.warning)
+            boxes.expect(S(c.warning));
+        QTest::keyClick(key, Qt::Key_Tab);
+        EXPECT_EQ(boxes.shown(), *c.warning ? QStringList{S("W") + S(c.warning)} : QStringList());
+        EXPECT_NE(QApplication::focusWidget(), key) << "the box is left";
+        EXPECT_EQ(w->controls()->value(S("fgetkey1")).toString().trimmed(), S(c.typed));
+        EXPECT_EQ(w->header()->value(S("monthno")).toString().trimmed(), S(c.typed));
+        w->toolbar()->click(cmdmenu::Abort);
+    }
     w->close();
 }
