@@ -1,6 +1,7 @@
 // The master lists printed to PDF through the report runner and read back with pdftotext:
 // the rows of each range and filter with their Chinese text; the goods and help-text lists'
-// "W無此資料"; one help report run per entry, entries that share a number together.
+// "W無此資料"; one help report run per entry, entries that share a number together; a print
+// window as large and where it was after its preview.
 
 #include "core/printer_choice.h"
 #include "core/report_site.h"
@@ -13,9 +14,12 @@
 #include "platform/store/cursor.h"
 #include "support/boxes.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace tav;
 using namespace tav::master::windows;
@@ -85,6 +89,41 @@ TEST_F(MasterListsTest, TheCustomerListByRangeAndAddressInBothStyles)
     EXPECT_TRUE(t.contains(QStringLiteral("竹北機械")));
     EXPECT_FALSE(t.contains(QStringLiteral("高雄鋼鐵")));
     EXPECT_FALSE(t.contains(QStringLiteral("信義精密")));
+}
+
+// The preview shown and closed: the window and every button of its print frame are as large
+// and where they were (the frame's running picture, shown while the run lasts, is gone).
+TEST_F(MasterListsTest, AfterItsPreviewAPrintWindowKeepsItsSizeAndPlace)
+{
+    Pctm w;
+    w.open();
+    w.show();
+    QCoreApplication::processEvents();
+    auto buttons = [&w] {
+        std::vector<QRect> out;
+        for (const QPushButton* b : w.printBar()->findChildren<QPushButton*>())
+            out.push_back(QRect(b->mapTo(&w, QPoint(0, 0)), b->size()));
+        return out;
+    };
+    const QRect placed = w.geometry();
+    const std::vector<QRect> before = buttons();
+    bool previewed = false;
+    {
+        test::Boxes boxes;
+        boxes.expect(QStringLiteral("預覽列印"), ui::Answerer::showIt(), [&] {
+            QTimer::singleShot(0, [&] {
+                auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(preview, nullptr);
+                previewed = true;
+                preview->reject();
+            });
+        });
+        w.printBar()->prvbtn->click();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(previewed);
+    EXPECT_EQ(w.geometry(), placed);
+    EXPECT_EQ(buttons(), before);
 }
 
 TEST_F(MasterListsTest, TheSupplierListInStoredOrder)
