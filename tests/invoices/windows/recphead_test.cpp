@@ -1,6 +1,7 @@
 // The tracks window: a saved period's tracks carry its key and dates; a period typed with an
 // odd month is kept with a warning of its end month; a new period that
-// another workstation saved meanwhile is refused by the save itself.
+// another workstation saved meanwhile is refused by the save itself; the window opens near
+// the top left of the workspace.
 
 #include "../../core/windows/usermark_site.h"
 #include "core/init.h"
@@ -13,10 +14,13 @@
 #include "platform/store/cursor.h"
 #include "platform/ui/msgbox.h"
 #include "support/boxes.h"
+#include "support/every_window.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <memory>
@@ -165,4 +169,28 @@ TEST(Recphead, AnOddMonthInThePeriodBoxWarnsOfTheEndMonthAndStaysAsTyped)
         w->toolbar()->click(cmdmenu::Abort);
     }
     w->close();
+}
+
+// In a main window of 1280 x 800, opened after the sales invoice as the clerk opens them, the
+// track window opens a title bar's height down and to the right of the first window, whole
+// and away from the workspace's right edge.
+TEST(Recphead, TheTrackWindowOpensBelowTheWindowBeforeItNotAgainstTheRightEdge)
+{
+    test::AdminSite site;
+    test::ProgramMainWindow main(QSize(1280, 800));
+    const core::Opened first = core::windowRegistry().open(S("outrecp"), {1, 1, {}});
+    ASSERT_NE(first.window, nullptr);
+    Recphead* w = openRecphead();
+    ASSERT_NE(w, nullptr);
+    QCoreApplication::processEvents();
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    const QRect room = sub->mdiArea()->viewport()->rect();
+    const QRect before = first.window->parentWidget()->geometry();
+    const QRect placed = sub->geometry();
+    EXPECT_TRUE(room.contains(placed));
+    EXPECT_GT(placed.left(), before.left());
+    EXPECT_GT(placed.top(), before.top());
+    EXPECT_LT(placed.left(), 100) << "near the top left";
+    EXPECT_LT(placed.right(), room.right() - 100) << "against the right edge";
 }
