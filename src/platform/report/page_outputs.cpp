@@ -1,13 +1,16 @@
 #include "platform/report/page_outputs.h"
 
+#include "platform/report/output_folder.h"
 #include "platform/report/painter.h"
 #include "platform/report/pdf_text_map.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/prompt.h"
 
 #include <QBuffer>
+#include <QChildEvent>
 #include <QFile>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QRawFont>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
@@ -20,6 +23,27 @@
 namespace tav::report {
 
 namespace {
+
+// The preview's own print dialog, made as its print button is first pressed: its file box in
+// the output folder.
+class FileBoxPlacer : public QObject {
+public:
+    FileBoxPlacer(QPrintPreviewDialog& preview, const QPrinter& printer) : QObject(&preview), m_printer(printer)
+    {
+        preview.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildPolished)
+            if (auto* d = qobject_cast<QPrintDialog*>(static_cast<QChildEvent*>(event)->child()))
+                placeFileBox(*d, m_printer);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QPrinter& m_printer;
+};
 
 bool fault(QString* error, const QString& text)
 {
@@ -178,6 +202,8 @@ bool printDocument(const Document& document, QPrinter& printer, const PageRange&
         return fault(error, QStringLiteral("列印失敗,請檢查印表機"));
     if (!mendPrintedPdf(printer, document, pages))
         return fault(error, QStringLiteral("檔案無法寫入:") + printer.outputFileName());
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        noteOutputFolder(printer.outputFileName());
     return true;
 }
 
@@ -193,6 +219,7 @@ void previewDocument(const Document& document)
         // window would keep the mouse and the keys.
         QPrintPreviewDialog dialog(&printer, ui::dialogParent());
         dialog.setWindowTitle(QStringLiteral("預覽列印"));
+        new FileBoxPlacer(dialog, printer);
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                          [&document](QPrinter* p) { printDocument(document, *p); });
         dialog.setWindowModality(Qt::ApplicationModal);
