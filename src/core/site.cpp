@@ -1,5 +1,7 @@
 #include "core/site.h"
 
+#include "platform/report/output_folder.h"
+
 #include "core/atomic_file.h"
 
 #include <QCoreApplication>
@@ -39,7 +41,11 @@ bool copyTreeWithoutOverwrite(const QString& from, const QString& to, QString& e
 
 }  // namespace
 
-void Site::setRoot(const QString& dir) { m_root = QDir(dir).absolutePath(); }
+void Site::setRoot(const QString& dir)
+{
+    m_root = QDir(dir).absolutePath();
+    report::setOutputStartFolder(m_root);   // the output file dialogs open there first
+}
 
 QString Site::path(const QString& relative) const { return resolveCaseInsensitive(m_root, relative); }
 

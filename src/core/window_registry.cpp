@@ -5,9 +5,33 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <algorithm>
+#include <QStyle>
+#include <utility>
 
 namespace tav::core {
+
+namespace {
+
+// Where a new window of the workspace opens: at its top left, each one a title bar's height
+// down and to the right of the windows already open, as long as it stays whole inside the
+// workspace (never against its right or bottom edge, where the workspace's own placement
+// would put it beside the windows already open). A window wider or taller than the
+// workspace opens at the top left, its title bar and first boxes in sight (the rest
+// scrolls into view).
+QPoint cascadePlace(const QMdiArea& area, const QMdiSubWindow& sub)
+{
+    const QSize room = area.viewport()->size();
+    const int step = sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &sub);
+    int n = 0;
+    for (const QMdiSubWindow* other : area.subWindowList())
+        n += other != &sub && other->isVisible() ? 1 : 0;
+    for (; n > 0; --n)
+        if (n * step + sub.width() <= room.width() && n * step + sub.height() <= room.height())
+            break;
+    return {n * step, n * step};
+}
+
+}  // namespace
 
 QVariantList rightsCell(const WindowArgs& args)
 {
@@ -79,10 +103,7 @@ Opened WindowRegistry::open(const QString& name, const WindowArgs& args)
         QMdiSubWindow* sub = m_workspace->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->show();
-        // A window wider or taller than the workspace is placed from its top left corner, so
-        // that its title bar and its first boxes are in sight (the rest scrolls into view).
-        if (sub->x() < 0 || sub->y() < 0)
-            sub->move(std::max(0, sub->x()), std::max(0, sub->y()));
+        sub->move(cascadePlace(*m_workspace, *sub));
         m_workspace->setActiveSubWindow(sub);
     } else {
         w->show();

@@ -5,6 +5,7 @@
 #include "core/printer_choice.h"
 #include "framework/simple_controls.h"
 #include "framework/stdforms.h"
+#include "platform/report/output_folder.h"
 #include "platform/ui/prompt.h"
 
 #include <QGridLayout>
@@ -25,6 +26,7 @@ void printerSetUp(QWidget* over)
     const ui::Prompt p{ui::PromptKind::Printer, QChar(), QStringLiteral("印表機設定"), QStringLiteral("印表機設定"), false};
     ui::ask(p, [&] {
         QPrintDialog dialog(&printer, over);
+        report::placeFileBox(dialog, printer);
         return QVariant(dialog.exec() == QDialog::Accepted);
     });
 }

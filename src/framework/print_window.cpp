@@ -9,10 +9,50 @@
 #include "platform/store/failure_cause.h"
 #include "platform/ui/msgbox.h"
 
+#include <QEvent>
 #include <QGridLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace tav::framework {
+
+namespace {
+
+// The frame's running picture shows while a run lasts and widens the bar, and the window
+// with it (a window of its own grows to what its layout asks for). The place the window had
+// while no run was on is kept; once the picture is hidden again the window is put back
+// there, as large as it was, so that no button has moved under the mouse.
+class KeepPlace : public QObject {
+public:
+    KeepPlace(QWidget* window, QWidget* picture) : QObject(window), m_window(window), m_picture(picture)
+    {
+        window->installEventFilter(this);
+        picture->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type t = event->type();
+        if (watched == m_window && (t == QEvent::Move || t == QEvent::Resize) && !m_picture->isVisibleTo(m_window))
+            m_placed = m_window->geometry();
+        if (watched == m_picture && t == QEvent::HideToParent && m_placed.isValid() && m_window->geometry() != m_placed) {
+            // The bar without the picture (its layout has let go of it by now): the window may
+            // be as small again.
+            m_picture->parentWidget()->updateGeometry();
+            if (QLayout* l = m_window->layout())
+                l->activate();
+            m_window->setGeometry(m_placed);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_window;
+    QWidget* m_picture;
+    QRect m_placed;
+};
+
+}  // namespace
 
 PrintRun::PrintRun(store::DataSession& session) : m_session(session), m_selected(session.selectedAlias()) {}
 
@@ -56,6 +96,7 @@ PrintWindow::PrintWindow(PrintDeclaration declaration, QWidget* parent)
     layout->addLayout(grid);
     layout->addStretch();
     layout->addWidget(m_bar);
+    new KeepPlace(this, m_bar->runboy);
     resize(m_decl.size);
 }
 

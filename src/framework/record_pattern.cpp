@@ -136,6 +136,13 @@ RecordWindow::RecordWindow(const RecordDecl& decl) : stdforms(decl.name), m_decl
     foot->addStretch();
     m_body->addLayout(foot);
 
+    // The controls' pane and the pages share the height in proportion to what each asks
+    // for: where the window has room for both, the header shows whole and never scrolls.
+    if (controlPane && m_pages) {
+        m_body->setStretchFactor(controlPane, controlPane->sizeHint().height());
+        m_body->setStretchFactor(m_pages, m_pages->sizeHint().height());
+    }
+
     if (store::Cursor* h = header())
         h->goTop();
     settings().requeryItems(session(), true);

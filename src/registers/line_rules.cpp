@@ -68,6 +68,25 @@ public:
         return c.trackExists && c.trackExists(cls, period, head);
     }
 
+    // The line's letters are no track of the class (of the invoice date's period): the
+    // refusal names the letters and the period looked in, and where tracks are set up.
+    bool trackRefused(QChar cls, bool ofPeriod)
+    {
+        const QString track = (cls == QLatin1Char('3') ? QStringLiteral("三聯字軌 ")
+                               : cls == QLatin1Char('2') ? QStringLiteral("二聯字軌 ")
+                                                         : QStringLiteral("字軌 "))
+                              + head;
+        QString where;
+        if (ofPeriod) {
+            const QString period = core::getdtoym(l.recpdate, 9, 9);
+            where = period.isEmpty() ? QStringLiteral("發票日期沒有輸入，查不到所屬年月的") + track
+                                     : QStringLiteral("所屬年月 %1 查不到%2").arg(period, track);
+        } else {
+            where = QStringLiteral("查不到") + track;
+        }
+        return warn(QStringLiteral("字軌輸入有錯：%1，字軌請在發票字軌資料建立").arg(where));
+    }
+
     const RegisterLine& l;
     const RuleContext& c;
     QString head, number, voucher, id, end, fmt;
@@ -103,7 +122,7 @@ bool out1(Run& r)
         return r.fmt == QLatin1String("35") ? r.note(QStringLiteral("發票字軌沒有輸入")) : r.warn(QStringLiteral("發票字軌沒有輸入"));
     const QChar cls = r.fmt == QLatin1String("32") ? QLatin1Char('2') : QLatin1Char('3');
     if (!r.trackOf(cls, true))
-        return r.warn(QStringLiteral("字軌輸入有錯"));
+        return r.trackRefused(cls, true);
     return true;
 }
 
@@ -112,7 +131,7 @@ bool out2(Run& r)
     if (r.head.isEmpty())
         return r.warn(QStringLiteral("發票字軌沒有輸入"));
     if (!r.trackOf(QLatin1Char('3'), false))
-        return r.warn(QStringLiteral("字軌輸入有錯"));
+        return r.trackRefused(QLatin1Char('3'), false);
     return true;
 }
 
@@ -127,7 +146,7 @@ bool out3(Run& r)
         return false;
     const QChar cls = r.fmt == QLatin1String("34") ? QLatin1Char('2') : QChar();
     if (!r.trackOf(cls, false))
-        return r.warn(QStringLiteral("字軌輸入有錯"));
+        return r.trackRefused(cls, false);
     return true;
 }
 
@@ -312,7 +331,7 @@ bool trackBlock(Run& r, QChar cls, bool ofPeriod)
     if (r.head.isEmpty())
         return r.warn(QStringLiteral("發票字軌沒有輸入"));
     if (!r.trackOf(cls, ofPeriod))
-        return r.warn(QStringLiteral("字軌輸入有錯"));
+        return r.trackRefused(cls, ofPeriod);
     return true;
 }
 
@@ -326,7 +345,7 @@ bool trackOrVoucherBlock(Run& r, QChar cls, bool ofPeriod)
     if (!r.voucher.isEmpty() && !r.warn(QStringLiteral("若發票字軌有輸入則其他憑證不可輸入")))
         return false;
     if (!r.trackOf(cls, ofPeriod))
-        return r.warn(QStringLiteral("字軌輸入有錯"));
+        return r.trackRefused(cls, ofPeriod);
     return true;
 }
 

@@ -109,6 +109,12 @@ Result run(const RegisterLine& line, Register side, QList<int> answers = {}, boo
 }
 
 const QString W = QStringLiteral("W項次 [          3 ] ");
+
+// The refusal of letters that are no track: what was looked for, and where tracks are set up.
+QString trackRefusal(const char* lookedFor)
+{
+    return W + QStringLiteral("字軌輸入有錯：") + QString::fromUtf8(lookedFor) + QStringLiteral("，字軌請在發票字軌資料建立");
+}
 const QString Y = QStringLiteral("Y項次 [          3 ] ");
 
 struct Case {
@@ -142,13 +148,13 @@ TEST(LineRulesTest, OutputChecksShowTheirExactMessages)
 {
     const QList<Case> cases = {
         {"31", [](RegisterLine& l) { l.recphead.clear(); }, W + "發票字軌沒有輸入"},
-        {"31", [](RegisterLine& l) { l.recphead = "EF"; }, W + "字軌輸入有錯"},
-        {"32", [](RegisterLine& l) { l.recphead = "AB"; }, W + "字軌輸入有錯"},
-        {"31", [](RegisterLine& l) { l.recpdate = QDate(); }, W + "字軌輸入有錯"},
+        {"31", [](RegisterLine& l) { l.recphead = "EF"; }, trackRefusal("所屬年月 11504 查不到三聯字軌 EF")},
+        {"32", [](RegisterLine& l) { l.recphead = "AB"; }, trackRefusal("所屬年月 11504 查不到二聯字軌 AB")},
+        {"31", [](RegisterLine& l) { l.recpdate = QDate(); }, trackRefusal("發票日期沒有輸入，查不到所屬年月的三聯字軌 AB")},
         {"33", [](RegisterLine& l) { l.recphead = "EF"; }, QString()},
-        {"33", [](RegisterLine& l) { l.recphead = "CD"; }, W + "字軌輸入有錯"},
+        {"33", [](RegisterLine& l) { l.recphead = "CD"; }, trackRefusal("查不到三聯字軌 CD")},
         {"34", [](RegisterLine& l) { l.recphead.clear(); l.recpno3.clear(); }, W + "發票字軌沒有輸入，或其他憑證沒有輸入"},
-        {"34", [](RegisterLine& l) { l.recphead = "AB"; }, W + "字軌輸入有錯"},
+        {"34", [](RegisterLine& l) { l.recphead = "AB"; }, trackRefusal("查不到二聯字軌 AB")},
         {"37", [](RegisterLine& l) { l.recphead = "CD"; }, QString()},
         {"36", [](RegisterLine& l) { l.recphead = "AB"; }, W + "發票字軌不能輸入"},
         {"31", [](RegisterLine& l) { l.recpno3.clear(); }, W + "發票號碼沒有輸入"},
@@ -203,7 +209,8 @@ TEST(LineRulesTest, OutputChecksShowTheirExactMessages)
         c.change(l);
         const Result r = run(l, Register::Output);
         const QStringList expected = c.message.isEmpty() ? QStringList() : QStringList{c.message};
-        EXPECT_EQ(r.texts, expected) << c.format << " " << c.message.toStdString();
+        EXPECT_EQ(r.texts, expected) << c.format << " " << c.message.toStdString()
+                                     << " got " << r.texts.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(r.outcome.stopped, !c.message.isEmpty()) << c.format << " " << c.message.toStdString();
     }
 }
@@ -322,7 +329,7 @@ TEST(LineRulesTest, ImportVariantDiffers)
 TEST(LineRulesTest, InputBlocksShowTheirExactMessages)
 {
     const QList<Case> cases = {
-        {"21", [](RegisterLine& l) { l.recphead = "EF"; }, W + "字軌輸入有錯"},
+        {"21", [](RegisterLine& l) { l.recphead = "EF"; }, trackRefusal("所屬年月 11504 查不到三聯字軌 EF")},
         {"23", [](RegisterLine& l) { l.recphead = "EF"; }, QString()},
         {"21", [](RegisterLine& l) { l.idno.clear(); }, W + "統一編號一定要輸入"},
         {"21", [](RegisterLine& l) { l.totbill = 2; }, W + "此格式不用輸入彙總張數"},

@@ -125,6 +125,11 @@ Inprecp::Inprecp()
     Scmdbtn2->setObjectName(QStringLiteral("Scmdbtn2"));
     controlGrid()->addWidget(Scmdbtn2, 1, 2);
 
+    // A new kind or tax type recomputes tax and total from the amount, as leaving it does.
+    for (const char* option : {"Opkey1", "Opkey2"})
+        connect(controls()->control<framework::opkey>(QLatin1String(option)), &framework::opkey::valueChanged, this,
+                [this] { amountLeft(); });
+
     if (framework::xbrowse* g = grid()) {
         g->setColumnEditor(GoodsNo, goodsCell());
         numberLinesOnEntry(g, [this] { return editing(); });

@@ -2,7 +2,8 @@
 // The purchase invoice window `inprecp` ("進貨發票管理系統"): the invoices a company receives
 // from its suppliers, with lines pulled from the supplier's receipt lines not yet invoiced
 // (`inprecpform`) or typed. One tax rule holds for the whole window: no tax on a two-copy,
-// zero-rate or exempt invoice, else 5% of the amount. The save checks the filing months,
+// zero-rate or exempt invoice, else 5% of the amount, applied again whenever the amount is
+// left or another kind or tax type is chosen. The save checks the filing months,
 // the company and the date and number in that order, refuses a new number already on file
 // inside its transaction, and writes the header with the lines' sum and the rule's tax, the
 // lines and the receipt lines' links in one transaction.

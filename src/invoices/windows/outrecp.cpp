@@ -202,11 +202,10 @@ Outrecp::Outrecp()
     customer->setObjectName(QStringLiteral("Scmdbtn3"));
     customer->setText(QStringLiteral("..."));
     customer->setToolTip(QStringLiteral("查詢客戶資料代入"));
-    auto* calendar = addCalendarButton(QStringLiteral("getkey1"), false);
+    auto* calendar = addCalendarButton(QStringLiteral("getkey1"));
     calendar->setObjectName(QStringLiteral("Scmdbtn2"));
     calendar->setEnabled(!core::markIs(core::param::mark2_184_datelock, "1"));
     controlGrid()->addWidget(customer, 2, 2);
-    controlGrid()->addWidget(calendar, 4, 2);
     connect(customer, &QPushButton::clicked, this, [this] { lookUpCustomer(); });
     controlGrid()->addWidget(pull, 6, 2);
     QGridLayout* printedPage = pageGrid(2);

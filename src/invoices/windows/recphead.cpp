@@ -11,6 +11,7 @@
 #include "invoices/windows/line_numbering.h"
 #include "platform/store/cursor.h"
 #include "platform/store/database.h"
+#include "platform/ui/msgbox.h"
 
 #include <QPushButton>
 
@@ -21,6 +22,32 @@ namespace {
 using framework::ControlKind;
 
 const QString kTracks = QStringLiteral("rphitem_v");
+
+// The even month that ends the two-month period of a key typed with its odd first month
+// ("11501" gives "11502"); blank for any other key.
+QString endMonthOfOddKey(const QString& key)
+{
+    const QString k = key.trimmed();
+    bool digits = false;
+    const int month = k.right(2).toInt(&digits);
+    if (k.size() < 4 || !digits || month < 1 || month > 11 || month % 2 == 0)
+        return {};
+    return k.chopped(2) + QStringLiteral("%1").arg(month + 1, 2, 10, QLatin1Char('0'));
+}
+
+// Leaving the period box with an odd month: the tracks are looked up under the period's end
+// month, so the clerk is told which key finds them; the text stays as typed.
+bool periodLeft(QWidget* box)
+{
+    const framework::stdforms* w = framework::stdforms::of(box);
+    if (!w || (w->pcondflag != framework::COND_NEW && w->pcondflag != framework::COND_EDIT))
+        return true;
+    const QString typed = framework::ControlSet::valueOf(box).toString().trimmed();
+    const QString end = endMonthOfOddKey(typed);
+    if (!end.isEmpty())
+        ui::msgbox(QStringLiteral("W所屬年月 %1 是單月：字軌依每期的結束月份(雙月)查找，本期請輸入 %2").arg(typed, end));
+    return true;
+}
 
 const framework::RecordDecl& declaration()
 {
@@ -33,6 +60,7 @@ const framework::RecordDecl& declaration()
                    .columns = {{"line_no", "項次"}, {"taxtype", "稅別"}, {"recphead", "字軌"}, {"rem", "備註"}}}},
         .controls = {
             {.kind = ControlKind::fgetkey, .name = "fgetkey1", .label = "所屬年月", .field = "monthno",
+             .leave = periodLeft,
              .lookup = {.picker = "seekrecphead", .table = "rphead", .order = "rpheadn", .key = "monthno", .mainkey = true},
              .place = {.row = 0, .column = 0}},
             {.kind = ControlKind::getkey, .name = "rpbdate", .label = "發票日期 從", .field = "rpbdate",

@@ -1,5 +1,7 @@
 #pragma once
-// The window of invoice tracks: a two-month period with its tracks.
+// The window of invoice tracks: a two-month period with its tracks. A period key typed with
+// its odd first month is kept as typed, with a warning that readers find tracks under the
+// period's even end month.
 
 #include "framework/record_pattern.h"
 

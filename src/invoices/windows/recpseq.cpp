@@ -152,13 +152,29 @@ bool Recpseq::eventFilter(QObject* watched, QEvent* event)
     return RecordWindow::eventFilter(watched, event);
 }
 
+// The parts of the two-copy row: its boxes with their labels and its calendar button.
+std::vector<QWidget*> Recpseq::twoCopyRow() const
+{
+    std::vector<QWidget*> row;
+    for (const char* field : kTwoCopyRow) {
+        const QString name = QLatin1String(field);
+        for (QWidget* part : {controls()->control(name), findChild<QWidget*>(QStringLiteral("label_") + name),
+                              findChild<QWidget*>(QStringLiteral("cale_") + name)})
+            if (part)
+                row.push_back(part);
+    }
+    return row;
+}
+
+// The row keeps its room while hidden, so that nothing else in the window moves.
 void Recpseq::showTwoCopyRow(bool shown)
 {
-    for (const char* field : kTwoCopyRow)
-        if (QWidget* c = controls()->control(QLatin1String(field)))
-            c->setVisible(shown);
-    if (auto* calendar = findChild<QWidget*>(QStringLiteral("cale_rpdate2")))
-        calendar->setVisible(shown);
+    for (QWidget* part : twoCopyRow()) {
+        QSizePolicy kept = part->sizePolicy();
+        kept.setRetainSizeWhenHidden(true);
+        part->setSizePolicy(kept);
+        part->setVisible(shown);
+    }
 }
 
 // The name of the company whose code the box holds; blank for a code not on file.

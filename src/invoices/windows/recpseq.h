@@ -1,9 +1,12 @@
 #pragma once
 // The window of bought number ranges: a range's company (its name shown beside it), period and
-// its three-copy and two-copy numbers with their calendar buttons; deleting a range deletes
+// its three-copy and two-copy numbers with their calendar buttons, the two-copy row hidden
+// in its place while two-copy invoices draw on the three-copy row; deleting a range deletes
 // its clerk sub-ranges with it.
 
 #include "framework/record_pattern.h"
+
+#include <vector>
 
 class QComboBox;
 
@@ -30,6 +33,7 @@ private:
     QString companyName() const;
     void showCompanyName();
     void showSerial();
+    std::vector<QWidget*> twoCopyRow() const;
     void showTwoCopyRow(bool shown);
 };
 

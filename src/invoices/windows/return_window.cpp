@@ -21,6 +21,7 @@
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
+#include "platform/store/field_value.h"
 #include "platform/text/trim.h"
 #include "platform/ui/msgbox.h"
 
@@ -197,6 +198,8 @@ ReturnWindow::ReturnWindow(const ReturnSideDecl& decl)
         g->setColumnEditor(TaxType, taxTypeCell());
         numberLinesOnEntry(g, [this] { return editing(); });
         ruleCellsOnLeave(g, [this] { return editing(); }, [this](int column) { cellLeft(column); });
+        // The grid shows its rows anew after every line it makes.
+        connect(g->model(), &QAbstractItemModel::modelReset, this, [this] { typeNewLines(); });
     }
 
     toolbar()->setClick(framework::cmdmenu::New, [this] {
@@ -228,6 +231,39 @@ bool ReturnWindow::editing() const { return pcondflag == framework::COND_NEW || 
 store::Cursor* ReturnWindow::lines() const
 {
     return const_cast<ReturnWindow*>(this)->session().cursor(m_side.document.lines.front().view);
+}
+
+// A line the grid has just made holds nothing but its number: it takes tax type 1 (taxable),
+// so that its tax follows its figures from the first one typed.
+void ReturnWindow::typeNewLines()
+{
+    store::Cursor* l = lines();
+    if (!editing() || !l)
+        return;
+    const int taxmark = l->fieldIndex(QStringLiteral("taxmark"));
+    if (taxmark < 0)
+        return;
+    auto blank = [l](int held) {
+        for (int f = 0; f < int(l->fields().size()); ++f) {
+            const store::FieldDef& d = l->fields()[size_t(f)];
+            if (d.name == QLatin1String("line_no") || d.name == QLatin1String("billno") || d.name == QLatin1String("datadate"))
+                continue;   // the number and what the save copies from the header
+            if (!store::sameValue(d, l->heldValue(held, f), store::blankValue(d)))
+                return false;
+        }
+        return true;
+    };
+    const store::Cursor::Bookmark at = l->bookmark();
+    bool moved = false;
+    for (int held = 0; held < l->heldCount(); ++held) {
+        if (!l->heldShown(held) || !blank(held))
+            continue;
+        moved = l->goToHeld(held) || moved;
+        if (l->rowState() == store::RowState::Appended)
+            l->replace(taxmark, 1);
+    }
+    if (moved)
+        l->goToBookmark(at);
 }
 
 int ReturnWindow::copyType() const

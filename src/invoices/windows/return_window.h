@@ -5,8 +5,9 @@
 // recorded purchase invoices, lines pulled from the purchase-return notes). A side's
 // declaration names its views, party, captions, pull window and stock lines; the line rules
 // of the two sides differ as invoices/return_lines.h says. The number follows the side's
-// numbering mode (previewed at New or on leaving the date, taken at save); save and delete
-// run one transaction over the header, the lines and the stock return lines.
+// numbering mode (previewed at New or on leaving the date, taken at save); a line the grid
+// makes starts taxable; save and delete run one transaction over the header, the lines and
+// the stock return lines.
 
 #include "framework/record_pattern.h"
 #include "invoices/document_save.h"
@@ -70,6 +71,7 @@ private:
     bool editing() const;
     store::Cursor* lines() const;
     int copyType() const;
+    void typeNewLines();
     void setTotals(bool keptOnly = false);
     void previewNumber();
     bool takeNumber(QString& number);

@@ -12,13 +12,29 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
 
 namespace tav::master::windows {
 
 namespace {
 
 const QString kFolderPrompt = QStringLiteral("請選擇一磁碟目錄");
+
+// The width a box needs to show `text` whole, as a line edit measures its contents.
+int wholeWidth(const QLineEdit* box, const QString& text)
+{
+    QStyleOptionFrame o;
+    o.initFrom(box);
+    o.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, box);
+    const QMargins m = box->textMargins();
+    const int contents = box->fontMetrics().horizontalAdvance(text) + 2 * 2 + m.left() + m.right() + 1;   // its margins and cursor
+    return box->style()->sizeFromContents(QStyle::CT_LineEdit, &o, QSize(contents, box->height()), box).width();
+}
 
 }  // namespace
 
@@ -69,9 +85,22 @@ void pbackup::initForm()
     stdforms::initForm();
     const bool backup = m_kind == FolderCopyKind::Backup;
     if (Getkey1->value().trimmed().isEmpty())
-        Getkey1->setValue(defaultFolderText(backup ? QStringLiteral("DATA") : QStringLiteral("BAK")));
+        showFolder(Getkey1, defaultFolderText(backup ? QStringLiteral("DATA") : QStringLiteral("BAK")));
     if (Getkey2->value().trimmed().isEmpty())
-        Getkey2->setValue(defaultFolderText(backup ? QStringLiteral("BAK") : QStringLiteral("DATA")));
+        showFolder(Getkey2, defaultFolderText(backup ? QStringLiteral("BAK") : QStringLiteral("DATA")));
+}
+
+// The box shows the folder whole: it (and the window with it) grows to the path's width, as
+// far as the screen allows, and shows the path from its start.
+void pbackup::showFolder(framework::getkey* box, const QString& folder)
+{
+    box->setValue(folder);
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int room = s ? s->availableGeometry().width() - (width() - box->Text1->width()) : QWIDGETSIZE_MAX;
+    box->Text1->setMinimumWidth(std::min(wholeWidth(box->Text1, box->Text1->text()), std::max(room, 0)));
+    box->Text1->setCursorPosition(0);
+    if (isVisible())
+        adjustSize();
 }
 
 void pbackup::browse(framework::getkey* box)
@@ -80,7 +109,7 @@ void pbackup::browse(framework::getkey* box)
         ui::ask(ui::Prompt{ui::PromptKind::Folder, QChar(), kFolderPrompt, kFolderPrompt, QString()}, [this] {
             return QVariant(QFileDialog::getExistingDirectory(this, kFolderPrompt, core::site().root()));
         }).toString();
-    box->setValue(folder);
+    showFolder(box, folder);
 }
 
 void pbackup::confirm()

@@ -1,7 +1,8 @@
 #pragma once
 // The backup window `pbackup` ("資料庫備份") and the restore window `preduce` ("資料庫還原"):
-// one face, two folder boxes with their "瀏覽" buttons, the notes, OK and close. OK asks for
-// the confirmation and runs the copy (master/folder_copy.h); after a restore the program ends.
+// one face, two folder boxes (each as wide as the path it shows) with their "瀏覽" buttons,
+// the notes, OK and close. OK asks for the confirmation and runs the copy
+// (master/folder_copy.h); after a restore the program ends.
 
 #include "framework/stdforms.h"
 #include "master/folder_copy.h"
@@ -38,6 +39,8 @@ protected:
     void initForm() override;
 
 private:
+    void showFolder(framework::getkey* box, const QString& folder);
+
     FolderCopyKind m_kind;
 };
 

@@ -1,13 +1,16 @@
 #include "platform/report/page_outputs.h"
 
+#include "platform/report/output_folder.h"
 #include "platform/report/painter.h"
 #include "platform/report/pdf_text_map.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/prompt.h"
 
 #include <QBuffer>
+#include <QChildEvent>
 #include <QFile>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -23,6 +26,27 @@
 namespace tav::report {
 
 namespace {
+
+// The preview's own print dialog, made as its print button is first pressed: its file box in
+// the output folder.
+class FileBoxPlacer : public QObject {
+public:
+    FileBoxPlacer(QPrintPreviewDialog& preview, const QPrinter& printer) : QObject(&preview), m_printer(printer)
+    {
+        preview.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildPolished)
+            if (auto* d = qobject_cast<QPrintDialog*>(static_cast<QChildEvent*>(event)->child()))
+                placeFileBox(*d, m_printer);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QPrinter& m_printer;
+};
 
 bool fault(QString* error, const QString& text)
 {
@@ -275,6 +299,8 @@ bool printDocument(PageSource& pages, QPrinter& printer, const PageRange& range,
                                                                        QFile::encodeName(target).constData()) == 0))
         ok = fault(error, QStringLiteral("檔案無法寫入:") + target);
     QFile::remove(beside);
+    if (ok)
+        noteOutputFolder(target);
     return ok;
 }
 
@@ -296,6 +322,7 @@ void previewDocument(PageSource& pages)
         // window would keep the mouse and the keys.
         QPrintPreviewDialog dialog(&printer, ui::dialogParent());
         dialog.setWindowTitle(QStringLiteral("預覽列印"));
+        new FileBoxPlacer(dialog, printer);
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                          [&pages](QPrinter* p) { printDocument(pages, *p); });
         dialog.setWindowModality(Qt::ApplicationModal);

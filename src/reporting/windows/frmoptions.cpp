@@ -1,6 +1,7 @@
 #include "reporting/windows/frmoptions.h"
 
 #include "platform/report/file_exports.h"
+#include "platform/report/output_folder.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/prompt.h"
 
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 
 namespace tav::reporting::windows {
 
@@ -24,16 +24,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("轉檔處理視窗");
 const QString kFolderTitle = QStringLiteral("選擇存放資料夾");
-
-// The folder of the last file produced in this run; the documents folder at first.
-QString& lastFolder()
-{
-    static QString folder = [] {
-        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        return QFileInfo(documents).isDir() ? documents : QDir::homePath();
-    }();
-    return folder;
-}
 
 }  // namespace
 
@@ -88,7 +78,7 @@ frmoptions::frmoptions(cusoptions& options, const QString& hint) : stdforms(QStr
 
     auto* label5 = new QLabel(QStringLiteral("存放資料夾:"), this);
     label5->setObjectName(QStringLiteral("Label5"));
-    Text3 = new QLineEdit(lastFolder(), this);
+    Text3 = new QLineEdit(QDir::toNativeSeparators(report::outputFolder()), this);
     Text3->setObjectName(QStringLiteral("Text3"));
     Command3 = new QPushButton(QStringLiteral("..."), this);
     Command3->setObjectName(QStringLiteral("Command3"));
@@ -163,8 +153,10 @@ void frmoptions::chooseFolder()
         ui::ask(ui::Prompt{ui::PromptKind::Folder, QChar(), kFolderTitle, kFolderTitle, QString()}, [this] {
             return QVariant(QFileDialog::getExistingDirectory(this, kFolderTitle, Text3->text()));
         }).toString();
-    if (!folder.isEmpty())
-        Text3->setText(QDir::toNativeSeparators(folder));
+    if (folder.isEmpty())
+        return;
+    Text3->setText(QDir::toNativeSeparators(folder));
+    report::noteOutputFolder(folder);
 }
 
 void frmoptions::produce()
@@ -185,7 +177,7 @@ void frmoptions::produce()
     const QString written = oOptions.cTarget == QLatin1String("JPG") ? pictureStem(path) + QStringLiteral("1.JPG") : path;
     if (QFileInfo::exists(written) && ui::msgbox(QStringLiteral("Y檔案已存在,是否覆蓋?") + written) != ui::IDYES)
         return;
-    lastFolder() = folder;
+    report::noteOutputFolder(folder);
     oOptions.cPagescope = Option1->isChecked() ? QString() : Text1->displayText();
     oOptions.cOutputFile = path;
     m_released = true;

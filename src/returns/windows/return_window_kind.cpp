@@ -247,8 +247,9 @@ const ReturnWindowKind& kind401()
         k.calculationPage = 4;
         k.yearMask = QStringLiteral("999");
         k.monthMask = QStringLiteral("99");
-        k.boxes = {framework::boundBox("ot27", "內含銷售", 3, 2)};
-        k.texts.push_back({"固定資產", 0, 3, 3});
+        // "內含銷售 … 固定資產": the box follows its caption, as on the form.
+        k.boxes = {framework::boundBox("ot27", "固定資產", 3, 3)};
+        k.texts.push_back({"內含銷售", 0, 3, 2});
         addPage(k, 1, generalSales(false));
         addPage(k, 2, input401());
         addPage(k, 3, inputTotals401());

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -117,6 +118,35 @@ TEST_F(InprecpWindow, OneTaxRuleByKindAndTaxType)
     w.header()->replace(S("tax"), 7);
     w.taxLeft();
     EXPECT_EQ(w.header()->value(S("tamount")).toDouble(), 257) << "the total takes a typed tax";
+}
+
+// A saved three-copy invoice of 360 carries tax 18 and total 378; in its edit a click on
+// another kind or tax type recomputes both at once, in the row and in the boxes.
+TEST_F(InprecpWindow, ClickingAnotherKindOrTaxTypeRecomputesTaxAndTotal)
+{
+    exec(S("INSERT INTO inprecp (recpno, titleno, supno, recpdate, recptype, taxmark, amount, tax, tamount) "
+           "VALUES ('AA00000009', 'T1', 'S1', '2007-01-10', 1, 1, 360, 18, 378)"));
+    Inprecp w;
+    w.show();
+    test::Boxes boxes;
+    w.toolbar()->click(cmdmenu::Edit);
+    ASSERT_EQ(w.pcondflag, framework::COND_EDIT);
+    const struct {
+        const char* group;
+        int option;
+        double tax;
+    } clicks[] = {{"Opkey2", 2, 0}, {"Opkey2", 3, 18}, {"Opkey1", 2, 0}, {"Opkey1", 3, 0}, {"Opkey1", 1, 18}, {"Opkey2", 1, 18}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(std::string(c.group) + " option " + std::to_string(c.option));
+        auto* group = w.controls()->control<framework::opkey>(S(c.group));
+        QRadioButton* option = group->option(c.option);
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));   // on its caption
+        EXPECT_EQ(w.header()->value(S("tax")).toDouble(), c.tax);
+        EXPECT_EQ(w.header()->value(S("tamount")).toDouble(), 360 + c.tax);
+        EXPECT_EQ(w.controls()->value(S("Getkey6")).toString().trimmed().toDouble(), c.tax);
+        EXPECT_EQ(w.controls()->value(S("Getkey7")).toString().trimmed().toDouble(), 360 + c.tax);
+    }
+    EXPECT_EQ(w.header()->value(S("amount")).toDouble(), 360) << "the amount stays as it was";
 }
 
 TEST_F(InprecpWindow, SupplierLookUpKeepsTheFocusOnAnUnknownCode)

@@ -1,7 +1,8 @@
 // The sales invoice window on a real site, offscreen: New through a scripted number window
 // (preview, cancel, used-up range), the recompute paths of the line cells and the buttons
 // "計算" and "讀入資料" for each copy and tax type, the pull, the save through the toolbar
-// with its continue question, the void rules of Edit and Delete, and Search.
+// with its continue question, the void rules of Edit and Delete, and Search; its header whole
+// when maximised on a 1280 x 800 display, the calendar button beside the date box.
 
 #include "invoices/windows/outrecp.h"
 
@@ -23,14 +24,18 @@
 #include "platform/store/cursor.h"
 #include "platform/ui/msgbox.h"
 #include "support/boxes.h"
+#include "support/every_window.h"
 #include "support/temp_site.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -759,3 +764,37 @@ TEST_F(OutrecpTest, NewAndEditLeaveTheFocusInTheFirstBoxThatTakesInput)
 }
 
 }  // namespace
+
+// In a main window of 1280 x 800 the invoice, maximised, shows its whole header without
+// scrolling, and the calendar button stands right beside the date box, on its row.
+TEST(OutrecpLayout, MaximisedAt1280By800TheHeaderShowsWholeAndTheCalendarStandsBesideTheDate)
+{
+    test::TempSite site;
+    ASSERT_TRUE(site.openData());
+    test::seedSales();
+    core::Init(2);
+    test::ProgramMainWindow main(QSize(1280, 800));
+    const core::Opened o = core::windowRegistry().open(S("outrecp"), {1, 1, {}});
+    auto* w = qobject_cast<Outrecp*>(o.window);
+    ASSERT_NE(w, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->showMaximized();
+    QCoreApplication::processEvents();
+
+    auto* pane = w->findChild<QScrollArea*>(S("controlpane"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_FALSE(pane->verticalScrollBar()->isVisible()) << "the header scrolls";
+    EXPECT_FALSE(pane->horizontalScrollBar()->isVisible()) << "the header scrolls sideways";
+    EXPECT_LE(pane->widget()->height(), pane->viewport()->height());
+
+    const QWidget* date = w->controls()->entryWidget(S("getkey1"));
+    const QWidget* calendar = w->findChild<QWidget*>(S("Scmdbtn2"));
+    ASSERT_NE(calendar, nullptr);
+    const QRect box(date->mapTo(w, QPoint(0, 0)), date->size());
+    const QRect button(calendar->mapTo(w, QPoint(0, 0)), calendar->size());
+    EXPECT_GE(button.left(), box.right()) << "right of the box";
+    EXPECT_LT(button.left() - box.right(), 16) << "and next to it";
+    EXPECT_TRUE(button.top() <= box.center().y() && box.center().y() <= button.bottom()) << "on the box's row";
+    w->release();
+}

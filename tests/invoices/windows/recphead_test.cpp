@@ -1,5 +1,7 @@
-// The tracks window: a saved period's tracks carry its key and dates; a new period that
-// another workstation saved meanwhile is refused by the save itself.
+// The tracks window: a saved period's tracks carry its key and dates; a period typed with an
+// odd month is kept with a warning of its end month; a new period that
+// another workstation saved meanwhile is refused by the save itself; the window opens near
+// the top left of the workspace.
 
 #include "../../core/windows/usermark_site.h"
 #include "core/init.h"
@@ -12,9 +14,13 @@
 #include "platform/store/cursor.h"
 #include "platform/ui/msgbox.h"
 #include "support/boxes.h"
+#include "support/every_window.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <memory>
@@ -123,4 +129,68 @@ TEST(Recphead, EnteringTheLineCellNumbersANewRowAndTheClassIsAList)
     EXPECT_EQ(list->itemText(1), S("2"));
     w->toolbar()->click(cmdmenu::Abort);
     w->close();
+}
+
+// Leaving the period box with the odd first month of a period warns that the tracks are
+// found under its even end month, and keeps the text as typed; any other key passes quietly.
+TEST(Recphead, AnOddMonthInThePeriodBoxWarnsOfTheEndMonthAndStaysAsTyped)
+{
+    test::AdminSite site;
+    Recphead* w = openRecphead();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const struct {
+        const char* typed;
+        const char* warning;   // a stop box's text; "": none
+    } cases[] = {
+        {"11501", "所屬年月 11501 是單月：字軌依每期的結束月份(雙月)查找，本期請輸入 11502"},
+        {"9009", "所屬年月 9009 是單月：字軌依每期的結束月份(雙月)查找，本期請輸入 9010"},
+        {"10011", "所屬年月 10011 是單月：字軌依每期的結束月份(雙月)查找，本期請輸入 10012"},
+        {"11502", ""},
+        {"9012", ""},
+        {"ABC", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        test::Boxes boxes;
+        w->toolbar()->click(cmdmenu::New);
+        QWidget* key = w->controls()->entryWidget(S("fgetkey1"));
+        key->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), key);
+        QTest::keyClicks(key, S(c.typed));
+        if (*c.warning)
+            boxes.expect(S(c.warning));
+        QTest::keyClick(key, Qt::Key_Tab);
+        EXPECT_EQ(boxes.shown(), *c.warning ? QStringList{S("W") + S(c.warning)} : QStringList());
+        EXPECT_NE(QApplication::focusWidget(), key) << "the box is left";
+        EXPECT_EQ(w->controls()->value(S("fgetkey1")).toString().trimmed(), S(c.typed));
+        EXPECT_EQ(w->header()->value(S("monthno")).toString().trimmed(), S(c.typed));
+        w->toolbar()->click(cmdmenu::Abort);
+    }
+    w->close();
+}
+
+// In a main window of 1280 x 800, opened after the sales invoice as the clerk opens them, the
+// track window opens a title bar's height down and to the right of the first window, whole
+// and away from the workspace's right edge.
+TEST(Recphead, TheTrackWindowOpensBelowTheWindowBeforeItNotAgainstTheRightEdge)
+{
+    test::AdminSite site;
+    test::ProgramMainWindow main(QSize(1280, 800));
+    const core::Opened first = core::windowRegistry().open(S("outrecp"), {1, 1, {}});
+    ASSERT_NE(first.window, nullptr);
+    Recphead* w = openRecphead();
+    ASSERT_NE(w, nullptr);
+    QCoreApplication::processEvents();
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    const QRect room = sub->mdiArea()->viewport()->rect();
+    const QRect before = first.window->parentWidget()->geometry();
+    const QRect placed = sub->geometry();
+    EXPECT_TRUE(room.contains(placed));
+    EXPECT_GT(placed.left(), before.left());
+    EXPECT_GT(placed.top(), before.top());
+    EXPECT_LT(placed.left(), 100) << "near the top left";
+    EXPECT_LT(placed.right(), room.right() - 100) << "against the right edge";
 }

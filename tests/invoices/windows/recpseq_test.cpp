@@ -1,5 +1,6 @@
 // The bought-range window: the save's number tests, the serial and default last-issue
-// dates of a new range, and a delete that takes the range's clerk sub-ranges with it.
+// dates of a new range, the two-copy row hidden in its place, and a delete that takes the
+// range's clerk sub-ranges with it.
 
 #include "../../core/windows/usermark_site.h"
 #include "core/init.h"
@@ -14,10 +15,12 @@
 #include "support/boxes.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace tav;
 using framework::cmdmenu;
@@ -109,6 +112,60 @@ TEST(Recpseq, TheTwoCopyRowIsHiddenWhileTwoCopyInvoicesDrawOnTheThreeCopyRow)
     EXPECT_FALSE(twoCopyShown());
     w->navigator()->next();
     EXPECT_TRUE(twoCopyShown());
+    w->close();
+}
+
+// Ticking the check box hides the whole two-copy row, its labels and calendar button with
+// it, and moves nothing else; unticking shows it again in the same place.
+TEST(Recpseq, TickingTheMergeBoxHidesTheWholeTwoCopyRowAndMovesNothingElse)
+{
+    test::AdminSite site;
+    ASSERT_TRUE(store::connection().exec(S("INSERT INTO recpseq (tradeno, rfixmark) VALUES ('R2', 0)")));
+    Recpseq* w = openRecpseq();
+    ASSERT_NE(w, nullptr);
+    activate(w);
+    test::Boxes boxes;
+    w->toolbar()->click(cmdmenu::Edit);
+    ASSERT_EQ(w->pcondflag, framework::COND_EDIT);
+    QCoreApplication::processEvents();
+    const QStringList rowParts{S("label_rphead2"), S("rphead2"), S("init2"), S("final2"), S("nowcount2"), S("rpdate2"),
+                               S("cale_rpdate2")};
+    auto part = [w](const QString& name) { return w->findChild<QWidget*>(name); };
+    for (const QString& name : rowParts)
+        ASSERT_NE(part(name), nullptr) << name.toStdString();
+    auto inRow = [&](const QWidget* x) {
+        for (const QString& name : rowParts)
+            if (x == part(name) || part(name)->isAncestorOf(x))
+                return true;
+        return false;
+    };
+    // Where every other visible part of the window stands.
+    auto places = [&] {
+        std::map<const QWidget*, QRect> out;
+        for (const QWidget* x : w->findChildren<QWidget*>())
+            if (x->isVisible() && !inRow(x))
+                out[x] = QRect(x->mapTo(w, QPoint(0, 0)), x->size());
+        return out;
+    };
+    const auto before = places();
+    const QSize size = w->size();
+    auto* merge = w->controls()->control<QCheckBox>(S("rfixmark"));
+    for (const bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked ? "ticked" : "unticked");
+        QTest::mouseClick(merge, Qt::LeftButton, {}, QPoint(8, merge->height() / 2));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(merge->isChecked(), ticked);
+        for (const QString& name : rowParts)
+            EXPECT_EQ(part(name)->isVisible(), !ticked) << name.toStdString();
+        EXPECT_EQ(w->size(), size);
+        const auto after = places();
+        for (const auto& [x, at] : before) {
+            const auto found = after.find(x);
+            ASSERT_NE(found, after.end()) << x->objectName().toStdString() << " hidden";
+            EXPECT_EQ(found->second, at) << x->metaObject()->className() << " " << x->objectName().toStdString() << " moved";
+        }
+    }
+    w->toolbar()->click(cmdmenu::Abort);
     w->close();
 }
 

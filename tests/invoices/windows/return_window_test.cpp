@@ -314,6 +314,59 @@ TEST_F(ReturnWindows, CellRulesOfEachSide)
     }
 }
 
+// Every line the grid makes starts taxable (tax type 1): the first line as the grid is
+// entered, a line inserted, a line added below the last; typed figures give it its 5% tax
+// at once. A pulled line keeps the type the pull gave it.
+TEST_F(ReturnWindows, ANewLineStartsWithTaxType1)
+{
+    const struct {
+        const char* what;
+        void (*make)(framework::xbrowse& g);
+    } makers[] = {
+        {"entering the empty grid", [](framework::xbrowse& g) { g.prepareEntry(); }},
+        {"the insert button", [](framework::xbrowse& g) { g.Scmdbtn1->click(); }},
+        {"below the last line", [](framework::xbrowse& g) { g.prepareEntry(); g.appendLine(); }},
+    };
+    for (const Side& s : kSides)
+        for (const auto& m : makers) {
+            SCOPED_TRACE(std::string(s.header) + ": " + m.what);
+            ReturnWindow w(declOf(s));
+            w.show();
+            test::Boxes boxes;
+            w.toolbar()->click(cmdmenu::New);
+            m.make(*w.grid());
+            store::Cursor& l = linesOf(w);
+            const int row = w.grid()->model()->currentRow();
+            ASSERT_GE(row, 0);
+            EXPECT_EQ(w.grid()->model()->value(row, 9).toInt(), 1);
+            typeCell(w, row, 5, 2);
+            typeCell(w, row, 7, 50);
+            w.grid()->model()->moveTo(row);
+            EXPECT_EQ(l.value(S("taxmark")).toInt(), 1);
+            EXPECT_EQ(l.value(S("amount")).toDouble(), 100);
+            EXPECT_EQ(l.value(S("tax")).toDouble(), 5);
+            w.toolbar()->click(cmdmenu::Abort);
+        }
+    // A pulled zero-rate line (note mark 3) keeps type 2 when a line is inserted after it.
+    const Side& s = kSides[0];
+    note(s, "N1", "2007-01-10");
+    exec(S("UPDATE st.outback SET taxmark = 3"));
+    ReturnWindow w(declOf(s));
+    w.show();
+    test::Boxes boxes;
+    w.toolbar()->click(cmdmenu::New);
+    typeParty(w, "C1");
+    pullWithDefaults(w);
+    w.grid()->prepareEntry();
+    w.grid()->Scmdbtn1->click();
+    framework::GridModel* g = w.grid()->model();
+    ASSERT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(g->value(0, 9).toInt(), 2);
+    EXPECT_EQ(g->value(1, 9).toInt(), 1) << "the inserted line";
+    EXPECT_EQ(g->value(2, 9).toInt(), 2);
+    w.toolbar()->click(cmdmenu::Abort);
+}
+
 TEST_F(ReturnWindows, InvoiceNumberCellTakesTheInvoicesDateAsEachSideHasIt)
 {
     struct Case {

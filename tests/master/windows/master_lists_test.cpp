@@ -1,6 +1,8 @@
 // The master lists printed to PDF through the report runner and read back with pdftotext:
 // the rows of each range and filter with their Chinese text; the goods and help-text lists'
-// "W無此資料"; one help report run per entry, entries that share a number together.
+// "W無此資料"; one help report run per entry, entries that share a number together; a print
+// window as large and where it was after its preview; the output file dialogs in the site
+// folder, then in the last folder used.
 
 #include "core/printer_choice.h"
 #include "core/report_site.h"
@@ -10,12 +12,24 @@
 #include "framework/report_handoff.h"
 #include "master/windows/master_lists.h"
 #include "records_site.h"
+#include "reporting/windows/frmoptions.h"
+#include "reporting/windows/kvpreview.h"
 #include "platform/store/cursor.h"
 #include "support/boxes.h"
+#include "support/while_modal.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 
 using namespace tav;
 using namespace tav::master::windows;
@@ -85,6 +99,92 @@ TEST_F(MasterListsTest, TheCustomerListByRangeAndAddressInBothStyles)
     EXPECT_TRUE(t.contains(QStringLiteral("竹北機械")));
     EXPECT_FALSE(t.contains(QStringLiteral("高雄鋼鐵")));
     EXPECT_FALSE(t.contains(QStringLiteral("信義精密")));
+}
+
+// The preview shown and closed: the window and every button of its print frame are as large
+// and where they were (the frame's running picture, shown while the run lasts, is gone).
+TEST_F(MasterListsTest, AfterItsPreviewAPrintWindowKeepsItsSizeAndPlace)
+{
+    Pctm w;
+    w.open();
+    w.show();
+    QCoreApplication::processEvents();
+    auto buttons = [&w] {
+        std::vector<QRect> out;
+        for (const QPushButton* b : w.printBar()->findChildren<QPushButton*>())
+            out.push_back(QRect(b->mapTo(&w, QPoint(0, 0)), b->size()));
+        return out;
+    };
+    const QRect placed = w.geometry();
+    const std::vector<QRect> before = buttons();
+    bool previewed = false;
+    {
+        test::Boxes boxes;
+        boxes.expect(QStringLiteral("預覽列印"), ui::Answerer::showIt(), [&] {
+            QTimer::singleShot(0, [&] {
+                auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(preview, nullptr);
+                previewed = true;
+                preview->reject();
+            });
+        });
+        w.printBar()->prvbtn->click();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(previewed);
+    EXPECT_EQ(w.geometry(), placed);
+    EXPECT_EQ(buttons(), before);
+}
+
+// The output file dialogs of the customer list: the export's folder box opens in the site
+// folder the first time; a PDF exported elsewhere makes that folder the next export's and the
+// printer set-up's PDF file box's.
+TEST_F(MasterListsTest, OutputFileDialogsOpenInTheSiteFolderThenInTheLastFolderUsed)
+{
+    Pctm w;
+    w.open();
+    w.show();
+    QTemporaryDir elsewhere;
+    const QString chosen = QDir(elsewhere.path()).absolutePath();
+    QStringList folders;   // the export folder box as each export opens
+    auto exportPdf = [&](reporting::windows::kvpreview& preview, bool produce) {
+        test::Boxes boxes;
+        boxes.expect(QString(), ui::Answerer::showIt());   // the export options, shown for real
+        if (produce)
+            boxes.expect(QStringLiteral("轉檔完成"));
+        const bool shown = test::whileModal<reporting::windows::frmoptions>(
+            [&] { preview.findChild<QToolButton*>(QStringLiteral("Command3"))->click(); },
+            [&](reporting::windows::frmoptions& options) {
+                folders << options.Text3->text();
+                options.Text3->setText(chosen);
+                (produce ? options.Command1 : options.Command2)->click();
+            });
+        EXPECT_TRUE(shown);
+    };
+    const bool previewed = test::whileModal<reporting::windows::kvpreview>([&] { w.printBar()->trsbtn->click(); },
+                                                                           [&](reporting::windows::kvpreview& preview) {
+                                                                               exportPdf(preview, true);
+                                                                               exportPdf(preview, false);
+                                                                               preview.release();
+                                                                           });
+    ASSERT_TRUE(previewed);
+    EXPECT_EQ(folders, (QStringList{QDir::toNativeSeparators(site.root()), QDir::toNativeSeparators(chosen)}));
+    EXPECT_TRUE(QFile::exists(QDir(chosen).filePath(QStringLiteral("output.PDF"))));
+
+    QString fileBox;
+    core::programPrinter().setOutputFileName(QString());   // the printer names no file of its own yet
+    {
+        test::Boxes boxes;
+        boxes.expect(QStringLiteral("印表機設定"), ui::Answerer::showIt());
+        test::whileModal<QPrintDialog>([&] { w.printBar()->prtsetbtn->click(); },
+                                       [&](QPrintDialog& dialog) {
+                                           if (auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+                                               fileBox = box->text();
+                                           dialog.reject();
+                                       });
+    }
+    // The platform's file name (none under the offscreen platform) in the folder used last.
+    EXPECT_TRUE(fileBox == chosen || QFileInfo(fileBox).absolutePath() == chosen) << fileBox.toStdString();
 }
 
 TEST_F(MasterListsTest, TheSupplierListInStoredOrder)

@@ -1,9 +1,11 @@
-// The backup and restore windows, the data-link switch and the about window.
+// The backup and restore windows (their folder boxes showing whole paths), the data-link
+// switch and the about window.
 
 #include "core/globals.h"
 #include "core/param_catalogue.h"
 #include "core/search_path.h"
 #include "core/site.h"
+#include "core/window_registry.h"
 #include "framework/getkey.h"
 #include "framework/slabel.h"
 #include "master/data_link.h"
@@ -17,15 +19,21 @@
 #include "schema/sqlite_file.h"
 #include "support/site_files.h"
 #include "support/boxes.h"
+#include "support/every_window.h"
 #include "support/files.h"
 #include "support/temp_site.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTimer>
 #include <tuple>
 #include <gtest/gtest.h>
 
@@ -114,6 +122,48 @@ TEST_F(UtilityWindows, TheBackupAndRestoreWindowsOpenWithTheirFoldersAndNotes)
             EXPECT_EQ(button->property("picture").toString(), S(picture));
             EXPECT_EQ(button->toolTip(), S(tip));
         }
+    }
+}
+
+// Opened through the registry as the menu opens them, both windows show each folder box's
+// path whole, at its opening and after a folder is chosen; neither window grows off screen.
+TEST_F(UtilityWindows, TheBackupAndRestoreFolderBoxesShowTheirWholePath)
+{
+    // A site folder of a long path, as an office keeps it on a share.
+    const QString deep = site.root() + S("/辦公室資料/二〇二六年度/統一發票與營業稅申報");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    tav::test::ProgramMainWindow main(QSize(800, 523));
+    for (const char* name : {"pbackup", "preduce"}) {
+        SCOPED_TRACE(name);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* w = qobject_cast<pbackup*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            seen = true;
+            auto whole = [w](const framework::getkey* box) {
+                const QLineEdit* e = box->Text1;
+                QStyleOptionFrame o;
+                o.initFrom(e);
+                const QRect text = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e);
+                return e->fontMetrics().horizontalAdvance(e->text()) <= text.width() - 4 && e->visibleRegion().boundingRect() == e->rect()
+                       && w->rect().contains(QRect(e->mapTo(w, QPoint(0, 0)), e->size()));
+            };
+            for (const framework::getkey* box : {w->Getkey1, w->Getkey2})
+                EXPECT_TRUE(whole(box)) << box->objectName().toStdString() << ": " << box->value().toStdString();
+            {
+                tav::test::Boxes boxes;
+                boxes.expect(S("請選擇一磁碟目錄"), deep);
+                w->Scmdbtn4->click();
+            }
+            QCoreApplication::processEvents();
+            EXPECT_EQ(w->Getkey2->value().trimmed(), deep);
+            EXPECT_TRUE(whole(w->Getkey2)) << w->Getkey2->value().toStdString();
+            if (const QScreen* s = w->screen())
+                EXPECT_LE(w->frameGeometry().width(), s->availableGeometry().width());
+            w->release();
+        });
+        core::windowRegistry().open(S(name), {10, 9, {}});
+        EXPECT_TRUE(seen);
     }
 }
 

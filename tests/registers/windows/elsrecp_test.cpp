@@ -1,5 +1,6 @@
 // The input register window: the raised serial shown at New and taken at save, with the
-// totals the save sets; the closing lock of the input side's own closing date.
+// totals the save sets; the closing lock of the input side's own closing date; a track refusal
+// that says what was looked for and where tracks are set up.
 
 #include "registers/windows/elsrecp.h"
 
@@ -86,4 +87,45 @@ TEST_F(ElsrecpWindow, TheInputClosingDateLocksEditing)
     boxes.expect(QStringLiteral("此公司的關帳日期為115.03.31，不可修改此資料"));
     w.toolbar()->click(cmdmenu::Edit);
     EXPECT_EQ(w.pcondflag, framework::COND_IDLE);
+}
+
+// A track kept under a period's odd first month (as a clerk who typed 11505 keeps it) and
+// letters never set up: the save's refusal names the letters and the period looked in, and
+// where tracks are set up; nothing is written and the entry stays open.
+TEST_F(ElsrecpWindow, ATrackRefusalNamesTheLettersThePeriodAndWhereTracksAreSetUp)
+{
+    exec(QStringLiteral("INSERT INTO rphitem (monthno, taxtype, recphead) VALUES ('11505', '3', 'GH')"));
+    const struct {
+        const char* letters;
+        const char* refusal;
+    } cases[] = {
+        {"GH", "W項次 [          1 ] 字軌輸入有錯：所屬年月 11506 查不到三聯字軌 GH，字軌請在發票字軌資料建立"},
+        {"XY", "W項次 [          1 ] 字軌輸入有錯：所屬年月 11506 查不到三聯字軌 XY，字軌請在發票字軌資料建立"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letters);
+        Elsrecp w;
+        test::Boxes boxes;
+        w.toolbar()->click(cmdmenu::New);
+        w.header()->replace(QStringLiteral("titleno"), QStringLiteral("C1"));
+        w.header()->replace(QStringLiteral("monthno"), QStringLiteral("11506"));
+        w.refreshForm();
+        store::Cursor* l = w.session().cursor(QStringLiteral("elsritem_v"));
+        ASSERT_TRUE(l->append());
+        l->replace(QStringLiteral("line_no"), 1);
+        l->replace(QStringLiteral("recpfmt"), QStringLiteral("21"));
+        l->replace(QStringLiteral("recpdate"), QDate(2026, 5, 10));
+        l->replace(QStringLiteral("recphead"), QString::fromLatin1(c.letters));
+        l->replace(QStringLiteral("recpno3"), QStringLiteral("12345671"));
+        l->replace(QStringLiteral("taxno"), QStringLiteral("1"));
+        l->replace(QStringLiteral("idno"), QStringLiteral("12345676"));
+        l->replace(QStringLiteral("amount"), 1000);
+        l->replace(QStringLiteral("tax"), 50);
+        boxes.expect(QString::fromUtf8(c.refusal).mid(1));
+        w.toolbar()->click(cmdmenu::Save);
+        EXPECT_EQ(boxes.shown().value(0), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(w.pcondflag, framework::COND_NEW);
+        EXPECT_EQ(scalar("SELECT count(*) FROM elsritem"), QStringLiteral("0"));
+        w.toolbar()->click(cmdmenu::Abort);
+    }
 }

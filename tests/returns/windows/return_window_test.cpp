@@ -1,6 +1,7 @@
 // The return windows on a new site: the invoice months by the date style and the filing
 // kind, the company's title cut to the field, the live subtotals as boxes are entered and
-// left, the load and the calculation buttons, the save's serial checks, search and browse.
+// left, the load and the calculation buttons, the save's serial checks, search and browse;
+// the fixed-assets box after its caption on both forms.
 #include "return_window_site.h"
 
 #include "framework/cmdmenu.h"
@@ -8,7 +9,10 @@
 #include "framework/fpointer.h"
 #include "platform/store/data_session.h"
 #include "platform/ui/msgbox.h"
+#include "framework/getkey.h"
+#include "framework/slabel.h"
 #include "support/boxes.h"
+#include "support/every_window.h"
 #include "support/child_process.h"
 #include "support/two_workstations.h"
 
@@ -442,6 +446,48 @@ TEST_F(ReturnWindowTest, TwoWorkstationsSavingOneSerialAtOnceOneIsRefused)
     ASSERT_NO_FATAL_FAILURE(tav::test::expectOneWinsOneRefused("ReturnWindowChild.SaveOneSerial", {site.root(), barrier.path()},
                                                                "saved", "refused"));
     EXPECT_EQ(stored("SELECT COUNT(*) FROM business WHERE appno = 'R777'").toInt(), 1);
+}
+
+}  // namespace
+}  // namespace tav::returns::test
+
+namespace tav::returns::test {
+namespace {
+
+// The fixed-assets box of both forms stands after its caption "固定資產", whole and on one row
+// with it, in the default main window and in one of 1280 x 800; the 401 heads the two with
+// "內含銷售".
+TEST_F(ReturnWindowSite, TheFixedAssetsBoxFollowsItsCaptionWholeOnBothForms)
+{
+    for (const QSize size : {QSize(800, 523), QSize(1280, 800)})
+        for (const char* name : {"business", "busi401"}) {
+            SCOPED_TRACE(std::string(name) + " in " + std::to_string(size.width()));
+            tav::test::ProgramMainWindow main(size);
+            const core::Opened o = core::windowRegistry().open(QString::fromLatin1(name), {5, 1, {}});
+            auto* w = qobject_cast<ReturnWindow*>(o.window);
+            ASSERT_NE(w, nullptr);
+            QCoreApplication::processEvents();
+            auto* box = w->controls()->control<framework::getkey>(QStringLiteral("ot27"));
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->Label1->text(), QString::fromUtf8("固定資產"));
+            const auto at = [w](const QWidget* x) { return QRect(x->mapTo(w, QPoint(0, 0)), x->size()); };
+            const QRect caption = at(box->Label1), text = at(box->Text1);
+            EXPECT_EQ(box->Text1->visibleRegion().boundingRect(), box->Text1->rect()) << "the box is cut off";
+            EXPECT_TRUE(w->rect().contains(text));
+            EXPECT_LE(caption.right(), text.left()) << "the box follows its caption";
+            EXPECT_EQ(caption.center().y(), text.center().y());
+            if (QLatin1String(name) == QLatin1String("busi401")) {
+                const framework::slabel* head = nullptr;
+                for (const framework::slabel* l : w->findChildren<framework::slabel*>())
+                    if (l->text() == QString::fromUtf8("內含銷售"))
+                        head = l;
+                ASSERT_NE(head, nullptr);
+                EXPECT_LT(at(head).right(), caption.left());
+                EXPECT_LE(std::abs(at(head).center().y() - caption.center().y()), 2);
+            }
+            w->release();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
 }
 
 }  // namespace
