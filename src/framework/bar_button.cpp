@@ -4,13 +4,42 @@
 #include "framework/simple_controls.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHash>
 #include <QIcon>
 #include <QKeySequence>
 #include <QPushButton>
+#include <QShortcutEvent>
 
 namespace tav::framework {
+
+namespace {
+
+class AccessKeyClick : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut)
+            return false;
+        auto* button = static_cast<QAbstractButton*>(watched);
+        if (static_cast<QShortcutEvent*>(event)->isAmbiguous() || !button->isEnabled())
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+}  // namespace
+
+void clickOnAccessKey(QAbstractButton* button)
+{
+    if (button)
+        button->installEventFilter(new AccessKeyClick(button));
+}
 
 QString picturePath(const QString& name) { return core::site().path(QStringLiteral("jpg/") + name); }
 
@@ -50,8 +79,10 @@ void dressBarButton(QPushButton* b, const BarButton& d, bool keepFocus)
 {
     b->setObjectName(QString::fromLatin1(d.name));
     b->setText(QString::fromUtf8(d.caption));
-    if (*d.key)
+    if (*d.key) {
         b->setShortcut(QKeySequence(QStringLiteral("Alt+") + QString::fromLatin1(d.key)));
+        clickOnAccessKey(b);
+    }
     if (*d.tip)
         b->setToolTip(QString::fromUtf8(d.tip));
     else if (!*d.caption && *d.picture)

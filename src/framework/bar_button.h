@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QAbstractButton;
 class QPushButton;
 class QWidget;
 
@@ -24,6 +25,11 @@ struct BarButton {
 // leaves the focus in the entry control (whose leave check the bar's Save runs itself). A
 // picture button (no caption) without a tooltip of its own shows its picture's meaning.
 void dressBarButton(QPushButton* button, const BarButton& def, bool keepFocus);
+
+// The button's access key presses it at once, as a click does, instead of after the
+// toolkit's pressed look: the keys typed next reach the box the button's action gives the
+// focus to. An access key that two buttons share keeps the toolkit's handling.
+void clickOnAccessKey(QAbstractButton* button);
 
 // The file of the picture `name` in jpg/ of the site (found without regard to case). The
 // pictures ship under the names the system gives them, in a format Qt reads by content.

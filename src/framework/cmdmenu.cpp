@@ -157,6 +157,8 @@ void cmdmenu::click(Button b)
     // The bound boxes are in the row buffer before the window's save or the toolbar's.
     if (b == Save && m_binding && !m_binding->flush())
         return;
+    if (b == Save && beforeSave && !beforeSave())
+        return;
     const auto it = m_clicks.constFind(b);
     if (it != m_clicks.constEnd() && *it)
         (*it)();

@@ -50,6 +50,9 @@ public:
     // Hooks run by Search and Print.
     std::function<void()> seekprg;
     std::function<void()> printprg;
+    // Run by Save once the boxes are in the row, before the window's save or the toolbar's:
+    // false stops the save (it has said why).
+    std::function<bool()> beforeSave;
 
     // The outcome of the last Delete or Save: "ABORT", "DELETE", "COMMIT" or "REVERT".
     QString lcLog_Savetype;

@@ -1,6 +1,7 @@
 #include "framework/focus_controller.h"
 
 #include "framework/stdforms.h"
+#include "framework/tab_order.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -147,7 +148,7 @@ bool FocusController::moveFocusToOrNext(QWidget* target)
         box = box->focusProxy();
     if (!refused(box))
         return moveFocusTo(box);
-    QWidget* next = nextAccepting(box, true);
+    QWidget* next = nextTabStop(box, true);
     return next && moveFocusTo(next);
 }
 
@@ -166,20 +167,6 @@ void FocusController::swallowClickOn(QWidget* target)
 {
     if (QApplication::mouseButtons() != Qt::NoButton)
         m_swallowTarget = target;
-}
-
-QWidget* FocusController::nextAccepting(QWidget* from, bool forward) const
-{
-    const stdforms* form = stdforms::of(from);
-    for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
-         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
-        if (stdforms::of(w) != form || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)
-            || w->focusProxy())
-            continue;
-        if (!refused(w))
-            return w;
-    }
-    return nullptr;
 }
 
 void FocusController::onFocusChanged(QWidget* old, QWidget* now)
@@ -207,7 +194,7 @@ void FocusController::onFocusChanged(QWidget* old, QWidget* now)
     swallowClickOn(now);
     QWidget* back = (old && stdforms::of(old) == form && !refused(old)) ? old : nullptr;
     if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
-        if (QWidget* next = nextAccepting(now, reason == Qt::TabFocusReason))
+        if (QWidget* next = nextTabStop(now, reason == Qt::TabFocusReason))
             back = next;
     }
     refocus(back);

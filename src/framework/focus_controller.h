@@ -59,8 +59,8 @@ public:
     // Gives the focus to `target` (its focus proxy) when its entry rule allows it; the
     // leave check of the control being left still decides. True when `target` has it now.
     bool moveFocusTo(QWidget* target);
-    // As moveFocusTo; when the entry rule of `target` refuses it, the next control after it
-    // in the window's focus chain that accepts the focus takes it.
+    // As moveFocusTo; when the entry rule of `target` refuses it, the next stop of Tab after
+    // it (framework/tab_order.h) takes it.
     bool moveFocusToOrNext(QWidget* target);
     // Runs the leave check of the focused control (true when there is none or it passes).
     bool checkFocusedLeave();
@@ -78,7 +78,6 @@ private:
     const Entry* entryOf(const QWidget* widget, const QWidget** control = nullptr) const;
     bool refused(const QWidget* widget) const;
     bool runLeave(const QWidget* control);
-    QWidget* nextAccepting(QWidget* from, bool forward) const;
     void refocus(QWidget* target);
     void swallowClickOn(QWidget* target);
 

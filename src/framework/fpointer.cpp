@@ -5,6 +5,7 @@
 #include "core/site.h"
 #include "core/tempfile.h"
 #include "core/window_registry.h"
+#include "framework/bar_button.h"
 #include "framework/cmdmenu.h"
 #include "framework/fixed_width.h"
 #include "framework/pick_call.h"
@@ -41,6 +42,7 @@ QPushButton* moveButton(QWidget* parent, QHBoxLayout* lay, const char* name, con
     auto* b = new QPushButton(QString::fromUtf8(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setShortcut(QKeySequence(QStringLiteral("Alt+") + QString::fromLatin1(key)));
+    clickOnAccessKey(b);
     b->setToolTip(QString::fromUtf8(tip));
     b->setIcon(QIcon(core::site().path(QStringLiteral("jpg/") + QString::fromLatin1(picture))));
     b->setAutoDefault(false);

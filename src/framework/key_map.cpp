@@ -20,7 +20,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress)
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         auto* control = static_cast<QWidget*>(watched);
@@ -30,6 +30,13 @@ protected:
         const int k = key->key();
         if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
             return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            // A focus key with a target of the window is the control's; one without is left to
+            // the program's shortcuts (F10 enters the menu bar).
+            if (k >= Qt::Key_F5 && k <= Qt::Key_F12 && !form->focusTarget(5 + (k - Qt::Key_F5)).trimmed().isEmpty())
+                event->accept();
+            return false;
+        }
         if (k == Qt::Key_F3 || k == Qt::Key_F4) {
             // Queued: the toolbar acts once this key press has been handled.
             QPointer<stdforms> window = form;

@@ -5,7 +5,8 @@
 //   F4   Undo of the toolbar, likewise;
 //   F5..F12  the focus to the window's `pfocus_f5` .. `pfocus_f12` (its focus proxy: the
 //        text box of a labelled box), when that names an object of the window whose entry
-//        rule lets it in; otherwise the focus stays where it is.
+//        rule lets it in; otherwise the focus stays where it is. A focus key whose target is
+//        empty is left to the program's own shortcuts (F10: the menu bar).
 // Enter moves on to the next control (as Tab does) unless the control keeps Enter for
 // itself. Other keys keep their ordinary handling.
 //

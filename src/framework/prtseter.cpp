@@ -17,6 +17,7 @@
 
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QLabel>
 #include <QPrintDialog>
@@ -115,6 +116,20 @@ prtseter::prtseter(stdforms* window, const QString& name) : QFrame(window), m_wi
         stdforms::hideForGood(prgsetbtn);
     if (core::markIs(core::param::mark108_noexport, "!"))
         stdforms::hideForGood(exportbtn);
+    window->installEventFilter(this);
+}
+
+bool prtseter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && exitbtn->isEnabled()
+            && exitbtn->isVisible()) {
+            exitbtn->click();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void prtseter::run(int kind, int firstPage, int lastPage, const QString& exportProgram)

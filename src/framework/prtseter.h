@@ -9,6 +9,7 @@
 // Rights (when parameter 40 is "1"): print 2, preview 3, to file 4, printer set-up 5,
 // export 6, program adjust 7; a denied button is disabled and hidden for the window's life.
 // Parameter 111 "1" hides program adjust, parameter 108 "!" hides export, from creation.
+// Esc in the window presses the exit button.
 
 #include "framework/stdforms.h"
 
@@ -60,6 +61,10 @@ public:
     void exit();
 
     void checkRights() override;
+
+protected:
+    // Esc in the window leaves it as the exit button does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     stdforms* m_window;

@@ -19,6 +19,9 @@ scmdbtn* RecordWindow::addCalendarButton(const QString& dateControl, bool beside
     auto* b = new scmdbtn(this);
     dressBarButton(b, {"", "", "", "萬年曆", "kvcala.bmp", 0}, false);
     b->setObjectName(QStringLiteral("cale_") + dateControl);
+    // The mouse's way to a date: Tab goes on from the date box to the next box, since the
+    // date is typed there.
+    b->setFocusPolicy(Qt::ClickFocus);
     connect(b, &QPushButton::clicked, this, [this, dateControl] { pickDate(dateControl); });
     QWidget* box = m_controls->control(dateControl);
     if (!besideBox || !box)

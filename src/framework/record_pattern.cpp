@@ -4,6 +4,7 @@
 #include "framework/cmdmenu.h"
 #include "framework/fhelp.h"
 #include "framework/field_binding.h"
+#include "framework/focus_controller.h"
 #include "framework/fpointer.h"
 #include "framework/stdpage.h"
 #include "framework/xbrowse.h"
@@ -11,6 +12,7 @@
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/tag_key.h"
+#include "platform/ui/msgbox.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -30,6 +32,15 @@ void fillSettings(RecordSettings& s, const RecordDecl& d)
                         &s.pitemtable6, &s.pitemtable7, &s.pitemtable8, &s.pitemtable9, &s.pitemtablea};
     for (size_t i = 0; i < std::size(slots); ++i)
         *slots[i] = i < d.items.size() ? d.items[i].view : QString();
+}
+
+// The declared record's own key box, or nullptr.
+const ControlDecl* ownKeyBox(const RecordDecl& d)
+{
+    for (const ControlDecl& c : d.controls)
+        if (c.lookup.mainkey && (c.kind == ControlKind::fgetkey || c.kind == ControlKind::bgetkey))
+            return &c;
+    return nullptr;
 }
 
 void openHeader(store::DataSession& session, const RecordDecl& d)
@@ -110,6 +121,10 @@ RecordWindow::RecordWindow(const RecordDecl& decl) : stdforms(decl.name), m_decl
         m_body->addWidget(m_pages, 1);
     m_binding = new FieldBinding(this, decl.header, m_controls);
     m_toolbar->setBinding(m_binding);
+    if (const ControlDecl* key = ownKeyBox(decl))
+        pgetkey = key->name;
+    if (decl.keyRequired)
+        m_toolbar->beforeSave = [this] { return keyTyped(); };
 
     for (const ItemViewDecl& item : decl.items) {
         if (item.columns.empty())
@@ -154,6 +169,21 @@ RecordWindow::RecordWindow(const RecordDecl& decl) : stdforms(decl.name), m_decl
 QGridLayout* RecordWindow::pageGrid(int page) const
 {
     return page >= 0 && size_t(page) < m_layoutGrids.size() ? m_layoutGrids[size_t(page)] : nullptr;
+}
+
+bool RecordWindow::keyTyped()
+{
+    const ControlDecl* key = ownKeyBox(m_decl);
+    const store::Cursor* h = header();
+    if (pcondflag != COND_NEW || !key || !h || h->eof() || h->bof()
+        || !h->value(m_decl.mainkey).toString().trimmed().isEmpty())
+        return true;
+    QString label = key->label;
+    label.remove(QLatin1Char(' '));
+    label.remove(QChar(0x3000));
+    ui::msgbox(QStringLiteral("W") + label + QStringLiteral("沒有輸入"));
+    focusController().moveFocusTo(m_controls->entryWidget(key->name));
+    return false;
 }
 
 RecordSettings& RecordWindow::settings() const { return m_toolbar->settings(); }

@@ -5,7 +5,8 @@
 // view) below it, an item grid `xbrowse` per item view that declares columns, and the
 // navigator `fpointer1` at the foot; toolbar and navigator read one set of record
 // settings; the help bar, where the window places one, stands beside the navigator. It
-// opens on the first row. A window of this pattern states its declaration and
+// opens on the first row. The key box that `pgetkey` names, where New, Edit and Undo put
+// the focus, is the declared record's own key box (`lookup.mainkey`). A window of this pattern states its declaration and
 // adds its own rules (button hooks, leave rules, derived fields); it holds no code that
 // copies values between its boxes and its rows.
 //
@@ -68,6 +69,8 @@ struct RecordDecl {
                                         // controls, whose page n holds (scrolling) the
                                         // controls placed on it (none: no page frame)
     bool helpBar = false;               // the help bar `Fhelp1` beside the navigator
+    bool keyRequired = false;           // a new record's own key must be typed: Save refuses
+                                        // a blank one, naming its box (a master's code)
 };
 
 class scmdbtn;
@@ -93,7 +96,7 @@ public:
 
     // The calendar button "萬年曆" of a date box, `cale_<box>`, running pickDate(); with
     // `besideBox` put beside the box in its cell of the window's grids, else placed by the
-    // caller.
+    // caller. A click takes it; Tab passes it by.
     scmdbtn* addCalendarButton(const QString& dateControl, bool besideBox = true);
     // In the New and Edit states: the modal calendar on the box's date; the day chosen there
     // goes into the box (and through its binding into the row) and the focus back to the box.
@@ -109,6 +112,9 @@ protected:
     QVBoxLayout* body() const { return m_body; }
 
 private:
+    // Save of a new record with `keyRequired`: false, after the message, on a blank key.
+    bool keyTyped();
+
     RecordDecl m_decl;
     cmdmenu* m_toolbar;
     fpointer* m_navigator;

@@ -416,6 +416,18 @@ void stdforms::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
+bool stdforms::focusNextPrevChild(bool next)
+{
+    QWidget* from = focusWidget();
+    if (!from || !isAncestorOf(from))
+        return QDialog::focusNextPrevChild(next);
+    QWidget* to = nextTabStop(from, next);
+    if (!to)
+        return false;
+    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 bool stdforms::eventFilter(QObject* watched, QEvent* e)
 {
     // The workspace's frame around the window: no close box, and closing only by release().

@@ -1,6 +1,15 @@
 #include "framework/tab_order.h"
 
+#include "framework/cmdmenu.h"
+#include "framework/cmdmenu2.h"
+#include "framework/fhelp.h"
+#include "framework/focus_controller.h"
+#include "framework/fpointer.h"
+#include "framework/stdforms.h"
+
+#include <QButtonGroup>
 #include <QGridLayout>
+#include <QRadioButton>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
@@ -55,12 +64,56 @@ void orderGrid(QGridLayout* grid)
     }
 }
 
+bool inside(const QWidget* w, const QWidget* outer) { return outer && (w == outer || outer->isAncestorOf(w)); }
+
+// The record toolbar, the code-table toolbar, the navigator and the help bar.
+bool onBar(const QWidget* w, const stdforms* form)
+{
+    for (const QWidget* p = w; p && p != form; p = p->parentWidget())
+        if (qobject_cast<const cmdmenu*>(p) || qobject_cast<const cmdmenu2*>(p) || qobject_cast<const fpointer*>(p)
+            || qobject_cast<const fhelp*>(p))
+            return true;
+    return false;
+}
+
+// An option of a group whose chosen option is another: the group is entered at that one.
+bool otherThanChosen(const QWidget* w)
+{
+    const auto* option = qobject_cast<const QRadioButton*>(w);
+    const QButtonGroup* group = option ? option->group() : nullptr;
+    return group && group->exclusive() && group->checkedButton() && group->checkedButton() != option;
+}
+
+bool takesTab(const QWidget* w, const stdforms* form, const QWidget* passOver, bool passBars)
+{
+    return stdforms::of(w) == form && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)
+           && !w->focusProxy() && !inside(w, passOver) && !otherThanChosen(w) && !(passBars && onBar(w, form))
+           && focusController().mayEnter(w);
+}
+
 }  // namespace
 
 void tabInLayoutOrder(QWidget* window)
 {
     for (QGridLayout* grid : window->findChildren<QGridLayout*>())
         orderGrid(grid);
+}
+
+QWidget* nextTabStop(QWidget* from, bool forward, const QWidget* passOver)
+{
+    const stdforms* form = from ? stdforms::of(from) : nullptr;
+    if (!form)
+        return nullptr;
+    const bool entering = form->pcondflag == COND_NEW || form->pcondflag == COND_EDIT;
+    for (const bool passBars : {entering, false}) {
+        for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
+             w = forward ? w->nextInFocusChain() : w->previousInFocusChain())
+            if (takesTab(w, form, passOver, passBars))
+                return w;
+        if (!passBars)
+            break;
+    }
+    return nullptr;
 }
 
 }  // namespace tav::framework

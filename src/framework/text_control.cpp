@@ -52,10 +52,11 @@ protected:
                 const stdforms* form = stdforms::of(memo);
                 memo->setReadOnly(form && form->pcondflag != COND_NEW && form->pcondflag != COND_EDIT);
             } else if (auto* box = qobject_cast<QLineEdit*>(control); box && emptyValue(box->text())) {
-                // After the focus has landed, so that a click does not undo the selection.
+                // After the focus has landed, so that a click does not undo the selection; not
+                // when keys typed ahead have filled the box meanwhile (the next would replace them).
                 QPointer<QLineEdit> b = box;
-                QTimer::singleShot(0, box, [b] {
-                    if (b && b->hasFocus())
+                QTimer::singleShot(0, box, [b, entered = box->text()] {
+                    if (b && b->hasFocus() && b->text() == entered)
                         b->selectAll();
                 });
                 box->selectAll();

@@ -3,15 +3,13 @@
 #include "core/param_catalogue.h"
 #include "framework/bar_button.h"
 #include "framework/bgetkey.h"
-#include "framework/cmdmenu.h"
-#include "framework/cmdmenu2.h"
-#include "framework/fpointer.h"
 #include "framework/focus_controller.h"
 #include "framework/input_mask.h"
 #include "framework/item_lines.h"
 #include "framework/key_map.h"
 #include "framework/simple_controls.h"
 #include "framework/stdforms.h"
+#include "framework/tab_order.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/failure_cause.h"
@@ -22,8 +20,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QValidator>
 #include <QVBoxLayout>
 
 namespace tav::framework {
@@ -77,7 +77,46 @@ public:
             lineRefused(grid->lastError());
     }
 
+    // Keys of a cell being edited: Enter commits and moves on as Tab does; Up and Down commit
+    // and go to the same column of the row above or below (Down on the last row: a new row).
+    // A list's own arrows are its popup's, opened by Alt+Down.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress && !qobject_cast<QPlainTextEdit*>(editor)) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+            if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                return QStyledItemDelegate::eventFilter(object, &tab);
+            }
+            if (plain && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+                if (acceptable(editor))
+                    Q_EMIT commitData(editor);
+                Q_EMIT closeEditor(editor, NoHint);
+                m_grid->Grid1->stepRow(key->key() == Qt::Key_Down ? 1 : -1);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
 private:
+    // Whether the editor's text is one its validator takes, after the validator's fixup (as
+    // Tab commits it).
+    static bool acceptable(QWidget* editor)
+    {
+        auto* e = qobject_cast<QLineEdit*>(editor);
+        if (!e || e->hasAcceptableInput())
+            return true;
+        if (const QValidator* v = e->validator()) {
+            QString text = e->text();
+            v->fixup(text);
+            e->setText(text);
+        }
+        return e->hasAcceptableInput();
+    }
+
     xbrowse* m_grid;
 };
 
@@ -111,6 +150,14 @@ void ItemGridView::keyPressEvent(QKeyEvent* e)
             return;
         }
     }
+    // Enter moves on as Tab does.
+    const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        QKeyEvent tabKey(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        keyPressEvent(&tabKey);
+        e->accept();
+        return;
+    }
     if (e->key() == Qt::Key_Down && e->modifiers() == Qt::NoModifier && model()
         && currentIndex().row() == model()->rowCount() - 1) {
         Q_EMIT downOnLastRow();
@@ -118,6 +165,19 @@ void ItemGridView::keyPressEvent(QKeyEvent* e)
         return;
     }
     QTableView::keyPressEvent(e);
+}
+
+void ItemGridView::stepRow(int delta)
+{
+    const QModelIndex at = currentIndex();
+    if (!model() || !at.isValid())
+        return;
+    if (delta > 0 && at.row() == model()->rowCount() - 1) {
+        Q_EMIT downOnLastRow();
+        return;
+    }
+    if (at.row() + delta >= 0 && at.row() + delta < model()->rowCount())
+        setCurrentIndex(model()->index(at.row() + delta, at.column()));
 }
 
 void ItemGridView::focusInEvent(QFocusEvent* e)
@@ -226,6 +286,10 @@ void xbrowse::refreshControl()
     const int wasRow = was.row(), wasColumn = was.column();
     const int across = Grid1->horizontalScrollBar()->value(), down = Grid1->verticalScrollBar()->value();
     m_moving = true;
+    // A state that no longer lets the cells be changed takes effect at once, also on a grid
+    // that holds the focus (a new entry prepares them again).
+    if (!editable())
+        m_model->setEditable(false);
     if (m_model->cursor() != c)
         m_model->setCursor(c);
     else
@@ -351,30 +415,9 @@ void xbrowse::afterLineChange(store::Cursor& c, bool wholeWindow)
 
 void xbrowse::leaveGrid(bool forward)
 {
-    // The next control in the window's order that takes the focus: the grid's own buttons
-    // are passed over, and while a record is entered or edited the record toolbar and the
-    // navigator too, unless nothing else takes the focus.
-    auto passedOver = [this](const QWidget* w, bool bars) {
-        for (const QWidget* p = w; p; p = p->parentWidget()) {
-            if (p == this)
-                return true;
-            if (bars && (qobject_cast<const cmdmenu*>(p) || qobject_cast<const cmdmenu2*>(p) || qobject_cast<const fpointer*>(p)))
-                return true;
-            if (p->isWindow())
-                break;
-        }
-        return false;
-    };
-    const stdforms* form = stdforms::of(this);
-    for (const bool bars : {editable(), false})
-        for (QWidget* w = forward ? nextInFocusChain() : previousInFocusChain(); w && w != this;
-             w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
-            if (passedOver(w, bars) || stdforms::of(w) != form || !w->isVisible() || !w->isEnabled()
-                || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy())
-                continue;
-            if (focusController().moveFocusTo(w))
-                return;
-        }
+    // The next stop of the window's order outside the grid, its own buttons passed over.
+    if (QWidget* next = nextTabStop(Grid1, forward, this))
+        focusController().moveFocusTo(next);
 }
 
 void xbrowse::appendLine()

@@ -28,11 +28,16 @@ class scmdbtn;
 // The message of a line operation or cell value the item cursor refused.
 void lineRefused(const QString& why);
 
-// The grid of the item grid: the down-arrow on the last row asks for a new row.
+// The grid of the item grid: the down-arrow on the last row asks for a new row; Enter
+// moves on as Tab does; in a cell being edited Enter, Up and Down commit it first.
 class ItemGridView : public QTableView {
     Q_OBJECT
 public:
     explicit ItemGridView(QWidget* parent = nullptr);
+
+    // The same column of the row `delta` rows below (above, when negative); below the last
+    // row, a new row is asked for.
+    void stepRow(int delta);
 
 Q_SIGNALS:
     void downOnLastRow();
@@ -101,8 +106,8 @@ public:
     void setLineCopy(LineCopy copy) { m_copy = std::move(copy); }
     // The down-arrow on the last row: a blank row appended and made current.
     void appendLine();
-    // The focus on to the window's next (previous) control after the grid, in the window's
-    // order, never to its toolbar or navigator.
+    // The focus on to the window's next (previous) stop of Tab after the grid
+    // (framework/tab_order.h): while a record is entered, never its toolbar or navigator.
     void leaveGrid(bool forward);
 
     // Binds the grid to the item cursor again and shows its rows.

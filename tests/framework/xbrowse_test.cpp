@@ -511,7 +511,10 @@ TEST_F(XbrowseTest, AnEditAndARefreshLeaveTheGridWhereItWasSideways)
     const QPoint at(firstPixel + 5, view()->rowViewportPosition(1) + view()->rowHeight(1) / 2);
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at);
     ASSERT_EQ(view()->currentIndex().column(), 2);
-    typeIntoCell(QStringLiteral("X9"));
+    typeIntoCell(QStringLiteral("X9"));   // Enter moves on to the next line's first cell
+    EXPECT_EQ(w->grid->model()->text(1, 2).trimmed(), QStringLiteral("X9"));
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(view()->currentIndex().column(), 2);
     w->grid->refreshControl();
     QCoreApplication::processEvents();
     EXPECT_EQ(items().value(QStringLiteral("goodname")).toString().trimmed(), QStringLiteral("X9"));

@@ -3,6 +3,7 @@
 #include "core/params.h"
 #include "core/window_registry.h"
 #include "core/windows/help_view.h"
+#include "core/windows/menu_keys.h"
 #include "core/windows/tax_program.h"
 
 #include <QAction>
@@ -32,6 +33,7 @@ MainMenu::MainMenu(QMenuBar* menuBar, WindowRegistry& registry, std::function<vo
             m_actions[{def.pad, def.bar}] = a;
         }
     }
+    new MenuKeys(menuBar);
     refresh();
 }
 

@@ -2,6 +2,7 @@
 // The main menu `mmenu`: ten pads on the main window's menu bar. A bar opens its window by
 // name with its rights cell; it is disabled while that window is open, when the user lacks
 // the right, or when no window of that name is installed. The last bar ends the program.
+// F10 and Alt alone enter the bar from the keyboard (menu_keys.h).
 
 #include "core/windows/menu_items.h"
 

@@ -91,6 +91,7 @@ framework::RecordDecl declaration()
         },
         .viewdbf = false,
         .helpBar = true,
+        .keyRequired = true,
     };
     for (ControlDecl& c : d.controls)
         for (const CodeList& l : kCodeLists)

@@ -89,6 +89,7 @@ framework::RecordDecl declaration()
         },
         .gridStretch = 0,
         .helpBar = true,
+        .keyRequired = true,
     };
     return d;
 }

@@ -97,8 +97,7 @@ TEST_F(CodeListsTest, ASalespersonEditedAddedAndABlankRowLeftOut)
     CodeTableWindow* w = open("sales", 6, 10);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("業務基本資料建立"));
     QTest::mouseClick(w->cmdmenu1->editbtn, Qt::LeftButton);
-    typeCell(w, 0, 1, QStringLiteral("陳"));
-    QTest::keyClick(w->xbrowse1->Grid1, Qt::Key_Down);
+    typeCell(w, 0, 1, QStringLiteral("陳"));                 // Enter moves on to the second row
     QTest::keyClick(w->xbrowse1->Grid1, Qt::Key_Down);   // a new row
     ASSERT_EQ(w->xbrowse1->model()->rowCount(), 3);
     typeCell(w, 2, 0, QStringLiteral("S02"));
