@@ -150,8 +150,8 @@ void PlainInvoicePdfs(benchmark::State& state)
     state.counters["invoices_per_second"] = benchmark::Counter(printed, benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(InvoicesToPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
-BENCHMARK(PlainInvoicePdfs)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(InvoicesToPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
+BENCHMARK(PlainInvoicePdfs)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->UseRealTime();
 
 }  // namespace
 

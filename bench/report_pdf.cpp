@@ -1,6 +1,7 @@
-// Rendering a 100-page report to PDF: pages per second for the whole run (two-pass
-// pagination and the PDF), beside its two halves measured apart, and the mending of the
-// PDF's text layer (part of the PDF half) on its own.
+// Rendering a 100-page report to PDF: pages per second for the whole run (the pages counted,
+// then laid out whole and the PDF drawn from them), the same with each page drawn as it is laid
+// out, beside its two halves measured apart, and the mending of the PDF's text layer (part of
+// the PDF half) on its own.
 
 #include "bench_site.h"
 #include "platform/report/layout.h"
@@ -92,6 +93,18 @@ void BM_LayoutToPdf(benchmark::State& state)
     state.counters["pages_per_second"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
 }
 
+void BM_LayoutDrawnAsLaidOut(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    int pages = 0;
+    for (auto _ : state) {
+        LaidOutPages laidOut(fixture().layout, fixture().rows, {});
+        writePdf(laidOut, dir.filePath("out.pdf"));
+        pages += laidOut.pagesLaidOut();
+    }
+    state.counters["pages_per_second"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
+}
+
 void BM_PaginateOnly(benchmark::State& state)
 {
     int pages = 0;
@@ -152,6 +165,7 @@ void BM_PdfTextMapOnly(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_LayoutToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutDrawnAsLaidOut)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaginateOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PdfFromPageModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PdfTextMapOnly)->Unit(benchmark::kMillisecond);

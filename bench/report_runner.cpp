@@ -1,7 +1,7 @@
 // The report runner printing a 100-page report over a cursor of 4,200 rows to a PDF
-// printer, by page count: the full run (whose counted pages are the output when the layout
-// does not print the count), the file run, no count (the caller's total), and the full run
-// of a layout that prints the count (rendered again with it). Pages per second of output.
+// printer, by page count: the full run and the file run (a count that keeps no page, then
+// the pages laid out as they print), no count (the caller's total), and the full run of a
+// layout that prints the runner's count. Pages per second of output.
 
 #include "bench_site.h"
 #include "core/globals.h"

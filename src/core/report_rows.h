@@ -60,6 +60,8 @@ QString findProgramOnPath(const QString& stem);
 class CursorReport {
 public:
     CursorReport(const QString& report, store::Cursor& cursor);
+    CursorReport(const CursorReport&) = delete;   // its pages refer to its layout and rows
+    CursorReport& operator=(const CursorReport&) = delete;
 
     // Why the layout or the rows could not be read (a message for the user); empty when
     // both were.

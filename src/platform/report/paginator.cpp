@@ -245,13 +245,9 @@ bool LaidOutPages::Run::prepareExpr(const QString& text, Expr& expr)
         }
     }
     expr.kind = Expr::Kind::Script;
-    // A function of the scope object that reads names from it first; made by a function the
-    // text is compiled into, so that a text that does not compile is told here.
-    const QJSValue maker = host().compileExpression(QStringLiteral("function (scope) { with (scope) { return (") + text
-                                                    + QStringLiteral("\n); } }"));
-    if (host().failed())
+    expr.fn = m_engine.expression(text);
+    if (!expr.fn.isCallable())
         return fail(QStringLiteral("運算式 \"%1\" 有誤:%2").arg(text, host().lastError().message));
-    expr.fn = host().call(maker);
     m_scripts = true;
     addNames(text, m_scriptNames);
     return true;

@@ -8,7 +8,8 @@ namespace tav::report {
 
 namespace {
 
-constexpr std::size_t kKept = 2;   // a report inside another's run takes a second
+constexpr std::size_t kKept = 2;               // a report inside another's run takes a second
+constexpr qsizetype kExpressionsKept = 4096;   // far more than all the layouts of a site hold
 
 std::vector<PooledEngine>& kept()
 {
@@ -55,6 +56,27 @@ void giveEngine(PooledEngine engine)
     static const bool dropped = (qAddPostRoutine(dropKept), true);
     Q_UNUSED(dropped);
     kept().push_back(std::move(engine));
+}
+
+QJSValue EngineLease::expression(const QString& text)
+{
+    script::ScriptHost& h = host();
+    const auto it = m_engine.expressions.constFind(text);
+    if (it != m_engine.expressions.constEnd())
+        return it.value();
+    // Made by a function the text is compiled into, so that a text that does not compile is
+    // told here, before any row.
+    const QJSValue maker = h.compileExpression(QStringLiteral("function (names) { with (names) { return (") + text
+                                               + QStringLiteral("\n); } }"));
+    if (h.failed())
+        return QJSValue();
+    const QJSValue fn = h.call(maker);
+    if (!fn.isCallable())
+        return QJSValue();
+    if (m_engine.expressions.size() >= kExpressionsKept)
+        m_engine.expressions.clear();
+    m_engine.expressions.insert(text, fn);
+    return fn;
 }
 
 }  // namespace tav::report
