@@ -17,6 +17,10 @@ namespace {
 
 QTemporaryDir* g_folder = nullptr;
 
+// The register lines: 1,000,000, or as many as TAV_BENCH_LINES says (to read the peak memory at
+// other sizes), 100 to an entry.
+const int kLines = qEnvironmentVariableIntValue("TAV_BENCH_LINES") > 0 ? qEnvironmentVariableIntValue("TAV_BENCH_LINES") : 1000000;
+
 QString folder()
 {
     if (g_folder)
@@ -27,7 +31,7 @@ QString folder()
     c.exec(QStringLiteral("BEGIN"));
     const QString series = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) ");
     c.exec(series + QStringLiteral("INSERT INTO trecp (billno, monthno, titleno) SELECT printf('O%09d', i), '11502', 'C01' FROM n"),
-           {10000});
+           {(kLines + 99) / 100});
     c.exec(series + QStringLiteral(
                         "INSERT INTO trecitem (billno, line_no, recpfmt, recpdate, recphead, recpno3, amount, tax, idno, "
                         "taxno, tmark, recpnoe) "
@@ -36,7 +40,7 @@ QString folder()
                         "printf('2026-%02d-%02d', 1 + i % 2, 1 + i % 28), 'AB', printf('%08d', i), 100 + i % 900, "
                         "5 + i % 45, CASE WHEN i % 3 = 0 THEN '' ELSE '12345675' END, '1', i % 50 = 0, "
                         "CASE WHEN i % 50 = 0 THEN printf('%08d', i + 9) ELSE '' END FROM n"),
-           {1000000});
+           {kLines});
     c.exec(QStringLiteral("COMMIT"));
     return g_folder->path();
 }
@@ -57,6 +61,7 @@ void BM_InvoiceMediaFile(benchmark::State& state)
             state.SkipWithError("media file failed");
         state.counters["bytes"] = double(bytes.size());
     }
+    state.counters["peak_MB"] = double(bench::peakKb()) / 1024;
 }
 
 // The rows of the file in its order, as the shell dumps them and the program fetches them.

@@ -23,7 +23,9 @@ namespace {
 
 using namespace tav;
 
-constexpr int kInvoices = 100000;
+// The period's invoices: 100,000, or as many as TAV_BENCH_LINES says (to read the peak memory
+// at other sizes).
+const int kInvoices = qEnvironmentVariableIntValue("TAV_BENCH_LINES") > 0 ? qEnvironmentVariableIntValue("TAV_BENCH_LINES") : 100000;
 
 void seed()
 {
@@ -68,6 +70,7 @@ void BM_BringInAndSavePeriod(benchmark::State& state)
         registers::saveEntry(registers::Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), true, yes);
     }
     state.counters["lines"] = store::connection().scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toDouble();
+    state.counters["peak_MB"] = double(bench::peakKb()) / 1024;
 }
 
 void BM_ShellInsertSelect(benchmark::State& state)

@@ -23,7 +23,9 @@ namespace {
 
 using namespace tav;
 
-constexpr int kLines = 100000;
+// The file's lines: 100,000, or as many as TAV_BENCH_LINES says (to read the peak memory at
+// other sizes).
+const int kLines = qEnvironmentVariableIntValue("TAV_BENCH_LINES") > 0 ? qEnvironmentVariableIntValue("TAV_BENCH_LINES") : 100000;
 QString g_csv;
 
 void seed(const QString& folder)
@@ -69,6 +71,7 @@ void BM_ImportCsvAndSave(benchmark::State& state)
         state.counters["entries"] = out.billnos.size();
     }
     state.counters["lines"] = store::connection().scalar(QStringLiteral("SELECT count(*) FROM trecitem")).toDouble();
+    state.counters["peak_MB"] = double(bench::peakKb()) / 1024;
 }
 
 void BM_ShellImport(benchmark::State& state)
