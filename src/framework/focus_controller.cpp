@@ -146,7 +146,9 @@ bool FocusController::moveFocusToOrNext(QWidget* target)
     QWidget* box = target;
     while (box->focusProxy())
         box = box->focusProxy();
-    if (!refused(box))
+    // A box that takes the focus now gets it (or the control being left keeps it); one that
+    // does not (its entry rule, a box disabled for the moment) hands it on.
+    if (box->isVisible() && box->isEnabled() && box->focusPolicy() != Qt::NoFocus && !refused(box))
         return moveFocusTo(box);
     QWidget* next = nextTabStop(box, true);
     return next && moveFocusTo(next);

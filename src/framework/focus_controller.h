@@ -59,8 +59,8 @@ public:
     // Gives the focus to `target` (its focus proxy) when its entry rule allows it; the
     // leave check of the control being left still decides. True when `target` has it now.
     bool moveFocusTo(QWidget* target);
-    // As moveFocusTo; when the entry rule of `target` refuses it, the next stop of Tab after
-    // it (framework/tab_order.h) takes it.
+    // As moveFocusTo; when `target` takes no focus now (its entry rule refuses it, it is
+    // disabled or hidden), the next stop of Tab after it (framework/tab_order.h) takes it.
     bool moveFocusToOrNext(QWidget* target);
     // Runs the leave check of the focused control (true when there is none or it passes).
     bool checkFocusedLeave();

@@ -6,9 +6,9 @@
 // navigator `fpointer1` at the foot; toolbar and navigator read one set of record
 // settings; the help bar, where the window places one, stands beside the navigator. It
 // opens on the first row. The key box that `pgetkey` names, where New, Edit and Undo put
-// the focus, is the declared record's own key box (`lookup.mainkey`). A window of this pattern states its declaration and
-// adds its own rules (button hooks, leave rules, derived fields); it holds no code that
-// copies values between its boxes and its rows.
+// the focus, is the declared record's own key box (`lookup.mainkey`). A window of this
+// pattern states its declaration and adds its own rules (button hooks, leave rules, derived
+// fields); it holds no code that copies values between its boxes and its rows.
 //
 //     const RecordDecl kDecl{
 //         .name = "outrecp", .caption = "銷貨發票", .header = "outrecp_v", .mainkey = "recpno",

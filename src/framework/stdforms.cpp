@@ -425,6 +425,8 @@ bool stdforms::focusNextPrevChild(bool next)
     if (!to)
         return false;
     to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // Moved by the keyboard (Tab, or Enter moving on): the control shows its focus frame.
+    window()->setAttribute(Qt::WA_KeyboardFocusChange);
     return true;
 }
 

@@ -231,6 +231,7 @@ xbrowse::xbrowse(QWidget* parent, const QString& name) : QFrame(parent), m_model
     for (const auto& b : buttons) {
         auto* btn = new scmdbtn(this);
         dressBarButton(btn, {b.name, "", "", b.tip, b.picture, 0}, false);
+        btn->setFocusPolicy(Qt::ClickFocus);   // the mouse's: Tab goes from the grid to the next box
         focusController().join(btn, EntryRule::Editing);
         side->addWidget(btn);
         *b.button = btn;
