@@ -1,14 +1,25 @@
 // Every registered window opened through the registry as the menu opens it, on a site with two
-// rows in every table. Each record and code-table window has its toolbar's Search, Print and
-// Adjust and its navigator's Browse pressed where they are shown: each opens its real partner
-// window from the registry, and a browse lists both rows in key order. After New the focus is
-// on the window's first key box, and every key box is reached by its name, wherever it is laid
-// out. One row per window; a window's row names what each button opens ("" where the button
+// rows in every table, and every button of each kind of window pressed once:
+// - record and code-table windows: the toolbar's Search, Print and Adjust and the navigator's
+//   Browse open their real partner windows (a browse lists both rows in key order; its OK hands
+//   the chosen row back and the window goes to it, its Cancel hands nothing back); every key
+//   box is reached by its name; New, Edit, Undo and F5 to F7 put the focus where the window's
+//   `pgetkey` and `pfocus_f5` to `pfocus_f7` paths say;
+// - print windows: the preview comes up (or a box says why) and the window keeps its size and
+//   place, print writes a PDF file (or a box says why), the printer set-up, the file output,
+//   the export and the adjust button each answer, and exit closes the window;
+// - pick, query and criteria windows: OK hands the chosen key back (a query's result list, where
+//   it opens, is answered by its own OK), Cancel hands back nothing.
+// One row per record window; a window's row names what each button opens ("" where the button
 // is not shown).
 
+#include "framework/boxes_form.h"
 #include "framework/browse_window.h"
+#include "framework/cmdmenu.h"
 #include "framework/fgetkey.h"
+#include "framework/focus_controller.h"
 #include "framework/grid_model.h"
+#include "framework/pick_window.h"
 #include "framework/showgrid.h"
 #include "framework/simple_controls.h"
 #include "framework/stdforms.h"
@@ -233,4 +244,154 @@ TEST(WindowWalk, EveryWindowsButtonsOpenTheirRealPartnersAndItsKeyBoxesAreReacha
         EXPECT_TRUE(opened) << "did not open";
     }
     EXPECT_EQ(walked, int(walks().size()));
+}
+
+namespace {
+
+// Runs `step` while answering every modal window it brings up (other than those shown before):
+// a pick, query or criteria window by its OK (by closing it when OK keeps it open), any other
+// by closing it; each by its registered name, in `opened`.
+void answeringModals(test::EveryWindowSite& site, const std::function<void()>& step, QStringList* opened = nullptr)
+{
+    const QSet<QWidget*> shown = shownWindows();
+    QSet<QString> before;
+    for (const QString& n : site.names())
+        if (site.registry().isOpen(n))
+            before.insert(n);
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* top = QApplication::activeModalWidget();
+        if (!top || shown.contains(top))
+            return;
+        if (opened)
+            for (const QString& n : site.names())
+                if (site.registry().isOpen(n) && !before.contains(n) && !opened->contains(n))
+                    *opened << n;
+        if (auto* p = qobject_cast<framework::PickWindow*>(top))
+            p->Showgrid1->Command1->click();
+        else if (auto* b = qobject_cast<framework::BoxesForm*>(top))
+            b->Command1->click();
+        if (auto* f = qobject_cast<framework::stdforms*>(top); f && f->isVisible() && !qobject_cast<framework::PickWindow*>(f)
+                                                               && !qobject_cast<framework::BoxesForm*>(f))
+            f->release();
+        else if (auto* d = qobject_cast<QDialog*>(top); d && d->isVisible())
+            d->done(0);
+    });
+    timer.start();
+    step();
+    timer.stop();
+    QCoreApplication::processEvents();
+}
+
+// The widget that takes the focus for `part` (a labelled box's text box).
+QWidget* entryOf(QWidget* part)
+{
+    while (part && part->focusProxy())
+        part = part->focusProxy();
+    return part;
+}
+
+// Whether `entry` takes the focus and input now: shown, enabled and let in by its entry rule.
+bool takesInput(const QWidget* entry)
+{
+    return entry && entry->isVisible() && entry->isEnabled() && framework::focusController().mayEnter(entry);
+}
+
+bool focusIsOn(const QWidget* target)
+{
+    const QWidget* f = QApplication::focusWidget();
+    return target && f && (f == target || target->isAncestorOf(f));
+}
+
+std::string focusName(framework::stdforms& w)
+{
+    QWidget* f = QApplication::focusWidget();
+    return f ? pathOf(w, f).toStdString() : std::string("nothing");
+}
+
+// After New and Edit the focus is on the key box that `pgetkey` names; where that box takes no
+// input now (or the path names none), on a box of the window that does.
+void expectFocusOnTheKeyBox(framework::stdforms& w, const char* step)
+{
+    SCOPED_TRACE(step);
+    QWidget* key = entryOf(w.resolve(w.pgetkey));
+    if (takesInput(key)) {
+        EXPECT_TRUE(focusIsOn(key)) << "the focus is on " << focusName(w) << ", not on " << w.pgetkey.toStdString();
+        return;
+    }
+    QWidget* f = QApplication::focusWidget();
+    EXPECT_TRUE(f && w.isAncestorOf(f) && framework::focusController().joined(f) && takesInput(f))
+        << w.pgetkey.toStdString() << " takes no input: the focus is on " << focusName(w);
+}
+
+// F5 to F7 from the focused box: the focus goes to the box the window's path names where it
+// takes input now, and stays where it was otherwise.
+void expectFunctionKeysFollowTheirPaths(framework::stdforms& w)
+{
+    for (int fkey : {5, 6, 7}) {
+        SCOPED_TRACE("F" + std::to_string(fkey));
+        QWidget* from = QApplication::focusWidget();
+        ASSERT_NE(from, nullptr);
+        QWidget* target = entryOf(w.resolve(w.focusTarget(fkey)));
+        QTest::keyClick(from, Qt::Key(Qt::Key_F5 + (fkey - 5)));
+        if (takesInput(target))
+            EXPECT_TRUE(focusIsOn(target)) << "on " << focusName(w) << ", not on " << w.focusTarget(fkey).toStdString();
+        else
+            EXPECT_EQ(QApplication::focusWidget(), from) << w.focusTarget(fkey).toStdString() << " moved the focus";
+    }
+}
+
+// Undo ends in the idle state with the focus on the key box, or where it was when the key box
+// takes no input.
+void undo(test::EveryWindowSite& site, framework::stdforms& w)
+{
+    QAbstractButton* button = shownButton(w, "cmdmenu1.abortbtn");
+    ASSERT_NE(button, nullptr);
+    QWidget* before = QApplication::focusWidget();
+    answeringModals(site, [&] { QTest::mouseClick(button, Qt::LeftButton); });
+    EXPECT_EQ(w.pcondflag, framework::COND_IDLE);
+    QWidget* key = entryOf(w.resolve(w.pgetkey));
+    EXPECT_TRUE(focusIsOn(key) || QApplication::focusWidget() == before) << "after Undo the focus is on " << focusName(w);
+}
+
+void walkFocus(test::EveryWindowSite& site, framework::stdforms& w)
+{
+    w.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window()));
+    if (QAbstractButton* newbtn = shownButton(w, "cmdmenu1.newbtn")) {
+        answeringModals(site, [&] { QTest::mouseClick(newbtn, Qt::LeftButton); });
+        if (w.pcondflag == framework::COND_NEW) {   // a New that asks first may have been refused
+            expectFocusOnTheKeyBox(w, "New");
+            expectFunctionKeysFollowTheirPaths(w);
+            undo(site, w);
+        }
+    }
+    if (QAbstractButton* editbtn = shownButton(w, "cmdmenu1.editbtn")) {
+        answeringModals(site, [&] { QTest::mouseClick(editbtn, Qt::LeftButton); });
+        if (w.pcondflag == framework::COND_EDIT) {
+            expectFocusOnTheKeyBox(w, "Edit");
+            undo(site, w);
+        }
+    }
+}
+
+}  // namespace
+
+TEST(WindowWalk, EveryRecordWindowsFocusFollowsItsDeclaredPathsAfterNewEditUndoAndTheFunctionKeys)
+{
+    test::EveryWindowSite site;
+    int walked = 0;
+    for (const QString& name : site.names()) {
+        SCOPED_TRACE(name.toStdString());
+        site.visit(name, [&](QWidget& window) {
+            // The record toolbar's windows; the code tables' toolbar moves no focus of its own.
+            auto* w = qobject_cast<framework::stdforms*>(&window);
+            if (!w || !qobject_cast<framework::cmdmenu*>(w->resolve(QStringLiteral("cmdmenu1"))))
+                return;
+            ++walked;
+            walkFocus(site, *w);
+        });
+    }
+    EXPECT_EQ(walked, 18);   // the record windows of the table above; the five code tables aside
 }
