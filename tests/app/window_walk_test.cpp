@@ -14,22 +14,32 @@
 // is not shown).
 
 #include "framework/boxes_form.h"
+#include "core/printer_choice.h"
 #include "framework/browse_window.h"
 #include "framework/cmdmenu.h"
 #include "framework/fgetkey.h"
 #include "framework/focus_controller.h"
 #include "framework/grid_model.h"
 #include "framework/pick_window.h"
+#include "framework/print_window.h"
+#include "framework/prtseter.h"
 #include "framework/showgrid.h"
 #include "framework/simple_controls.h"
 #include "framework/stdforms.h"
+#include "platform/ui/answerer.h"
 #include "support/every_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QPrinter>
 #include <QPointer>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -394,4 +404,101 @@ TEST(WindowWalk, EveryRecordWindowsFocusFollowsItsDeclaredPathsAfterNewEditUndoA
         });
     }
     EXPECT_EQ(walked, 18);   // the record windows of the table above; the five code tables aside
+}
+
+namespace {
+
+// The prompts a step showed other than wait windows.
+QStringList boxesShown(const ui::Answerer& a)
+{
+    QStringList out;
+    for (const QString& t : a.shown())
+        if (!t.startsWith(QLatin1Char('C')) && !t.startsWith(QLatin1Char('D')))
+            out << t;
+    return out;
+}
+
+void walkPrint(test::EveryWindowSite& site, framework::PrintWindow& w, const QString& pdf)
+{
+    framework::prtseter* bar = w.printBar();
+    auto shown = [&w](QAbstractButton* b) { return b && b->isVisibleTo(&w) && b->isEnabled() ? b : nullptr; };
+    QWidget* frame = qobject_cast<QMdiSubWindow*>(w.parentWidget()) ? w.parentWidget() : &w;
+    {
+        SCOPED_TRACE("preview");
+        QAbstractButton* preview = shown(bar->prvbtn);
+        ASSERT_NE(preview, nullptr);
+        const QRect placed = frame->geometry();
+        bool previewed = false;
+        ui::Answerer a;
+        a.expect(QStringLiteral("預覽列印"), ui::Answerer::showIt(), [&] { previewed = true; });
+        answeringModals(site, [&] { QTest::mouseClick(preview, Qt::LeftButton); });
+        EXPECT_TRUE(previewed || !boxesShown(a).isEmpty()) << "neither the preview nor a box came up";
+        EXPECT_EQ(frame->geometry(), placed) << "the window moved or changed its size";
+    }
+    {
+        SCOPED_TRACE("print to a PDF file");
+        QAbstractButton* print = shown(bar->prtbtn);
+        ASSERT_NE(print, nullptr);
+        QFile::remove(pdf);
+        core::programPrinter().setOutputFormat(QPrinter::PdfFormat);
+        core::programPrinter().setOutputFileName(pdf);
+        ui::Answerer a;
+        answeringModals(site, [&] { QTest::mouseClick(print, Qt::LeftButton); });
+        EXPECT_TRUE(QFileInfo(pdf).size() > 0 || !boxesShown(a).isEmpty()) << "no PDF file and no box";
+    }
+    {
+        SCOPED_TRACE("printer set-up");
+        QAbstractButton* setUp = shown(bar->prtsetbtn);
+        ASSERT_NE(setUp, nullptr);
+        ui::Answerer a;
+        answeringModals(site, [&] { QTest::mouseClick(setUp, Qt::LeftButton); });
+        EXPECT_FALSE(a.shown().isEmpty()) << "no printer dialog";
+    }
+    if (QAbstractButton* toFile = shown(bar->trsbtn)) {
+        SCOPED_TRACE("file output");
+        ui::Answerer a;
+        QStringList opened;
+        answeringModals(site, [&] { QTest::mouseClick(toFile, Qt::LeftButton); }, &opened);
+        EXPECT_TRUE(opened.contains(QStringLiteral("kvpreview")) || !boxesShown(a).isEmpty()) << "no previewer and no box";
+    }
+    if (QAbstractButton* exported = shown(bar->exportbtn)) {
+        SCOPED_TRACE("export");
+        ui::Answerer a;
+        answeringModals(site, [&] { QTest::mouseClick(exported, Qt::LeftButton); });
+        EXPECT_FALSE(boxesShown(a).isEmpty()) << "the export said nothing";
+    }
+    if (QAbstractButton* adjust = shown(bar->prgsetbtn)) {
+        SCOPED_TRACE("adjust");
+        ui::Answerer a;
+        QStringList opened;
+        answeringModals(site, [&] { QTest::mouseClick(adjust, Qt::LeftButton); }, &opened);
+        EXPECT_FALSE(opened.isEmpty()) << "no adjust window";
+    }
+    {
+        SCOPED_TRACE("exit");
+        QAbstractButton* exit = shown(bar->exitbtn);
+        ASSERT_NE(exit, nullptr);
+        answeringModals(site, [&] { QTest::mouseClick(exit, Qt::LeftButton); });
+        EXPECT_FALSE(w.isVisible()) << "still open";
+    }
+}
+
+}  // namespace
+
+TEST(WindowWalk, EveryPrintWindowPreviewsPrintsToPdfSetsUpItsPrinterAndExits)
+{
+    test::EveryWindowSite site;
+    QTemporaryDir out;
+    int walked = 0;
+    for (const QString& name : site.names()) {
+        SCOPED_TRACE(name.toStdString());
+        site.visit(name, [&](QWidget& window) {
+            if (auto* w = qobject_cast<framework::PrintWindow*>(&window)) {
+                ++walked;
+                walkPrint(site, *w, QDir(out.path()).filePath(name + QStringLiteral(".pdf")));
+            }
+        });
+    }
+    core::programPrinter().setOutputFileName(QString());
+    EXPECT_EQ(walked, 23);
 }
