@@ -14,18 +14,24 @@
 // is not shown).
 
 #include "framework/boxes_form.h"
+#include "core/globals.h"
+#include "core/init.h"
 #include "core/printer_choice.h"
 #include "framework/browse_window.h"
 #include "framework/cmdmenu.h"
+#include "framework/criteria_window.h"
 #include "framework/fgetkey.h"
 #include "framework/focus_controller.h"
 #include "framework/grid_model.h"
 #include "framework/pick_window.h"
 #include "framework/print_window.h"
 #include "framework/prtseter.h"
+#include "framework/query_window.h"
+#include "framework/record_pattern.h"
 #include "framework/showgrid.h"
 #include "framework/simple_controls.h"
 #include "framework/stdforms.h"
+#include "platform/store/cursor.h"
 #include "platform/ui/answerer.h"
 #include "support/every_window.h"
 
@@ -39,6 +45,7 @@
 #include <QPrinter>
 #include <QPointer>
 #include <QSet>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -258,6 +265,18 @@ TEST(WindowWalk, EveryWindowsButtonsOpenTheirRealPartnersAndItsKeyBoxesAreReacha
 
 namespace {
 
+// Chooses the pick list's current row (its first row when none is current) with OK, after a
+// click on its first cell where the list takes its answer from the last click.
+void choose(framework::PickWindow& p)
+{
+    QTableView* grid = p.Showgrid1->Grid1;
+    if (p.declared().okKeepsLastClick && p.Showgrid1->model()->rowCount() > 0) {
+        const int row = std::max(0, grid->currentIndex().row());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+    }
+    QTest::mouseClick(p.Showgrid1->Command1, Qt::LeftButton);
+}
+
 // Runs `step` while answering every modal window it brings up (other than those shown before):
 // a pick, query or criteria window by its OK (by closing it when OK keeps it open), any other
 // by closing it; each by its registered name, in `opened`.
@@ -279,7 +298,7 @@ void answeringModals(test::EveryWindowSite& site, const std::function<void()>& s
                 if (site.registry().isOpen(n) && !before.contains(n) && !opened->contains(n))
                     *opened << n;
         if (auto* p = qobject_cast<framework::PickWindow*>(top))
-            p->Showgrid1->Command1->click();
+            choose(*p);
         else if (auto* b = qobject_cast<framework::BoxesForm*>(top))
             b->Command1->click();
         if (auto* f = qobject_cast<framework::stdforms*>(top); f && f->isVisible() && !qobject_cast<framework::PickWindow*>(f)
@@ -501,4 +520,211 @@ TEST(WindowWalk, EveryPrintWindowPreviewsPrintsToPdfSetsUpItsPrinterAndExits)
     }
     core::programPrinter().setOutputFileName(QString());
     EXPECT_EQ(walked, 23);
+}
+
+namespace {
+
+// What a pick, query or criteria window answered as it closed.
+struct Answer {
+    QString key;        // its `pkeyvalue`
+    QString handBack;   // the caller's hand-back variable after it ("" when none is declared)
+    bool closed = false;
+    QStringList boxes;  // what it said
+    QStringList lists;  // the windows it opened (a query's result list)
+};
+
+QString handBackOf(const QString& variable) { return variable.isEmpty() ? QString() : core::globals().text(variable); }
+
+// Fills a query's boxes as a clerk who wants both rows does, where the query lists what it
+// finds: every date range from the first row's date to the second's (a search over all its
+// boxes at once, or a range criterion), a pattern that both rows match ("_" is any one
+// character); else the first row's key in the first criterion. True when a list should open.
+bool fillForBothRows(framework::QueryWindow& q)
+{
+    const framework::QueryDeclaration& d = q.declared();
+    framework::ControlSet* boxes = q.controls();
+    if (!d.resultList.isEmpty() && d.gather) {
+        // Its date boxes stand in pairs, each range's begin before its end.
+        QStringList dates;
+        for (const framework::ControlDecl& c : d.controls)
+            if (core::textDate(boxes->value(c.name).toString().trimmed()).isValid())
+                dates << c.name;
+        for (int i = 0; i + 1 < dates.size(); i += 2) {
+            boxes->setValue(dates[i], core::dateText(QDate(2026, 11, 1)));
+            boxes->setValue(dates[i + 1], core::dateText(QDate(2026, 11, 2)));
+        }
+        return true;
+    }
+    if (!d.resultList.isEmpty())
+        for (const framework::QueryCriterion& c : d.criteria) {
+            if (c.rule == framework::QueryRule::Between && core::textDate(boxes->value(c.control).toString().trimmed()).isValid()) {
+                boxes->setValue(c.control, core::dateText(QDate(2026, 11, 1)));
+                boxes->setValue(c.toControl, core::dateText(QDate(2026, 11, 2)));
+                return true;
+            }
+            if (c.rule == framework::QueryRule::BeginsWith || c.rule == framework::QueryRule::Contains) {
+                boxes->setValue(c.control, QStringLiteral("_"));
+                return true;
+            }
+        }
+    if (!d.criteria.empty())
+        boxes->setValue(d.criteria.front().control, QStringLiteral("1"));
+    return false;
+}
+
+// Presses OK or Cancel of the window, answering what it opens by its OK.
+Answer press(test::EveryWindowSite& site, framework::stdforms& w, QAbstractButton* button, const QString& handBack)
+{
+    Answer a;
+    ui::Answerer boxes;
+    answeringModals(site, [&] { QTest::mouseClick(button, Qt::LeftButton); }, &a.lists);
+    a.key = w.pkeyvalue.toString();
+    a.handBack = handBackOf(handBack);
+    a.closed = !w.isVisible();
+    a.boxes = boxesShown(boxes);
+    return a;
+}
+
+const QStringList kRowKeys{QStringLiteral("1"), QStringLiteral("2")};
+
+}  // namespace
+
+TEST(WindowWalk, EveryPickQueryAndCriteriaWindowHandsBackOnOkAndNothingOnCancel)
+{
+    test::EveryWindowSite site;
+    const QString marker = QStringLiteral("walk");
+    QStringList resultLists, listsOpened;
+    int walked = 0;
+    for (const QString& name : site.names()) {
+        for (const bool ok : {true, false}) {
+            SCOPED_TRACE(name.toStdString() + (ok ? " OK" : " Cancel"));
+            site.visit(name, [&](QWidget& window) {
+                if (auto* p = qobject_cast<framework::PickWindow*>(&window)) {
+                    const framework::PickDeclaration& d = p->declared();
+                    if (d.rows == framework::PickRows::CallerSelected || d.rows == framework::PickRows::CallerCursor)
+                        return;   // its rows come from its caller: a query's result list is walked by the query
+                    walked += ok ? 1 : 0;
+                    const int row = p->Showgrid1->Grid1->currentIndex().row();
+                    const QString chosen = p->Showgrid1->model()->text(row, 0).trimmed();
+                    const Answer a = press(site, *p, ok ? p->Showgrid1->Command1 : p->Showgrid1->Command2, d.handBack);
+                    EXPECT_TRUE(a.closed);
+                    if (ok && !d.answer) {
+                        EXPECT_TRUE(kRowKeys.contains(chosen)) << "the list opens on a row: " << chosen.toStdString();
+                        EXPECT_EQ(a.key.trimmed(), chosen) << "OK hands back the chosen row";
+                    } else if (ok) {
+                        EXPECT_NE(a.key, d.cancelValue.toString()) << "OK hands back the answer made of the row";
+                    } else {
+                        EXPECT_EQ(a.key, d.cancelValue.toString());
+                    }
+                    if (!d.handBack.isEmpty())
+                        EXPECT_EQ(a.handBack, a.key) << "the hand-back variable holds the answer";
+                    return;
+                }
+                if (auto* q = qobject_cast<framework::QueryWindow*>(&window)) {
+                    const framework::QueryDeclaration& d = q->declared();
+                    walked += ok ? 1 : 0;
+                    if (!d.handBack.isEmpty())
+                        core::globals().setText(d.handBack, marker);
+                    const bool listed = ok && fillForBothRows(*q);
+                    if (listed)
+                        resultLists << d.resultList;
+                    const Answer a = press(site, *q, ok ? q->Command1 : q->Command2, d.handBack);
+                    EXPECT_TRUE(a.closed) << a.boxes.join(QLatin1Char('|')).toStdString();
+                    if (ok) {
+                        EXPECT_TRUE(kRowKeys.contains(a.key.trimmed())) << "handed back [" << a.key.toStdString() << "]";
+                        if (listed)
+                            EXPECT_TRUE(a.lists.contains(d.resultList, Qt::CaseInsensitive)) << "its result list did not open";
+                        listsOpened << a.lists;
+                    } else {
+                        EXPECT_FALSE(kRowKeys.contains(a.key.trimmed())) << "Cancel handed back a key";
+                        if (!d.handBack.isEmpty())
+                            EXPECT_EQ(a.handBack, d.cancelValue.isEmpty() ? marker : d.cancelValue);
+                    }
+                    if (ok && !d.handBack.isEmpty())
+                        EXPECT_EQ(a.handBack, a.key);
+                    return;
+                }
+                if (auto* c = qobject_cast<framework::CriteriaWindow*>(&window)) {
+                    const framework::CriteriaDeclaration& d = c->declared();
+                    walked += ok ? 1 : 0;
+                    const Answer a = press(site, *c, ok ? c->Command1 : c->Command2, d.handBack);
+                    if (ok) {
+                        // OK answers the boxes, or says which one is missing and stays open.
+                        EXPECT_TRUE(a.closed ? a.key != QLatin1String("NOSHOW") : !a.boxes.isEmpty())
+                            << "answered [" << a.key.toStdString() << "]";
+                    } else {
+                        EXPECT_TRUE(a.closed);
+                        EXPECT_EQ(a.key, QStringLiteral("NOSHOW"));
+                    }
+                    if (a.closed && !d.handBack.isEmpty())
+                        EXPECT_EQ(a.handBack, a.key);
+                }
+            });
+        }
+    }
+    EXPECT_EQ(walked, 23 + 13 + 14);   // the picks of their own rows, the queries, the criteria windows
+    // Every query's result list was opened by its query and answered by its OK.
+    EXPECT_FALSE(resultLists.isEmpty());
+    for (const QString& list : resultLists)
+        EXPECT_TRUE(listsOpened.contains(list, Qt::CaseInsensitive)) << list.toStdString() << " never opened by its query";
+}
+
+namespace {
+
+// Opens the record window's browse and answers it with `answer` (run on the browse window);
+// the hand-back variable it declared, as the browse leaves it.
+QString browseAndAnswer(test::EveryWindowSite& site, framework::stdforms& w, QAbstractButton* browse,
+                        const std::function<void(framework::BrowseWindow&)>& answer)
+{
+    QString handBack;
+    bool seen = false;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* b = qobject_cast<framework::BrowseWindow*>(QApplication::activeModalWidget());
+        if (!b || seen)
+            return;
+        seen = true;
+        handBack = b->declared().handBack;
+        answer(*b);
+    });
+    timer.start();
+    answeringModals(site, [&] { QTest::mouseClick(browse, Qt::LeftButton); });
+    timer.stop();
+    EXPECT_TRUE(seen) << "no browse came up";
+    return handBackOf(handBack);
+}
+
+}  // namespace
+
+TEST(WindowWalk, EveryBrowseHandsTheChosenRowBackOnOkAndNothingOnCancel)
+{
+    test::EveryWindowSite site;
+    int walked = 0;
+    for (const QString& name : site.names()) {
+        SCOPED_TRACE(name.toStdString());
+        site.visit(name, [&](QWidget& window) {
+            auto* w = qobject_cast<framework::RecordWindow*>(&window);
+            QAbstractButton* browse = w ? shownButton(*w, "fpointer1.browbtn") : nullptr;
+            if (!browse)
+                return;
+            ++walked;
+            // OK on the second row: it is handed back and the window goes to it.
+            const QString chosen = browseAndAnswer(site, *w, browse, [](framework::BrowseWindow& b) {
+                QTableView* grid = b.Showgrid1->Grid1;
+                ASSERT_EQ(grid->model()->rowCount(), 2);
+                grid->setCurrentIndex(grid->model()->index(1, 0));
+                QTest::mouseClick(b.Showgrid1->Command1, Qt::LeftButton);
+            });
+            EXPECT_EQ(chosen.trimmed(), QStringLiteral("2"));
+            ASSERT_NE(w->header(), nullptr);
+            EXPECT_EQ(w->header()->value(w->decl().mainkey).toString().trimmed(), QStringLiteral("2")) << "the window is not on the row chosen";
+            // Cancel hands nothing back.
+            const QString cancelled = browseAndAnswer(site, *w, browse, [](framework::BrowseWindow& b) {
+                QTest::mouseClick(b.Showgrid1->Command2, Qt::LeftButton);
+            });
+            EXPECT_TRUE(cancelled.trimmed().isEmpty()) << "handed back [" << cancelled.toStdString() << "]";
+        });
+    }
+    EXPECT_EQ(walked, 11);
 }
