@@ -297,14 +297,16 @@ void answeringModals(test::EveryWindowSite& site, const std::function<void()>& s
             for (const QString& n : site.names())
                 if (site.registry().isOpen(n) && !before.contains(n) && !opened->contains(n))
                     *opened << n;
+        const QPointer<QWidget> answered = top;
         if (auto* p = qobject_cast<framework::PickWindow*>(top))
             choose(*p);
         else if (auto* b = qobject_cast<framework::BoxesForm*>(top))
-            b->Command1->click();
-        if (auto* f = qobject_cast<framework::stdforms*>(top); f && f->isVisible() && !qobject_cast<framework::PickWindow*>(f)
-                                                               && !qobject_cast<framework::BoxesForm*>(f))
+            QTest::mouseClick(b->Command1, Qt::LeftButton);
+        if (!answered || !answered->isVisible())
+            return;
+        if (auto* f = qobject_cast<framework::stdforms*>(top))
             f->release();
-        else if (auto* d = qobject_cast<QDialog*>(top); d && d->isVisible())
+        else if (auto* d = qobject_cast<QDialog*>(top))
             d->done(0);
     });
     timer.start();
@@ -497,6 +499,8 @@ void walkPrint(test::EveryWindowSite& site, framework::PrintWindow& w, const QSt
         SCOPED_TRACE("exit");
         QAbstractButton* exit = shown(bar->exitbtn);
         ASSERT_NE(exit, nullptr);
+        QWidget* front = QApplication::activeModalWidget();
+        ASSERT_TRUE(!front || front == &w) << front->metaObject()->className() << " is still in front";
         answeringModals(site, [&] { QTest::mouseClick(exit, Qt::LeftButton); });
         EXPECT_FALSE(w.isVisible()) << "still open";
     }
