@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -349,8 +350,9 @@ bool EveryWindowSite::visit(const QString& name, const std::function<void(QWidge
     timer.stop();
     if (o.window) {
         visited = true;
-        visit(*o.window);
-        if (auto* f = qobject_cast<framework::stdforms*>(o.window))
+        const QPointer<QWidget> window = o.window;   // the visit may close it for good
+        visit(*window);
+        if (auto* f = qobject_cast<framework::stdforms*>(window.data()))
             f->release();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -82,6 +82,8 @@ Recpitem::Recpitem() : RecordWindow(declaration())
     for (const framework::ControlDecl& c : decl().controls)
         if (QWidget* e = controls()->entryWidget(c.name))
             framework::focusController().join(e, [](int) { return false; });
+    // What the clerk types is the grid of sub-ranges: Edit and Undo put the focus there.
+    pgetkey = QStringLiteral("xbrowse1");
     for (int column = 0; column < int(std::size(kNumberColumns)); ++column)
         controlGrid()->addWidget(new framework::slabel(this, QString::fromUtf8(kNumberColumns[column])), 4, column);
     controlGrid()->addWidget(new framework::slabel(this, QStringLiteral("三聯")), 5, 0);
