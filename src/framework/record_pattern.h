@@ -64,7 +64,9 @@ struct RecordDecl {
     bool viewdbf = true;                // pviewdbf: the header is a view, re-queried before moves
     int gridStretch = 1;                // the item grids' share of the window's height
     bool scrollControls = false;        // the controls scroll inside a pane of the window (a
-                                        // record of more boxes than the main window's height)
+                                        // record of more boxes than the main window's height);
+                                        // above pages, pane and pages share the height in
+                                        // proportion to what each asks for
     QStringList pages;                  // captions of the page frame `Stdpage1` below the
                                         // controls, whose page n holds (scrolling) the
                                         // controls placed on it (none: no page frame)
