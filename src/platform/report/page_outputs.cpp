@@ -282,6 +282,10 @@ bool printDocument(PageSource& pages, QPrinter& printer, const PageRange& range,
     printer.setPageLayout(pageLayoutOf(pages.pageSizeMm()));
     printer.setFullPage(true);
     printer.setDocName(pages.name());
+    // A printer that writes no file cannot take back the pages it was given: they are laid
+    // out once before it begins, so that an expression that fails prints nothing.
+    if (printer.outputFileName().isEmpty() && !pages.eachPage(range, [](int, const Page&) { return true; }, nullptr, error))
+        return false;
     const QString target = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     const QString beside = target.isEmpty() ? QString() : besideName(target);
     if (!beside.isEmpty())
