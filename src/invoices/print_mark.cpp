@@ -41,6 +41,16 @@ bool writeMark(const store::Cursor& invoices, const QString& key, QString& why)
     return true;
 }
 
+// An alias of the session that holds the invoice table's lock (a view of the table holds it
+// as well), so that the table is not opened again only to lock it; empty when none does.
+QString invoiceTableAlias(store::DataSession& session)
+{
+    for (const QString& alias : session.aliases())
+        if (const store::Cursor* c = session.cursor(alias); c && c->def().table == QLatin1String("outrecp") && session.lock(alias))
+            return alias;
+    return QString();
+}
+
 }  // namespace
 
 bool markPrinted(store::DataSession& session, const QString& recpno, QString* error)
@@ -51,8 +61,9 @@ bool markPrinted(store::DataSession& session, const QString& recpno, QString* er
         return false;
     };
     const QString selected = session.selectedAlias();
-    const QString alias = core::tempfile(QStringLiteral("C"));
-    store::Cursor* invoices = session.openTable(QStringLiteral("outrecp"), alias);
+    const QString held = invoiceTableAlias(session);
+    const QString alias = held.isEmpty() ? core::tempfile(QStringLiteral("C")) : held;
+    store::Cursor* invoices = held.isEmpty() ? session.openTable(QStringLiteral("outrecp"), alias) : session.cursor(held);
     if (!invoices)
         return fail(session.lastError());
     session.select(alias);
@@ -65,7 +76,8 @@ bool markPrinted(store::DataSession& session, const QString& recpno, QString* er
             why = QStringLiteral("發票不在檔內:");
         core::unlockdb(session);
     }
-    session.close(alias);
+    if (held.isEmpty())
+        session.close(alias);
     session.select(selected);
     return ok || fail(why);
 }

@@ -33,14 +33,17 @@ QString outputFolder(const QString& user)
 
 PrintQueue::~PrintQueue()
 {
+    // Every file its jobs wrote goes, the ones never handed back too.
+    QStringList written = m_files;
     if (m_cupsd.state() != QProcess::NotRunning) {
+        written << jobFiles().values();
         m_cupsd.terminate();   // SIGTERM to the scheduler's own process id
         if (!m_cupsd.waitForFinished(10000)) {
             m_cupsd.kill();
             m_cupsd.waitForFinished(5000);
         }
     }
-    for (const QString& file : std::as_const(m_files))
+    for (const QString& file : std::as_const(written))
         QFile::remove(file);
 }
 
@@ -120,10 +123,44 @@ bool PrintQueue::start(QString* why)
     return true;
 }
 
-bool PrintQueue::waitForJobs(int jobs, QString* why, int timeoutMs)
+int PrintQueue::jobsTaken() const
+{
+    static const QRegularExpression line(QStringLiteral("^%1-\\d+\\s").arg(QString::fromLatin1(queueName)),
+                                         QRegularExpression::MultilineOption);
+    QString why;
+    const QByteArray all = client(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"),
+                                                            QString::fromLatin1(queueName)},
+                                  &why);
+    return all.isEmpty() ? -1 : int(QString::fromUtf8(all).count(line));
+}
+
+QMap<int, QString> PrintQueue::jobFiles(QString* completed) const
 {
     static const QRegularExpression line(QStringLiteral("^%1-(\\d+)\\s+(\\S+)").arg(QString::fromLatin1(queueName)),
                                          QRegularExpression::MultilineOption);
+    QString why;
+    const QString done = QString::fromUtf8(client(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"),
+                                                                           QStringLiteral("-o"), QString::fromLatin1(queueName)},
+                                                  &why));
+    if (completed)
+        *completed = done + why;
+    QMap<int, QString> found;
+    for (auto m = line.globalMatch(done); m.hasNext();) {
+        const auto job = m.next();
+        const QDir folder(outputFolder(job.captured(2)));
+        // Named with the job's number after or before its title; one of an earlier run is
+        // passed over.
+        const QString n = job.captured(1);
+        for (const QFileInfo& f : folder.entryInfoList({QStringLiteral("*-job_%1.pdf").arg(n), QStringLiteral("job_%1-*.pdf").arg(n)},
+                                                       QDir::Files))
+            if (f.lastModified() >= m_started)
+                found.insert(n.toInt(), f.filePath());
+    }
+    return found;
+}
+
+bool PrintQueue::waitForJobs(int jobs, QString* why, int timeoutMs)
+{
     const QDeadlineTimer deadline(timeoutMs);
     QString reason;
     for (;;) {
@@ -133,29 +170,15 @@ bool PrintQueue::waitForJobs(int jobs, QString* why, int timeoutMs)
                 *why = QStringLiteral("the queue stopped: ") + state + QStringLiteral("\n") + logTail();
             return false;
         }
-        const QString done = QString::fromUtf8(client(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"),
-                                                                               QStringLiteral("-o"), QString::fromLatin1(queueName)},
-                                                      &reason));
-        QMap<int, QString> found;
-        for (auto m = line.globalMatch(done); m.hasNext();) {
-            const auto job = m.next();
-            const QDir folder(outputFolder(job.captured(2)));
-            // Named with the job's number after or before its title; one of an earlier run is
-            // passed over.
-            const QString n = job.captured(1);
-            for (const QFileInfo& f : folder.entryInfoList({QStringLiteral("*-job_%1.pdf").arg(n), QStringLiteral("job_%1-*.pdf").arg(n)},
-                                                           QDir::Files))
-                if (f.lastModified() >= m_started)
-                    found.insert(n.toInt(), f.filePath());
-        }
+        QString completed;
+        const QMap<int, QString> found = jobFiles(&completed);
         if (found.size() >= jobs) {
             m_files = found.values();
             return true;
         }
         if (deadline.hasExpired()) {
             if (why)
-                *why = QStringLiteral("%1 of %2 jobs written; completed: %3 %4\n").arg(found.size()).arg(jobs).arg(done, reason)
-                       + logTail();
+                *why = QStringLiteral("%1 of %2 jobs written; completed: %3\n").arg(found.size()).arg(jobs).arg(completed) + logTail();
             return false;
         }
         QThread::msleep(200);

@@ -7,6 +7,7 @@
 // named with the job's number; the queue hands back those files and removes them at the end.
 
 #include <QDateTime>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -33,11 +34,15 @@ public:
     bool waitForJobs(int jobs, QString* why, int timeoutMs = 120000);
     // The files of the completed jobs, in the order of their numbers.
     QStringList files() const { return m_files; }
+    // How many jobs the queue has taken, whatever became of them; -1 when it cannot tell.
+    int jobsTaken() const;
 
 private:
     // Runs a client program against the scheduler; its output, or empty with `why`.
     QByteArray client(const QString& program, const QStringList& args, QString* why) const;
     QString logTail() const;
+    // The files of the completed jobs by their numbers; `completed` what the queue said.
+    QMap<int, QString> jobFiles(QString* completed = nullptr) const;
 
     QTemporaryDir m_dir;
     QProcess m_cupsd;

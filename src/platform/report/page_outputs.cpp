@@ -282,10 +282,15 @@ bool printDocument(PageSource& pages, QPrinter& printer, const PageRange& range,
     printer.setPageLayout(pageLayoutOf(pages.pageSizeMm()));
     printer.setFullPage(true);
     printer.setDocName(pages.name());
+    // A PDF file is written beside the target and put in its place when whole. A printer
+    // cannot take back the pages it was given: they are laid out once before, so that an
+    // expression that fails prints nothing.
     const QString target = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     const QString beside = target.isEmpty() ? QString() : besideName(target);
     if (!beside.isEmpty())
         printer.setOutputFileName(beside);
+    else if (!pages.check(range, error))
+        return false;
     QPainter painter;
     PageDrawing drawing(painter, [&] { return painter.begin(&printer); }, [&] { return printer.newPage(); });
     bool ok = drawing.draw(pages, range, QStringLiteral("印表機無法列印,請檢查印表機設定"),

@@ -41,7 +41,9 @@ QStringList writePageImages(const Document& document, const QString& stem, const
                             int dpi = 150, int quality = 80, QString* error = nullptr);
 
 // Prints on `printer` as it is set up (the pages' printer set-up applied first). A printer
-// that writes a PDF file writes it beside the file and puts it in place when it is whole.
+// that writes a PDF file writes it beside the file and puts it in place when it is whole; one
+// that writes no file gets the pages only once they have all been laid out without a fault
+// (a run that only runs what can fail).
 bool printDocument(PageSource& pages, QPrinter& printer, const PageRange& range = {}, QString* error = nullptr);
 bool printDocument(const Document& document, QPrinter& printer, const PageRange& range = {},
                    QString* error = nullptr);

@@ -12,6 +12,11 @@ bool DocumentPages::eachPage(const PageRange& range, const PageSink& sink, int* 
     return true;
 }
 
+bool PageSource::check(const PageRange& range, QString* error)
+{
+    return eachPage(range, [](int, const Page&) { return true; }, nullptr, error);
+}
+
 bool collectPages(PageSource& source, const PageRange& range, Document& document, QString* error)
 {
     Document gathered;

@@ -27,6 +27,9 @@ public:
     // and to -1 when it stopped after the range. False with `error` when a page could not be
     // made or `sink` said false.
     virtual bool eachPage(const PageRange& range, const PageSink& sink, int* pageCount, QString* error) = 0;
+    // Whether the pages of `range` can all be made, found as a run that makes them would find
+    // it, without them being kept; false with `error` when one cannot.
+    virtual bool check(const PageRange& range, QString* error);
 };
 
 // The pages of a document held in memory.

@@ -136,8 +136,9 @@ public:
     // The total the pages are laid out with; `exact` the number of pages they come out at.
     bool resolveTotal(int& total, int& exact);
     // One pass: without a sink it only counts; with one it hands over the pages of `range`
-    // and stops after them. `pages`: the number of pages, -1 when it stopped.
-    bool pass(int total, const PageSink* sink, const PageRange& range, int& pages);
+    // and stops after them. `pages`: the number of pages, -1 when it stopped. `checking`: the
+    // elements of the range only run what can fail, and no item is made.
+    bool pass(int total, const PageSink* sink, const PageRange& range, int& pages, bool checking = false);
 
 private:
     script::ScriptHost& host() { return m_engine.host(); }
@@ -198,6 +199,7 @@ private:
     const PageSink* m_sink = nullptr;
     PageRange m_range;
     bool m_emit = false;                   // the page at hand is made
+    bool m_checking = false;               // ... only as far as what can fail
     bool m_stopped = false;                // the range is done
     int m_row = -1;
     bool m_rowSynced = false;
@@ -411,8 +413,10 @@ void LaidOutPages::Run::relayWith(const QVariantMap& variables, int pageTotal)
 
 QJSValue& LaidOutPages::Run::scope()
 {
-    if (m_scope.isUndefined())
-        m_scope = host().engine().evaluate(QStringLiteral("Object.create(null)"));
+    if (m_scope.isUndefined()) {
+        m_scope = host().engine().newObject();
+        m_scope.setPrototype(QJSValue(QJSValue::NullValue));   // no name of Object.prototype stands in it
+    }
     return m_scope;
 }
 
@@ -542,6 +546,15 @@ bool LaidOutPages::Run::emitElements(const PreparedBand& band, double top)
         if (!show)
             continue;
         const Element& e = *p.element;
+        if (m_checking) {
+            const bool rowsPicture = e.type == Element::Type::Picture && p.value.kind != Expr::Kind::None;
+            QImage picture;
+            QVariant value;
+            if ((rowsPicture && !rowPicture(p.value, picture))
+                || (!rowsPicture && p.value.kind == Expr::Kind::Script && !eval(p.value, value)))
+                return false;
+            continue;
+        }
         Item item;
         item.rect = e.pagePosition ? e.rect : e.rect.translated(m_layout.marginsMm.left(), top);
         item.font = p.font;
@@ -652,10 +665,11 @@ bool LaidOutPages::Run::endPage()
     return true;
 }
 
-bool LaidOutPages::Run::pass(int total, const PageSink* sink, const PageRange& range, int& pages)
+bool LaidOutPages::Run::pass(int total, const PageSink* sink, const PageRange& range, int& pages, bool checking)
 {
     m_sink = sink;
     m_range = range;
+    m_checking = checking;
     m_stopped = false;
     m_page = Page();
     m_pageNo = 0;
@@ -791,6 +805,14 @@ bool LaidOutPages::eachPage(const PageRange& range, const PageSink& sink, int* p
     if (pageCount)
         *pageCount = pages;
     return true;
+}
+
+bool LaidOutPages::check(const PageRange& range, QString* error)
+{
+    const PageSink none = [](int, const Page&) { return true; };
+    int total = 0, exact = 0, pages = 0;
+    return (m_run->prepare() && m_run->resolveTotal(total, exact) && m_run->pass(total, &none, range, pages, true))
+           || m_run->failed(error);
 }
 
 bool paginate(const Layout& layout, const RowSource& rows, const RenderOptions& options, Document& document,

@@ -36,6 +36,8 @@ public:
     QSizeF pageSizeMm() const override;
     PrinterSetup printer() const override;
     bool eachPage(const PageRange& range, const PageSink& sink, int* pageCount, QString* error) override;
+    // Lays the pages out running only what can fail: the scripts and the pictures of the rows.
+    bool check(const PageRange& range, QString* error) override;
 
     // The number of pages, counted without keeping any.
     bool count(int& pages, QString* error = nullptr);

@@ -2,7 +2,8 @@
 // A child process (whose print system is that cupsd) prints a sales invoice on its
 // pre-printed form and a register list through their print windows' 印表列印, once to the
 // queue and once to a PDF file; the files the queue writes have the pages, the paper sizes and
-// the printed texts of the PDF prints. The queue's PDF comes back through PostScript, whose
+// the printed texts of the PDF prints, and a list whose expression fails on its second page
+// reaches the queue not at all. The queue's PDF comes back through PostScript, whose
 // fonts keep no characters, so the texts are compared as printed: page by page, the ink of
 // one print stands where the ink of the other stands. Like a printer, the queue feeds a sheet
 // of landscape paper upright and turns the page onto it a quarter turn.
@@ -21,6 +22,7 @@
 #include "registers/windows/register_list.h"
 #include "support/boxes.h"
 #include "support/child_process.h"
+#include "support/files.h"
 #include "support/pdf_text.h"
 #include "support/print_queue.h"
 
@@ -161,6 +163,7 @@ TEST(PrinterQueue, AnInvoiceAndAListComeOutOfTheQueueAsTheyPrintToPdf)
     ASSERT_TRUE(child.waitForFinished(300000));
     ASSERT_EQ(child.exitCode(), 0) << child.output().toStdString();
     ASSERT_TRUE(queue.waitForJobs(2, &why)) << why.toStdString();
+    EXPECT_EQ(queue.jobsTaken(), 2) << "a list whose expression fails reached the queue";
     const QStringList queued = queue.files();   // the invoice's job, then the list's
     ASSERT_EQ(queued.size(), 2);
     expectTheSamePrint(queued.at(0), out.filePath(S("invoice.pdf")), out.filePath(S("invoice")));
@@ -220,4 +223,19 @@ TEST(PrinterQueueChild, PrintsAnInvoiceAndAListToTheQueueAndToPdf)
     }
     EXPECT_TRUE(QFile::exists(QDir(out).filePath(S("invoice.pdf"))));
     EXPECT_TRUE(QFile::exists(QDir(out).filePath(S("list.pdf"))));
+
+    // The list again with an expression that fails on its second page: the message, and
+    // nothing for the queue.
+    const QString layout = core::site().path(S("rpt/rpctecp.json"));
+    QString json = QString::fromUtf8(test::readFile(layout));
+    ASSERT_TRUE(json.contains(S("\"expr\": \"wakename\"")));
+    json.replace(S("\"expr\": \"wakename\""), S("\"expr\": \"_pageno == 2 ? nosuch : wakename\""));
+    test::writeFile(layout, json.toUtf8());
+    {
+        test::Boxes boxes;
+        boxes.allowWaitWindows();
+        boxes.expect(S("nosuch is not defined"));
+        toQueue();
+        list.printBar()->prtbtn->click();
+    }
 }
