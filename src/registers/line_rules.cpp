@@ -39,9 +39,15 @@ public:
         fmt = line.recpfmt.trimmed();
     }
 
-    bool warn(const QString& text) { return say(QLatin1Char('W'), text, Effect::Fails); }
-    bool ask(const QString& text, Effect effect = Effect::FailsOnNo) { return say(QLatin1Char('Y'), text, effect); }
-    bool note(const QString& text) { return say(QLatin1Char('W'), text, Effect::Note); }
+    bool warn(const QString& text) { return tell(text, Effect::Fails); }
+    bool ask(const QString& text, Effect effect = Effect::FailsOnNo) { return tell(text, effect); }
+    bool note(const QString& text) { return tell(text, Effect::Note); }
+    // A message of the line: a warning where it fails the check or notes, else a question.
+    bool tell(const QString& text, Effect effect)
+    {
+        const bool warning = effect == Effect::Fails || effect == Effect::Note;
+        return sayWhole(linePrefix(warning ? QLatin1Char('W') : QLatin1Char('Y'), l.line_no) + text, effect);
+    }
     // A message whose prefix the caller wrote.
     bool sayWhole(const QString& text, Effect effect)
     {
@@ -93,7 +99,6 @@ public:
     LineOutcome outcome;
 
 private:
-    bool say(QChar kind, const QString& text, Effect effect) { return sayWhole(linePrefix(kind, l.line_no) + text, effect); }
     const Prompter& m_prompter;
 };
 
@@ -114,41 +119,77 @@ bool badNumberLength(const Run& r) { return r.number.size() != 8; }
 bool idFails(const Run& r) { return !core::chkid(QStringLiteral("C"), r.id); }
 bool customsMarked(const Run& r) { return r.l.smoke == 1 || r.l.smoke == 2; }
 
+// A value the line's format wants: told when blank (a warning, or a question counted by
+// `blankEffect`), refused when given but wrong.
+bool wanted(Run& r, bool blank, const QString& blankText, Effect blankEffect, bool wrong, const QString& wrongText)
+{
+    if (blank)
+        return r.tell(blankText, blankEffect);
+    if (wrong)
+        return r.warn(wrongText);
+    return true;
+}
+
+// The business number the format wants, told as `blankText` says when blank.
+bool idWanted(Run& r, const QString& blankText, Effect blankEffect)
+{
+    return wanted(r, r.id.isEmpty(), blankText, blankEffect, idFails(r), QStringLiteral("統一編號有錯誤"));
+}
+
+bool numberLengthRight(Run& r) { return !badNumberLength(r) || r.warn(QStringLiteral("發票號碼輸入錯誤，字數不夠")); }
+
+// Either the field (blank or not) or another voucher: neither is refused, and both are; a
+// field given then passes `given`.
+bool fieldOrVoucher(Run& r, bool blank, const QString& neitherText, const QString& bothText,
+                    const std::function<bool()>& given)
+{
+    if (blank) {
+        if (r.voucher.isEmpty())
+            return r.warn(neitherText);
+        return true;
+    }
+    if (!r.voucher.isEmpty() && !r.warn(bothText))
+        return false;
+    return given();
+}
+
+// Another voucher stands for an invoice: without one the number is wanted, with one it is refused.
+bool voucherOrNumber(Run& r, const QString& numberWanted, const QString& numberRefused)
+{
+    if (r.voucher.isEmpty() && r.number.isEmpty())
+        return r.warn(numberWanted);
+    if (!r.voucher.isEmpty() && !r.number.isEmpty())
+        return r.warn(numberRefused);
+    return true;
+}
+
+bool trackKnown(Run& r, QChar cls, bool ofPeriod) { return r.trackOf(cls, ofPeriod) || r.trackRefused(cls, ofPeriod); }
+
+bool trackBlock(Run& r, QChar cls, bool ofPeriod)
+{
+    if (r.head.isEmpty())
+        return r.warn(QStringLiteral("發票字軌沒有輸入"));
+    return trackKnown(r, cls, ofPeriod);
+}
+
+bool trackOrVoucherBlock(Run& r, QChar cls, bool ofPeriod)
+{
+    return fieldOrVoucher(r, r.head.isEmpty(), QStringLiteral("發票字軌沒有輸入，或其他憑證沒有輸入"),
+                          QStringLiteral("若發票字軌有輸入則其他憑證不可輸入"), [&] { return trackKnown(r, cls, ofPeriod); });
+}
+
 // ---- Output checks 1 to 24 ----
 
 bool out1(Run& r)
 {
-    if (r.head.isEmpty())
-        return r.fmt == QLatin1String("35") ? r.note(QStringLiteral("發票字軌沒有輸入")) : r.warn(QStringLiteral("發票字軌沒有輸入"));
-    const QChar cls = r.fmt == QLatin1String("32") ? QLatin1Char('2') : QLatin1Char('3');
-    if (!r.trackOf(cls, true))
-        return r.trackRefused(cls, true);
-    return true;
+    if (r.head.isEmpty() && r.fmt == QLatin1String("35"))
+        return r.note(QStringLiteral("發票字軌沒有輸入"));
+    return trackBlock(r, r.fmt == QLatin1String("32") ? QLatin1Char('2') : QLatin1Char('3'), true);
 }
 
-bool out2(Run& r)
-{
-    if (r.head.isEmpty())
-        return r.warn(QStringLiteral("發票字軌沒有輸入"));
-    if (!r.trackOf(QLatin1Char('3'), false))
-        return r.trackRefused(QLatin1Char('3'), false);
-    return true;
-}
+bool out2(Run& r) { return trackBlock(r, QLatin1Char('3'), false); }
 
-bool out3(Run& r)
-{
-    if (r.head.isEmpty()) {
-        if (r.voucher.isEmpty())
-            return r.warn(QStringLiteral("發票字軌沒有輸入，或其他憑證沒有輸入"));
-        return true;
-    }
-    if (!r.voucher.isEmpty() && !r.warn(QStringLiteral("若發票字軌有輸入則其他憑證不可輸入")))
-        return false;
-    const QChar cls = r.fmt == QLatin1String("34") ? QLatin1Char('2') : QChar();
-    if (!r.trackOf(cls, false))
-        return r.trackRefused(cls, false);
-    return true;
-}
+bool out3(Run& r) { return trackOrVoucherBlock(r, r.fmt == QLatin1String("34") ? QLatin1Char('2') : QChar(), false); }
 
 bool out4(Run& r)
 {
@@ -161,24 +202,14 @@ bool out5(Run& r)
 {
     if (r.number.isEmpty())
         return r.warn(QStringLiteral("發票號碼沒有輸入"));
-    if (badNumberLength(r))
-        return r.warn(QStringLiteral("發票號碼輸入錯誤，字數不夠"));
-    return true;
+    return numberLengthRight(r);
 }
 
 // Output check 6 and the input block "number or voucher" read alike.
 bool numberOrVoucher(Run& r)
 {
-    if (r.number.isEmpty()) {
-        if (r.voucher.isEmpty())
-            return r.warn(QStringLiteral("發票號碼沒有輸入或其他憑證沒有輸入"));
-        return true;
-    }
-    if (!r.voucher.isEmpty() && !r.warn(QStringLiteral("發票號碼有輸入則不可再輸入其他憑證")))
-        return false;
-    if (badNumberLength(r))
-        return r.warn(QStringLiteral("發票號碼輸入錯誤，字數不夠"));
-    return true;
+    return fieldOrVoucher(r, r.number.isEmpty(), QStringLiteral("發票號碼沒有輸入或其他憑證沒有輸入"),
+                          QStringLiteral("發票號碼有輸入則不可再輸入其他憑證"), [&] { return numberLengthRight(r); });
 }
 
 bool out7(Run& r) { return r.number.isEmpty() || r.warn(QStringLiteral("發票號碼不能輸入")); }
@@ -193,11 +224,8 @@ bool out8(Run& r)
 // Output check 9 and the input block "voucher excludes number (24, 27)".
 bool voucherExcludesNumber(Run& r)
 {
-    if (r.voucher.isEmpty() && r.number.isEmpty())
-        return r.warn(QStringLiteral("若其他憑證沒有輸入視為發票則需輸入發票號碼"));
-    if (!r.voucher.isEmpty() && !r.number.isEmpty())
-        return r.warn(QStringLiteral("若其他憑證有輸入視為非發票則不可輸入發票號碼"));
-    return true;
+    return voucherOrNumber(r, QStringLiteral("若其他憑證沒有輸入視為發票則需輸入發票號碼"),
+                           QStringLiteral("若其他憑證有輸入視為非發票則不可輸入發票號碼"));
 }
 
 bool out10(Run& r)
@@ -221,11 +249,7 @@ bool converted31(const Run& r) { return r.fmt == QLatin1String("31") && r.c.chkt
 
 bool out12(Run& r)
 {
-    if (r.id.isEmpty())
-        return r.ask(QStringLiteral("此項沒有統一編號嗎?"), converted31(r) ? Effect::NeverFails : Effect::FailsOnNo);
-    if (idFails(r))
-        return r.warn(QStringLiteral("統一編號有錯誤"));
-    return true;
+    return idWanted(r, QStringLiteral("此項沒有統一編號嗎?"), converted31(r) ? Effect::NeverFails : Effect::FailsOnNo);
 }
 
 bool out13(Run& r)
@@ -326,29 +350,6 @@ bool out24(Run& r)
 
 // ---- Input blocks ----
 
-bool trackBlock(Run& r, QChar cls, bool ofPeriod)
-{
-    if (r.head.isEmpty())
-        return r.warn(QStringLiteral("發票字軌沒有輸入"));
-    if (!r.trackOf(cls, ofPeriod))
-        return r.trackRefused(cls, ofPeriod);
-    return true;
-}
-
-bool trackOrVoucherBlock(Run& r, QChar cls, bool ofPeriod)
-{
-    if (r.head.isEmpty()) {
-        if (r.voucher.isEmpty())
-            return r.warn(QStringLiteral("發票字軌沒有輸入，或其他憑證沒有輸入"));
-        return true;
-    }
-    if (!r.voucher.isEmpty() && !r.warn(QStringLiteral("若發票字軌有輸入則其他憑證不可輸入")))
-        return false;
-    if (!r.trackOf(cls, ofPeriod))
-        return r.trackRefused(cls, ofPeriod);
-    return true;
-}
-
 bool inTrackPeriod3(Run& r) { return trackBlock(r, QLatin1Char('3'), true); }
 bool inTrackAny3(Run& r) { return trackBlock(r, QLatin1Char('3'), false); }
 bool inTrackOrVoucherPeriod2(Run& r) { return trackOrVoucherBlock(r, QLatin1Char('2'), true); }
@@ -357,11 +358,8 @@ bool inTrackOrVoucherAny3(Run& r) { return trackOrVoucherBlock(r, QLatin1Char('3
 
 bool inVoucherExcludesNumber22(Run& r)
 {
-    if (r.voucher.isEmpty() && r.number.isEmpty())
-        return r.warn(QStringLiteral("若其他憑證沒有輸入視為發票，故需輸入發票號碼"));
-    if (!r.voucher.isEmpty() && !r.number.isEmpty())
-        return r.warn(QStringLiteral("若其他憑證有輸入視為非發票，故不可輸入發票號碼"));
-    return true;
+    return voucherOrNumber(r, QStringLiteral("若其他憑證沒有輸入視為發票，故需輸入發票號碼"),
+                           QStringLiteral("若其他憑證有輸入視為非發票，故不可輸入發票號碼"));
 }
 
 bool inNoVoucher(Run& r)
@@ -393,30 +391,12 @@ bool inCountAndMark(Run& r)
 
 bool inCountRequired(Run& r)
 {
-    if (r.l.totbill == 0)
-        return r.warn(QStringLiteral("[彙總張數] 需要輸入"));
-    if (r.l.totbill == 1)
-        return r.warn(QStringLiteral("彙總張數需要大於1"));
-    return true;
+    return wanted(r, r.l.totbill == 0, QStringLiteral("[彙總張數] 需要輸入"), Effect::Fails, r.l.totbill == 1,
+                  QStringLiteral("彙總張數需要大於1"));
 }
 
-bool inIdRequired(Run& r)
-{
-    if (r.id.isEmpty())
-        return r.warn(QStringLiteral("統一編號一定要輸入"));
-    if (idFails(r))
-        return r.warn(QStringLiteral("統一編號有錯誤"));
-    return true;
-}
-
-bool inIdAsked(Run& r)
-{
-    if (r.id.isEmpty())
-        return r.ask(QStringLiteral("此項目沒有統一編號嗎?"));
-    if (idFails(r))
-        return r.warn(QStringLiteral("統一編號有錯誤"));
-    return true;
-}
+bool inIdRequired(Run& r) { return idWanted(r, QStringLiteral("統一編號一定要輸入"), Effect::Fails); }
+bool inIdAsked(Run& r) { return idWanted(r, QStringLiteral("此項目沒有統一編號嗎?"), Effect::FailsOnNo); }
 
 bool inIdWithSummary(Run& r)
 {
@@ -521,11 +501,8 @@ bool inMarkRequired(Run& r) { return r.l.tmark == 1 || r.warn(QStringLiteral("�
 bool inCustoms(Run& r)
 {
     const QString cert = r.l.seatax.trimmed();
-    if (cert.isEmpty())
-        return r.warn(QStringLiteral("此格式一定要輸入海關代徵營業稅繳納證號碼"));
-    if (cert.size() != 14)
-        return r.warn(QStringLiteral("海關代徵營業稅繳納證號碼，字數不夠"));
-    return true;
+    return wanted(r, cert.isEmpty(), QStringLiteral("此格式一定要輸入海關代徵營業稅繳納證號碼"), Effect::Fails, cert.size() != 14,
+                  QStringLiteral("海關代徵營業稅繳納證號碼，字數不夠"));
 }
 
 // ---- The check tables ----

@@ -379,6 +379,44 @@ TEST(LineRulesTest, PassMarkShowsEveryMessageOfABlockInTurn)
     EXPECT_FALSE(r.outcome.stopped);
 }
 
+// The checks that several formats of both sides share (a field or another voucher, a voucher
+// standing for an invoice, a value wanted and right), each tripped under the pass mark: every
+// message in turn, in the words of the line's own format.
+TEST(LineRulesTest, SharedChecksShowEachFormatsOwnMessagesInTurn)
+{
+    struct Shared {
+        const char* format;
+        Register side;
+        std::function<void(RegisterLine&)> change;
+        QStringList messages;
+    };
+    const QList<Shared> cases = {
+        {"34", Register::Output, [](RegisterLine& l) { l.recphead.clear(); l.recpno3.clear(); },
+         {W + "發票字軌沒有輸入，或其他憑證沒有輸入", W + "發票號碼沒有輸入或其他憑證沒有輸入",
+          W + "若其他憑證沒有輸入視為發票則需輸入發票號碼"}},
+        {"34", Register::Output, [](RegisterLine& l) { l.erecpno = "X1"; },
+         {W + "若發票字軌有輸入則其他憑證不可輸入", W + "發票號碼有輸入則不可再輸入其他憑證",
+          W + "若其他憑證有輸入視為非發票則不可輸入發票號碼"}},
+        {"22", Register::Input, [](RegisterLine& l) { l.recphead.clear(); l.recpno3.clear(); l.tax = 0; },
+         {W + "發票字軌沒有輸入，或其他憑證沒有輸入", W + "發票號碼沒有輸入或其他憑證沒有輸入",
+          W + "若其他憑證沒有輸入視為發票，故需輸入發票號碼"}},
+        {"27", Register::Input, [](RegisterLine& l) { l.recphead = "CD"; l.recpno3 = "12345678"; },
+         {W + "若發票字軌有輸入則其他憑證不可輸入", W + "發票號碼有輸入則不可再輸入其他憑證",
+          W + "若其他憑證有輸入視為非發票則不可輸入發票號碼"}},
+        {"26", Register::Input, [](RegisterLine& l) { l.totbill = 1; }, {W + "彙總張數需要大於1"}},
+        {"21", Register::Input, [](RegisterLine& l) { l.idno = kBadId; }, {W + "統一編號有錯誤"}},
+        {"23", Register::Input, [](RegisterLine& l) { l.idno = kBadId; }, {W + "統一編號有錯誤"}},
+    };
+    for (const Shared& c : cases) {
+        RegisterLine l = passing(QString::fromLatin1(c.format));
+        c.change(l);
+        const Result r = run(l, c.side, {}, true);
+        EXPECT_EQ(r.texts, c.messages) << c.format << " got " << r.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(r.outcome.failures, c.messages.size()) << c.format;
+        EXPECT_FALSE(r.outcome.stopped) << c.format;
+    }
+}
+
 TEST(LineRulesTest, InputQuestions)
 {
     RegisterLine avg = passing("26");

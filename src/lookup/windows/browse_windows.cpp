@@ -27,27 +27,20 @@ struct Column {
 
 int intOf(const GridRow& row, const char* field) { return row(QLatin1String(field)).toInt(); }
 
-Text recptypeText()
+// `one` when the field is 1, `two` when it is 2, else `other`.
+Text codeText(const char* field, const char* one, const char* two, const char* other)
 {
-    return [](const GridRow& row) {
-        switch (intOf(row, "recptype")) {
-        case 1: return QStringLiteral("三聯式/電子計算機");
-        case 2: return QStringLiteral("二聯式");
-        default: return QStringLiteral("收銀機/三聯發票");
+    return [field, one, two, other](const GridRow& row) {
+        switch (intOf(row, field)) {
+        case 1: return QString::fromUtf8(one);
+        case 2: return QString::fromUtf8(two);
+        default: return QString::fromUtf8(other);
         }
     };
 }
 
-Text taxmarkText()
-{
-    return [](const GridRow& row) {
-        switch (intOf(row, "taxmark")) {
-        case 1: return QStringLiteral("應稅");
-        case 2: return QStringLiteral("零稅率");
-        default: return QStringLiteral("免稅");
-        }
-    };
-}
+Text recptypeText() { return codeText("recptype", "三聯式/電子計算機", "二聯式", "收銀機/三聯發票"); }
+Text taxmarkText() { return codeText("taxmark", "應稅", "零稅率", "免稅"); }
 
 // `yes` when the field is 1, else `no`.
 Text oneOf(const char* field, const char* yes, const char* no)
@@ -171,41 +164,37 @@ BrowseDeclaration lookrecpseqbrs()
                    {"rpdate2", "目前日期(二)"}});
 }
 
+// The applications (403 and 401): the columns they share, then the form's own.
+BrowseDeclaration applicationBrowse(const char* caption, const std::vector<Column>& own)
+{
+    std::vector<Column> columns = {{"appno", "序號", 1},
+                                   {"recpdatey", "所屬年份", 2},
+                                   {"recpdatem", "所屬月份"},
+                                   {"datadate", "建立日期", 3},
+                                   {"titleno", "公司代號", 4},
+                                   {"titlenamea", "公司名稱", 5},
+                                   {"brecpmoth", "發票月份起", 6},
+                                   {"erecpmoth", "發票月份迄"},
+                                   {"ot25", "銷售額總計"}};
+    columns.insert(columns.end(), own.begin(), own.end());
+    return browse(caption, "cAppno", columns);
+}
+
 BrowseDeclaration lookbusi403brs()
 {
-    return browse("403申請書資料瀏覽", "cAppno",
-                  {{"appno", "序號", 1},
-                   {"recpdatey", "所屬年份", 2},
-                   {"recpdatem", "所屬月份"},
-                   {"datadate", "建立日期", 3},
-                   {"titleno", "公司代號", 4},
-                   {"titlenamea", "公司名稱", 5},
-                   {"brecpmoth", "發票月份起", 6},
-                   {"erecpmoth", "發票月份迄"},
-                   {"ot25", "銷售額總計"},
-                   {"irat50", "不得抵扣比率%"},
-                   {"iptax51", "得扣抵之進項稅額"},
-                   {"ot26", "內含銷售土地"},
-                   {"ot27", "固定資產"},
-                   {"totuse", "使用發票分數"},
-                   {"", "本期應退稅額處理方式", 0, nullptr, refundText()}});
+    return applicationBrowse("403申請書資料瀏覽", {{"irat50", "不得抵扣比率%"},
+                                                   {"iptax51", "得扣抵之進項稅額"},
+                                                   {"ot26", "內含銷售土地"},
+                                                   {"ot27", "固定資產"},
+                                                   {"totuse", "使用發票分數"},
+                                                   {"", "本期應退稅額處理方式", 0, nullptr, refundText()}});
 }
 
 BrowseDeclaration lookbusi401brs()
 {
-    return browse("401申請書資料瀏覽", "cAppno",
-                  {{"appno", "序號", 1},
-                   {"recpdatey", "所屬年份", 2},
-                   {"recpdatem", "所屬月份"},
-                   {"datadate", "建立日期", 3},
-                   {"titleno", "公司代號", 4},
-                   {"titlenamea", "公司名稱", 5},
-                   {"brecpmoth", "發票月份起", 6},
-                   {"erecpmoth", "發票月份迄"},
-                   {"ot25", "銷售額總計"},
-                   {"ot27", "內含銷售固定資產"},
-                   {"", "本期應退稅額處理方式", 0, nullptr, refundText()},
-                   {"totuse", "使用發票分數"}});
+    return applicationBrowse("401申請書資料瀏覽", {{"ot27", "內含銷售固定資產"},
+                                                   {"", "本期應退稅額處理方式", 0, nullptr, refundText()},
+                                                   {"totuse", "使用發票分數"}});
 }
 
 BrowseDeclaration lookcompanybrs()

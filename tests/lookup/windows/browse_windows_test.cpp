@@ -380,6 +380,29 @@ TEST_F(BrowseWindowsTest, ComputedAndJoinedColumnsShowTheirTexts)
     }
 }
 
+// The two application browses share their first columns and then show their form's own, each
+// under its header in its place.
+TEST_F(BrowseWindowsTest, TheApplicationBrowsesShowTheSharedColumnsThenTheirOwn)
+{
+    const QStringList shared = {"序號", "所屬年份", "所屬月份", "建立日期", "公司代號", "公司名稱", "發票月份起", "發票月份迄", "銷售額總計"};
+    const struct {
+        const char* member;
+        QStringList own;
+    } cases[] = {
+        {"lookbusi403brs", {"不得抵扣比率%", "得扣抵之進項稅額", "內含銷售土地", "固定資產", "使用發票分數", "本期應退稅額處理方式"}},
+        {"lookbusi401brs", {"內含銷售固定資產", "本期應退稅額處理方式", "使用發票分數"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.member);
+        browse(member(k.member), [&](BrowseWindow& w) {
+            QStringList headers;
+            for (int c = 0; c < w.Showgrid1->model()->columnCount(); ++c)
+                headers << w.Showgrid1->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_EQ(headers, shared + k.own);
+        });
+    }
+}
+
 TEST_F(BrowseWindowsTest, AnEmptyCursorShowsAnEmptyGridAndOkHandsBackABlankKey)
 {
     for (const Member& m : members()) {
