@@ -16,20 +16,15 @@
 
 namespace tav::framework {
 
-pchoice_w::pchoice_w(QWidget* parent, const QString& name) : QFrame(parent)
+pchoice_w::pchoice_w(QWidget* parent, const QString& name) : RangePicker(parent, name)
 {
-    setObjectName(name);
     xbeginno = new bgetkey(this);
     xendno = new bgetkey(this);
-    layOutRange(this, QStringLiteral("查詢代號 從"), xbeginno, xendno, Slabel1, Slabel2);
+    layOut(QStringLiteral("查詢代號 從"), xbeginno, xendno);
 }
 
-void pchoice_w::showEvent(QShowEvent* e)
+void pchoice_w::fillStarts()
 {
-    QFrame::showEvent(e);
-    if (m_started)
-        return;
-    m_started = true;   // the start values are the window's at its creation, never recomputed
     fillStart(xbeginno);
     fillStart(xendno);
 }

@@ -8,13 +8,11 @@
 // right-click on either label or on `xendno` copies `xbeginno` into `xendno`; on
 // `xbeginno` it does nothing.
 
-#include <QFrame>
+#include "framework/panels/pchoice_x.h"
 
 namespace tav::framework {
 
 class bgetkey;
-class slabel;
-
 class pchoice_w;
 class stdforms;
 
@@ -24,22 +22,19 @@ class stdforms;
 pchoice_w* codeRangePicker(stdforms* window, const QString& name, const QString& label, const QString& table,
                            const QString& key, const QString& order, const QString& picker);
 
-class pchoice_w : public QFrame {
+class pchoice_w : public RangePicker {
     Q_OBJECT
 public:
     explicit pchoice_w(QWidget* parent = nullptr, const QString& name = QStringLiteral("pchoice_w1"));
 
-    slabel* Slabel1;
     bgetkey* xbeginno;
-    slabel* Slabel2;
     bgetkey* xendno;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void fillStarts() override;
 
 private:
     void fillStart(bgetkey* box);
-    bool m_started = false;
 };
 
 }  // namespace tav::framework

@@ -35,22 +35,6 @@ private:
 
 }  // namespace
 
-void layOutRange(QFrame* picker, const QString& caption, QLineEdit* begin, QLineEdit* end, slabel*& from, slabel*& to)
-{
-    picker->setFrameStyle(QFrame::NoFrame);
-    from = new slabel(picker, caption);
-    from->setObjectName(QStringLiteral("Slabel1"));
-    begin->setObjectName(QStringLiteral("xbeginno"));
-    to = new slabel(picker, QStringLiteral("至"));
-    to->setObjectName(QStringLiteral("Slabel2"));
-    end->setObjectName(QStringLiteral("xendno"));
-    auto* lay = new QHBoxLayout(picker);
-    lay->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : std::initializer_list<QWidget*>{from, begin, to, end})
-        lay->addWidget(w);
-    copyBeginOnRightClick(begin, end, {from, to});
-}
-
 void copyBeginOnRightClick(QLineEdit* begin, QLineEdit* end, std::initializer_list<QWidget*> labels)
 {
     auto* copier = new EndCopier(begin, end);
@@ -68,20 +52,45 @@ QString startValueText(const QVariant& value)
     return value.toString();
 }
 
-pchoice_x::pchoice_x(QWidget* parent, const QString& name) : QFrame(parent)
+RangePicker::RangePicker(QWidget* parent, const QString& name) : QFrame(parent)
 {
     setObjectName(name);
-    xbeginno = new stextbox(this);
-    xendno = new stextbox(this);
-    layOutRange(this, QStringLiteral("查詢範圍 從"), xbeginno, xendno, Slabel1, Slabel2);
+    setFrameStyle(QFrame::NoFrame);
 }
 
-void pchoice_x::showEvent(QShowEvent* e)
+void RangePicker::layOut(const QString& caption, QLineEdit* begin, QLineEdit* end)
+{
+    Slabel1 = new slabel(this, caption);
+    Slabel1->setObjectName(QStringLiteral("Slabel1"));
+    begin->setObjectName(QStringLiteral("xbeginno"));
+    Slabel2 = new slabel(this, QStringLiteral("至"));
+    Slabel2->setObjectName(QStringLiteral("Slabel2"));
+    end->setObjectName(QStringLiteral("xendno"));
+    auto* lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{Slabel1, begin, Slabel2, end})
+        lay->addWidget(w);
+    copyBeginOnRightClick(begin, end, {Slabel1, Slabel2});
+}
+
+void RangePicker::showEvent(QShowEvent* e)
 {
     QFrame::showEvent(e);
     if (m_started)
         return;
     m_started = true;   // the start values are the window's at its creation, never recomputed
+    fillStarts();
+}
+
+pchoice_x::pchoice_x(QWidget* parent, const QString& name) : RangePicker(parent, name)
+{
+    xbeginno = new stextbox(this);
+    xendno = new stextbox(this);
+    layOut(QStringLiteral("查詢範圍 從"), xbeginno, xendno);
+}
+
+void pchoice_x::fillStarts()
+{
     fillStart(xbeginno);
     fillStart(xendno);
 }

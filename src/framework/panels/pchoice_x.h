@@ -18,32 +18,46 @@ namespace tav::framework {
 class slabel;
 class stextbox;
 
-// The make-up of a range picker: `caption` `begin` "至" `end` in a row of `picker`, the boxes
-// named `xbeginno` and `xendno`, the labels `Slabel1` and `Slabel2`. The end box takes the
-// begin box's value on a right-click of it or of either label.
-void layOutRange(QFrame* picker, const QString& caption, QLineEdit* begin, QLineEdit* end, slabel*& from, slabel*& to);
 // The range rule on two boxes: a right-click on the end box or on one of `labels` copies
 // the begin box's value into the end box (the end box's own menu is not shown).
 void copyBeginOnRightClick(QLineEdit* begin, QLineEdit* end, std::initializer_list<QWidget*> labels);
 // A start value as a box shows it (a date in the date format of parameter 31).
 QString startValueText(const QVariant& value);
 
-class pchoice_x : public QFrame {
+// What the range pickers share: their make-up, `caption` `begin` "至" `end` in a row, the
+// boxes named `xbeginno` and `xendno`, the labels `Slabel1` and `Slabel2` (the end box takes
+// the begin box's value on a right-click of it or of either label); and the start values of
+// the boxes, filled once, as the picker is first shown.
+class RangePicker : public QFrame {
+    Q_OBJECT
+public:
+    slabel* Slabel1;
+    slabel* Slabel2;
+
+protected:
+    RangePicker(QWidget* parent, const QString& name);
+    void layOut(const QString& caption, QLineEdit* begin, QLineEdit* end);
+    // The start value of each box whose `pdispvalue` asks for one.
+    virtual void fillStarts() = 0;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool m_started = false;
+};
+
+class pchoice_x : public RangePicker {
     Q_OBJECT
 public:
     explicit pchoice_x(QWidget* parent = nullptr, const QString& name = QStringLiteral("pchoice_x1"));
 
-    slabel* Slabel1;
     stextbox* xbeginno;
-    slabel* Slabel2;
     stextbox* xendno;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void fillStarts() override;
 
 private:
     void fillStart(stextbox* box);
-    bool m_started = false;
 };
 
 }  // namespace tav::framework
