@@ -4,9 +4,9 @@
 
 #include "bench_site.h"
 #include "core/site.h"
-#include "framework/cmdmenu.h"
-#include "framework/fpointer.h"
-#include "framework/stdforms.h"
+#include "framework/bars/cmdmenu.h"
+#include "framework/bars/fpointer.h"
+#include "framework/base/stdforms.h"
 #include "platform/store/builder.h"
 #include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"

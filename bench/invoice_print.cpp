@@ -9,7 +9,7 @@
 #include "core/globals.h"
 #include "core/printer_choice.h"
 #include "core/site.h"
-#include "framework/prtseter.h"
+#include "framework/bars/prtseter.h"
 #include "invoices/windows/poutrecp.h"
 #include "platform/store/database.h"
 #include "platform/ui/answerer.h"

@@ -1,8 +1,8 @@
 #include "framework/register_windows.h"
 
 #include "core/window_registry.h"
-#include "framework/kvcalendar.h"
-#include "framework/seekphra.h"
+#include "framework/patterns/kvcalendar.h"
+#include "framework/patterns/seekphra.h"
 
 namespace tav::framework {
 

@@ -6,7 +6,7 @@
 #include "core/site.h"
 #include "core/window_registry.h"
 #include "core/windows/main_window.h"
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 #include "platform/ui/msgbox.h"
 #include "support/boxes.h"
 #include "support/every_window.h"

@@ -11,7 +11,7 @@
 #include "core/init.h"
 #include "core/value.h"
 #include "core/windows/pusermark.h"
-#include "framework/prtseter.h"
+#include "framework/bars/prtseter.h"
 #include "invoices/windows/pgoutrecp.h"
 #include "invoices/windows/pobrecpform.h"
 #include "master/windows/master_lists.h"

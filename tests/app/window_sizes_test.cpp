@@ -5,7 +5,7 @@
 
 #include "core/window_registry.h"
 #include "core/windows/main_window.h"
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 #include "support/every_window.h"
 #include "support/temp_site.h"
 

@@ -5,7 +5,7 @@
 #include "core/report_site.h"
 #include "core/window_registry.h"
 #include "core/xreport.h"
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/wait_window.h"
 #include "reporting/windows/register_windows.h"

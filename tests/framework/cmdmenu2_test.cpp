@@ -1,10 +1,10 @@
 // The code-table toolbar over the phrase table in a real window with its item grid.
 
 #include "core/param_catalogue.h"
-#include "framework/cmdmenu2.h"
-#include "framework/stdforms.h"
+#include "framework/bars/cmdmenu2.h"
+#include "framework/base/stdforms.h"
+#include "framework/grids/xbrowse.h"
 #include "framework/window_test.h"
-#include "framework/xbrowse.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "support/boxes.h"

@@ -2,10 +2,10 @@
 // with its rights cell, edited in the grid, saved without the row left blank, undone.
 
 #include "core/window_registry.h"
-#include "framework/cmdmenu2.h"
-#include "framework/code_table_window.h"
+#include "framework/bars/cmdmenu2.h"
 #include "framework/framework_site.h"
-#include "framework/xbrowse.h"
+#include "framework/grids/xbrowse.h"
+#include "framework/patterns/code_table_window.h"
 #include "support/boxes.h"
 
 #include <QApplication>

@@ -2,15 +2,15 @@
 // as a direct child of the window, labels in place, values shown and read back, start
 // values, typing held to the width, and a leave rule that keeps the focus.
 
-#include "framework/bgetkey.h"
-#include "framework/control_table.h"
-#include "framework/fgetkey.h"
-#include "framework/getkey.h"
-#include "framework/simple_controls.h"
-#include "framework/slabel.h"
-#include "framework/stdforms.h"
-#include "framework/stextbox.h"
-#include "framework/textget.h"
+#include "framework/base/stdforms.h"
+#include "framework/controls/bgetkey.h"
+#include "framework/controls/fgetkey.h"
+#include "framework/controls/getkey.h"
+#include "framework/controls/simple_controls.h"
+#include "framework/controls/slabel.h"
+#include "framework/controls/stextbox.h"
+#include "framework/controls/textget.h"
+#include "framework/forms/control_table.h"
 #include "support/temp_site.h"
 
 #include <QGridLayout>

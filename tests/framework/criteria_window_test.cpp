@@ -4,11 +4,11 @@
 
 #include "core/globals.h"
 #include "core/window_registry.h"
-#include "framework/criteria_window.h"
-#include "framework/fgetkey.h"
+#include "framework/base/pick_call.h"
+#include "framework/controls/fgetkey.h"
+#include "framework/controls/simple_controls.h"
 #include "framework/framework_site.h"
-#include "framework/pick_call.h"
-#include "framework/simple_controls.h"
+#include "framework/patterns/criteria_window.h"
 #include "support/boxes.h"
 
 #include <QApplication>

@@ -10,8 +10,8 @@
 #include "core/init.h"
 #include "core/site.h"
 #include "core/window_registry.h"
-#include "framework/cmdmenu.h"
-#include "framework/fpointer.h"
+#include "framework/bars/cmdmenu.h"
+#include "framework/bars/fpointer.h"
 #include "platform/ui/msgbox.h"
 
 #include <QCoreApplication>

@@ -2,10 +2,10 @@
 // shown from the stored value and read back to it.
 
 #include "core/init.h"
-#include "framework/control_table.h"
-#include "framework/field_binding.h"
-#include "framework/grid_model.h"
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
+#include "framework/forms/control_table.h"
+#include "framework/forms/field_binding.h"
+#include "framework/grids/grid_model.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"
 #include "platform/store/field_value.h"

@@ -2,10 +2,10 @@
 // edge: the value shows without its trailing blanks, typing goes where the caret is, and
 // the row stores exactly the text the box shows (no blanks the user never typed).
 
-#include "framework/cmdmenu.h"
-#include "framework/control_table.h"
-#include "framework/focus_controller.h"
-#include "framework/record_pattern.h"
+#include "framework/bars/cmdmenu.h"
+#include "framework/base/focus_controller.h"
+#include "framework/forms/control_table.h"
+#include "framework/patterns/record_pattern.h"
 #include "platform/ui/msgbox.h"
 #include "probe_record.h"
 #include "support/boxes.h"

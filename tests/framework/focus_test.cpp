@@ -1,9 +1,9 @@
 // The entry rule, the leave checks and the key map, on real widgets of a window.
 
-#include "framework/focus_controller.h"
-#include "framework/key_map.h"
-#include "framework/simple_controls.h"
-#include "framework/stdforms.h"
+#include "framework/base/focus_controller.h"
+#include "framework/base/key_map.h"
+#include "framework/base/stdforms.h"
+#include "framework/controls/simple_controls.h"
 #include "framework/window_test.h"
 #include "support/boxes.h"
 

@@ -3,15 +3,15 @@
 // update's backup made anew, the exit releasing the globals.
 
 #include "core/globals.h"
-#include "framework/framework_site.h"
-#include "framework/gendbc.h"
-#include "framework/getkey.h"
-#include "framework/simple_controls.h"
-#include "framework/slabel.h"
+#include "framework/base/stdforms.h"
+#include "framework/base/window_access.h"
+#include "framework/controls/getkey.h"
+#include "framework/controls/simple_controls.h"
+#include "framework/controls/slabel.h"
 #include "platform/ui/msgbox.h"
-#include "framework/stdforms.h"
-#include "framework/stextbox.h"
-#include "framework/window_access.h"
+#include "framework/controls/stextbox.h"
+#include "framework/framework_site.h"
+#include "framework/panels/gendbc.h"
 #include "platform/store/data_session.h"
 #include "support/boxes.h"
 

@@ -3,10 +3,10 @@
 // row adds a row and stays in the grid, Enter commits and moves on as Tab does, and Tab or
 // Enter on the last cell leaves the grid for the window's next box.
 
-#include "framework/stdforms.h"
-#include "framework/window_access.h"
+#include "framework/base/stdforms.h"
+#include "framework/base/window_access.h"
+#include "framework/grids/xbrowse.h"
 #include "framework/window_test.h"
-#include "framework/xbrowse.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 

@@ -1,6 +1,6 @@
 // The input-mask engine and masks on real boxes typed into with QTest.
 
-#include "framework/input_mask.h"
+#include "framework/rules/input_mask.h"
 
 #include <QLineEdit>
 #include <QTest>

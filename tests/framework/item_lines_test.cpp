@@ -2,7 +2,7 @@
 // lines: which rows are kept and numbered, which go, and the refusal when a number does not fit.
 
 #include "framework/framework_site.h"
-#include "framework/item_lines.h"
+#include "framework/rules/item_lines.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 

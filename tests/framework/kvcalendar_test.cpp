@@ -4,10 +4,10 @@
 
 #include "core/init.h"
 #include "core/window_registry.h"
-#include "framework/kvcalendar.h"
+#include "framework/base/stdforms.h"
+#include "framework/controls/stextbox.h"
+#include "framework/patterns/kvcalendar.h"
 #include "framework/register_windows.h"
-#include "framework/stdforms.h"
-#include "framework/stextbox.h"
 #include "framework/window_test.h"
 
 #include <QApplication>

@@ -4,11 +4,11 @@
 
 #include "core/globals.h"
 #include "core/window_registry.h"
+#include "framework/base/pick_call.h"
+#include "framework/controls/simple_controls.h"
 #include "framework/framework_site.h"
-#include "framework/pick_call.h"
-#include "framework/pick_window.h"
-#include "framework/showgrid.h"
-#include "framework/simple_controls.h"
+#include "framework/grids/showgrid.h"
+#include "framework/patterns/pick_window.h"
 #include "platform/store/cursor.h"
 #include "support/boxes.h"
 

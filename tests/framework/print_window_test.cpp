@@ -3,10 +3,10 @@
 // (seen through the hand-off's seam), the run's cursor closed and the selection restored
 // afterwards, and a refusal of the window's own rule that prints nothing.
 
+#include "framework/bars/prtseter.h"
+#include "framework/base/report_handoff.h"
 #include "framework/framework_site.h"
-#include "framework/print_window.h"
-#include "framework/prtseter.h"
-#include "framework/report_handoff.h"
+#include "framework/patterns/print_window.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/ui/msgbox.h"

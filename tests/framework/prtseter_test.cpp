@@ -2,9 +2,9 @@
 // answers, the switches and rights, the hand-off to the report runner's stand-in.
 
 #include "core/param_catalogue.h"
-#include "framework/prtseter.h"
-#include "framework/report_handoff.h"
-#include "framework/stdforms.h"
+#include "framework/bars/prtseter.h"
+#include "framework/base/report_handoff.h"
+#include "framework/base/stdforms.h"
 #include "framework/window_test.h"
 #include "support/boxes.h"
 

@@ -5,11 +5,11 @@
 
 #include "core/globals.h"
 #include "core/window_registry.h"
+#include "framework/controls/simple_controls.h"
 #include "framework/framework_site.h"
-#include "framework/pick_window.h"
-#include "framework/query_window.h"
-#include "framework/showgrid.h"
-#include "framework/simple_controls.h"
+#include "framework/grids/showgrid.h"
+#include "framework/patterns/pick_window.h"
+#include "framework/patterns/query_window.h"
 #include "support/boxes.h"
 
 #include <QApplication>

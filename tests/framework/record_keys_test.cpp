@@ -4,11 +4,11 @@
 // a master record of the record toolbar whose own key is blank is refused at its save, the
 // message naming the box.
 
-#include "framework/cmdmenu.h"
-#include "framework/fgetkey.h"
-#include "framework/focus_controller.h"
-#include "framework/record_pattern.h"
-#include "framework/tab_order.h"
+#include "framework/bars/cmdmenu.h"
+#include "framework/base/focus_controller.h"
+#include "framework/base/tab_order.h"
+#include "framework/controls/fgetkey.h"
+#include "framework/patterns/record_pattern.h"
 #include "platform/store/database.h"
 #include "platform/ui/msgbox.h"
 #include "support/boxes.h"

@@ -3,11 +3,11 @@
 // views, the record toolbar and the navigator, over real databases in a temporary site.
 
 #include "core/site.h"
-#include "framework/cmdmenu.h"
-#include "framework/focus_controller.h"
-#include "framework/fpointer.h"
-#include "framework/key_map.h"
-#include "framework/stdforms.h"
+#include "framework/bars/cmdmenu.h"
+#include "framework/bars/fpointer.h"
+#include "framework/base/focus_controller.h"
+#include "framework/base/key_map.h"
+#include "framework/base/stdforms.h"
 #include "platform/store/builder.h"
 #include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"

@@ -1,7 +1,7 @@
 // A record's save reserves the databases of its header and item views and no other: with
 // no busy timeout, it meets another workstation's transaction only over those.
 
-#include "framework/save_transaction.h"
+#include "framework/rules/save_transaction.h"
 
 #include "platform/store/store_fixture.h"
 #include "platform/store/transaction.h"

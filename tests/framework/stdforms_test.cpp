@@ -4,7 +4,7 @@
 #include "core/globals.h"
 #include "core/site.h"
 #include "core/sql_pass.h"
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 #include "support/boxes.h"
 #include "support/odbc_server.h"
 #include "support/temp_site.h"

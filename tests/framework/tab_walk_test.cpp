@@ -2,9 +2,9 @@
 // record window in a new record: Tab reaches every box that its entry rule lets take the
 // focus, grids included (through their cells and out again), and a window's own boxes only.
 
-#include "framework/cmdmenu.h"
-#include "framework/focus_controller.h"
-#include "framework/stdforms.h"
+#include "framework/bars/cmdmenu.h"
+#include "framework/base/focus_controller.h"
+#include "framework/base/stdforms.h"
 #include "support/every_window.h"
 
 #include <QAbstractItemView>

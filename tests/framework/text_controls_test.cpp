@@ -2,10 +2,10 @@
 // appending to the trimmed text, the memo box's editing by state.
 
 #include "core/window_registry.h"
-#include "framework/getkey.h"
-#include "framework/stdforms.h"
-#include "framework/stextbox.h"
-#include "framework/textget.h"
+#include "framework/base/stdforms.h"
+#include "framework/controls/getkey.h"
+#include "framework/controls/stextbox.h"
+#include "framework/controls/textget.h"
 #include "framework/window_test.h"
 #include "support/boxes.h"
 

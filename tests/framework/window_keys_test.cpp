@@ -3,10 +3,10 @@
 // does; Enter in the last box of a query or criteria window moves the focus to the OK
 // button, which shows its focus frame.
 
-#include "framework/boxes_form.h"
-#include "framework/prtseter.h"
-#include "framework/simple_controls.h"
-#include "framework/stdforms.h"
+#include "framework/bars/prtseter.h"
+#include "framework/base/stdforms.h"
+#include "framework/controls/simple_controls.h"
+#include "framework/patterns/boxes_form.h"
 #include "support/every_window.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,8 @@
 // The layering of the libraries: every #include of a header of src/ names a folder that the
-// including folder's library may use, as src/CMakeLists.txt declares it (the build writes the
-// declaration to layers.txt: "folder: folders it uses"), and no library of windows uses
-// another one. The check reads the sources as they are, so a new library needs no edit here.
+// including folder's library (or floor of a library) may use, as src/CMakeLists.txt declares
+// it (the build writes the declaration to layers.txt: "folder: folders it uses"), the uses run
+// one way, and no library of windows uses another one. The check reads the sources as they
+// are, so a new library or floor needs no edit here.
 
 #include <QDir>
 #include <QDirIterator>
@@ -128,6 +129,24 @@ std::vector<Breach> breaches(const QString& srcDir, const Layers& layers)
     return out;
 }
 
+// A source file of a tree of a test's own.
+void writeSource(const QDir& src, const QString& file, const QByteArray& text)
+{
+    ASSERT_TRUE(src.mkpath(QFileInfo(file).path()));
+    QFile f(src.filePath(file));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+// Each breach as "where folder-it-reached".
+QStringList placesOf(const std::vector<Breach>& breaches)
+{
+    QStringList places;
+    for (const Breach& b : breaches)
+        places << b.where + QLatin1Char(' ') + b.to;
+    return places;
+}
+
 Layers buildLayers()
 {
     Layers layers;
@@ -164,9 +183,22 @@ TEST(Layering, TheRoutinesOfTheSubsystemsStandBelowTheWindows)
         ASSERT_TRUE(layers.contains(folder + QStringLiteral("/windows"))) << routines;
         const QSet<QString> used = reachable(layers, folder);
         EXPECT_FALSE(used.contains(QStringLiteral("framework"))) << routines << " stands on the windows' framework";
-        for (const QString& u : used)
+        for (const QString& u : used) {
             EXPECT_FALSE(isWindows(u)) << routines << " uses " << u.toStdString();
+            EXPECT_FALSE(u.startsWith(QLatin1String("framework/"))) << routines << " stands on " << u.toStdString();
+        }
     }
+}
+
+TEST(Layering, TheUsesRunOneWay)
+{
+    // No two folders use each other, straight or through others: each floor of a library
+    // stands below the floors that use it.
+    const Layers layers = buildLayers();
+    for (auto it = layers.begin(); it != layers.end(); ++it)
+        for (const QString& used : reachable(layers, it.key()))
+            EXPECT_TRUE(used == it.key() || !reachable(layers, used).contains(it.key()))
+                << it.key().toStdString() << " and " << used.toStdString() << " use each other";
 }
 
 // A small tree of its own shows what the check finds: a windows library that includes a
@@ -177,12 +209,7 @@ TEST(Layering, TheCheckFindsEveryKindOfBreach)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QDir src(dir.path());
-    const auto write = [&](const QString& file, const QByteArray& text) {
-        ASSERT_TRUE(src.mkpath(QFileInfo(file).path()));
-        QFile f(src.filePath(file));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    };
+    const auto write = [&](const QString& file, const QByteArray& text) { writeSource(src, file, text); };
     write(QStringLiteral("core/globals.h"), "#pragma once\n#include <QString>\n");
     write(QStringLiteral("invoices/number.h"), "#pragma once\n#include \"core/globals.h\"\n");
     write(QStringLiteral("registers/entry.h"), "#pragma once\n#include \"invoices/number.h\"\n");
@@ -201,9 +228,7 @@ TEST(Layering, TheCheckFindsEveryKindOfBreach)
     layers.insert(QStringLiteral("registers/windows"), {QStringLiteral("registers")});
 
     const std::vector<Breach> found = breaches(src.path(), layers);
-    QStringList seen;
-    for (const Breach& b : found)
-        seen << b.where + QLatin1Char(' ') + b.to;
+    const QStringList seen = placesOf(found);
     EXPECT_EQ(seen, (QStringList{
                         QStringLiteral("invoices/track.cpp:2 registers"),
                         QStringLiteral("invoices/windows/outrecp.cpp:4 registers/windows"),
@@ -211,6 +236,33 @@ TEST(Layering, TheCheckFindsEveryKindOfBreach)
                         QStringLiteral("stray/loose.cpp anything: it is no library of the build"),
                     }))
         << describe(found);
+}
+
+// The floors of one library are held like libraries: a floor includes from the floors below
+// it, never from one above it, and the windows that use the library include from any floor.
+TEST(Layering, TheCheckHoldsTheFloorsOfALibrary)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir src(dir.path());
+    const auto write = [&](const QString& file, const QByteArray& text) { writeSource(src, file, text); };
+    write(QStringLiteral("framework/base/window.h"), "#pragma once\n");
+    write(QStringLiteral("framework/base/window.cpp"),
+          "#include \"framework/base/window.h\"\n#include \"framework/bars/toolbar.h\"\n");
+    write(QStringLiteral("framework/bars/toolbar.h"), "#pragma once\n#include \"framework/base/window.h\"\n");
+    write(QStringLiteral("framework/bars/toolbar.cpp"), "#include \"../base/window.h\"\n#include \"toolbar.h\"\n");
+    write(QStringLiteral("framework/register_windows.cpp"), "#include \"framework/bars/toolbar.h\"\n");
+    write(QStringLiteral("invoices/windows/outrecp.cpp"),
+          "#include \"framework/base/window.h\"\n#include \"framework/bars/toolbar.h\"\n");
+    Layers layers;
+    layers.insert(QStringLiteral("framework/base"), {});
+    layers.insert(QStringLiteral("framework/bars"), {QStringLiteral("framework/base")});
+    layers.insert(QStringLiteral("framework"), {QStringLiteral("framework/bars")});
+    layers.insert(QStringLiteral("invoices/windows"), {QStringLiteral("framework")});
+
+    const std::vector<Breach> found = breaches(src.path(), layers);
+    const QStringList seen = placesOf(found);
+    EXPECT_EQ(seen, QStringList{QStringLiteral("framework/base/window.cpp:2 framework/bars")}) << describe(found);
 }
 
 }  // namespace

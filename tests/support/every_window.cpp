@@ -3,7 +3,7 @@
 #include "app/window_libraries.h"
 #include "core/site.h"
 #include "core/windows/main_menu.h"
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 #include "platform/store/database.h"
 #include "platform/ui/answerer.h"
 #include "platform/ui/msgbox.h"

@@ -1,9 +1,9 @@
 #pragma once
 // Answering an open pick list as the user does.
 
-#include "framework/pick_window.h"
-#include "framework/showgrid.h"
-#include "framework/simple_controls.h"
+#include "framework/controls/simple_controls.h"
+#include "framework/grids/showgrid.h"
+#include "framework/patterns/pick_window.h"
 
 #include <QTest>
 

@@ -3,12 +3,12 @@
 // query window by OK (Cancel when `row` is negative), then its result list by a click on
 // `row` and OK; `boxes` are typed into the query first. Answers which of the two were seen, in order.
 
-#include "framework/cmdmenu.h"
-#include "framework/pick_window.h"
-#include "framework/query_window.h"
-#include "framework/record_pattern.h"
-#include "framework/showgrid.h"
-#include "framework/simple_controls.h"
+#include "framework/bars/cmdmenu.h"
+#include "framework/controls/simple_controls.h"
+#include "framework/grids/showgrid.h"
+#include "framework/patterns/pick_window.h"
+#include "framework/patterns/query_window.h"
+#include "framework/patterns/record_pattern.h"
 
 #include <QApplication>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "core/windows/help_view.h"
 
-#include "framework/help_viewer.h"
+#include "framework/bars/help_viewer.h"
 
 namespace tav::core::windows {
 

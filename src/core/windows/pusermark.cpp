@@ -2,9 +2,9 @@
 
 #include "core/tempfile.h"
 #include "core/windows/usermark.h"
-#include "framework/fgetkey.h"
-#include "framework/fixed_width.h"
-#include "framework/open_window.h"
+#include "framework/base/open_window.h"
+#include "framework/controls/fgetkey.h"
+#include "framework/rules/fixed_width.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/transaction.h"

@@ -11,7 +11,7 @@
 // neither the layout nor an export program can reach a stored password.
 
 #include "core/window_registry.h"
-#include "framework/print_window.h"
+#include "framework/patterns/print_window.h"
 
 #include <QString>
 #include <QVariantMap>

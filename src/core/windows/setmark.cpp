@@ -1,6 +1,6 @@
 #include "core/windows/setmark.h"
 
-#include "framework/form_colour.h"
+#include "framework/base/form_colour.h"
 
 #include "core/globals.h"
 #include "core/param_catalogue.h"
@@ -8,8 +8,8 @@
 #include "core/windows/login_lockout.h"
 #include "core/windows/setmark_box.h"
 #include "core/windows/setmark_values.h"
-#include "framework/bar_button.h"
-#include "framework/simple_controls.h"
+#include "framework/controls/bar_button.h"
+#include "framework/controls/simple_controls.h"
 #include "platform/store/cursor.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/prompt.h"

@@ -9,7 +9,7 @@
 // Every control is named after what it edits: the parameter's name ("mark40_login"), the
 // global ("_xtemppath") or the counter field ("recpseqno").
 
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 
 #include <QColor>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "core/windows/setmark_box.h"
 
-#include "framework/fixed_width.h"
-#include "framework/focus_controller.h"
-#include "framework/key_map.h"
+#include "framework/base/focus_controller.h"
+#include "framework/base/key_map.h"
+#include "framework/rules/fixed_width.h"
 #include "platform/text/big5.h"
 
 namespace tav::core::windows {

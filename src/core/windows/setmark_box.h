@@ -1,7 +1,7 @@
 #pragma once
 // An entry box of the administration windows: a text box of a fixed width in Big5
 // positions, under the entry rule and the key map, shown and typed as every fixed-width box
-// of the framework (framework/fixed_width.h): the value without trailing blanks, no more
+// of the framework (framework/rules/fixed_width.h): the value without trailing blanks, no more
 // than its width while typing, stored padded to the width.
 
 #include <QLineEdit>

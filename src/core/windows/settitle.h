@@ -4,7 +4,7 @@
 // lines), each shown padded or cut to its width. OK stores every box whole, trailing
 // blanks included, and writes the settings file; "放  棄" closes and changes nothing.
 
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 
 class QPushButton;
 

@@ -10,7 +10,7 @@
 // would leave no user able to open both this window and the system-parameter window is
 // refused, the record as it was.
 
-#include "framework/record_pattern.h"
+#include "framework/patterns/record_pattern.h"
 
 class QLineEdit;
 

@@ -1,6 +1,6 @@
 #include "core/windows/usermark_rights.h"
 
-#include "framework/grid_model.h"
+#include "framework/grids/grid_model.h"
 
 #include <QApplication>
 #include <QKeyEvent>

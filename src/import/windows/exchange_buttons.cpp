@@ -1,6 +1,6 @@
 #include "import/windows/exchange_buttons.h"
 
-#include "framework/simple_controls.h"
+#include "framework/controls/simple_controls.h"
 
 #include <QHBoxLayout>
 

@@ -1,6 +1,6 @@
 #include "import/windows/inchoice.h"
 
-#include "framework/simple_controls.h"
+#include "framework/controls/simple_controls.h"
 #include "import/windows/exchange_buttons.h"
 #include "platform/ui/prompt.h"
 

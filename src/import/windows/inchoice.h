@@ -5,7 +5,7 @@
 // name `inchoice`. The confirm button is the only way out; it answers the chosen option's
 // number as one character.
 
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 
 namespace tav::framework {
 class opkey;

@@ -1,6 +1,6 @@
 #include "import/windows/outputi.h"
 
-#include "framework/simple_controls.h"
+#include "framework/controls/simple_controls.h"
 #include "import/stock_exchange.h"
 #include "import/windows/exchange_buttons.h"
 #include "import/windows/inchoice.h"

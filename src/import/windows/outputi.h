@@ -3,7 +3,7 @@
 // back into the shipment headers or lines, with the questions of `inchoice` and `overpri`.
 // It works in the environment in which it is opened.
 
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 
 class QLineEdit;
 

@@ -3,7 +3,7 @@
 // and lines of a trade-date range written to the two exchange files of a folder. It works
 // in the environment in which it is opened.
 
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 
 class QLineEdit;
 

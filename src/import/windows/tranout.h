@@ -4,7 +4,7 @@
 // one output-register entry, new or merged into an existing one. No record toolbar: its own
 // buttons run it.
 
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 #include "import/sale_staging.h"
 
 namespace tav::framework {

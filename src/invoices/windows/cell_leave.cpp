@@ -1,6 +1,6 @@
 #include "invoices/windows/cell_leave.h"
 
-#include "framework/xbrowse.h"
+#include "framework/grids/xbrowse.h"
 
 #include <QItemSelectionModel>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "invoices/windows/code_lists.h"
 
-#include "framework/bgetkey.h"
-#include "framework/row_list.h"
+#include "framework/controls/bgetkey.h"
+#include "framework/controls/row_list.h"
 
 #include <QComboBox>
 

@@ -3,7 +3,7 @@
 // cell, lists of code-table rows shown in columns whose value is the first column, and the
 // clerk key box of a grid cell.
 
-#include "framework/xbrowse.h"
+#include "framework/grids/xbrowse.h"
 
 #include <QList>
 #include <QStringList>

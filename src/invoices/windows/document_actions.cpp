@@ -1,9 +1,9 @@
 #include "invoices/windows/document_actions.h"
 
-#include "framework/cmdmenu.h"
-#include "framework/entry_rule.h"
-#include "framework/fpointer.h"
-#include "framework/record_pattern.h"
+#include "framework/bars/cmdmenu.h"
+#include "framework/bars/fpointer.h"
+#include "framework/patterns/record_pattern.h"
+#include "framework/rules/entry_rule.h"
 #include "invoices/document_write.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"

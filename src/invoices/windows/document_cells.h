@@ -4,7 +4,7 @@
 // their grids, the lines replaced by a pull, the header figures summed from the lines, the
 // refusal of a new number that is already on file, and the calendar button over a date box.
 
-#include "framework/xbrowse.h"
+#include "framework/grids/xbrowse.h"
 #include "invoices/document_decl.h"
 #include "invoices/stock_pulls.h"
 

@@ -8,7 +8,7 @@
 // inside its transaction, and writes the header with the lines' sum and the rule's tax, the
 // lines and the receipt lines' links in one transaction.
 
-#include "framework/record_pattern.h"
+#include "framework/patterns/record_pattern.h"
 #include "invoices/document_save.h"
 
 namespace tav::core {

@@ -1,6 +1,6 @@
 #include "invoices/windows/line_numbering.h"
 
-#include "framework/xbrowse.h"
+#include "framework/grids/xbrowse.h"
 
 #include <QItemSelectionModel>
 

@@ -4,7 +4,7 @@
 // the number it would give; the lines follow the line rules of invoices/line_rules.h; the
 // save, delete and pull go through the shared document engine.
 
-#include "framework/record_pattern.h"
+#include "framework/patterns/record_pattern.h"
 #include "invoices/document_save.h"
 #include "invoices/line_rules.h"
 

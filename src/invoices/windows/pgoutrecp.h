@@ -5,7 +5,7 @@
 // and void state, printed on `rpgoutrecp`, or on `rpgoutrecp2` with the invoice totals.
 // Opened from the menu; it works on the application's shared tables.
 
-#include "framework/print_window.h"
+#include "framework/patterns/print_window.h"
 #include "invoices/print_issue_list.h"
 
 class QLineEdit;

@@ -10,7 +10,7 @@
 // on the document `cBillno`; opened without such a window it opens that view itself. The
 // lines printed are the document's saved lines.
 
-#include "framework/print_window.h"
+#include "framework/patterns/print_window.h"
 #include "invoices/print_certificate.h"
 
 namespace tav::invoices::windows {

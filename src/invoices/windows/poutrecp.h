@@ -7,7 +7,7 @@
 // window's open tables (`outrecp_v` on the invoice, `outritem_v`, `outritem2_v`). Opened
 // without such a window it opens those views itself on the invoice `cRecpno`.
 
-#include "framework/print_window.h"
+#include "framework/patterns/print_window.h"
 
 #include <QString>
 #include <QVariantMap>

@@ -1,7 +1,7 @@
 #include "invoices/windows/print_caller.h"
 
-#include "framework/open_window.h"
-#include "framework/stdforms.h"
+#include "framework/base/open_window.h"
+#include "framework/base/stdforms.h"
 #include "platform/store/data_session.h"
 
 namespace tav::invoices::windows {

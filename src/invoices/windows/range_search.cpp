@@ -2,9 +2,9 @@
 
 #include "core/globals.h"
 #include "core/window_registry.h"
-#include "framework/fpointer.h"
-#include "framework/pick_call.h"
-#include "framework/record_pattern.h"
+#include "framework/bars/fpointer.h"
+#include "framework/base/pick_call.h"
+#include "framework/patterns/record_pattern.h"
 
 namespace tav::invoices::windows {
 

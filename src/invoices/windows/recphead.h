@@ -3,7 +3,7 @@
 // its odd first month is kept as typed, with a warning that readers find tracks under the
 // period's even end month.
 
-#include "framework/record_pattern.h"
+#include "framework/patterns/record_pattern.h"
 
 namespace tav::invoices::windows {
 

@@ -1,8 +1,8 @@
 #include "invoices/windows/recpheadtran.h"
 
-#include "framework/control_table.h"
-#include "framework/simple_controls.h"
-#include "framework/xbrowse.h"
+#include "framework/controls/simple_controls.h"
+#include "framework/forms/control_table.h"
+#include "framework/grids/xbrowse.h"
 #include "invoices/track_import.h"
 #include "platform/store/cursor.h"
 #include "platform/ui/msgbox.h"

@@ -2,7 +2,7 @@
 // The track import window: a table file of tracks loaded into a grid for review, then put
 // in place of the periods and tracks of the years it holds.
 
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 
 namespace tav::framework {
 class ControlSet;

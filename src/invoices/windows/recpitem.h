@@ -2,7 +2,7 @@
 // The window of clerk sub-ranges: the sub-ranges of a bought range, which is shown (its
 // company's name, its number table by class) but never changed here.
 
-#include "framework/record_pattern.h"
+#include "framework/patterns/record_pattern.h"
 
 namespace tav::framework {
 class slabel;

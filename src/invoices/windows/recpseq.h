@@ -4,7 +4,7 @@
 // in its place while two-copy invoices draw on the three-copy row; deleting a range deletes
 // its clerk sub-ranges with it.
 
-#include "framework/record_pattern.h"
+#include "framework/patterns/record_pattern.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // The number window: company, copy type, date, filing months and the bought range of a new
 // sales invoice, handed back as one fixed-width text (or "NOSHOW").
 
-#include "framework/criteria_window.h"
+#include "framework/patterns/criteria_window.h"
 
 namespace tav::invoices::windows {
 

@@ -9,7 +9,7 @@
 // makes starts taxable; save and delete run one transaction over the header, the lines and
 // the stock return lines.
 
-#include "framework/record_pattern.h"
+#include "framework/patterns/record_pattern.h"
 #include "invoices/document_save.h"
 #include "invoices/return_lines.h"
 #include "invoices/stock_pulls.h"

@@ -6,7 +6,7 @@
 // date and the lowest and highest number and code, with the boxes of its own below them,
 // and answers its criteria text (the 80-character one unless declared) or "NOSHOW".
 
-#include "framework/criteria_window.h"
+#include "framework/patterns/criteria_window.h"
 #include "invoices/stock_pulls.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "lookup/windows/browse_windows.h"
 
 #include "core/window_registry.h"
-#include "framework/browse_window.h"
+#include "framework/patterns/browse_window.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "lookup/windows/document_queries.h"
 
 #include "core/window_registry.h"
-#include "framework/catalogue_sql.h"
-#include "framework/key_box.h"
+#include "framework/controls/key_box.h"
+#include "framework/rules/catalogue_sql.h"
 #include "lookup/windows/query_boxes.h"
 #include "platform/store/catalogue.h"
 #include "platform/store/database.h"

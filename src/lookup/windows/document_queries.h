@@ -6,8 +6,8 @@
 // range (and the partner, when one is given) are listed and the chosen number handed back in
 // `cRecpno` or `cBillno`.
 
-#include "framework/pick_window.h"
-#include "framework/query_window.h"
+#include "framework/patterns/pick_window.h"
+#include "framework/patterns/query_window.h"
 
 namespace tav::core {
 class WindowRegistry;

@@ -1,7 +1,7 @@
 #include "lookup/windows/key_pickers.h"
 
 #include "core/window_registry.h"
-#include "framework/pick_window.h"
+#include "framework/patterns/pick_window.h"
 
 namespace tav::lookup::windows {
 

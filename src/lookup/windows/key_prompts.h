@@ -3,8 +3,8 @@
 // (a company code into `cTitleno`), and the range list `lookrecpseq` over the candidate
 // ranges that its caller selected, answering in `cTradeno`.
 
-#include "framework/criteria_window.h"
-#include "framework/pick_window.h"
+#include "framework/patterns/criteria_window.h"
+#include "framework/patterns/pick_window.h"
 
 namespace tav::core {
 class WindowRegistry;

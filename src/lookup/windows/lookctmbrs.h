@@ -3,7 +3,7 @@
 // into its browse cursor, sortable on six fields with a quick search, handing the chosen code
 // back in `cCtmno`.
 
-#include "framework/browse_window.h"
+#include "framework/patterns/browse_window.h"
 
 namespace tav::core {
 class WindowRegistry;

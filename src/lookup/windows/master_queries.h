@@ -3,8 +3,8 @@
 // goods (goodsfmt, lookgood), suppliers (supssfmt, looksup) and help texts (helpsfmt,
 // lookhelp). Each query hands the chosen key back in its caller's variable.
 
-#include "framework/pick_window.h"
-#include "framework/query_window.h"
+#include "framework/patterns/pick_window.h"
+#include "framework/patterns/query_window.h"
 
 namespace tav::core {
 class WindowRegistry;

@@ -2,7 +2,7 @@
 // The pick windows of the key boxes (`seekcompany` ... `seekrecphead`) and the address pick
 // `seekcity1`: each a declaration of the framework's pick window, registered by name.
 
-#include "framework/pick_window.h"
+#include "framework/patterns/pick_window.h"
 
 namespace tav::core {
 class WindowRegistry;

@@ -2,7 +2,7 @@
 
 #include "core/formatting.h"
 #include "core/window_registry.h"
-#include "framework/pick_window.h"
+#include "framework/patterns/pick_window.h"
 #include "lookup/windows/query_boxes.h"
 #include "platform/store/round.h"
 

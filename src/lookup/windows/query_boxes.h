@@ -3,8 +3,8 @@
 // back, the earliest and latest date of a field shown at opening, a code's name shown in its
 // name box, the code lists of a code table, and a box's text taken at its width.
 
-#include "framework/grid_model.h"
-#include "framework/query_window.h"
+#include "framework/grids/grid_model.h"
+#include "framework/patterns/query_window.h"
 
 #include <QDate>
 #include <utility>

@@ -1,8 +1,8 @@
 #include "lookup/windows/register_queries.h"
 
 #include "core/window_registry.h"
-#include "framework/key_box.h"
-#include "framework/pchoice_x.h"
+#include "framework/controls/key_box.h"
+#include "framework/panels/pchoice_x.h"
 #include "lookup/windows/query_boxes.h"
 #include "platform/store/database.h"
 #include "platform/text/trim.h"

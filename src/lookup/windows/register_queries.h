@@ -6,8 +6,8 @@
 // (the zero-rate search: every line), and the choice handed back in `cBillno` (and
 // `nLine_no`).
 
-#include "framework/pick_window.h"
-#include "framework/query_window.h"
+#include "framework/patterns/pick_window.h"
+#include "framework/patterns/query_window.h"
 
 namespace tav::core {
 class WindowRegistry;

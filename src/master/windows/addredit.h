@@ -4,7 +4,7 @@
 // area codes and remarks or add rows, and stores the ticked rows in one transaction. It
 // opens the import and the conversion of address files.
 
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 
 class QPushButton;
 

@@ -2,10 +2,10 @@
 
 #include "core/globals.h"
 #include "core/site.h"
-#include "framework/entry_rule.h"
-#include "framework/simple_controls.h"
-#include "framework/slabel.h"
-#include "framework/stextbox.h"
+#include "framework/controls/simple_controls.h"
+#include "framework/controls/slabel.h"
+#include "framework/controls/stextbox.h"
+#include "framework/rules/entry_rule.h"
 #include "master/address_files.h"
 #include "platform/ui/msgbox.h"
 

@@ -3,7 +3,7 @@
 // over the whole tree, `addrtran2` converts a postal street file into an address file in
 // the program folder.
 
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 
 class QPushButton;
 

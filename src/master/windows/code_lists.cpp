@@ -1,8 +1,8 @@
 #include "master/windows/code_lists.h"
 
 #include "core/window_registry.h"
-#include "framework/code_table_window.h"
-#include "framework/xbrowse.h"
+#include "framework/grids/xbrowse.h"
+#include "framework/patterns/code_table_window.h"
 
 #include <QItemSelectionModel>
 

@@ -1,6 +1,6 @@
 #include "master/windows/code_name_list.h"
 
-#include "framework/fixed_width.h"
+#include "framework/rules/fixed_width.h"
 #include "platform/store/database.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // invoice check-code method and its invoice layout chosen. The code fields are drop-downs of
 // their code tables (code and name); the three date boxes have calendar buttons.
 
-#include "framework/record_pattern.h"
+#include "framework/patterns/record_pattern.h"
 
 class QPushButton;
 

@@ -4,7 +4,7 @@
 // in the number of address buttons, in the same-name warning (customers only) and in what
 // New resets (customers' dealer level).
 
-#include "framework/record_pattern.h"
+#include "framework/patterns/record_pattern.h"
 
 #include <QStringList>
 #include <vector>

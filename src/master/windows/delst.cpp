@@ -1,8 +1,8 @@
 #include "master/windows/delst.h"
 
 #include "core/program_end.h"
-#include "framework/simple_controls.h"
-#include "framework/slabel.h"
+#include "framework/controls/simple_controls.h"
+#include "framework/controls/slabel.h"
 #include "master/data_link.h"
 
 #include <QVBoxLayout>

@@ -3,7 +3,7 @@
 // the warning in labels, "連結" runs the switch (master/data_link.h) and ends the program,
 // "放棄" closes the window.
 
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 
 #include <functional>
 

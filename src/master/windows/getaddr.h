@@ -3,7 +3,7 @@
 // road, each picked from its level) and from buttons of the characters addresses are written
 // with. Opened modally; hands back the composed text, or an empty text when cancelled.
 
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 
 class QPushButton;
 

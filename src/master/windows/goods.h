@@ -2,7 +2,7 @@
 // The goods master `goods` over the goods of the st data, with the copy prompt `goodref`
 // that starts a new goods item from an existing one.
 
-#include "framework/record_pattern.h"
+#include "framework/patterns/record_pattern.h"
 
 class QPushButton;
 

@@ -2,11 +2,11 @@
 
 #include "core/globals.h"
 #include "core/window_registry.h"
-#include "framework/cmdmenu.h"
-#include "framework/fixed_width.h"
-#include "framework/fpointer.h"
-#include "framework/pick_call.h"
-#include "framework/window_access.h"
+#include "framework/bars/cmdmenu.h"
+#include "framework/bars/fpointer.h"
+#include "framework/base/pick_call.h"
+#include "framework/base/window_access.h"
+#include "framework/rules/fixed_width.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 

@@ -2,7 +2,7 @@
 // The help-text editor `helpkv`: one help entry at a time over the help table itself, with
 // the help-text query as its search and the help-text list as its print.
 
-#include "framework/record_pattern.h"
+#include "framework/patterns/record_pattern.h"
 
 namespace tav::core {
 class WindowRegistry;

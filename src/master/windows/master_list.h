@@ -4,7 +4,7 @@
 // criteria and the print frame. The range ends are fixed-width texts of the key's width,
 // both inclusive.
 
-#include "framework/print_window.h"
+#include "framework/patterns/print_window.h"
 
 namespace tav::framework {
 class pchoice_w;

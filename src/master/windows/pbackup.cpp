@@ -2,10 +2,10 @@
 
 #include "core/program_end.h"
 #include "core/site.h"
-#include "framework/bar_button.h"
-#include "framework/getkey.h"
-#include "framework/simple_controls.h"
-#include "framework/slabel.h"
+#include "framework/controls/bar_button.h"
+#include "framework/controls/getkey.h"
+#include "framework/controls/simple_controls.h"
+#include "framework/controls/slabel.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/prompt.h"
 

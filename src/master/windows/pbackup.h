@@ -4,7 +4,7 @@
 // the notes, OK and close. OK asks for the confirmation and runs the copy
 // (master/folder_copy.h); after a restore the program ends.
 
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 #include "master/folder_copy.h"
 
 #include <functional>

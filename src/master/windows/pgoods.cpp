@@ -2,8 +2,8 @@
 // code; nothing printed when none qualifies.
 #include "core/param_catalogue.h"
 #include "core/tempfile.h"
-#include "framework/fixed_width.h"
-#include "framework/simple_controls.h"
+#include "framework/controls/simple_controls.h"
+#include "framework/rules/fixed_width.h"
 #include "master/windows/master_lists.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"

@@ -2,7 +2,7 @@
 // own (its pages from 1, the page range applied to each); entries that share a number are
 // printed together, once for each of them.
 #include "core/tempfile.h"
-#include "framework/fixed_width.h"
+#include "framework/rules/fixed_width.h"
 #include "master/windows/master_lists.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"

@@ -3,7 +3,7 @@
 // mail links, and, with the marker file `sysinit.set`, the button that edits its adjust
 // program.
 
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 
 class QLabel;
 class QPushButton;

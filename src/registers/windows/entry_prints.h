@@ -7,7 +7,7 @@
 // name. Each works in its register window's data environment and changes nothing there;
 // opened without one, it prints the stored entry whose serial `cBillno` holds.
 
-#include "framework/print_window.h"
+#include "framework/patterns/print_window.h"
 #include "registers/line_rules.h"
 
 namespace tav::registers::windows {

@@ -5,7 +5,7 @@
 // "發票月份始迄" "~", which leaving the declaration month fills from the company's filing
 // kind, above the window's own criteria and the print frame.
 
-#include "framework/print_window.h"
+#include "framework/patterns/print_window.h"
 
 namespace tav::registers::windows {
 

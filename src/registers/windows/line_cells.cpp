@@ -2,9 +2,9 @@
 
 #include "core/chkid.h"
 #include "core/param_catalogue.h"
-#include "framework/bgetkey.h"
-#include "framework/key_map.h"
-#include "framework/xbrowse.h"
+#include "framework/base/key_map.h"
+#include "framework/controls/bgetkey.h"
+#include "framework/grids/xbrowse.h"
 #include "platform/store/cursor.h"
 #include "platform/store/round.h"
 #include "platform/ui/msgbox.h"

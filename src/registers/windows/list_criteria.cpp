@@ -1,9 +1,9 @@
 #include "registers/windows/list_criteria.h"
 
 #include "core/param_catalogue.h"
-#include "framework/focus_controller.h"
-#include "framework/print_window.h"
-#include "framework/row_list.h"
+#include "framework/base/focus_controller.h"
+#include "framework/controls/row_list.h"
+#include "framework/patterns/print_window.h"
 #include "invoices/range_rules.h"
 #include "registers/text_criterion.h"
 

@@ -3,7 +3,7 @@
 // `prntype` in code order, its value the code) with the company's name shown read-only
 // beside it when the list is left, and the decimals that every list hands its layout.
 
-#include "framework/control_table.h"
+#include "framework/forms/control_table.h"
 
 #include <QVariantMap>
 

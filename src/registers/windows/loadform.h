@@ -4,7 +4,7 @@
 // each, and keeps the window open with "S資料日期區間沒有輸入" while either is empty or no
 // date; cancel answers "NOSHOW".
 
-#include "framework/criteria_window.h"
+#include "framework/patterns/criteria_window.h"
 
 namespace tav::registers::windows {
 

@@ -6,7 +6,7 @@
 // its search, `outrecp0sfmt`. A blank goods name takes the text of parameter 205 when its
 // box is entered while editing.
 
-#include "framework/record_pattern.h"
+#include "framework/patterns/record_pattern.h"
 
 namespace tav::registers::windows {
 

@@ -6,7 +6,7 @@
 // names. A run selects the member's lines into a cursor of the run and hands them to the
 // member's layout.
 
-#include "framework/print_window.h"
+#include "framework/patterns/print_window.h"
 #include "registers/period_lists.h"
 
 namespace tav::framework {

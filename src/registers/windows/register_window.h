@@ -9,7 +9,7 @@
 // the button "帶入資料" brings in the documents of a date range asked by `loadform`. The
 // input register writes its audit rows of New, Search, Edit and Delete.
 
-#include "framework/record_pattern.h"
+#include "framework/patterns/record_pattern.h"
 #include "registers/line_rules.h"
 
 #include <QDate>

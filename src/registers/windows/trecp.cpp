@@ -1,6 +1,6 @@
 #include "registers/windows/trecp.h"
 
-#include "framework/simple_controls.h"
+#include "framework/controls/simple_controls.h"
 #include "platform/store/cursor.h"
 #include "platform/store/database.h"
 #include "platform/ui/msgbox.h"

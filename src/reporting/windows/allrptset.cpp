@@ -2,8 +2,8 @@
 
 #include "core/page_setup.h"
 #include "core/report_rows.h"
-#include "framework/bar_button.h"
-#include "framework/simple_controls.h"
+#include "framework/controls/bar_button.h"
+#include "framework/controls/simple_controls.h"
 #include "platform/ui/msgbox.h"
 
 #include <QDir>

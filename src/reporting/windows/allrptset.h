@@ -3,7 +3,7 @@
 // layout of the report folder, so that each prints with the printer chosen at print time.
 // This system keeps no label layouts, so the reset runs over the report layouts alone.
 
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 
 class QPushButton;
 

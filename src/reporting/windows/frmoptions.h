@@ -4,7 +4,7 @@
 // is saved in (the last folder used at first) and its file name. The dialog answers the
 // whole path of the file, after asking before a file of that name is overwritten.
 
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 
 class QComboBox;
 class QLabel;

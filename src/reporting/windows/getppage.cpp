@@ -1,6 +1,6 @@
 #include "reporting/windows/getppage.h"
 
-#include "framework/bar_button.h"
+#include "framework/controls/bar_button.h"
 #include "platform/ui/prompt.h"
 
 #include <QButtonGroup>

@@ -5,7 +5,7 @@
 // dialog closed by its title bar cannot arise: the answer starts as "NOPRT". Opened by name
 // (the print frame opens it so), it answers in its `pkeyvalue` as well.
 
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 
 class QGroupBox;
 class QLabel;

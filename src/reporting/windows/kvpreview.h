@@ -7,7 +7,7 @@
 // the page on screen is laid out and kept.
 
 #include "core/xreport.h"
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 #include "platform/report/page_model.h"
 #include "platform/report/page_source.h"
 

@@ -4,7 +4,7 @@
 // adjust program and its export program; an entry window's ("調整視窗") its screen adjust
 // program alone.
 
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 
 #include <QStringList>
 #include <vector>

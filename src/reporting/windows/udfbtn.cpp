@@ -1,8 +1,8 @@
 #include "reporting/windows/udfbtn.h"
 
 #include "core/report_rows.h"
-#include "framework/customisation.h"
-#include "framework/stdforms.h"
+#include "framework/base/customisation.h"
+#include "framework/base/stdforms.h"
 #include "platform/ui/msgbox.h"
 
 #include <QFile>

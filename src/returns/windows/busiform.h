@@ -5,7 +5,7 @@
 // cancel answers "NOSHOW". The year box takes four digits, so that a Gregorian year can be
 // typed as well as an ROC one.
 
-#include "framework/criteria_window.h"
+#include "framework/patterns/criteria_window.h"
 
 namespace tav::returns::windows {
 

@@ -5,7 +5,7 @@
 // (the file's name then shown in "存放檔名") and whose quit button closes it.
 
 #include "core/window_registry.h"
-#include "framework/criteria_window.h"
+#include "framework/patterns/criteria_window.h"
 
 namespace tav::returns::windows {
 

@@ -4,7 +4,7 @@
 // pre-printed form as parameter 352 says, or its tax payment slip, whose amount (nTotTax) and
 // giro account are spelt out cell by cell. The slip runs over one row: its company's.
 
-#include "framework/print_window.h"
+#include "framework/patterns/print_window.h"
 #include "returns/return_form.h"
 
 namespace tav::returns::windows {

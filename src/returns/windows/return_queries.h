@@ -6,8 +6,8 @@
 // ten blanks.
 
 #include "core/window_registry.h"
-#include "framework/pick_window.h"
-#include "framework/query_window.h"
+#include "framework/patterns/pick_window.h"
+#include "framework/patterns/query_window.h"
 #include "returns/return_form.h"
 
 namespace tav::returns::windows {

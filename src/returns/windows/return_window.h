@@ -7,7 +7,7 @@
 // the save's transaction; the period boxes fill the invoice months by the company's filing
 // kind; the company box copies the company's title.
 
-#include "framework/record_pattern.h"
+#include "framework/patterns/record_pattern.h"
 #include "returns/return_load.h"
 #include "returns/windows/return_window_kind.h"
 

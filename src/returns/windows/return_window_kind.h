@@ -4,7 +4,7 @@
 // header boxes only one of them has. The return window (return_window.h) is one class over
 // either.
 
-#include "framework/control_table.h"
+#include "framework/forms/control_table.h"
 #include "returns/return_form.h"
 
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "schema/windows/autondx.h"
 
 #include "core/param_catalogue.h"
-#include "framework/getkey.h"
-#include "framework/simple_controls.h"
-#include "framework/slabel.h"
-#include "framework/stextbox.h"
+#include "framework/controls/getkey.h"
+#include "framework/controls/simple_controls.h"
+#include "framework/controls/slabel.h"
+#include "framework/controls/stextbox.h"
 #include "schema/maintenance.h"
 #include "schema/maintenance_list.h"
 

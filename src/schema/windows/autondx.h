@@ -7,7 +7,7 @@
 // (schema/maintenance.h); the window closes when the step says so. The maintenance words
 // that change data need the delete right of the window's rights cell.
 
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 
 class QCheckBox;
 class QFrame;

@@ -1,6 +1,6 @@
 #include "touch/windows/touch_button_widget.h"
 
-#include "framework/form_colour.h"
+#include "framework/base/form_colour.h"
 
 #include "touch/choice_window.h"
 #include "touch/goods_touch.h"

@@ -6,9 +6,9 @@
 
 #include "core/window_registry.h"
 #include "core/windows/main_menu.h"
-#include "framework/focus_controller.h"
-#include "framework/key_map.h"
-#include "framework/stdforms.h"
+#include "framework/base/focus_controller.h"
+#include "framework/base/key_map.h"
+#include "framework/base/stdforms.h"
 #include "support/temp_site.h"
 
 #include <QAction>

@@ -7,7 +7,7 @@
 #include "core/settings_file.h"
 #include "core/windows/setmark.h"
 #include "core/windows/setmark_box.h"
-#include "framework/simple_controls.h"
+#include "framework/controls/simple_controls.h"
 #include "platform/store/database.h"
 #include "support/boxes.h"
 #include "administrator.h"

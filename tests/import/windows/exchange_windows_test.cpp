@@ -6,9 +6,9 @@
 
 #include "../import_site.h"
 #include "core/init.h"
-#include "framework/pchoice_x.h"
-#include "framework/simple_controls.h"
-#include "framework/stextbox.h"
+#include "framework/controls/simple_controls.h"
+#include "framework/controls/stextbox.h"
+#include "framework/panels/pchoice_x.h"
 #include "support/boxes.h"
 
 #include <QLineEdit>

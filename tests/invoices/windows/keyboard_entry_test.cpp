@@ -5,10 +5,10 @@
 // the first date, Tab, the last date) each reach the box that has the focus in their turn.
 
 #include "invoice_window_site.h"
-#include "framework/cmdmenu.h"
-#include "framework/record_pattern.h"
+#include "framework/bars/cmdmenu.h"
+#include "framework/grids/xbrowse.h"
+#include "framework/patterns/record_pattern.h"
 #include "framework/typed_keys.h"
-#include "framework/xbrowse.h"
 #include "platform/ui/msgbox.h"
 #include "support/boxes.h"
 #include "support/every_window.h"

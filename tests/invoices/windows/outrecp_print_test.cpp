@@ -3,10 +3,10 @@
 
 #include "invoice_print_site.h"
 
-#include "framework/cmdmenu.h"
-#include "framework/control_table.h"
-#include "framework/fpointer.h"
-#include "framework/prtseter.h"
+#include "framework/bars/cmdmenu.h"
+#include "framework/bars/fpointer.h"
+#include "framework/bars/prtseter.h"
+#include "framework/forms/control_table.h"
 #include "invoices/windows/outrecp.h"
 #include "invoices/windows/poutrecp.h"
 #include "platform/store/cursor.h"

@@ -5,7 +5,7 @@
 
 #include "core/init.h"
 #include "core/window_registry.h"
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 
 #include <QDate>
 #include <QString>

@@ -5,8 +5,8 @@
 #include "invoice_print_site.h"
 
 #include "core/init.h"
-#include "framework/prtseter.h"
-#include "framework/report_handoff.h"
+#include "framework/bars/prtseter.h"
+#include "framework/base/report_handoff.h"
 #include "invoices/windows/pgoutrecp.h"
 #include "platform/store/cursor.h"
 #include "support/boxes.h"

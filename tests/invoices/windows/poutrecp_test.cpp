@@ -6,8 +6,8 @@
 #include "invoice_print_site.h"
 
 #include "core/locking.h"
-#include "framework/prtseter.h"
-#include "framework/report_handoff.h"
+#include "framework/bars/prtseter.h"
+#include "framework/base/report_handoff.h"
 #include "invoices/windows/poutrecp.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"

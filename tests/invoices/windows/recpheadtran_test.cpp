@@ -2,9 +2,9 @@
 // the import that empties the grid, and the refusals.
 
 #include "../../core/windows/usermark_site.h"
-#include "framework/grid_model.h"
-#include "framework/simple_controls.h"
-#include "framework/xbrowse.h"
+#include "framework/controls/simple_controls.h"
+#include "framework/grids/grid_model.h"
+#include "framework/grids/xbrowse.h"
 #include "invoices/windows/recpheadtran.h"
 #include "platform/dbf/table_file.h"
 #include "platform/ui/msgbox.h"

@@ -2,9 +2,9 @@
 // carry their range's serial, company and months, and delete removes the sub-ranges only.
 
 #include "../../core/windows/usermark_site.h"
-#include "framework/bgetkey.h"
-#include "framework/cmdmenu.h"
-#include "framework/xbrowse.h"
+#include "framework/bars/cmdmenu.h"
+#include "framework/controls/bgetkey.h"
+#include "framework/grids/xbrowse.h"
 #include "invoices/windows/recpitem.h"
 #include "invoices/windows/register_windows.h"
 #include "platform/store/cursor.h"

@@ -3,10 +3,10 @@
 
 #include "invoice_print_site.h"
 
-#include "framework/cmdmenu.h"
-#include "framework/fpointer.h"
-#include "framework/prtseter.h"
-#include "framework/record_pattern.h"
+#include "framework/bars/cmdmenu.h"
+#include "framework/bars/fpointer.h"
+#include "framework/bars/prtseter.h"
+#include "framework/patterns/record_pattern.h"
 #include "invoices/windows/pobrecpform.h"
 #include "platform/store/cursor.h"
 #include "support/boxes.h"

@@ -3,10 +3,10 @@
 // single click on a serial is what its OK hands back.
 
 #include "core/globals.h"
-#include "framework/criteria_window.h"
-#include "framework/fgetkey.h"
-#include "framework/slabel.h"
-#include "framework/pick_window.h"
+#include "framework/controls/fgetkey.h"
+#include "framework/controls/slabel.h"
+#include "framework/patterns/criteria_window.h"
+#include "framework/patterns/pick_window.h"
 #include "lookup_site.h"
 #include "platform/store/data_session.h"
 #include "platform/store/schema_def.h"

@@ -4,9 +4,9 @@
 
 #include "core/globals.h"
 #include "core/tempfile.h"
-#include "framework/browse_window.h"
-#include "framework/getkey.h"
-#include "framework/simple_controls.h"
+#include "framework/controls/getkey.h"
+#include "framework/controls/simple_controls.h"
+#include "framework/patterns/browse_window.h"
 #include "lookup_site.h"
 #include "platform/store/catalogue.h"
 #include "platform/store/cursor.h"

@@ -3,11 +3,11 @@
 // a calling window and drive it while it runs modally.
 
 #include "core/window_registry.h"
+#include "framework/base/pick_call.h"
+#include "framework/base/stdforms.h"
+#include "framework/controls/simple_controls.h"
 #include "framework/framework_site.h"
-#include "framework/pick_call.h"
-#include "framework/showgrid.h"
-#include "framework/simple_controls.h"
-#include "framework/stdforms.h"
+#include "framework/grids/showgrid.h"
 #include "lookup/windows/register_windows.h"
 
 #include <QApplication>

@@ -6,10 +6,10 @@
 
 #include "core/globals.h"
 #include "core/window_registry.h"
+#include "framework/controls/simple_controls.h"
 #include "framework/framework_site.h"
-#include "framework/query_window.h"
-#include "framework/showgrid.h"
-#include "framework/simple_controls.h"
+#include "framework/grids/showgrid.h"
+#include "framework/patterns/query_window.h"
 #include "lookup/windows/master_queries.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"

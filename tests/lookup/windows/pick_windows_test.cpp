@@ -3,7 +3,7 @@
 // looked up in the caller's tables and the amounts in the amount mask.
 
 #include "core/globals.h"
-#include "framework/pick_window.h"
+#include "framework/patterns/pick_window.h"
 #include "lookup/windows/pick_windows.h"
 #include "lookup_site.h"
 #include "platform/store/catalogue.h"

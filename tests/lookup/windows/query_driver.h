@@ -3,10 +3,10 @@
 // opens its rows read and one scripted action run on it (a click, OK, cancel, a choice).
 
 #include "core/globals.h"
-#include "framework/pick_window.h"
-#include "framework/query_window.h"
-#include "framework/showgrid.h"
-#include "framework/simple_controls.h"
+#include "framework/controls/simple_controls.h"
+#include "framework/grids/showgrid.h"
+#include "framework/patterns/pick_window.h"
+#include "framework/patterns/query_window.h"
 
 #include <QApplication>
 #include <QTableView>

@@ -2,7 +2,7 @@
 // it opens on the caller's current row (the last appended), shows the note trimmed, and
 // answers name, serial and area code at their full widths, 27 characters.
 
-#include "framework/pick_window.h"
+#include "framework/patterns/pick_window.h"
 #include "lookup_site.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"

@@ -3,8 +3,8 @@
 // conversion and the import of address files through their window.
 
 #include "core/globals.h"
-#include "framework/stextbox.h"
-#include "framework/xbrowse.h"
+#include "framework/controls/stextbox.h"
+#include "framework/grids/xbrowse.h"
 #include "master/windows/addredit.h"
 #include "master/windows/addrtran.h"
 #include "master_site.h"

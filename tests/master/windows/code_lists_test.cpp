@@ -2,9 +2,9 @@
 // their grids, rows that share a key written one at a time, a stored row with a blank key
 // deleted at the next save, the phrase number given to a blank row at its number cell.
 
-#include "framework/cmdmenu2.h"
-#include "framework/code_table_window.h"
-#include "framework/xbrowse.h"
+#include "framework/bars/cmdmenu2.h"
+#include "framework/grids/xbrowse.h"
+#include "framework/patterns/code_table_window.h"
 #include "records_site.h"
 #include "support/boxes.h"
 

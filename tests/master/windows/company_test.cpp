@@ -3,12 +3,12 @@
 // names looked up, and the fields that other windows read stored as typed.
 
 #include "core/globals.h"
-#include "framework/cmdmenu.h"
+#include "framework/bars/cmdmenu.h"
 #include "core/init.h"
-#include "framework/control_table.h"
-#include "framework/entry_rule.h"
-#include "framework/kvcalendar.h"
+#include "framework/forms/control_table.h"
+#include "framework/patterns/kvcalendar.h"
 #include "framework/register_windows.h"
+#include "framework/rules/entry_rule.h"
 #include "master/windows/company.h"
 #include "master_site.h"
 #include "platform/ui/msgbox.h"

@@ -5,10 +5,10 @@
 // without the warning and with its three address buttons.
 
 #include "core/globals.h"
-#include "framework/cmdmenu.h"
-#include "framework/control_table.h"
-#include "framework/fpointer.h"
-#include "framework/stextbox.h"
+#include "framework/bars/cmdmenu.h"
+#include "framework/bars/fpointer.h"
+#include "framework/controls/stextbox.h"
+#include "framework/forms/control_table.h"
 #include "master/windows/ctm_sup.h"
 #include "master/windows/getaddr.h"
 #include "master_site.h"

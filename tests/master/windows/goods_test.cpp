@@ -3,12 +3,12 @@
 // masks of the parameters, the search through the goods query.
 
 #include "core/globals.h"
-#include "framework/cmdmenu.h"
-#include "framework/criteria_window.h"
-#include "framework/fgetkey.h"
-#include "framework/getimage.h"
-#include "framework/getkey.h"
-#include "framework/query_window.h"
+#include "framework/bars/cmdmenu.h"
+#include "framework/controls/fgetkey.h"
+#include "framework/controls/getkey.h"
+#include "framework/panels/getimage.h"
+#include "framework/patterns/criteria_window.h"
+#include "framework/patterns/query_window.h"
 #include "master/windows/goods.h"
 #include "records_site.h"
 #include "platform/store/cursor.h"

@@ -3,9 +3,9 @@
 // through the help-text query (the first entry when it hands nothing back).
 
 #include "core/globals.h"
-#include "framework/cmdmenu.h"
-#include "framework/fgetkey.h"
-#include "framework/query_window.h"
+#include "framework/bars/cmdmenu.h"
+#include "framework/controls/fgetkey.h"
+#include "framework/patterns/query_window.h"
 #include "master/windows/helpkv.h"
 #include "records_site.h"
 #include "platform/ui/msgbox.h"

@@ -4,9 +4,9 @@
 // own elsewhere; here only the pad's use of one is tried).
 
 #include "core/window_registry.h"
-#include "framework/focus_controller.h"
-#include "framework/pick_call.h"
-#include "framework/stdforms.h"
+#include "framework/base/focus_controller.h"
+#include "framework/base/pick_call.h"
+#include "framework/base/stdforms.h"
 #include "master/windows/partner_address_windows.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"

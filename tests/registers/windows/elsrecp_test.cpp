@@ -6,9 +6,9 @@
 
 #include "../../core/set_mark.h"
 #include "core/init.h"
-#include "framework/cmdmenu.h"
-#include "framework/fgetkey.h"
-#include "framework/stdforms.h"
+#include "framework/bars/cmdmenu.h"
+#include "framework/base/stdforms.h"
+#include "framework/controls/fgetkey.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"

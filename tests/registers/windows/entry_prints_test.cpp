@@ -6,7 +6,7 @@
 #include "lists_site.h"
 
 #include "core/globals.h"
-#include "framework/prtseter.h"
+#include "framework/bars/prtseter.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "registers/windows/elsrecp.h"

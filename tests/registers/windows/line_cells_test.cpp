@@ -6,9 +6,9 @@
 
 #include "../../core/set_mark.h"
 #include "core/init.h"
-#include "framework/bgetkey.h"
-#include "framework/cmdmenu.h"
-#include "framework/xbrowse.h"
+#include "framework/bars/cmdmenu.h"
+#include "framework/controls/bgetkey.h"
+#include "framework/grids/xbrowse.h"
 #include "platform/store/cursor.h"
 #include "platform/store/data_session.h"
 #include "platform/store/database.h"

@@ -7,9 +7,9 @@
 
 #include "core/globals.h"
 #include "core/init.h"
-#include "framework/pchoice_x.h"
-#include "framework/prtseter.h"
-#include "framework/stextbox.h"
+#include "framework/bars/prtseter.h"
+#include "framework/controls/stextbox.h"
+#include "framework/panels/pchoice_x.h"
 #include "registers/windows/entry_prints.h"
 #include "registers/windows/invoice_period_list.h"
 #include "registers/windows/poutrecp0.h"

@@ -5,7 +5,7 @@
 
 #include "../../core/set_mark.h"
 #include "core/report_site.h"
-#include "framework/report_handoff.h"
+#include "framework/base/report_handoff.h"
 #include "master/windows/records_site.h"
 #include "platform/store/cursor.h"
 #include "support/boxes.h"

@@ -7,8 +7,8 @@
 
 #include "core/globals.h"
 #include "core/window_registry.h"
-#include "framework/cmdmenu.h"
-#include "framework/focus_controller.h"
+#include "framework/bars/cmdmenu.h"
+#include "framework/base/focus_controller.h"
 #include "platform/store/cursor.h"
 #include "platform/ui/msgbox.h"
 #include "registers/windows/outrecp0.h"

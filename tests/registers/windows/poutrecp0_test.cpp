@@ -5,8 +5,8 @@
 
 #include "lists_site.h"
 
-#include "framework/prtseter.h"
-#include "framework/report_handoff.h"
+#include "framework/bars/prtseter.h"
+#include "framework/base/report_handoff.h"
 #include "platform/store/cursor.h"
 #include "registers/windows/poutrecp0.h"
 #include "support/boxes.h"

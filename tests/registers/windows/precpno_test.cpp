@@ -4,8 +4,8 @@
 
 #include "lists_site.h"
 
-#include "framework/focus_controller.h"
-#include "framework/prtseter.h"
+#include "framework/bars/prtseter.h"
+#include "framework/base/focus_controller.h"
 #include "registers/invoice_use.h"
 #include "registers/windows/precpno.h"
 #include "support/boxes.h"

@@ -7,11 +7,11 @@
 #include "lists_site.h"
 
 #include "core/init.h"
-#include "framework/bgetkey.h"
-#include "framework/pchoice_w.h"
-#include "framework/pchoice_x.h"
-#include "framework/prtseter.h"
-#include "framework/stextbox.h"
+#include "framework/bars/prtseter.h"
+#include "framework/controls/bgetkey.h"
+#include "framework/controls/stextbox.h"
+#include "framework/panels/pchoice_w.h"
+#include "framework/panels/pchoice_x.h"
 #include "registers/windows/register_list.h"
 #include "support/boxes.h"
 

@@ -4,9 +4,9 @@
 #include "lists_site.h"
 
 #include "core/window_registry.h"
-#include "framework/cmdmenu.h"
-#include "framework/fpointer.h"
-#include "framework/prtseter.h"
+#include "framework/bars/cmdmenu.h"
+#include "framework/bars/fpointer.h"
+#include "framework/bars/prtseter.h"
 #include "registers/windows/entry_prints.h"
 #include "registers/windows/register_window.h"
 #include "support/while_modal.h"

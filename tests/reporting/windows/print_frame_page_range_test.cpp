@@ -2,9 +2,9 @@
 // registry: the dialog's answer becomes the pages of the print run.
 
 #include "core/window_registry.h"
-#include "framework/prtseter.h"
-#include "framework/report_handoff.h"
-#include "framework/stdforms.h"
+#include "framework/bars/prtseter.h"
+#include "framework/base/report_handoff.h"
+#include "framework/base/stdforms.h"
 #include "reporting/windows/getppage.h"
 #include "reporting/windows/register_windows.h"
 #include "support/temp_site.h"

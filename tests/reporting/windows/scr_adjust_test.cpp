@@ -5,7 +5,7 @@
 
 #include "core/param_catalogue.h"
 #include "core/window_registry.h"
-#include "framework/adjust_window.h"
+#include "framework/base/adjust_window.h"
 #include "platform/report/layout.h"
 #include "support/boxes.h"
 #include "support/files.h"

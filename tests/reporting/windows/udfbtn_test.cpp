@@ -3,7 +3,7 @@
 
 #include "reporting/windows/udfbtn.h"
 
-#include "framework/stdforms.h"
+#include "framework/base/stdforms.h"
 #include "support/boxes.h"
 #include "support/files.h"
 #include "support/temp_site.h"

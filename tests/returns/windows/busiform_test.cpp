@@ -1,8 +1,8 @@
 // The previous-period prompt: a typed year of up to four digits and a month answered as six
 // positions, or "NOSHOW".
-#include "framework/criteria_window.h"
+#include "framework/controls/simple_controls.h"
 #include "framework/framework_site.h"
-#include "framework/simple_controls.h"
+#include "framework/patterns/criteria_window.h"
 #include "returns/windows/busiform.h"
 
 #include <QLineEdit>

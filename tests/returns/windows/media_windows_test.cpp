@@ -3,9 +3,9 @@
 // an unknown company before anything is written, and the quit button.
 #include "../../core/set_mark.h"
 #include "core/window_registry.h"
-#include "framework/criteria_window.h"
+#include "framework/controls/simple_controls.h"
 #include "framework/framework_site.h"
-#include "framework/simple_controls.h"
+#include "framework/patterns/criteria_window.h"
 #include "returns/windows/register_windows.h"
 #include "support/boxes.h"
 

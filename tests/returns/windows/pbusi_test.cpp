@@ -4,10 +4,10 @@
 #include "return_window_site.h"
 
 #include "core/report_site.h"
-#include "framework/cmdmenu.h"
-#include "framework/fpointer.h"
-#include "framework/prtseter.h"
-#include "framework/simple_controls.h"
+#include "framework/bars/cmdmenu.h"
+#include "framework/bars/fpointer.h"
+#include "framework/bars/prtseter.h"
+#include "framework/controls/simple_controls.h"
 #include "returns/windows/pbusi.h"
 #include "support/boxes.h"
 

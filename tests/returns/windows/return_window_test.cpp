@@ -4,13 +4,13 @@
 // the fixed-assets box after its caption on both forms.
 #include "return_window_site.h"
 
-#include "framework/cmdmenu.h"
-#include "framework/fgetkey.h"
-#include "framework/fpointer.h"
+#include "framework/bars/cmdmenu.h"
+#include "framework/bars/fpointer.h"
+#include "framework/controls/fgetkey.h"
 #include "platform/store/data_session.h"
 #include "platform/ui/msgbox.h"
-#include "framework/getkey.h"
-#include "framework/slabel.h"
+#include "framework/controls/getkey.h"
+#include "framework/controls/slabel.h"
 #include "support/boxes.h"
 #include "support/every_window.h"
 #include "support/child_process.h"

@@ -1,7 +1,0 @@
-#include "framework/slabel.h"
-
-namespace tav::framework {
-
-slabel::slabel(QWidget* parent, const QString& caption) : QLabel(caption, parent) {}
-
-}  // namespace tav::framework

@@ -1,7 +1,0 @@
-#include "framework/stextbox.h"
-
-namespace tav::framework {
-
-stextbox::stextbox(QWidget* parent) : QLineEdit(parent) { attachTextControl(this, *this, TextKind::Box); }
-
-}  // namespace tav::framework
