@@ -7,6 +7,9 @@
 #include "returns/media_line.h"
 
 #include <QDate>
+#include <QDir>
+#include <QTemporaryFile>
+#include <functional>
 
 namespace tav::returns {
 
@@ -84,10 +87,13 @@ QString idOrZeros(const QString& id)
     return t.isEmpty() ? QStringLiteral("00000000") : leftPadded(t.toString(), 8);
 }
 
+// Where the records go, each with its line break.
+using RecordSink = std::function<void(QByteArrayView)>;
+
 struct Walk {
     const InvoiceMediaRequest& request;
     const MediaCompany& company;
-    QByteArray* bytes;
+    const RecordSink& put;
     qint64 running = 0;
 };
 
@@ -202,8 +208,8 @@ bool addSide(bool output, Walk& walk)
             refusal = lineName() + QStringLiteral(" ") + line.failure();
             break;
         }
-        *walk.bytes += line.bytes();
-        *walk.bytes += "\r\n";
+        walk.put(line.bytes());
+        walk.put("\r\n");
     }
     if (!refusal.isEmpty()) {
         ui::msgbox(QStringLiteral("W") + refusal + QStringLiteral("，無法製作媒體"));
@@ -216,33 +222,76 @@ bool addSide(bool output, Walk& walk)
     return true;
 }
 
-}  // namespace
-
-bool invoiceMediaBytes(const InvoiceMediaRequest& request, const MediaCompany& company, QByteArray* bytes)
+// Every record of the request's side or sides handed to `put` in the file's order. Both sides
+// are tested output first, and the file holds the input lines first: the output records wait
+// in a scratch file, then follow numbered on from the last input line. A scratch file that
+// could not be written leaves its reason in `writeError`.
+bool writeLines(const InvoiceMediaRequest& request, const MediaCompany& company, const RecordSink& put, QString& writeError)
 {
-    bytes->clear();
-    Walk walk{request, company, bytes};
+    Walk walk{request, company, put};
     switch (request.side) {
     case MediaSide::Output: return addSide(true, walk);
     case MediaSide::Input: return addSide(false, walk);
     case MediaSide::Combined: {
-        // Both sides are tested output first; the file holds the input lines first.
-        QByteArray outputLines;
-        Walk outputWalk{request, company, &outputLines};
+        QTemporaryFile scratch(QDir::tempPath() + QStringLiteral("/tavonel_media_XXXXXX"));
+        if (!scratch.open())
+            writeError = scratch.errorString();
+        const RecordSink toScratch = [&](QByteArrayView bytes) {
+            if (writeError.isEmpty() && scratch.write(bytes.data(), bytes.size()) != bytes.size())
+                writeError = scratch.errorString();
+        };
+        Walk outputWalk{request, company, toScratch};
         if (!addSide(true, outputWalk) || !addSide(false, walk))
             return false;
-        // The output lines are numbered on from the last input line.
-        bytes->reserve(bytes->size() + outputLines.size());
-        const int width = request.threeDigitYear ? 81 : 80;
-        for (qsizetype at = 0; at < outputLines.size(); at += width + 2) {
-            QByteArray line = outputLines.mid(at, width + 2);
-            line.replace(11, 7, zeroFilled(++walk.running, 7).toLatin1());
-            *bytes += line;
+        if (!writeError.isEmpty() || !scratch.flush() || !scratch.seek(0)) {
+            if (writeError.isEmpty())
+                writeError = scratch.errorString();
+            return true;
+        }
+        // The output lines, a run of records at a time, numbered on from the last input line.
+        const qsizetype record = (request.threeDigitYear ? 81 : 80) + 2;
+        QByteArray run;
+        for (qint64 left = outputWalk.running; left > 0;) {
+            const qint64 count = std::min<qint64>(left, 10000);
+            run = scratch.read(count * record);
+            if (run.size() != count * record) {
+                writeError = scratch.errorString();
+                return true;
+            }
+            for (qsizetype at = 0; at < run.size(); at += record)
+                run.replace(at + 11, 7, zeroFilled(++walk.running, 7).toLatin1());
+            put(run);
+            left -= count;
         }
         return true;
     }
     }
     return false;
+}
+
+}  // namespace
+
+bool invoiceMediaBytes(const InvoiceMediaRequest& request, const MediaCompany& company, QByteArray* bytes)
+{
+    bytes->clear();
+    QString writeError;
+    if (!writeLines(request, company, [bytes](QByteArrayView b) { bytes->append(b); }, writeError))
+        return false;
+    if (!writeError.isEmpty()) {
+        ui::msgbox(QStringLiteral("W媒體檔案寫入不成功：") + writeError);
+        return false;
+    }
+    return true;
+}
+
+bool writeInvoiceMedia(const InvoiceMediaRequest& request, const MediaCompany& company, WholeFile& file)
+{
+    QString writeError;
+    if (!writeLines(request, company, [&file](QByteArrayView b) { file.write(b); }, writeError))
+        return false;
+    if (!writeError.isEmpty())
+        file.fail(writeError);
+    return true;
 }
 
 QString makeInvoiceMedia(const InvoiceMediaRequest& request)
@@ -261,11 +310,11 @@ QString makeInvoiceMedia(const InvoiceMediaRequest& request)
         && ui::msgbox(QStringLiteral("Y找不到公司稅籍或統一編號資料，是否繼續?")) != 6)
         return {};
     ui::msgbox(QStringLiteral("C媒體資料製作中,請稍後!...."));
-    QByteArray bytes;
-    if (!invoiceMediaBytes(request, company, &bytes))
-        return {};
     const QString fileName = company.idno + QStringLiteral(".txt");
-    return putMediaFile(folder, fileName, bytes) ? fileName : QString();
+    WholeFile file(QDir(folder).filePath(fileName));
+    if (!writeInvoiceMedia(request, company, file))
+        return {};
+    return putMediaFile(file) ? fileName : QString();
 }
 
 }  // namespace tav::returns
