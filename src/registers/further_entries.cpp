@@ -540,7 +540,7 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
         const auto* heldBefore = firstIn(stored, part.first, part.count);
         const auto* heldHere = firstIn(earlier, part.first, part.count);
         if (refusal.isEmpty() && (heldBefore || heldHere)) {
-            const bool before = heldBefore && (!heldHere || heldBefore->first < heldHere->first);
+            const bool before = heldBefore && (!heldHere || heldBefore->first <= heldHere->first);
             const std::size_t row = before ? heldBefore->first : heldHere->first;
             const InvoiceKey key = stagedKey(*staged, row);
             RegisterLine l;
