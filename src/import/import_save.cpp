@@ -18,7 +18,6 @@
 
 #include <QHash>
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -213,28 +212,7 @@ QList<qint64> rowIds(const QString& table, const QString& billno)
     return ids;
 }
 
-// Whether `bound` is `given` itself, bound as it is again: a text sharing its characters (the
-// lines of a file share their repeated texts), or a number or date of the same type and bits.
-bool sameValue(const QVariant& bound, const QVariant& given)
-{
-    if (bound.typeId() != given.typeId())
-        return false;
-    switch (given.typeId()) {
-    case QMetaType::QString: {
-        const QString& a = *static_cast<const QString*>(bound.constData());
-        const QString& b = *static_cast<const QString*>(given.constData());
-        return a.isNull() == b.isNull() && a.size() == b.size() && a.constData() == b.constData();
-    }
-    case QMetaType::Double: return std::memcmp(bound.constData(), given.constData(), sizeof(double)) == 0;
-    case QMetaType::Int: return *static_cast<const int*>(bound.constData()) == *static_cast<const int*>(given.constData());
-    case QMetaType::LongLong:
-        return *static_cast<const qlonglong*>(bound.constData()) == *static_cast<const qlonglong*>(given.constData());
-    case QMetaType::QDate: return *static_cast<const QDate*>(bound.constData()) == *static_cast<const QDate*>(given.constData());
-    default: return false;
-    }
-}
-
-// The rows one statement of appendLines() writes: fewer statements to run and end.
+// The rows one statement of EntryLines writes: fewer statements to run and end.
 constexpr int kRowsPerInsert = 20;
 
 // The lines of a new entry `billno` appended to `trecitem`, `count` of them given one at a
@@ -282,12 +260,8 @@ public:
                 if (!in.blankBound[size_t(place)])
                     in.q.bindValue(place, store::boundValue(f, store::blankValue(f)));
                 in.blankBound[size_t(place)] = true;
-                in.bound[size_t(place)] = QVariant();
                 continue;
             }
-            if (sameValue(in.bound[size_t(place)], *given))
-                continue;
-            in.bound[size_t(place)] = *given;
             if (store::isKept(f, *given)) {
                 store::bindKept(in.q, place, f, *given);
             } else {
@@ -314,7 +288,6 @@ private:
         store::Statement q;
         int rows = 0;
         std::vector<bool> blankBound;   // by place
-        std::vector<QVariant> bound;    // by place: the value last bound there
     };
     Insert insertOf(int rows, const QString& billno)
     {
@@ -322,7 +295,7 @@ private:
         const QString row = QLatin1Char('(') + QStringList(width, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
         Insert in{store::connection().statement(QStringLiteral("INSERT INTO trecitem (%1) VALUES %2")
                                                     .arg(m_names.join(QStringLiteral(", ")), QStringList(rows, row).join(QStringLiteral(", ")))),
-                  rows, std::vector<bool>(size_t(rows * width), false), std::vector<QVariant>(size_t(rows * width))};
+                  rows, std::vector<bool>(size_t(rows * width), false)};
         for (int r = 0; r < rows && m_billnoAt >= 0; ++r)
             in.q.bindValue(r * width + m_billnoAt, QVariant(billno));
         return in;
