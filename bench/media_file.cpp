@@ -1,13 +1,14 @@
 // The invoice media file of 1,000,000 register lines (10,000 output entries of 100 lines),
-// selected, checked, laid out and written whole, beside the sqlite3 shell's CSV dump of the
-// same rows into a file, run in the same process. The goal is the file within 2 times the
-// shell's time (wall clock, the shell's start included).
+// selected, checked, laid out, written as it is laid out and put in place whole, beside the
+// sqlite3 shell's CSV dump of the same rows into a file, run in the same process. The goal is
+// the file within 2 times the shell's time (wall clock, the shell's start included).
 
 #include "bench_site.h"
 #include "platform/store/database.h"
 #include "returns/invoice_media.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -55,11 +56,11 @@ void BM_InvoiceMediaFile(benchmark::State& state)
     const returns::InvoiceMediaRequest r{.side = returns::MediaSide::Output, .period = "11502", .titleno = "C01",
                                          .folder = folder()};
     for (auto _ : state) {
-        QByteArray bytes;
+        returns::WholeFile file(path);
         QString error;
-        if (!returns::invoiceMediaBytes(r, company, &bytes) || !returns::writeWholeFile(path, bytes, &error))
+        if (!returns::writeInvoiceMedia(r, company, file) || !file.putInPlace(&error))
             state.SkipWithError("media file failed");
-        state.counters["bytes"] = double(bytes.size());
+        state.counters["bytes"] = double(QFileInfo(path).size());
     }
     state.counters["peak_MB"] = double(bench::peakKb()) / 1024;
 }

@@ -1,10 +1,11 @@
-// Importing a CSV file of 100,000 sales into the staged list and saving it (as 101 entries of
-// at most 999 lines, every line under the import's rules), beside the floor: the sqlite3
-// shell's .import of the same file followed by one INSERT ... SELECT into the register lines;
-// and beside the same work done set-based in plain SQL by the shell: the file imported into
-// a staging table, the duplicate test, the bought-range test and the buyers' look-up as one
-// statement each, then each entry's header and lines in one transaction. Goal:
-// within 3x of the floor and 1.5x of the set-based reference; both ratios are printed.
+// Importing a CSV file of 100,000 sales into the staged list (packed, the file read a part at a
+// time) and saving it (as 101 entries of at most 999 lines, every line under the import's
+// rules, the lines walked a batch at a time), beside the floor: the sqlite3 shell's .import of
+// the same file followed by one INSERT ... SELECT into the register lines; and beside the same
+// work done set-based in plain SQL by the shell: the file imported into a staging table, the
+// duplicate test, the bought-range test and the buyers' look-up as one statement each, then
+// each entry's header and lines in one transaction. Goal: within 3x of the floor and 1.5x of
+// the set-based reference; both ratios are printed.
 
 #include "bench_site.h"
 #include "core/globals.h"
@@ -59,7 +60,7 @@ void BM_ImportCsvAndSave(benchmark::State& state)
         state.PauseTiming();
         clearRegister();
         state.ResumeTiming();
-        import::Staging staged = import::loadSaleFile(import::SaleForm::Csv, g_csv, {});
+        const import::PackedStaging staged = import::stageSaleFile(import::SaleForm::Csv, g_csv, {});
         import::ImportHeader h;
         h.datadate = QDate(2026, 4, 30);
         h.billno = QStringLiteral("T00001");

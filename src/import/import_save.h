@@ -4,7 +4,8 @@
 // question and message comes first; the locks of the rows a merge rewrites are taken next;
 // then one transaction that asks and waits for nothing, in which the serial, the merge's
 // target and every invoice number are tested again before anything is written. A new import
-// of more lines than one entry holds is saved as several entries (serial numbering).
+// of more lines than one entry holds is saved as several entries (serial numbering). The
+// lines are walked a batch at a time in each step.
 
 #include "import/sale_staging.h"
 #include "registers/entry_save.h"
@@ -37,5 +38,10 @@ struct ImportSave {
 // Saves `lines` (the work list, changed as the save goes: defaults, `recpno`, lines numbered
 // 0 removed, and on success the serial and the new numbers).
 ImportSave saveImport(const ImportHeader& header, QList<WorkLine>& lines, const registers::Prompter& prompter);
+
+// The same save of packed lines (a long file's, sale_staging.h), read a batch at a time in
+// every step, so that its memory does not grow with the lines; the packed lines stay as they
+// were loaded.
+ImportSave saveImport(const ImportHeader& header, const PackedLines& lines, const registers::Prompter& prompter);
 
 }  // namespace tav::import

@@ -27,23 +27,43 @@ bool blankRecord(const SaleRecord& r)
     return true;
 }
 
-// The lines of a text: CR LF, LF and CR alone each end one.
-QList<QString> textLines(const QByteArray& bytes)
-{
-    const QString text = decodeSaleText(bytes);
-    QList<QString> lines;
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != QLatin1Char('\n') && text[i] != QLatin1Char('\r'))
-            continue;
-        lines.append(text.mid(from, i - from));
-        if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        from = i + 1;
+// The lines of a text given a part at a time, each handed to `line` with its number as it
+// ends: CR LF, LF and CR alone each end one, and the text's end ends the last. A part other
+// than the last never ends in a CR (see filePart()), so a CR LF is never cut.
+class TextLines {
+public:
+    template <typename F>
+    void feed(QStringView text, bool last, F line)
+    {
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] != QLatin1Char('\n') && text[i] != QLatin1Char('\r'))
+                continue;
+            line(++m_line, whole(text.mid(from, i - from)));
+            if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            from = i + 1;
+        }
+        if (last)
+            line(++m_line, whole(text.mid(from)));
+        else
+            m_partial.append(text.mid(from));
     }
-    lines.append(text.mid(from));
-    return lines;
-}
+
+private:
+    // The line with the start it had in the parts before.
+    QString whole(QStringView end)
+    {
+        if (m_partial.isEmpty())
+            return end.toString();
+        QString out = std::move(m_partial);
+        out.append(end);
+        m_partial = QString();
+        return out;
+    }
+    QString m_partial;
+    int m_line = 0;
+};
 
 // Adds a column to a comma-separated record: one of its eight fields while it has room, and
 // counted in its size either way.
@@ -55,81 +75,158 @@ void addColumn(SaleRecord& r, QString& field)
     field = QString();
 }
 
-// The comma-separated records of a text as sale records, each with the line it begins on and
-// the fields it lacks marked cut: fields in double quotes may hold commas, line breaks and
-// doubled quotes. A quote still open at the end gives `openedAt` its line.
-QList<SaleRecord> csvRecords(const QString& text, int& openedAt)
-{
-    QList<SaleRecord> records;
-    records.reserve(text.count(QLatin1Char('\n')) + 1);
-    SaleRecord record;
-    QString field;
-    bool quoted = false;
-    bool any = false;   // the record has begun
-    int line = 1, begins = 1;
-    openedAt = 0;
-    const auto endRecord = [&] {
-        addColumn(record, field);
-        record.line = begins;
-        for (int f = 0; f < kSaleFields; ++f)
-            record.cut[size_t(f)] = f >= record.size;
-        records.append(std::move(record));
-        record = SaleRecord();
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
-                    field += c;
-                    ++i;
-                } else {
-                    quoted = false;
+// The comma-separated records of a text given a part at a time, as sale records, each with
+// the line it begins on and the fields it lacks marked cut: fields in double quotes may hold
+// commas, line breaks and doubled quotes. A part other than the last never ends in a quote or
+// a CR (see filePart()), so no sign that depends on the next one is cut from it. A quote still
+// open at the end gives openedAt() its line.
+class CsvRecords {
+public:
+    void feed(QStringView text, bool last, QList<SaleRecord>& records)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (m_quoted) {
+                if (c == QLatin1Char('"')) {
+                    if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+                        m_field += c;
+                        ++i;
+                    } else {
+                        m_quoted = false;
+                    }
+                    continue;
                 }
+                // The characters up to the next quote in one piece, the line breaks among them counted.
+                qsizetype end = i;
+                for (; end < text.size() && text[end] != QLatin1Char('"'); ++end)
+                    if (text[end] == QLatin1Char('\n') ||
+                        (text[end] == QLatin1Char('\r') && (end + 1 >= text.size() || text[end + 1] != QLatin1Char('\n'))))
+                        ++m_lineNo;
+                m_field.append(text.mid(i, end - i));
+                i = end - 1;
                 continue;
             }
-            // The characters up to the next quote in one piece, the line breaks among them counted.
-            qsizetype end = i;
-            for (; end < text.size() && text[end] != QLatin1Char('"'); ++end)
-                if (text[end] == QLatin1Char('\n') ||
-                    (text[end] == QLatin1Char('\r') && (end + 1 >= text.size() || text[end + 1] != QLatin1Char('\n'))))
-                    ++line;
-            field.append(QStringView(text).mid(i, end - i));
-            i = end - 1;
-            continue;
+            if (c == QLatin1Char('"') && m_field.trimmed().isEmpty()) {
+                m_field.clear();
+                m_quoted = m_any = true;
+                m_openedAt = m_lineNo;
+            } else if (c == QLatin1Char(',')) {
+                addColumn(m_record, m_field);
+                m_any = true;
+            } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+                if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                    ++i;
+                endRecord(records);
+                m_any = false;
+                m_begins = ++m_lineNo;
+            } else {
+                // The plain characters up to the next sign that means something, in one piece.
+                qsizetype end = i + 1;
+                while (end < text.size() && text[end] != QLatin1Char('"') && text[end] != QLatin1Char(',') &&
+                       text[end] != QLatin1Char('\n') && text[end] != QLatin1Char('\r'))
+                    ++end;
+                if (m_field.isEmpty())
+                    m_field = text.mid(i, end - i).toString();
+                else
+                    m_field.append(text.mid(i, end - i));
+                i = end - 1;
+                m_any = true;
+            }
         }
-        if (c == QLatin1Char('"') && field.trimmed().isEmpty()) {
-            field.clear();
-            quoted = any = true;
-            openedAt = line;
-        } else if (c == QLatin1Char(',')) {
-            addColumn(record, field);
-            any = true;
-        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-            endRecord();
-            any = false;
-            begins = ++line;
-        } else {
-            // The plain characters up to the next sign that means something, in one piece.
-            qsizetype end = i + 1;
-            while (end < text.size() && text[end] != QLatin1Char('"') && text[end] != QLatin1Char(',') && text[end] != QLatin1Char('\n') &&
-                   text[end] != QLatin1Char('\r'))
-                ++end;
-            if (field.isEmpty())
-                field = text.mid(i, end - i);
-            else
-                field.append(QStringView(text).mid(i, end - i));
-            i = end - 1;
-            any = true;
-        }
+        if (!last)
+            return;
+        if (!m_quoted)
+            m_openedAt = 0;
+        if (m_any || !m_field.isEmpty())
+            endRecord(records);
     }
-    if (!quoted)
-        openedAt = 0;
-    if (any || !field.isEmpty())
-        endRecord();
-    return records;
+    int openedAt() const { return m_openedAt; }
+
+private:
+    void endRecord(QList<SaleRecord>& records)
+    {
+        addColumn(m_record, m_field);
+        m_record.line = m_begins;
+        for (int f = 0; f < kSaleFields; ++f)
+            m_record.cut[size_t(f)] = f >= m_record.size;
+        records.append(std::move(m_record));
+        m_record = SaleRecord();
+    }
+    SaleRecord m_record;
+    QString m_field;
+    bool m_quoted = false;
+    bool m_any = false;   // the record has begun
+    int m_lineNo = 1, m_begins = 1;
+    int m_openedAt = 0;
+};
+
+// A TXT line as a record, its fields at their Big5 positions; nothing for a blank line.
+bool txtRecord(int number, const QString& text, const TxtLayout& layout, SaleRecord& r)
+{
+    const QString line = big5Mid(text, 1, kTxtLineWidth);
+    if (line.trimmed().isEmpty())
+        return false;
+    r = SaleRecord();
+    r.line = number;
+    r.size = text::big5Width(line);
+    for (int f = 0; f < kSaleFields; ++f) {
+        const int start = layout.start[size_t(f)], length = layout.length[size_t(f)];
+        r.fields[size_t(f)] = big5Mid(line, start, length);
+        r.cut[size_t(f)] = start > 0 && length > 0 && start <= kTxtLineWidth && r.size < start;
+    }
+    return true;
+}
+
+// The message of a quote that never closes.
+QString openQuote(int line)
+{
+    return QStringLiteral("W匯入檔第 %1 行的雙引號(\")沒有結束，無法匯入；以雙引號括住的欄位需以另一個雙引號結束").arg(line);
+}
+
+// The bytes of a file read about kPartBytes at a time, each part handed to `part(bytes, last)`
+// cut after a byte that no character of UTF-8 or Big5 goes on from and that no sign of the
+// text forms looks past: the last line break of the part, else its last byte below 0x40 that
+// is neither a quote nor a CR (a part of neither is read on). False when the file fails to read.
+constexpr qint64 kPartBytes = qint64(1) << 20;
+
+template <typename F>
+bool fileParts(QFile& file, F part)
+{
+    if (!file.seek(0))
+        return false;
+    QByteArray bytes;
+    for (;;) {
+        const QByteArray more = file.read(kPartBytes);
+        if (more.isEmpty() && file.error() != QFileDevice::NoError)
+            return false;
+        bytes += more;
+        if (more.isEmpty() || file.atEnd()) {
+            part(QByteArrayView(bytes), true);
+            return true;
+        }
+        qsizetype cut = bytes.lastIndexOf('\n');
+        for (qsizetype i = bytes.size() - 1; cut < 0 && i >= 0; --i) {
+            const uchar b = uchar(bytes[i]);
+            if (b < 0x40 && b != '"' && b != '\r')
+                cut = i;
+        }
+        if (cut < 0)
+            continue;
+        if (!part(QByteArrayView(bytes).first(cut + 1), false))
+            return true;
+        bytes.remove(0, cut + 1);
+    }
+}
+
+// Whether the file is valid UTF-8, read a part at a time (stopping at the first fault).
+bool isUtf8File(QFile& file, bool& readOk)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    readOk = fileParts(file, [&](QByteArrayView bytes, bool) {
+        const QString text = utf8.decode(bytes);
+        return !utf8.hasError();
+    });
+    return !utf8.hasError();
 }
 
 // A spreadsheet date as the date style writes it, so that it reads like a typed one.
@@ -222,30 +319,23 @@ bool extensionFits(SaleForm form, const QString& path)
 QList<SaleRecord> readTxt(const QByteArray& bytes, const TxtLayout& layout)
 {
     QList<SaleRecord> out;
-    const QList<QString> lines = textLines(bytes);
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString line = big5Mid(lines[i], 1, kTxtLineWidth);
-        SaleRecord r;
-        r.line = i + 1;
-        r.size = text::big5Width(line);
-        for (int f = 0; f < kSaleFields; ++f) {
-            const int start = layout.start[size_t(f)], length = layout.length[size_t(f)];
-            r.fields[size_t(f)] = big5Mid(line, start, length);
-            r.cut[size_t(f)] = start > 0 && length > 0 && start <= kTxtLineWidth && r.size < start;
-        }
-        if (!line.trimmed().isEmpty())
-            out.append(r);
-    }
+    TextLines lines;
+    SaleRecord r;
+    lines.feed(decodeSaleText(bytes), true, [&](int number, const QString& text) {
+        if (txtRecord(number, text, layout, r))
+            out.append(std::move(r));
+    });
     return out;
 }
 
 QList<SaleRecord> readCsv(const QByteArray& bytes, QString* error)
 {
-    int openedAt = 0;
-    QList<SaleRecord> records = csvRecords(decodeSaleText(bytes), openedAt);
-    if (openedAt > 0) {
+    CsvRecords parser;
+    QList<SaleRecord> records;
+    parser.feed(decodeSaleText(bytes), true, records);
+    if (parser.openedAt() > 0) {
         if (error)
-            *error = QStringLiteral("W匯入檔第 %1 行的雙引號(\")沒有結束，無法匯入；以雙引號括住的欄位需以另一個雙引號結束").arg(openedAt);
+            *error = openQuote(parser.openedAt());
         return {};
     }
     if (!records.isEmpty())
@@ -305,25 +395,83 @@ bool readXls(const QString& path, QList<SaleRecord>& out, QString& error)
     return true;
 }
 
-bool readSaleFile(SaleForm form, const QString& path, const TxtLayout& layout, QList<SaleRecord>& out, QString& error)
+bool readSaleFileInParts(SaleForm form, const QString& path, const TxtLayout& layout,
+                         const std::function<void(QList<SaleRecord>& part)>& take, QString& error)
 {
-    out.clear();
+    error.clear();
     if (form == SaleForm::Xls) {
         if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) {
             error = QStringLiteral("S只能匯入 Excel 97-2003 活頁簿(.xls)，請將 .xlsx 檔另存為 .xls 後再匯入");
             return false;
         }
-        return readXls(path, out, error);
+        QList<SaleRecord> records;
+        if (!readXls(path, records, error))
+            return false;
+        take(records);
+        return true;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    bool readOk = file.open(QIODevice::ReadOnly);
+    const bool utf8 = readOk && isUtf8File(file, readOk);
+    if (!readOk) {
         error = QStringLiteral("S找不到銷貨資料匯入的檔名");
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    error.clear();
-    out = form == SaleForm::Txt ? readTxt(bytes, layout) : readCsv(bytes, &error);
-    return error.isEmpty();
+    // The parts decoded as the whole file would be: UTF-8 without its byte-order mark, else Big5.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    bool first = true;
+    const auto decoded = [&](QByteArrayView bytes) {
+        if (first && utf8 && bytes.startsWith("\xEF\xBB\xBF"))
+            bytes = bytes.sliced(3);
+        first = false;
+        return utf8 ? QString(decoder.decode(bytes)) : text::fromCp950(bytes.toByteArray());
+    };
+    QList<SaleRecord> records;
+    if (form == SaleForm::Txt) {
+        TextLines lines;
+        SaleRecord r;
+        readOk = fileParts(file, [&](QByteArrayView bytes, bool last) {
+            records.clear();
+            lines.feed(decoded(bytes), last, [&](int number, const QString& text) {
+                if (txtRecord(number, text, layout, r))
+                    records.append(std::move(r));
+            });
+            take(records);
+            return true;
+        });
+    } else {
+        CsvRecords parser;
+        bool header = true;   // the first record is the header line
+        readOk = fileParts(file, [&](QByteArrayView bytes, bool last) {
+            records.clear();
+            parser.feed(decoded(bytes), last, records);
+            if (header && !records.isEmpty()) {
+                records.removeFirst();
+                header = false;
+            }
+            records.removeIf(blankRecord);
+            take(records);
+            return true;
+        });
+        if (readOk && parser.openedAt() > 0) {
+            error = openQuote(parser.openedAt());
+            return false;
+        }
+    }
+    if (!readOk) {
+        error = QStringLiteral("S找不到銷貨資料匯入的檔名");
+        return false;
+    }
+    return true;
+}
+
+bool readSaleFile(SaleForm form, const QString& path, const TxtLayout& layout, QList<SaleRecord>& out, QString& error)
+{
+    out.clear();
+    if (readSaleFileInParts(form, path, layout, [&](QList<SaleRecord>& part) { out.append(std::move(part)); }, error))
+        return true;
+    out.clear();
+    return false;
 }
 
 }  // namespace tav::import

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <functional>
 
 namespace tav::import {
 
@@ -66,6 +67,15 @@ bool extensionFits(SaleForm form, const QString& path);
 // passed over; the CSV header line is skipped. Every line end (CR LF, LF or CR alone) ends a
 // line of the text forms.
 bool readSaleFile(SaleForm form, const QString& path, const TxtLayout& layout, QList<SaleRecord>& out, QString& error);
+
+// The same records handed to `take` a part at a time, in their order, so that a long file is
+// never held whole: a text form is read twice, first to learn whether it is valid UTF-8, then
+// decoded a part of the file at a time (each part cut after a byte that no character goes on
+// from: a line break where the part holds one); a spreadsheet comes whole from its helper.
+// False with `error` as readSaleFile() gives it, also after parts were handed over (a quote
+// still open at the end of the file).
+bool readSaleFileInParts(SaleForm form, const QString& path, const TxtLayout& layout,
+                         const std::function<void(QList<SaleRecord>& part)>& take, QString& error);
 
 // The three readers on their own (readSaleFile chooses one); the text readers work on bytes
 // so that the fuzz runs need no files. The spreadsheet is read by the helper program

@@ -251,58 +251,68 @@ QString formatClass(const QString& recpfmt)
     return QString();
 }
 
-Staging stageRecords(SaleForm form, const QList<SaleRecord>& records, const LoadOptions& options, QChar dateStyle,
-                     const QDate& today)
+RecordStager::RecordStager(SaleForm form, const LoadOptions& options, QChar dateStyle, const QDate& today)
+    : m_form(form), m_options(options), m_dateStyle(dateStyle), m_today(today)
 {
-    Staging out;
-    out.lines.reserve(records.size());
-    int n = 0;
-    int header = 0;   // the spreadsheet row left out as the header
+}
+
+bool RecordStager::add(const QList<SaleRecord>& records, QList<WorkLine>& out)
+{
+    const SaleForm form = m_form;
+    const LoadOptions& options = m_options;
     for (const SaleRecord& r : records) {
+        if (!m_error.isEmpty())
+            return false;
         const auto& f = r.fields;
-        if (form == SaleForm::Xls && &r == &records.first() && titleRow(r, dateStyle)) {
-            header = r.line;
+        const bool first = m_first;
+        m_first = false;
+        if (form == SaleForm::Xls && first && titleRow(r, m_dateStyle)) {
+            m_header = r.line;
             continue;
         }
         if (r.cut[TaxTypeField] && !options.defaultTaxType) {
-            out.error = cutLine(form, r, TaxTypeField);
+            m_error = cutLine(form, r, TaxTypeField);
             break;
         }
         if (r.cut[FormatField] && !options.defaultFormat) {
-            out.error = cutLine(form, r, FormatField);
+            m_error = cutLine(form, r, FormatField);
             break;
         }
-        for (int field = 0; field < kSaleFields && out.error.isEmpty(); ++field)
+        for (int field = 0; field < kSaleFields && m_error.isEmpty(); ++field)
             if (const int code = controlCharacter(f[size_t(field)]); code >= 0)
-                out.error = unreadable(form, r.line, columnName(field),
-                                       QStringLiteral("欄內有看不見的控制字元(字碼 0x%1)，請刪除後再匯入")
-                                           .arg(QString::number(code, 16).rightJustified(2, QLatin1Char('0')).toUpper()));
-        if (!out.error.isEmpty())
+                m_error = unreadable(form, r.line, columnName(field),
+                                     QStringLiteral("欄內有看不見的控制字元(字碼 0x%1)，請刪除後再匯入")
+                                         .arg(QString::number(code, 16).rightJustified(2, QLatin1Char('0')).toUpper()));
+        if (!m_error.isEmpty())
             break;
         const QString number = form == SaleForm::Txt ? f[NumberField] : cut(f[NumberField], 10);
         double amount = 0, tax = 0;
         if (!readWholeNumber(f[AmountField], 12, amount)) {
-            out.error = unreadable(form, r.line, QStringLiteral("銷貨金額[ %1 ]").arg(f[AmountField].trimmed()));
+            m_error = unreadable(form, r.line, QStringLiteral("銷貨金額[ %1 ]").arg(f[AmountField].trimmed()));
             break;
         }
         if (!readWholeNumber(f[TaxField], 10, tax)) {
-            out.error = unreadable(form, r.line, QStringLiteral("營業稅額[ %1 ]").arg(f[TaxField].trimmed()));
+            m_error = unreadable(form, r.line, QStringLiteral("營業稅額[ %1 ]").arg(f[TaxField].trimmed()));
             break;
         }
-        QDate date = today;
+        QDate date = m_today;
         if (!options.today) {
-            const QString text = dateText(form, f[DateField]);
-            date = readSaleDate(text, dateStyle);
+            if (f[DateField] != m_dateField || m_dateField.isNull()) {
+                m_dateField = f[DateField];
+                m_dateText = dateText(form, m_dateField);
+                m_date = readSaleDate(m_dateText, m_dateStyle);
+            }
+            date = m_date;
             if (!date.isValid()) {
-                out.error = unreadable(form, r.line, QStringLiteral("發票日期[ %1 ]").arg(text.trimmed()));
+                m_error = unreadable(form, r.line, QStringLiteral("發票日期[ %1 ]").arg(m_dateText.trimmed()));
                 break;
             }
         }
         const QString recpfmt = options.defaultFormat ? options.recpfmt.trimmed() : cut(f[FormatField], 2);
         const QStringView written = QStringView(f[NumberField]).trimmed();
         if (!written.isEmpty() && carriesTrackAndNumber(recpfmt) && !invoiceNumberReads(written)) {
-            out.error = unreadable(form, r.line, QStringLiteral("發票號碼[ %1 ]").arg(written.toString()),
-                                   QStringLiteral("格式 %1 的發票號碼應為 2 個大寫英文字母加 8 個數字，如 AB12345678").arg(recpfmt));
+            m_error = unreadable(form, r.line, QStringLiteral("發票號碼[ %1 ]").arg(written.toString()),
+                                 QStringLiteral("格式 %1 的發票號碼應為 2 個大寫英文字母加 8 個數字，如 AB12345678").arg(recpfmt));
             break;
         }
         const QString recphead = cut(number.left(2), 2);
@@ -310,13 +320,13 @@ Staging stageRecords(SaleForm form, const QList<SaleRecord>& records, const Load
         // A line without a track has its other voucher laid out in the media file's track and
         // number places, which take half-width characters only.
         if (recphead.isEmpty() && !halfWidth(erecpno)) {
-            out.error = unreadable(form, r.line, QStringLiteral("其他憑證[ %1 ]").arg(erecpno),
-                                   QStringLiteral("沒有發票號碼時，其他憑證填入媒體檔的字軌及號碼欄，只能有半形的英文字母、數字及符號"));
+            m_error = unreadable(form, r.line, QStringLiteral("其他憑證[ %1 ]").arg(erecpno),
+                                 QStringLiteral("沒有發票號碼時，其他憑證填入媒體檔的字軌及號碼欄，只能有半形的英文字母、數字及符號"));
             break;
         }
         // A text equal to the line before's is taken from it: the lines of a file mostly share
         // their format, tax type, track and buyer, and one text for them all keeps the list small.
-        const WorkLine* before = out.lines.isEmpty() ? nullptr : &std::as_const(out.lines).back();
+        const WorkLine* before = m_staged > 0 ? &m_before : nullptr;
         const auto shared = [before](WorkField field, const QString& now) {
             if (before) {
                 const QVariant& was = before->value(field);
@@ -328,7 +338,7 @@ Staging stageRecords(SaleForm form, const QList<SaleRecord>& records, const Load
         // The fields in place order, each put at the line's end.
         WorkLine w;
         w[WorkField::Recpno] = form == SaleForm::Txt ? QString() : number.trimmed();
-        w[WorkField::LineNo] = ++n;
+        w[WorkField::LineNo] = ++m_staged;
         w[WorkField::Recpfmt] = shared(WorkField::Recpfmt, recpfmt);
         w[WorkField::Recpdate] = date;
         w[WorkField::Recphead] = shared(WorkField::Recphead, recphead);
@@ -338,53 +348,65 @@ Staging stageRecords(SaleForm form, const QList<SaleRecord>& records, const Load
         w[WorkField::Tax] = tax;
         w[WorkField::Idno] = shared(WorkField::Idno, cut(f[BuyerField], 8));
         w[WorkField::Taxno] = shared(WorkField::Taxno, options.defaultTaxType ? options.taxno.trimmed() : cut(f[TaxTypeField], 1));
-        out.lines.append(std::move(w));
+        m_before = w;
+        out.append(std::move(w));
     }
-    if (!out.error.isEmpty())
+    return m_error.isEmpty();
+}
+
+QString RecordStager::note() const
+{
+    if (!m_error.isEmpty() || m_header == 0)
+        return QString();
+    return QStringLiteral("S工作表第 %1 列的銷貨金額及營業稅額都不是數字，視為標題列，未匯入；已讀入 %2 筆資料").arg(m_header).arg(m_staged);
+}
+
+Staging stageRecords(SaleForm form, const QList<SaleRecord>& records, const LoadOptions& options, QChar dateStyle,
+                     const QDate& today)
+{
+    Staging out;
+    out.lines.reserve(records.size());
+    RecordStager stager(form, options, dateStyle, today);
+    if (!stager.add(records, out.lines)) {
+        out.error = stager.error();
         out.lines.clear();
-    else if (header > 0)
-        out.note = QStringLiteral("S工作表第 %1 列的銷貨金額及營業稅額都不是數字，視為標題列，未匯入；已讀入 %2 筆資料")
-                       .arg(header)
-                       .arg(out.lines.size());
+    }
+    out.note = stager.note();
     return out;
 }
 
-QString completeLines(QList<WorkLine>& lines, bool customerCode)
+LineCompleter::LineCompleter(bool customerCode) : m_customerCode(customerCode)
 {
     // The clerk sub-ranges with their ranges' tracks, in stored order, read once.
-    struct SubRange {
-        QString taxno, head3, head2, begin, end, wakerno, typeno, mnote;
-    };
-    std::vector<SubRange> ranges;
-    {
-        QSqlQuery& q = store::connection().prepared(QStringLiteral(
-            "SELECT i.taxno, s.rphead3, s.rphead2, i.brecpno, i.erecpno, i.wakerno, i.typeno, i.mnote FROM recpitem i "
-            "JOIN recpseq s ON s.tradeno = i.tradeno ORDER BY i._rid"));
-        if (q.exec())
-            while (q.next())
-                ranges.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
-                                  q.value(3).toString().leftJustified(8, QLatin1Char(' ')), q.value(4).toString().leftJustified(8, QLatin1Char(' ')),
-                                  q.value(5).toString(), q.value(6).toString(), q.value(7).toString()});
-        q.finish();
-    }
+    QSqlQuery& q = store::connection().prepared(QStringLiteral(
+        "SELECT i.taxno, s.rphead3, s.rphead2, i.brecpno, i.erecpno, i.wakerno, i.typeno, i.mnote FROM recpitem i "
+        "JOIN recpseq s ON s.tradeno = i.tradeno ORDER BY i._rid"));
+    if (q.exec())
+        while (q.next())
+            m_ranges.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+                                q.value(3).toString().leftJustified(8, QLatin1Char(' ')), q.value(4).toString().leftJustified(8, QLatin1Char(' ')),
+                                q.value(5).toString(), q.value(6).toString(), q.value(7).toString()});
+    q.finish();
+}
+
+QString LineCompleter::complete(QList<WorkLine>& lines)
+{
     // Customers looked up once per code (by code) or ID (by ID).
-    QHash<QString, QVariant> customers;
-    const char* const sql = customerCode ? "SELECT idno FROM st.ctm WHERE ctmno = ? ORDER BY _rid LIMIT 1"
-                                         : "SELECT ctmno FROM st.ctm WHERE idno = ? ORDER BY _rid LIMIT 1";
-    const auto customer = [&customers, sql](const QString& key) {
-        const auto found = customers.constFind(key);
-        return found != customers.constEnd() ? *found : *customers.insert(key, lookupText(QString::fromLatin1(sql), {key}));
+    const char* const sql = m_customerCode ? "SELECT idno FROM st.ctm WHERE ctmno = ? ORDER BY _rid LIMIT 1"
+                                           : "SELECT ctmno FROM st.ctm WHERE idno = ? ORDER BY _rid LIMIT 1";
+    const auto customer = [this, sql](const QString& key) {
+        const auto found = m_customers.constFind(key);
+        return found != m_customers.constEnd() ? *found : *m_customers.insert(key, lookupText(QString::fromLatin1(sql), {key}));
     };
-    QString lastClass;
     for (WorkLine& w : lines) {
         const QString cls = formatClass(w.value(WorkField::Recpfmt).toString());
         const QString id = w.value(WorkField::Idno).toString();
         const SubRange* clerk = nullptr;
         if (!cls.isEmpty()) {
-            lastClass = cls;
+            m_lastClass = cls;
             const QString head = w.text(WorkField::Recphead);
             const QString number = w.value(WorkField::Recpno3).toString().leftJustified(8, QLatin1Char(' '), true);
-            for (const SubRange& r : ranges)
+            for (const SubRange& r : m_ranges)
                 if (r.taxno == cls && (cls == QLatin1String("3") ? r.head3 : r.head2) == head && r.begin <= number && r.end >= number) {
                     clerk = &r;
                     break;
@@ -395,7 +417,7 @@ QString completeLines(QList<WorkLine>& lines, bool customerCode)
             w[WorkField::Ttype] = clerk->typeno;
             w[WorkField::Mnote] = clerk->mnote;
         }
-        if (customerCode) {
+        if (m_customerCode) {
             const QString code = id.left(8);
             const QVariant found = customer(code);
             w[WorkField::Idno] = found.isValid() ? found.toString() : code;
@@ -405,8 +427,10 @@ QString completeLines(QList<WorkLine>& lines, bool customerCode)
             w[WorkField::Ctmno] = found.isValid() ? found.toString() : QString();
         }
     }
-    return lastClass;
+    return m_lastClass;
 }
+
+QString completeLines(QList<WorkLine>& lines, bool customerCode) { return LineCompleter(customerCode).complete(lines); }
 
 QString outsideFile(const QString& path)
 {
@@ -426,25 +450,74 @@ QString checkSaleFile(SaleForm form, const QString& path)
     return QString();
 }
 
-Staging loadSaleFile(SaleForm form, const QString& path, const LoadOptions& options)
+namespace {
+
+// What a load comes to besides its lines: the message that stopped it, or its closing note.
+struct LoadEnd {
+    QString error, note;
+};
+
+// The load's file tests and steps up to the completed lines, a part of the file at a time:
+// each part's lines handed to `take`. Once a line is refused the rest of the file is only read
+// to its end, for a fault that comes before (a quote left open); after an error the lines
+// handed over are not the load's.
+template <typename Take>
+LoadEnd loadInParts(SaleForm form, const QString& path, const LoadOptions& options, Take take)
 {
-    Staging out;
+    LoadEnd out;
     out.error = checkSaleFile(form, path);
     if (!out.error.isEmpty())
         return out;
-    QList<SaleRecord> records;
-    if (!readSaleFile(form, outsideFile(path.trimmed()), txtLayoutFromParams(), records, out.error))
+    RecordStager stager(form, options, core::dateStyle(), core::globals().get(QStringLiteral("_xtoday")).toDate());
+    LineCompleter completer(options.customerCode);
+    bool anyRecord = false;
+    QList<WorkLine> lines;
+    if (!readSaleFileInParts(form, outsideFile(path.trimmed()), txtLayoutFromParams(),
+                             [&](QList<SaleRecord>& records) {
+                                 anyRecord = anyRecord || !records.isEmpty();
+                                 lines.clear();
+                                 if (stager.error().isEmpty() && stager.add(records, lines)) {
+                                     completer.complete(lines);
+                                     take(lines);
+                                 }
+                             },
+                             out.error))
         return out;
-    if (records.isEmpty()) {
+    if (!anyRecord)
         out.error = QStringLiteral("S匯入檔內沒有任何資料");
-        return out;
-    }
-    out = stageRecords(form, records, options, core::dateStyle(),
-                       core::globals().get(QStringLiteral("_xtoday")).toDate());
-    if (out.error.isEmpty() && out.lines.isEmpty())
+    else if (!stager.error().isEmpty())
+        out.error = stager.error();
+    else if (stager.staged() == 0)
         out.error = QStringLiteral("S匯入檔內沒有任何資料");
-    if (out.error.isEmpty())
-        completeLines(out.lines, options.customerCode);
+    if (stager.error().isEmpty())
+        out.note = stager.note();
+    return out;
+}
+
+}  // namespace
+
+Staging loadSaleFile(SaleForm form, const QString& path, const LoadOptions& options)
+{
+    Staging out;
+    const LoadEnd end = loadInParts(form, path, options, [&](QList<WorkLine>& part) { out.lines.append(std::move(part)); });
+    out.error = end.error;
+    out.note = end.note;
+    if (!out.error.isEmpty())
+        out.lines.clear();
+    return out;
+}
+
+PackedStaging stageSaleFile(SaleForm form, const QString& path, const LoadOptions& options)
+{
+    PackedStaging out;
+    const LoadEnd end = loadInParts(form, path, options, [&](const QList<WorkLine>& part) {
+        for (const WorkLine& w : part)
+            out.lines.append(w);
+    });
+    out.error = end.error;
+    out.note = end.note;
+    if (!out.error.isEmpty())
+        out.lines = PackedLines();
     return out;
 }
 

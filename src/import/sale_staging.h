@@ -9,8 +9,10 @@
 #include "import/work_line.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <vector>
 
 namespace tav::import {
 
@@ -44,6 +46,33 @@ struct Staging {
     QString note;    // what the load says when it is done (box kind first); empty: nothing
 };
 
+// The staging of a file's records a part at a time, in the file's order, as stageRecords()
+// stages them all: the lines of each part appended to `out`, numbered on from the part
+// before. False once a record is refused (error() names it); nothing more is staged then.
+class RecordStager {
+public:
+    RecordStager(SaleForm form, const LoadOptions& options, QChar dateStyle, const QDate& today);
+    bool add(const QList<SaleRecord>& records, QList<WorkLine>& out);
+    const QString& error() const { return m_error; }
+    int staged() const { return m_staged; }
+    // What the load says when it is done (box kind first); empty: nothing.
+    QString note() const;
+
+private:
+    SaleForm m_form;
+    LoadOptions m_options;
+    QChar m_dateStyle;
+    QDate m_today;
+    bool m_first = true;   // no record staged or left out yet
+    int m_staged = 0;
+    int m_header = 0;   // the spreadsheet row left out as the header
+    WorkLine m_before;   // the line staged last, whose texts the next may share
+    // The date field read last, its text and its date: the lines of a file share few dates.
+    QString m_dateField, m_dateText;
+    QDate m_date;
+    QString m_error;
+};
+
 // The records as work lines, numbered from 1, the options applied (steps in the load's
 // order: format, tax type, today). The TXT form leaves `recpno` empty. A line that ends
 // before its tax type or format (a CSV line of too few columns, a cut TXT line) is refused
@@ -62,6 +91,24 @@ Staging stageRecords(SaleForm form, const QList<SaleRecord>& records, const Load
 // `customerCode`). The last class met is given back (empty when no line had one).
 QString completeLines(QList<WorkLine>& lines, bool customerCode);
 
+// The same for lines given a part at a time: the sub-ranges read once, each customer looked
+// up once over all parts.
+class LineCompleter {
+public:
+    explicit LineCompleter(bool customerCode);
+    // Completes `lines`; the last class met so far is given back.
+    QString complete(QList<WorkLine>& lines);
+
+private:
+    struct SubRange {
+        QString taxno, head3, head2, begin, end, wakerno, typeno, mnote;
+    };
+    bool m_customerCode;
+    std::vector<SubRange> m_ranges;
+    QHash<QString, QVariant> m_customers;
+    QString m_lastClass;
+};
+
 // The load's tests of the file before anything is read: the file must exist and its path
 // hold the form's extension. Empty when it may be read, else the message (box kind first).
 QString checkSaleFile(SaleForm form, const QString& path);
@@ -69,6 +116,15 @@ QString checkSaleFile(SaleForm form, const QString& path);
 // Reads and stages the file at `path` (found without regard to case when not as typed):
 // the load's file tests and steps up to the completed lines. Empty error: `out` holds them.
 Staging loadSaleFile(SaleForm form, const QString& path, const LoadOptions& options);
+
+// The same with the lines packed, read and staged a part of the file at a time, so that a
+// long file's load stays small (for the save of packed lines, import_save.h).
+struct PackedStaging {
+    PackedLines lines;
+    QString error;
+    QString note;
+};
+PackedStaging stageSaleFile(SaleForm form, const QString& path, const LoadOptions& options);
 
 // The path that names an outside file: as typed when it exists, else the file of that name
 // in its folder without regard to case (as typed when there is none).

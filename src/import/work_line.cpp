@@ -82,6 +82,63 @@ const QVariant* WorkLine::other(const QString& name) const
     return found != m_others.constEnd() ? &*found : nullptr;
 }
 
+void WorkLine::pack(registers::PackedRows& rows) const
+{
+    rows.begin();
+    rows.put(qlonglong(m_held));
+    for (const QVariant& v : m_values)
+        rows.put(v);
+    rows.put(int(m_others.size()));
+    for (auto it = m_others.constBegin(); it != m_others.constEnd(); ++it) {
+        rows.putText(it.key());
+        rows.put(it.value());
+    }
+    rows.end();
+}
+
+WorkLine WorkLine::unpack(registers::PackedRows::Reader& row, const WorkLine* like)
+{
+    WorkLine w;
+    w.m_held = quint64(row.value().toLongLong());
+    const int held = qPopulationCount(w.m_held);
+    if (like && like->m_held != w.m_held)
+        like = nullptr;
+    w.m_values.reserve(held);
+    for (int i = 0; i < held; ++i)
+        w.m_values.append(like ? row.value(like->m_values[i]) : row.value());
+    for (int others = row.value().toInt(); others > 0; --others) {
+        const QString name = row.text();
+        w.m_others.insert(name, row.value());
+    }
+    return w;
+}
+
+void WorkLine::unpackInto(registers::PackedRows::Reader& row, WorkLine& w)
+{
+    const quint64 held = quint64(row.number());
+    if (held != w.m_held) {
+        w.m_held = held;
+        w.m_values.resize(qPopulationCount(held));
+    }
+    for (QVariant& v : w.m_values)
+        row.update(v);
+    w.m_others.clear();
+    for (int others = int(row.number()); others > 0; --others) {
+        const QString name = row.text();
+        w.m_others.insert(name, row.value());
+    }
+}
+
+void PackedLines::read(qsizetype first, qsizetype count, QList<WorkLine>& out) const
+{
+    out.clear();
+    out.reserve(count);
+    for (qsizetype i = first; i < first + count; ++i) {
+        registers::PackedRows::Reader row(m_rows, i);
+        out.append(WorkLine::unpack(row, out.isEmpty() ? nullptr : &std::as_const(out).back()));
+    }
+}
+
 WorkLine lineOfRow(const store::Cursor& cursor)
 {
     WorkLine w;

@@ -4,6 +4,8 @@
 // a merge's saved lines. A field not set is blank (an empty value); a name outside the
 // list's fields (a saved line's zero-rate details) is kept beside them.
 
+#include "registers/packed_rows.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -57,6 +59,23 @@ public:
 
     bool operator==(const WorkLine& o) const { return m_held == o.m_held && m_values == o.m_values && m_others == o.m_others; }
 
+    // The line packed as one row, and read back from one: every value as it was held (a text
+    // the same as `like`'s at its place shared with it).
+    void pack(registers::PackedRows& rows) const;
+    static WorkLine unpack(registers::PackedRows::Reader& row, const WorkLine* like = nullptr);
+    // The packed line read into `w`, whose values are kept where the line's are the same (a
+    // long run of lines shares most of its values).
+    static void unpackInto(registers::PackedRows::Reader& row, WorkLine& w);
+    // The fields a packed line holds, in place order, without making the line: `field(f)` for
+    // each, with `row` at its value, which `field` reads or skips (the names outside the work
+    // list's fields are not visited).
+    template <typename F>
+    static void eachPackedField(registers::PackedRows::Reader& row, F field)
+    {
+        for (quint64 held = quint64(row.value().toLongLong()); held != 0; held &= held - 1)
+            field(WorkField(qCountTrailingZeroBits(held)));
+    }
+
 private:
     static const QVariant& blank();
     // The fields the line holds, one bit by place, and their values in place order: a line
@@ -64,6 +83,21 @@ private:
     quint64 m_held = 0;
     QList<QVariant> m_values;
     QMap<QString, QVariant> m_others;
+};
+
+// Work lines packed (packed_rows.h), so that a long list stays small between its load and
+// its save.
+class PackedLines {
+public:
+    void append(const WorkLine& w) { w.pack(m_rows); }
+    qsizetype size() const { return m_rows.size(); }
+    // `count` lines from the place `first` on, into `out`.
+    void read(qsizetype first, qsizetype count, QList<WorkLine>& out) const;
+    // The packed row of the line at `place`, to read its fields (WorkLine::eachPackedField()).
+    registers::PackedRows::Reader row(qsizetype place) const { return registers::PackedRows::Reader(m_rows, place); }
+
+private:
+    registers::PackedRows m_rows;
 };
 
 // The line of a cursor's current row, every field of the cursor by name.

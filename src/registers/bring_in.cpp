@@ -19,11 +19,6 @@ namespace tav::registers {
 
 namespace {
 
-// A gathered line, filled where it is kept.
-struct Source {
-    BroughtLine& line;
-};
-
 QString isoDate(const QDate& d) { return d.toString(Qt::ISODate); }
 
 // Runs a query and hands each row to `row`; the statement is reset before returning.
@@ -138,56 +133,109 @@ QString unsavedText(const FurtherEntries& parts)
 // What the clerk is told of the sales invoices of the range left out as not printed.
 QString unprintedMessage(int count) { return QStringLiteral("S另有 %1 張發票尚未列印,未帶入").arg(count); }
 
-// The lines gathered from the sources in turn, beside the kind of each (0 invoice, 1 return
-// line, 2 shipment: the order among equal numbers).
-struct Gathered {
-    std::vector<BroughtLine> lines;
-    std::vector<int> kinds;
-    Source add(BroughtLine&& line, int kind)
-    {
-        kinds.push_back(kind);
-        return {lines.emplace_back(std::move(line))};
-    }
-};
+}  // namespace
 
-// The lines by number, invoices before returns before shipments, each source in its own order.
-// The places are sorted rather than the lines, which are moved only when out of order.
-std::vector<BroughtLine> ordered(Gathered& rows)
+// A line is packed as its invoice number, its kind, date, track and number, business number,
+// format, tax type, partners, document and figures.
+void BroughtLines::add(const BroughtLine& b, int kind)
 {
-    const auto before = [&rows](std::size_t a, std::size_t b) {
-        const QString& x = rows.lines[a].recpno;
-        const QString& y = rows.lines[b].recpno;
-        if (x != y)
-            return x < y;
-        return rows.kinds[a] < rows.kinds[b];
-    };
-    std::vector<std::size_t> places(rows.lines.size());
-    std::iota(places.begin(), places.end(), std::size_t(0));
-    if (std::is_sorted(places.begin(), places.end(), before))
-        return std::move(rows.lines);
-    std::stable_sort(places.begin(), places.end(), before);
+    if (m_inOrder && m_rows.size() > 0) {
+        const int c = b.recpno.compare(m_lastNumber);
+        m_inOrder = c > 0 || (c == 0 && kind >= m_lastKind);
+    }
+    m_lastNumber = b.recpno;
+    m_lastKind = kind;
+    const RegisterLine& l = b.line;
+    m_rows.begin();
+    m_rows.putText(b.recpno);
+    m_rows.putNumber(kind);
+    m_rows.putDate(l.recpdate);
+    for (const QString* t : {&l.recphead, &l.recpno3, &l.idno, &l.recpfmt, &l.taxno, &b.ctmno, &b.supno, &b.tradeno})
+        m_rows.putText(*t);
+    m_rows.putNumber(l.amount);
+    m_rows.putNumber(l.tax);
+    m_rows.putNumber(l.smoke);
+    m_rows.end();
+}
+
+void BroughtLines::order()
+{
+    if (m_inOrder)
+        return;
+    // The rows' numbers in one run of characters and their kinds, to sort the places by; the
+    // places are sorted, not the rows.
+    const std::size_t n = size();
+    QString numbers;
+    std::vector<quint32> from(n + 1);
+    std::vector<quint8> kinds(n);
+    for (std::size_t r = 0; r < n; ++r) {
+        PackedRows::Reader row(m_rows, qsizetype(r));
+        from[r] = quint32(numbers.size());
+        numbers += row.text();
+        kinds[r] = quint8(row.number());
+    }
+    from[n] = quint32(numbers.size());
+    const auto number = [&](quint32 r) { return QStringView(numbers).mid(from[r], from[r + 1] - from[r]); };
+    m_order.resize(n);
+    std::iota(m_order.begin(), m_order.end(), quint32(0));
+    std::stable_sort(m_order.begin(), m_order.end(), [&](quint32 a, quint32 b) {
+        const int c = number(a).compare(number(b));
+        return c != 0 ? c < 0 : kinds[a] < kinds[b];
+    });
+    m_inOrder = true;
+}
+
+std::vector<BroughtLine> BroughtLines::lines(std::size_t first, std::size_t count) const
+{
     std::vector<BroughtLine> out;
-    out.reserve(rows.lines.size());
-    for (std::size_t p : places)
-        out.push_back(std::move(rows.lines[p]));
+    out.reserve(count);
+    // The texts as the line before's where they are the same (most are).
+    std::array<QString, 6> before;
+    for (std::size_t place = first; place < first + count; ++place) {
+        PackedRows::Reader row(m_rows, m_order.empty() ? qsizetype(place) : qsizetype(m_order[place]));
+        BroughtLine& b = out.emplace_back();
+        RegisterLine& l = b.line;
+        b.recpno = row.text();
+        row.number();   // the kind
+        l.recpdate = row.date();
+        l.recphead = row.text(before[0]);
+        l.recpno3 = row.text();
+        l.idno = row.text(before[1]);
+        l.recpfmt = row.text(before[2]);
+        l.taxno = row.text(before[3]);
+        b.ctmno = row.text(before[4]);
+        b.supno = row.text(before[5]);
+        b.tradeno = row.text();
+        l.amount = row.number();
+        l.tax = row.number();
+        l.smoke = int(row.number());
+    }
     return out;
 }
 
-}  // namespace
-
-std::vector<BroughtLine> gatherOutputLines(const BringInRange& r, int* unprinted)
+std::vector<BroughtLine> BroughtLines::entry(std::size_t e) const
 {
-    Gathered rows;
+    const std::size_t first = e * kMaxEntryLines;
+    std::vector<BroughtLine> out = lines(first, std::min<std::size_t>(kMaxEntryLines, size() - first));
+    for (std::size_t k = 0; k < out.size(); ++k)
+        out[k].line.line_no = double(k + 1);
+    return out;
+}
+
+BroughtLines gatherOutput(const BringInRange& r, int* unprinted)
+{
+    BroughtLines out;
     Dates dates;
     Texts texts;
     const QVariantList range{r.titleno, isoDate(r.begin), isoDate(r.end)};
-    // Room for the invoices of the dates (of every company: the count reads the date index
-    // alone), so that the lines are not moved as they come.
-    rows.lines.reserve(std::size_t(store::connection()
-                                       .scalar(QStringLiteral("SELECT count(*) FROM outrecp WHERE recpdate BETWEEN ? AND ? "
-                                                              "AND recpdate <> ''"),
-                                               {isoDate(r.begin), isoDate(r.end)})
-                                       .toLongLong()));
+    // Tax type 2 (zero rate) takes the customs mark's default when it has one.
+    const QString customs = core::mark(core::param::mark2_187_customsdefault);
+    const int customsMark = customs == QLatin1String("1") || customs == QLatin1String("2") ? customs.toInt() : 0;
+    const auto add = [&](BroughtLine& b, int kind) {
+        if (customsMark != 0 && b.line.taxno == QLatin1String("2"))
+            b.line.smoke = customsMark;
+        out.add(b, kind);
+    };
     // The invoices of the range in one read: the printed ones (pmark = 1) brought in, the
     // others (pmark <> 1, as SQL compares: a text never equals 1, NULL is neither) counted.
     int left = 0;
@@ -202,8 +250,8 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r, int* unprinted
                     return;
                 }
                 const int type = q.value(3).toInt();
-                Source s = rows.add(baseLine(texts.of(q, 1), dates.of(q, 2), texts.of(q, 6)), 0);
-                RegisterLine& l = s.line.line;
+                BroughtLine b = baseLine(texts.of(q, 1), dates.of(q, 2), texts.of(q, 6));
+                RegisterLine& l = b.line;
                 l.taxno = q.value(5).toInt() == 1 ? QStringLiteral("F") : taxTypeOf(q.value(4).toInt(), false);
                 const bool twoCopy = type == 2;
                 l.recpfmt = type == 1 ? QStringLiteral("31") : type == 2 ? QStringLiteral("32") : type == 3 ? QStringLiteral("35") : QString();
@@ -212,16 +260,17 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r, int* unprinted
                     if (l.taxno != QLatin1String("F"))
                         l.taxno = QStringLiteral("1");
                 }
-                s.line.ctmno = texts.of(q, 7);
+                b.ctmno = texts.of(q, 7);
                 setFigures(l, twoCopy && r.chktran, r.chktax, num(q, 10), num(q, 8), num(q, 9));
+                add(b, 0);
             });
     eachRow(QStringLiteral("SELECT i.billno, i.recpno, i.recpdate, i.amount, i.tax, i.taxmark, h.recptype, h.idno, h.ctmno "
                            "FROM obritem i JOIN obrecp h ON h.billno = i.billno "
                            "WHERE h.titleno = ? AND h.datadate BETWEEN ? AND ? AND h.datadate <> '' ORDER BY i._rid"),
             range, [&](const store::Statement& q) {
                 const int type = q.value(6).toInt();
-                Source s = rows.add(baseLine(texts.of(q, 1), dates.of(q, 2), texts.of(q, 7)), 1);
-                RegisterLine& l = s.line.line;
+                BroughtLine b = baseLine(texts.of(q, 1), dates.of(q, 2), texts.of(q, 7));
+                RegisterLine& l = b.line;
                 l.taxno = taxTypeOf(q.value(5).toInt(), true);
                 const bool twoCopy = type == 2;
                 l.recpfmt = type == 1 || type == 3 ? QStringLiteral("33") : type == 2 ? QStringLiteral("34") : QString();
@@ -230,9 +279,10 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r, int* unprinted
                     if (l.taxno != QLatin1String("F"))
                         l.taxno = QStringLiteral("1");
                 }
-                s.line.ctmno = texts.of(q, 8);
-                s.line.tradeno = texts.of(q, 0);
+                b.ctmno = texts.of(q, 8);
+                b.tradeno = texts.of(q, 0);
                 setFigures(l, twoCopy && r.chktran, r.chktax, num(q, 3) + num(q, 4), num(q, 3), num(q, 4));
+                add(b, 1);
             });
     eachRow(QStringLiteral("SELECT o.tradeno, o.tradedate, o.recpno, o.ctmno, o.taxmark, o.amount, o.tax, o.tamount, "
                            "(SELECT c.idno FROM st.ctm c WHERE c.ctmno = o.ctmno ORDER BY c._rid LIMIT 1) "
@@ -240,31 +290,27 @@ std::vector<BroughtLine> gatherOutputLines(const BringInRange& r, int* unprinted
                            "ORDER BY o._rid"),
             {isoDate(r.begin), isoDate(r.end)}, [&](const store::Statement& q) {
                 const int mark = q.value(4).toInt();
-                Source s = rows.add(baseLine(texts.of(q, 2), dates.of(q, 1), texts.of(q, 8)), 2);
-                RegisterLine& l = s.line.line;
+                BroughtLine b = baseLine(texts.of(q, 2), dates.of(q, 1), texts.of(q, 8));
+                RegisterLine& l = b.line;
                 l.taxno = mark == 1 || mark == 2 ? QStringLiteral("1") : mark == 3 ? QStringLiteral("2") : QString();
                 const bool twoCopy = mark == 2;
                 l.recpfmt = mark == 1 || mark == 3 ? QStringLiteral("31") : mark == 2 ? QStringLiteral("32") : QString();
                 if (twoCopy && r.chktran)
                     l.recpfmt = QStringLiteral("31");
-                s.line.ctmno = texts.of(q, 3);
-                s.line.tradeno = texts.of(q, 0);
+                b.ctmno = texts.of(q, 3);
+                b.tradeno = texts.of(q, 0);
                 setFigures(l, twoCopy && r.chktran, r.chktax, num(q, 7), num(q, 5), num(q, 6));
+                add(b, 2);
             });
-    const QString customs = core::mark(core::param::mark2_187_customsdefault);
     if (unprinted)
         *unprinted = left;
-    std::vector<BroughtLine> out = ordered(rows);
-    if (customs == QLatin1String("1") || customs == QLatin1String("2"))
-        for (BroughtLine& b : out)
-            if (b.line.taxno == QLatin1String("2"))
-                b.line.smoke = customs.toInt();
+    out.order();
     return out;
 }
 
-std::vector<BroughtLine> gatherInputLines(const BringInRange& r)
+BroughtLines gatherInput(const BringInRange& r)
 {
-    Gathered rows;
+    BroughtLines out;
     Dates dates;
     Texts texts;
     const QVariantList range{r.titleno, isoDate(r.begin), isoDate(r.end)};
@@ -273,12 +319,13 @@ std::vector<BroughtLine> gatherInputLines(const BringInRange& r)
                 .arg(sellerId(QStringLiteral("inprecp"))),
             range, [&](const store::Statement& q) {
                 const int type = q.value(2).toInt();
-                Source s = rows.add(baseLine(texts.of(q, 0), dates.of(q, 1), texts.of(q, 4)), 0);
-                RegisterLine& l = s.line.line;
+                BroughtLine b = baseLine(texts.of(q, 0), dates.of(q, 1), texts.of(q, 4));
+                RegisterLine& l = b.line;
                 l.recpfmt = type == 1 ? QStringLiteral("21") : type == 2 ? QStringLiteral("22") : type == 3 ? QStringLiteral("25") : QString();
                 l.taxno = taxTypeOf(q.value(3).toInt(), false);
-                s.line.supno = texts.of(q, 5);
+                b.supno = texts.of(q, 5);
                 setFigures(l, false, false, 0, num(q, 6), num(q, 7));
+                out.add(b, 0);
             });
     eachRow(QStringLiteral("SELECT i.billno, i.recpno, i.recpdate, i.amount, i.tax, i.taxmark, h.recptype, %1, h.supno "
                            "FROM ipbritem i JOIN ipbrecp h ON h.billno = i.billno "
@@ -286,29 +333,31 @@ std::vector<BroughtLine> gatherInputLines(const BringInRange& r)
                 .arg(sellerId(QStringLiteral("h"))),
             range, [&](const store::Statement& q) {
                 const int type = q.value(6).toInt();
-                Source s = rows.add(baseLine(texts.of(q, 1), dates.of(q, 2), texts.of(q, 7)), 1);
-                RegisterLine& l = s.line.line;
+                BroughtLine b = baseLine(texts.of(q, 1), dates.of(q, 2), texts.of(q, 7));
+                RegisterLine& l = b.line;
                 l.recpfmt = type == 1 || type == 3 ? QStringLiteral("23") : type == 2 ? QStringLiteral("24") : QString();
                 l.taxno = taxTypeOf(q.value(5).toInt(), true);
-                s.line.supno = texts.of(q, 8);
-                s.line.tradeno = texts.of(q, 0);
+                b.supno = texts.of(q, 8);
+                b.tradeno = texts.of(q, 0);
                 // A void return line keeps its recorded amount and tax (the save refuses type F).
                 l.amount = store::round(num(q, 3), 0);
                 l.tax = store::round(num(q, 4), 0);
+                out.add(b, 1);
             });
-    return ordered(rows);
+    out.order();
+    return out;
 }
 
-std::vector<std::span<const BroughtLine>> intoEntries(std::vector<BroughtLine>& lines)
+std::vector<BroughtLine> gatherOutputLines(const BringInRange& range, int* unprinted)
 {
-    std::vector<std::span<const BroughtLine>> out;
-    for (std::size_t i = 0; i < lines.size(); i += kMaxEntryLines) {
-        const std::size_t n = std::min<std::size_t>(kMaxEntryLines, lines.size() - i);
-        for (std::size_t k = 0; k < n; ++k)
-            lines[i + k].line.line_no = double(k + 1);
-        out.emplace_back(lines.data() + i, n);
-    }
-    return out;
+    const BroughtLines lines = gatherOutput(range, unprinted);
+    return lines.lines(0, lines.size());
+}
+
+std::vector<BroughtLine> gatherInputLines(const BringInRange& range)
+{
+    const BroughtLines lines = gatherInput(range);
+    return lines.lines(0, lines.size());
 }
 
 namespace brought {
@@ -380,31 +429,33 @@ BringIn bringIn(Register side, store::DataSession& session, const QString& heade
     if (it->goTop() && !it->eof() && prompter(QStringLiteral("Y已經有資料，會刪除目前的資料，確定否?")) != 6)
         return out;
     int unprinted = 0;
-    std::vector<BroughtLine> lines = side == Register::Output ? gatherOutputLines(range, &unprinted) : gatherInputLines(range);
-    if (lines.empty()) {
+    BroughtLines lines = side == Register::Output ? gatherOutput(range, &unprinted) : gatherInput(range);
+    if (lines.size() == 0) {
         prompter(QStringLiteral("W沒有資料"));
         if (unprinted > 0)
             prompter(unprintedMessage(unprinted));
         return out;
     }
-    const std::vector<std::span<const BroughtLine>> entries = intoEntries(lines);
+    const std::size_t entries = lines.entries();
     const core::Param& numbering = side == Register::Output ? core::param::mark306_outregmode : core::param::mark308_inregmode;
-    if (entries.size() > 1 && !core::markIs(numbering, "0")) {
+    if (entries > 1 && !core::markIs(numbering, "0")) {
         prompter(QStringLiteral("W帶入資料共 %1 項，每筆資料最多 %2 項，請縮小資料日期區間").arg(qsizetype(lines.size())).arg(kMaxEntryLines));
         return out;
     }
-    const FurtherEntries parts = saveFurtherEntries(side, *h, headerAlias, itemAlias, entries, prompter);
+    const std::vector<BroughtLine> first = lines.entry(0);
+    const qsizetype total = qsizetype(lines.size());
+    const FurtherEntries parts = saveFurtherEntries(side, *h, headerAlias, itemAlias, std::move(lines), prompter);
     out.savedEntries = parts.saved;
-    out.changed = replaceLines(*it, entries.front());
-    out.entries = int(entries.size());
-    if (entries.size() > 1 && parts.stoppedPart == 0)
+    out.changed = replaceLines(*it, first);
+    out.entries = int(entries);
+    if (entries > 1 && parts.stoppedPart == 0)
         prompter(QStringLiteral("S帶入資料共 %1 項，已分成 %2 筆資料，另 %3 筆已存檔")
-                     .arg(qsizetype(lines.size()))
+                     .arg(total)
                      .arg(out.entries)
                      .arg(out.savedEntries.size()));
-    else if (entries.size() > 1)
+    else if (entries > 1)
         prompter(QStringLiteral("W帶入資料共 %1 項，分成 %2 筆資料；%3，第 2 到第 %2 筆資料都沒有存檔，第 1 筆資料在畫面上，尚未存檔")
-                     .arg(qsizetype(lines.size()))
+                     .arg(total)
                      .arg(out.entries)
                      .arg(unsavedText(parts)));
     if (unprinted > 0)

@@ -7,6 +7,7 @@
 // first when a period holds more lines than one entry may: all of them, or none.
 
 #include "registers/entry_save.h"
+#include "registers/packed_rows.h"
 
 #include <QDate>
 #include <QString>
@@ -49,14 +50,40 @@ QLatin1String fieldName(Field f);
 QVariant value(const BroughtLine& b, Field f);
 }  // namespace brought
 
-// The lines of the range in their order (by invoice number; invoices before returns before
-// shipments); line numbers not yet given. `unprinted`, when given, counts the sales invoices
-// of the range left out as not printed.
+// The lines of a period as the bring-in gathers them, packed (packed_rows.h) so that a long
+// period stays small, in their order: by invoice number, invoices before returns before
+// shipments, each source in its own order.
+class BroughtLines {
+public:
+    std::size_t size() const { return std::size_t(m_rows.size()); }
+    // How many entries of at most kMaxEntryLines the lines make.
+    std::size_t entries() const { return (size() + kMaxEntryLines - 1) / kMaxEntryLines; }
+    // The lines of entry `e` (from 0), numbered 1 to n.
+    std::vector<BroughtLine> entry(std::size_t e) const;
+    // `count` lines from the place `first` on, their line numbers not given.
+    std::vector<BroughtLine> lines(std::size_t first, std::size_t count) const;
+
+    // Adds a gathered line of `kind` (0 invoice, 1 return line, 2 shipment).
+    void add(const BroughtLine& line, int kind);
+    // Puts the lines added in their order (they mostly come in it already).
+    void order();
+
+private:
+    BroughtLine line(std::size_t place) const;
+    PackedRows m_rows;
+    std::vector<quint32> m_order;   // the rows in order; empty while they were added in it
+    bool m_inOrder = true;
+    QString m_lastNumber;
+    int m_lastKind = 0;
+};
+
+// The lines of the range in their order, their line numbers not given. `unprinted`, when given,
+// counts the sales invoices of the range left out as not printed.
+BroughtLines gatherOutput(const BringInRange& range, int* unprinted = nullptr);
+BroughtLines gatherInput(const BringInRange& range);
+// The same, every line at hand.
 std::vector<BroughtLine> gatherOutputLines(const BringInRange& range, int* unprinted = nullptr);
 std::vector<BroughtLine> gatherInputLines(const BringInRange& range);
-
-// The lines cut into entries of at most kMaxEntryLines, each numbered 1 to n in place.
-std::vector<std::span<const BroughtLine>> intoEntries(std::vector<BroughtLine>& lines);
 
 // Replaces every line of the item cursor with `lines`, the first current.
 bool replaceLines(store::Cursor& items, std::span<const BroughtLine> lines);

@@ -45,28 +45,28 @@ std::vector<QVariant> perLine(const store::StagedRows& staged, const QString& sq
     return out;
 }
 
-// The partner of every business number of the staged lines, looked up once each (the lines
-// share few buyers), as partnerById() finds it; the numbers without one are left out.
-QHash<QString, QString> partnersOf(Register side, const store::StagedRows& staged, bool blankFindsBlank, QString& error)
+// The partner of every business number of the staged lines `first` to `first + count - 1`,
+// looked up once each (the lines share few buyers), as partnerById() finds it, into `out`;
+// the numbers without one are left out.
+void partnersOf(Register side, const store::StagedRows& staged, std::size_t first, std::size_t count, bool blankFindsBlank,
+                QHash<QString, QString>& out, QString& error)
 {
-    QHash<QString, QString> out;
     if (!staged.ok()) {
         error = staged.lastError().isEmpty() ? QStringLiteral("staging the lines failed") : staged.lastError();
-        return out;
+        return;
     }
     store::Statement q = store::connection().statement(
-        QStringLiteral("SELECT u.id, %1 FROM (SELECT DISTINCT id FROM %2 WHERE id <> '' OR ?) u")
+        QStringLiteral("SELECT u.id, %1 FROM (SELECT DISTINCT id FROM %2 WHERE k BETWEEN ?2 AND ?3 AND (id <> '' OR ?1)) u")
             .arg(partnerOf(side, QStringLiteral("u.id")), staged.table()));
-    if (!q.bind({blankFindsBlank ? 1 : 0}) || !q.exec()) {
+    if (!q.bind({blankFindsBlank ? 1 : 0, qint64(first), qint64(first + count) - 1}) || !q.exec()) {
         error = q.lastError();
-        return out;
+        return;
     }
     while (q.next())
         if (!q.isNull(1))
             out.insert(q.value(0).toString(), q.value(1).toString());
     if (!q.lastError().isEmpty())
         error = q.lastError();
-    return out;
 }
 
 // For each line the duplicate test covers, the place of the next line of the same invoice in
@@ -260,32 +260,41 @@ std::vector<QString> holdersOf(const SideDef& d, const store::StagedRows& staged
     return out;
 }
 
-std::vector<LineFacts> readFacts(Register side, std::span<const RegisterLine> lines, const store::StagedRows& staged,
-                                 const QString& billno, const QString& titleno, const QString& filingKind, QString& error)
+LineFactReader::LineFactReader(Register side, const store::StagedRows& staged, const QString& billno, const QString& titleno,
+                               const QString& filingKind)
+    : m_side(side), m_staged(staged), m_billno(billno), m_titleno(titleno), m_filingKind(filingKind)
 {
-    const SideDef& d = sideDef(side);
+}
+
+std::vector<LineFacts> LineFactReader::read(std::span<const RegisterLine> lines, std::size_t first, QString& error)
+{
+    const SideDef& d = sideDef(m_side);
     store::Connection& c = store::connection();
     const bool snapshot = c.transactionDepth() == 0 && c.exec(QStringLiteral("BEGIN"));
     std::vector<LineFacts> facts(lines.size());
-    const std::vector<QString> holders = holdersOf(d, staged, 0, lines.size(), billno, error);
-    std::optional<BoughtRanges> ranges;
-    if (side == Register::Output) {
-        QString why;
-        ranges = BoughtRanges::read(titleno, &why);
-        if (!ranges && error.isEmpty())
-            error = why;
+    const std::vector<QString> holders = holdersOf(d, m_staged, first, lines.size(), m_billno, error);
+    if (m_side == Register::Output && !m_rangesRead) {
+        m_ranges = BoughtRanges::read(m_titleno, &m_rangesError);
+        m_rangesRead = true;
     }
-    const QHash<QString, QString> partners = partnersOf(side, staged, side == Register::Output, error);
-    PeriodsByDay periods;
+    if (m_side == Register::Output && !m_ranges && error.isEmpty())
+        error = m_rangesError;
+    partnersOf(m_side, m_staged, first, lines.size(), m_side == Register::Output, m_partners, error);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         facts[i].holder = holders[i];
-        if (ranges)
-            facts[i].inRange = ranges->covers(rangeKey(lines[i], filingKind, &periods));
-        facts[i].partner = partners.value(lines[i].idno.trimmed());
+        if (m_ranges)
+            facts[i].inRange = m_ranges->covers(rangeKey(lines[i], m_filingKind, &m_periods));
+        facts[i].partner = m_partners.value(lines[i].idno.trimmed());
     }
     if (snapshot)
         c.exec(QStringLiteral("COMMIT"));
     return facts;
+}
+
+std::vector<LineFacts> readFacts(Register side, std::span<const RegisterLine> lines, const store::StagedRows& staged,
+                                 const QString& billno, const QString& titleno, const QString& filingKind, QString& error)
+{
+    return LineFactReader(side, staged, billno, titleno, filingKind).read(lines, 0, error);
 }
 
 QString headed(const QString& message, const QString& heading)

@@ -6,6 +6,7 @@
 // screen (entry_save.cpp) and the set-based save of a period's further entries
 // (further_entries.cpp) are made of them.
 
+#include "registers/bought_ranges.h"
 #include "registers/line_rules.h"
 
 #include <QHash>
@@ -108,9 +109,30 @@ struct LineFacts {
     QString partner;
 };
 
-// The facts of the staged lines `lines` (row k of `staged` is lines[k]), read before any
-// question is asked, in one read snapshot, so that each look-up does not lock the files anew.
-// `billno`: the entry whose own lines are no duplicates. When a read fails, `error` says why.
+// The facts of staged lines, read a run of lines at a time before their questions are asked:
+// each run's in one read snapshot, so that each look-up does not lock the files anew; the
+// company's bought ranges read with the first run, each business number's partner looked up
+// once for all runs. `billno`: the entry whose own lines are no duplicates.
+class LineFactReader {
+public:
+    LineFactReader(Register side, const store::StagedRows& staged, const QString& billno, const QString& titleno,
+                   const QString& filingKind);
+    // The facts of `lines`, staged from row `first` on (row first + k is lines[k]). When a read
+    // fails, `error` says why.
+    std::vector<LineFacts> read(std::span<const RegisterLine> lines, std::size_t first, QString& error);
+
+private:
+    Register m_side;
+    const store::StagedRows& m_staged;
+    QString m_billno, m_titleno, m_filingKind;
+    bool m_rangesRead = false;
+    std::optional<BoughtRanges> m_ranges;
+    QString m_rangesError;
+    QHash<QString, QString> m_partners;   // by business number; the numbers without one left out
+    PeriodsByDay m_periods;
+};
+
+// The facts of all the staged lines `lines` (row k of `staged` is lines[k]) at once.
 std::vector<LineFacts> readFacts(Register side, std::span<const RegisterLine> lines, const store::StagedRows& staged,
                                  const QString& billno, const QString& titleno, const QString& filingKind, QString& error);
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -104,14 +105,16 @@ QStringList stagedColumns(const LineForm& form)
     return out;
 }
 
-// The facts' column that holds the same text as a written field (see factColumns()).
+// The facts' columns that hold the same text as a written field (see factColumns()), as SQL
+// over the staging `s`; empty for a field they do not hold.
 QString factColumn(Given g)
 {
     switch (g) {
-    case RecpHead: return QStringLiteral("head");
-    case RecpNo3: return QStringLiteral("no3");
-    case RecpFmt: return QStringLiteral("fmt");
-    case IdNo: return QStringLiteral("id");
+    case RecpNo: return QStringLiteral("s.head || s.no3");
+    case RecpHead: return QStringLiteral("s.head");
+    case RecpNo3: return QStringLiteral("s.no3");
+    case RecpFmt: return QStringLiteral("s.fmt");
+    case IdNo: return QStringLiteral("s.id");
     default: return {};
     }
 }
@@ -119,12 +122,27 @@ QString factColumn(Given g)
 QString factText(Given g, const RegisterLine& rule)
 {
     switch (g) {
+    case RecpNo: return rule.recphead + rule.recpno3;
     case RecpHead: return rule.recphead;
     case RecpNo3: return rule.recpno3;
     case RecpFmt: return rule.recpfmt;
     case IdNo: return rule.idno.trimmed();
     default: return {};
     }
+}
+
+// A kept value bound to the staging: a whole number of a numeric field as an integer (the
+// field's NUMERIC affinity stores it as one either way), so that the staging stays small.
+void bindStaged(store::Statement& q, int at, const store::FieldDef& f, const QVariant& v)
+{
+    if (f.type == store::FieldType::Numeric && store::holds<double>(v)) {
+        const double d = *static_cast<const double*>(v.constData());
+        if (d == std::trunc(d) && std::fabs(d) < 9007199254740992.0) {
+            q.bindInt(at, qint64(d));
+            return;
+        }
+    }
+    store::bindKept(q, at, f, v);
 }
 
 // What the save writes of a line kept: its fields' values, the partner's field left NULL
@@ -143,17 +161,20 @@ void bindWritten(store::Statement& q, const LineForm& form, Register side, bool 
         switch (g) {
         case RecpNo: {
             QVariant recpno;
-            store::normaliseValue(*f, rule.recphead + rule.recpno3, recpno);
-            store::bindKept(q, at, *f, recpno);
+            store::normaliseValue(*f, factText(RecpNo, rule), recpno);
+            if (recpno.toString() == factText(RecpNo, rule))
+                q.bindNull(at);
+            else
+                store::bindKept(q, at, *f, recpno);
             break;
         }
         case Smoke:
             if (side == Register::Output && rule.smoke != 1 && rule.smoke != 2 && v[g].toDouble() != 0) {
                 QVariant none;
                 store::normaliseValue(*f, 0, none);
-                store::bindKept(q, at, *f, none);
+                bindStaged(q, at, *f, none);
             } else {
-                store::bindKept(q, at, *f, v[g]);
+                bindStaged(q, at, *f, v[g]);
             }
             break;
         case RecpHead:
@@ -178,7 +199,7 @@ void bindWritten(store::Statement& q, const LineForm& form, Register side, bool 
             else
                 store::bindKept(q, at, *f, v[g]);
             break;
-        default: store::bindKept(q, at, *f, v[g]);
+        default: bindStaged(q, at, *f, v[g]);
         }
     }
 }
@@ -204,7 +225,7 @@ QString linesInsert(Register side, const LineForm& form, const QString& table, c
             continue;
         const QString fact = factColumn(Given(g));
         add(name, g == CtmNo || g == SupNo ? QStringLiteral("coalesce(s.%1, d.partner, '')").arg(name)
-                  : !fact.isEmpty()        ? QStringLiteral("coalesce(s.%1, s.%2)").arg(name, fact)
+                  : !fact.isEmpty()        ? QStringLiteral("coalesce(s.%1, %2)").arg(name, fact)
                                            : QStringLiteral("s.") + name);
     }
     return QStringLiteral("WITH d AS MATERIALIZED (SELECT u.id, %1 AS partner FROM (SELECT DISTINCT id FROM %2 "
@@ -257,53 +278,94 @@ bool insertHeader(const store::ViewDef& view, const store::Cursor& header, const
     return true;
 }
 
-// Where an entry's lines are among all the lines: its first place and how many.
+// A further entry as staged: its first row in the staging and how many, the first invoice
+// it writes (that of its first kept line), and the totals of its kept lines.
 struct Part {
     std::size_t first = 0, count = 0;
+    QString firstInvoice;
+    double amountTotal = 0, taxTotal = 0;
 };
 
-// For each kept line the duplicate tests cover, the earlier entry (its place in `parts`) that
-// holds the same invoice; -1 for none. The lines are grouped by the hash of their invoice,
-// every match checked.
-std::vector<int> earlierEntryHolding(const SideDef& d, const std::vector<RegisterLine>& rules, const std::vector<Part>& parts)
+// A kept line that the duplicate tests cover: the hash of its invoice, its row, its entry.
+struct Keyed {
+    size_t hash;
+    quint32 row;
+    quint32 part;
+};
+
+// The track, number and format of a staged row (what the duplicate tests compare).
+InvoiceKey stagedKey(const store::StagedRows& staged, std::size_t row)
 {
-    struct Keyed {
-        size_t hash;
-        std::size_t line;
-        int part;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(rules.size());
-    for (std::size_t p = 0; p < parts.size(); ++p)
-        for (std::size_t i = parts[p].first; i < parts[p].first + parts[p].count; ++i)
-            if (kept(rules[i]) && keyedLine(d, rules[i]))
-                keyed.push_back({qHash(invoiceKey(rules[i])), i, int(p)});
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        return a.hash != b.hash ? a.hash < b.hash : a.line < b.line;
-    });
-    std::vector<int> out(rules.size(), -1);
+    store::Statement q = store::connection().statement(QStringLiteral("SELECT head, no3, fmt FROM %1 WHERE k = ?").arg(staged.table()));
+    if (!q.bind({qint64(row)}) || !q.exec() || !q.next())
+        return {};
+    return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+}
+
+// For each kept line the duplicate tests cover that holds the same invoice as a line of an
+// earlier entry: its row and that entry (its place among the parts), by row. The lines are
+// grouped by the hash of their invoice, every match checked on the staged rows.
+std::vector<std::pair<std::size_t, int>> earlierEntryHolding(std::vector<Keyed>& keyed, const store::StagedRows& staged)
+{
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.hash != b.hash ? a.hash < b.hash : a.row < b.row; });
+    std::vector<std::pair<std::size_t, int>> out;
+    std::vector<InvoiceKey> keys;
     for (std::size_t g = 0; g < keyed.size();) {
         std::size_t end = g + 1;
         while (end < keyed.size() && keyed[end].hash == keyed[g].hash)
             ++end;
-        for (std::size_t j = g + 1; j < end; ++j)
-            for (std::size_t m = g; m < j; ++m)
-                if (keyed[m].part < keyed[j].part && invoiceKey(rules[keyed[m].line]) == invoiceKey(rules[keyed[j].line])) {
-                    out[keyed[j].line] = keyed[m].part;
-                    break;
-                }
+        if (end - g > 1) {
+            keys.clear();
+            for (std::size_t j = g; j < end; ++j)
+                keys.push_back(stagedKey(staged, keyed[j].row));
+            for (std::size_t j = g + 1; j < end; ++j)
+                for (std::size_t m = g; m < j; ++m)
+                    if (keyed[m].part < keyed[j].part && keys[m - g] == keys[j - g]) {
+                        out.emplace_back(keyed[j].row, int(keyed[m].part));
+                        break;
+                    }
+        }
         g = end;
     }
+    std::sort(out.begin(), out.end());
     return out;
 }
 
-// The first invoice an entry writes (that of its first kept line).
-QString firstInvoice(const std::vector<RegisterLine>& rules, const Part& part)
+// The kept lines the duplicate tests cover whose invoice an entry saved before holds (the
+// first such entry by number), by row; one statement over the staging.
+std::vector<std::pair<std::size_t, QString>> storedHolders(const SideDef& d, const store::StagedRows& staged, QString& error)
 {
-    for (std::size_t i = part.first; i < part.first + part.count; ++i)
-        if (kept(rules[i]))
-            return invoiceOf(rules[i]);
-    return part.count > 0 ? invoiceOf(rules[part.first]) : QString();
+    std::vector<std::pair<std::size_t, QString>> out;
+    store::Statement q = store::connection().statement(
+        QStringLiteral("SELECT k, holder FROM (SELECT s.k, %1 AS holder FROM %2 s WHERE s.tested = 1 AND s.line_no > 0) "
+                       "WHERE holder IS NOT NULL ORDER BY k")
+            .arg(holderTest(d, {"s.head", "s.no3", "s.fmt"}), staged.table()));
+    if (!q.bind({QStringLiteral("")}) || !q.exec()) {
+        error = q.lastError();
+        return out;
+    }
+    while (q.next())
+        out.emplace_back(std::size_t(q.value(0).toLongLong()), q.value(1).toString());
+    if (!q.lastError().isEmpty())
+        error = q.lastError();
+    return out;
+}
+
+// The first of `rows` (ordered by row) from `first` to `first + count - 1`; nullptr when none.
+template <typename T>
+const std::pair<std::size_t, T>* firstIn(const std::vector<std::pair<std::size_t, T>>& rows, std::size_t first, std::size_t count)
+{
+    const auto it = std::lower_bound(rows.begin(), rows.end(), first, [](const auto& r, std::size_t row) { return r.first < row; });
+    return it != rows.end() && it->first < first + count ? &*it : nullptr;
+}
+
+// The first invoice an entry writes (that of its first kept line).
+QString firstInvoice(std::span<const RegisterLine> rules)
+{
+    for (const RegisterLine& l : rules)
+        if (kept(l))
+            return invoiceOf(l);
+    return rules.empty() ? QString() : invoiceOf(rules.front());
 }
 
 // The words that head every message of the further entry `number` (2 to n) about `invoice`.
@@ -322,10 +384,11 @@ Prompter headedPrompter(const Prompter& prompter, std::size_t number, const QStr
 }  // namespace
 
 FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, const QString& headerView, const QString& itemView,
-                                  const std::vector<std::span<const BroughtLine>>& entries, const Prompter& prompter)
+                                  BroughtLines lines, const Prompter& prompter)
 {
     FurtherEntries out;
-    if (entries.size() < 2)
+    const std::size_t entries = lines.entries();
+    if (entries < 2)
         return out;
     const SideDef& d = sideDef(side);
     const store::ViewDef* headerDef = store::findView(headerView);
@@ -335,98 +398,118 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
         out.stoppedAt = at;
         return out;
     };
-    std::vector<Part> parts{{0, 0}};
-    std::vector<RegisterLine> rules;
+    std::vector<Part> parts;   // the further entries staged and asked about, in turn
     // A read, write or commit that failed keeps every further entry unsaved, from the first
     // invoice of the second entry on.
     const auto fail = [&](std::size_t entry, const QString& error) {
         stop(entry);
         out.failure = error;
-        out.firstUnsaved = firstInvoice(rules, parts.front());
+        out.firstUnsaved = parts.empty() ? QString() : parts.front().firstInvoice;
         return out;
     };
     if (!headerDef || !lineDef)
         return stop(1);
     const LineForm form(*lineDef);
-
-    // The lines staged once, in their fields' form, as the rules read them, up to the entry
-    // one of whose lines does not fit its fields (it stops the save before its questions).
-    // The kept lines of each entry are numbered 1 to n in their order; the others dropped (0).
     const bool ctmByIdAlways = core::markIs(core::param::mark2_79_ctmbyid, "0");
-    std::size_t total = 0;
-    for (std::size_t e = 1; e < entries.size(); ++e)
-        total += entries[e].size();
-    rules.reserve(total);
-    std::size_t unfit = entries.size();   // the first entry that does not fit; none
-    const auto staged = std::make_unique<store::StagedRows>(QStringLiteral("further_lines"), stagedColumns(form));
-    {
-        std::size_t entry = 1, inEntry = 0;
-        int number = 0;
-        KeptValues v;
-        staged->addRows(total, [&](store::Statement& q, std::size_t) {
-            while (inEntry == entries[entry].size()) {
-                ++entry;
-                inEntry = 0;
-                number = 0;
-                parts.push_back({rules.size(), 0});
-            }
-            if (!form.keep(entries[entry][inEntry++], v)) {
-                unfit = entry;
-                return false;
-            }
-            const RegisterLine& rule = rules.emplace_back(form.ruleLine(v));
-            ++parts.back().count;
-            bindFacts(q, d, rule);
-            bindWritten(q, form, side, ctmByIdAlways, v, rule, kept(rule) ? ++number : 0);
-            return true;
-        });
-    }
-    if (unfit < entries.size())
-        parts.pop_back();
-
-    // The header's checks (the same for every entry), then the facts of the lines.
+    const int decimals = core::markNumber(core::param::mark203_amtdec);
     const QString titleno = header.value(QStringLiteral("titleno")).toString().trimmed();
     const QString monthno = header.value(QStringLiteral("monthno")).toString().trimmed();
-    if (parts.empty())
-        return stop(unfit);
-    audit(side, QString(), QStringLiteral("START"));
-    // The header's messages and a failed read stop the second entry first.
-    const Prompter secondEntry = headedPrompter(prompter, 2, firstInvoice(rules, parts.front()));
-    const std::optional<QString> filingKind = checkHeader(side, titleno, monthno, QString(), true, secondEntry);
-    if (!filingKind)
-        return stop(1);
-    QString readError;
-    const std::vector<LineFacts> facts = readFacts(side, rules, *staged, QString(), titleno, *filingKind, readError);
-    if (!readError.isEmpty()) {
-        secondEntry(failedSave(readError));
-        audit(side, QString(), QStringLiteral("EXIT"));
-        return fail(1, readError);
-    }
-
-    // Every entry's questions, in turn.
     RuleContext context;
     context.side = side;
     context.chktran = side == Register::Output && header.value(QStringLiteral("chktran")).toDouble() == 1;
     context.passMark = core::markIs(d.passMark, "1");
     context.trackExists = rememberedTracks();
-    for (std::size_t p = 0; p < parts.size(); ++p) {
-        if (p > 0)
-            audit(side, QString(), QStringLiteral("START"));
-        const std::span<const RegisterLine> lines(rules.data() + parts[p].first, parts[p].count);
-        const WalkEnd walk = walkLines(d, lines, std::span<const LineFacts>(facts.data() + parts[p].first, parts[p].count), context,
-                                       prompter, [&](std::size_t place) { return entryHeading(p + 2, invoiceOf(lines[place])); });
-        if (walk.kind != WalkEnd::Passed) {
-            if (walk.kind == WalkEnd::Stopped)
-                audit(side, QString(), QStringLiteral("EXIT"));
-            return stop(p + 1, invoiceOf(lines[walk.place]));
+    const auto staged = std::make_unique<store::StagedRows>(QStringLiteral("further_lines"), stagedColumns(form));
+    std::optional<LineFactReader> facts;   // once the header's checks have passed
+    std::vector<Keyed> keyed;
+    keyed.reserve(lines.size() - kMaxEntryLines);
+
+    // The entries in runs: a run's lines staged in their fields' form as the rules read them,
+    // up to one that does not fit its fields (it stops the save before its entry's questions),
+    // the kept lines of each entry numbered 1 to n in their order and the others dropped (0);
+    // then the run's facts, and each of its entries' questions in turn. The header's checks
+    // (the same for every entry) come before the second entry's.
+    constexpr std::size_t kRunEntries = 10;
+    std::vector<RegisterLine> rules;   // the lines of the run at hand
+    for (std::size_t e = 1; e < entries;) {
+        rules.clear();
+        const std::size_t runFirst = std::size_t(staged->count());
+        const std::size_t runBegin = parts.size();
+        std::size_t unfit = 0;   // the entry with a line that does not fit; none
+        for (; e < entries && parts.size() - runBegin < kRunEntries; ++e) {
+            const std::vector<BroughtLine> batch = lines.entry(e);
+            Part part;
+            part.first = std::size_t(staged->count());
+            const std::size_t from = rules.size();
+            bool fits = true;
+            int number = 0;
+            KeptValues v;
+            staged->addRows(batch.size(), [&](store::Statement& q, std::size_t i) {
+                if (!form.keep(batch[i], v)) {
+                    fits = false;
+                    return false;
+                }
+                const RegisterLine& rule = rules.emplace_back(form.ruleLine(v));
+                bindFacts(q, d, rule);
+                bindWritten(q, form, side, ctmByIdAlways, v, rule, kept(rule) ? ++number : 0);
+                return true;
+            });
+            if (!fits) {
+                unfit = e;
+                rules.resize(from);
+                break;
+            }
+            const std::span<const RegisterLine> own(rules.data() + from, rules.size() - from);
+            part.count = own.size();
+            part.firstInvoice = firstInvoice(own);
+            for (std::size_t i = 0; i < own.size(); ++i)
+                if (kept(own[i])) {
+                    part.amountTotal += store::round(own[i].amount, decimals);
+                    part.taxTotal += store::round(own[i].tax, decimals);
+                    if (keyedLine(d, own[i]))
+                        keyed.push_back({qHash(invoiceKey(own[i])), quint32(part.first + i), quint32(parts.size())});
+                }
+            parts.push_back(std::move(part));
         }
+        if (parts.size() == runBegin)
+            return stop(unfit);
+        audit(side, QString(), QStringLiteral("START"));
+        // The header's messages and a failed read stop the run's first entry.
+        const Prompter runPrompter = headedPrompter(prompter, runBegin + 2, parts[runBegin].firstInvoice);
+        if (!facts) {
+            const std::optional<QString> filingKind = checkHeader(side, titleno, monthno, QString(), true, runPrompter);
+            if (!filingKind)
+                return stop(1);
+            facts.emplace(side, *staged, QString(), titleno, *filingKind);
+        }
+        QString readError;
+        const std::vector<LineFacts> found = facts->read(rules, runFirst, readError);
+        if (!readError.isEmpty()) {
+            runPrompter(failedSave(readError));
+            audit(side, QString(), QStringLiteral("EXIT"));
+            return fail(runBegin + 1, readError);
+        }
+        for (std::size_t p = runBegin; p < parts.size(); ++p) {
+            if (p > runBegin)
+                audit(side, QString(), QStringLiteral("START"));
+            const std::size_t at = parts[p].first - runFirst;
+            const std::span<const RegisterLine> own(rules.data() + at, parts[p].count);
+            const WalkEnd walk = walkLines(d, own, std::span<const LineFacts>(found.data() + at, parts[p].count), context, prompter,
+                                           [&](std::size_t place) { return entryHeading(p + 2, invoiceOf(own[place])); });
+            if (walk.kind != WalkEnd::Passed) {
+                if (walk.kind == WalkEnd::Stopped)
+                    audit(side, QString(), QStringLiteral("EXIT"));
+                return stop(p + 1, invoiceOf(own[walk.place]));
+            }
+        }
+        if (unfit != 0)
+            return stop(unfit);
     }
-    if (unfit < entries.size())
-        return stop(unfit);
+    rules = {};
+    lines = BroughtLines();
 
     // All of them written in one transaction, or none: per entry the test again, the serial,
     // the header row and the lines.
-    const int decimals = core::markNumber(core::param::mark203_amtdec);
     QVariant clerk;
     if (form.written(form.wakerno()))
         store::normaliseValue(*form.wakerno(),
@@ -436,13 +519,14 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
     const QString insertSql = linesInsert(side, form, d.lineTable, staged->table());
     store::Transaction tx({QStringLiteral("tax")});
     // The test again, inside the transaction (another workstation may have saved the same
-    // invoice since the questions): by one statement the entries saved before, and in memory
-    // the entries written here before this one.
+    // invoice since the questions): by one statement the entries saved before, and from the
+    // lines' invoices the entries written here before this one.
     QString retestError;
-    const std::vector<QString> stored = context.passMark || !tx.ok()
-                                            ? std::vector<QString>(rules.size())
-                                            : holdersOf(d, *staged, 0, rules.size(), QString(), retestError);
-    const std::vector<int> earlier = context.passMark ? std::vector<int>() : earlierEntryHolding(d, rules, parts);
+    const std::vector<std::pair<std::size_t, QString>> stored =
+        context.passMark || !tx.ok() ? std::vector<std::pair<std::size_t, QString>>() : storedHolders(d, *staged, retestError);
+    const std::vector<std::pair<std::size_t, int>> earlier =
+        context.passMark ? std::vector<std::pair<std::size_t, int>>() : earlierEntryHolding(keyed, *staged);
+    keyed = {};
     QStringList saved;   // the numbers of the entries written, in their order
     for (std::size_t p = 0; p < parts.size() && tx.ok(); ++p) {
         const Part& part = parts[p];
@@ -451,15 +535,20 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
             failure = retestError;
             refusal = failedSave(failure);
         }
-        for (std::size_t i = part.first; i < part.first + part.count && refusal.isEmpty() && !context.passMark; ++i) {
-            const RegisterLine& l = rules[i];
-            if (!kept(l) || !keyedLine(d, l))
-                continue;
-            const QString holder = !stored[i].isEmpty() ? stored[i] : earlier[i] >= 0 ? saved[earlier[i]] : QString();
-            if (!holder.isEmpty()) {
-                refusal = duplicateMessage(d, holder, l);
-                stoppedAt = invoiceOf(l);
-            }
+        // The entry's first line whose invoice another entry holds: saved before, or written
+        // here before this one.
+        const auto* heldBefore = firstIn(stored, part.first, part.count);
+        const auto* heldHere = firstIn(earlier, part.first, part.count);
+        if (refusal.isEmpty() && (heldBefore || heldHere)) {
+            const bool before = heldBefore && (!heldHere || heldBefore->first <= heldHere->first);
+            const std::size_t row = before ? heldBefore->first : heldHere->first;
+            const InvoiceKey key = stagedKey(*staged, row);
+            RegisterLine l;
+            l.recphead = key.recphead;
+            l.recpno3 = key.recpno3;
+            l.recpfmt = key.recpfmt;
+            refusal = duplicateMessage(d, before ? heldBefore->second : saved[heldHere->second], l);
+            stoppedAt = invoiceOf(l);
         }
         if (refusal.isEmpty()) {
             QString serialError;
@@ -468,14 +557,8 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
                 refusal = serialRefusal(QStringLiteral("S存檔不成功!請檢查及重新輸入!"), serialError);
         }
         if (refusal.isEmpty()) {
-            double amountTotal = 0, taxTotal = 0;
-            for (std::size_t i = part.first; i < part.first + part.count; ++i)
-                if (kept(rules[i])) {
-                    amountTotal += store::round(rules[i].amount, decimals);
-                    taxTotal += store::round(rules[i].tax, decimals);
-                }
             QString error;
-            bool ok = insertHeader(*headerDef, header, billno, side, amountTotal, taxTotal, error);
+            bool ok = insertHeader(*headerDef, header, billno, side, part.amountTotal, part.taxTotal, error);
             if (ok) {
                 store::Statement q = store::connection().statement(insertSql);
                 QVariant entry;
@@ -496,7 +579,7 @@ FurtherEntries saveFurtherEntries(Register side, const store::Cursor& header, co
             }
         }
         if (!refusal.isEmpty()) {
-            headedPrompter(prompter, p + 2, stoppedAt.isEmpty() ? firstInvoice(rules, part) : stoppedAt)(refusal);
+            headedPrompter(prompter, p + 2, stoppedAt.isEmpty() ? part.firstInvoice : stoppedAt)(refusal);
             audit(side, billno, QStringLiteral("END"));
             if (failure.isEmpty())
                 stop(p + 1, stoppedAt);

@@ -7,26 +7,38 @@
 #include "returns/media_line.h"
 
 #include <QDate>
+#include <QDir>
+#include <QTemporaryFile>
+#include <functional>
 
 namespace tav::returns {
 
 namespace {
 
-// The register lines of one side, in the file's order. The fields the other side has are
+// The entries of one side's period in the file's order, each with how many of its headers the
+// period selects (its lines come once for each).
+QString entriesSql(bool output)
+{
+    return QStringLiteral("SELECT h.billno, count(*) FROM main.%1 h "
+                          "WHERE h.titleno = ? AND substr(h.monthno || '          ', 1, ?) = ? "
+                          "GROUP BY h.billno ORDER BY h.billno")
+        .arg(output ? QStringLiteral("trecp") : QStringLiteral("elsrecp"));
+}
+
+// The register lines of one entry of a side, in the file's order: read an entry at a time, so
+// that no more than one entry's lines are ever sorted. The fields the other side has are
 // selected as constants, so that one reader and one record rule serve both sides.
 QString linesSql(bool output)
 {
-    const QString head = output ? QStringLiteral("trecp") : QStringLiteral("elsrecp");
     const QString item = output ? QStringLiteral("trecitem") : QStringLiteral("elsritem");
     const QString sideOnly = output ? QStringLiteral("i.recpnoe, i.staxno, i.smoke, '', 0, ''")
                                     : QStringLiteral("'', '', 0, i.datatype, i.totbill, i.seatax");
     return QStringLiteral(
                "SELECT i.billno, i.line_no, i.recpfmt, i.recpdate, i.recphead, i.recpno3, i.erecpno, i.amount, "
-               "i.tax, i.idno, i.taxno, i.tmark, %3 "
-               "FROM main.%1 h JOIN main.%2 i ON i.billno = h.billno "
-               "WHERE h.titleno = ? AND substr(h.monthno || '          ', 1, ?) = ? "
-               "ORDER BY i.billno, i.recpfmt, i.recphead, i.recpno3, i.recpdate, i._rid")
-        .arg(head, item, sideOnly);
+               "i.tax, i.idno, i.taxno, i.tmark, %2 "
+               "FROM main.%1 i WHERE i.billno = ? "
+               "ORDER BY i.recpfmt, i.recphead, i.recpno3, i.recpdate, i._rid")
+        .arg(item, sideOnly);
 }
 
 enum Column { Billno, LineNo, Fmt, Date, Head, No3, Erecpno, Amount, Tax, Idno, Taxno, Tmark, Recpnoe, Staxno,
@@ -84,10 +96,13 @@ QString idOrZeros(const QString& id)
     return t.isEmpty() ? QStringLiteral("00000000") : leftPadded(t.toString(), 8);
 }
 
+// Where the records go, each with its line break.
+using RecordSink = std::function<void(QByteArrayView)>;
+
 struct Walk {
     const InvoiceMediaRequest& request;
     const MediaCompany& company;
-    QByteArray* bytes;
+    const RecordSink& put;
     qint64 running = 0;
 };
 
@@ -98,9 +113,11 @@ bool addSide(bool output, Walk& walk)
 {
     const InvoiceMediaRequest& r = walk.request;
     const QString period = text::rightTrimmed(r.period).left(10);
+    // The entries' read holds the files still while their lines are read (one snapshot).
+    store::Statement entries = store::connection().statement(entriesSql(output));
     store::Statement q = store::connection().statement(linesSql(output));
-    if (!q.bind({text::rightTrimmed(r.titleno), period.size(), period}) || !q.exec()) {
-        ui::msgbox(QStringLiteral("W") + q.lastError());
+    if (!entries.bind({text::rightTrimmed(r.titleno), period.size(), period}) || !entries.exec()) {
+        ui::msgbox(QStringLiteral("W") + entries.lastError());
         return false;
     }
     const QString side = output ? QStringLiteral("銷項") : QStringLiteral("進項");
@@ -113,97 +130,106 @@ bool addSide(bool output, Walk& walk)
     MediaLine line(monthWidth + 76);
     bool any = false;
     QString refusal;
-    while (refusal.isEmpty() && q.next()) {
-        any = true;
-        const auto lineName = [&] {
-            return side + QStringLiteral("單號 ") + text::rightTrimmed(q.value(Billno).toString()) + QStringLiteral(" 項次 ")
-                   + QString::number(q.value(LineNo).toDouble());
-        };
-        const QStringView fmt = text::rightTrimmedView(textOf(Fmt));
-        const QStringView taxno = text::rightTrimmedView(textOf(Taxno));
-        // A void ("F") or unused ("D") number carries no figures and no codes: the authority's
-        // layout fills those fields with zeros and blanks.
-        const bool unusedNumber = taxno == u"F" || taxno == u"D";
-        int year = 0, month = 0;
-        const bool dated = isoDate(textOf(Date), year, month);
-        const auto amount = unusedNumber ? 0 : static_cast<qint64>(store::round(q.value(Amount).toDouble(), 0));
-        const auto tax = unusedNumber ? 0 : static_cast<qint64>(store::round(q.value(Tax).toDouble(), 0));
-        const int tmark = q.value(Tmark).toInt();
-        if (!dated || year < 1912) {
-            refusal = lineName() + QStringLiteral(" 沒有正確的發票日期");
-            break;
+    for (bool more = entries.next(); more && refusal.isEmpty(); more = entries.next()) {
+        const qint64 copies = entries.value(1).toLongLong();
+        q.bindText(0, entries.value(0).toString());
+        if (!q.exec()) {
+            ui::msgbox(QStringLiteral("W") + q.lastError());
+            return false;
         }
-        if (amount < 0 || tax < 0) {
-            refusal = lineName() + QStringLiteral(" 的金額或稅額為負數");
-            break;
-        }
-        // Track and number (each padded to its width as it is laid out): the line's own, else
-        // the other voucher's, else blanks.
-        QStringView head = text::rightTrimmedView(textOf(Head)).left(2);
-        QStringView number = text::rightTrimmedView(textOf(No3)).left(8);
-        if (head.trimmed().isEmpty()) {
-            const QStringView other = text::rightTrimmedView(textOf(Erecpno)).left(10);
-            head = other.left(2);
-            number = other.trimmed().isEmpty() ? QStringView() : other.mid(2, 8);
-        }
-        QStringView buyer, seller;
-        QString sellerText, cert;
-        if (output) {
-            // A summary line keeps its range's last number; a blank buyer, or any buyer of a
-            // void or unused number, is eight blanks.
-            buyer = tmark == 1 ? idOrBlank(textOf(Recpnoe)) : unusedNumber ? QStringView() : idOrBlank(textOf(Idno));
-            seller = ownId;
-        } else {
-            buyer = ownId;
-            const qint64 vouchers = q.value(Totbill).toLongLong();
-            if (tmark == 1 && vouchers < 0) {
-                refusal = lineName() + QStringLiteral(" 的張數為負數");
-                break;
+        for (bool row = q.next(); row && refusal.isEmpty(); row = q.next())
+            for (qint64 copy = 0; copy < copies && refusal.isEmpty(); ++copy) {
+                any = true;
+                const auto lineName = [&] {
+                    return side + QStringLiteral("單號 ") + text::rightTrimmed(q.value(Billno).toString())
+                           + QStringLiteral(" 項次 ") + QString::number(q.value(LineNo).toDouble());
+                };
+                const QStringView fmt = text::rightTrimmedView(textOf(Fmt));
+                const QStringView taxno = text::rightTrimmedView(textOf(Taxno));
+                // A void ("F") or unused ("D") number carries no figures and no codes: the
+                // authority's layout fills those fields with zeros and blanks.
+                const bool unusedNumber = taxno == u"F" || taxno == u"D";
+                int year = 0, month = 0;
+                const bool dated = isoDate(textOf(Date), year, month);
+                const auto amount = unusedNumber ? 0 : static_cast<qint64>(store::round(q.value(Amount).toDouble(), 0));
+                const auto tax = unusedNumber ? 0 : static_cast<qint64>(store::round(q.value(Tax).toDouble(), 0));
+                const int tmark = q.value(Tmark).toInt();
+                if (!dated || year < 1912) {
+                    refusal = lineName() + QStringLiteral(" 沒有正確的發票日期");
+                    break;
+                }
+                if (amount < 0 || tax < 0) {
+                    refusal = lineName() + QStringLiteral(" 的金額或稅額為負數");
+                    break;
+                }
+                // Track and number (each padded to its width as it is laid out): the line's own, else
+                // the other voucher's, else blanks.
+                QStringView head = text::rightTrimmedView(textOf(Head)).left(2);
+                QStringView number = text::rightTrimmedView(textOf(No3)).left(8);
+                if (head.trimmed().isEmpty()) {
+                    const QStringView other = text::rightTrimmedView(textOf(Erecpno)).left(10);
+                    head = other.left(2);
+                    number = other.trimmed().isEmpty() ? QStringView() : other.mid(2, 8);
+                }
+                QStringView buyer, seller;
+                QString sellerText, cert;
+                if (output) {
+                    // A summary line keeps its range's last number; a blank buyer, or any buyer of a
+                    // void or unused number, is eight blanks.
+                    buyer = tmark == 1 ? idOrBlank(textOf(Recpnoe)) : unusedNumber ? QStringView() : idOrBlank(textOf(Idno));
+                    seller = ownId;
+                } else {
+                    buyer = ownId;
+                    const qint64 vouchers = q.value(Totbill).toLongLong();
+                    if (tmark == 1 && vouchers < 0) {
+                        refusal = lineName() + QStringLiteral(" 的張數為負數");
+                        break;
+                    }
+                    sellerText = tmark == 1 ? zeroFilled(vouchers % 10000, 4) + QStringLiteral("    ")
+                                            : idOrZeros(q.value(Idno).toString());
+                    if (fmt == u"28") {
+                        // The customs certificate: zero-filled to 14 and split 4, 2 and 8.
+                        cert = q.value(Seatax).toString().trimmed().rightJustified(14, QLatin1Char('0'));
+                        sellerText = QStringLiteral("    ") + cert.left(4);
+                        head = QStringView(cert).mid(4, 2);
+                        number = QStringView(cert).mid(6, 8);
+                    }
+                    seller = sellerText;
+                }
+                const int smoke = unusedNumber ? 0 : q.value(Smoke).toInt();
+                line.clear();
+                line.addPadded("recpfmt", fmt, 2)
+                    .add("titletaxno", taxId, 9)
+                    .addZeroFilled("line_no", ++walk.running, 7)
+                    .add("monthno", yearMonth(year, month, r.threeDigitYear, monthText), monthWidth)
+                    .addPadded("buyidno", buyer, 8)
+                    .add("sellidno", seller, 8)
+                    .addPadded("recphead", head, 2)
+                    .addPadded("recpno", number, 8)
+                    .addZeroFilled("amount", amount, 12)
+                    .addPadded("taxno", taxno, 1)
+                    .addZeroFilled("tax", tax, 10);
+                if (output || unusedNumber)
+                    line.add("datatype", u" ", 1);
+                else
+                    line.addPadded("datatype", textOf(Datatype), 1);
+                line.add("space5", u"     ", 5);
+                if (output && !unusedNumber)
+                    line.addPadded("staxno", textOf(Staxno), 1);
+                else
+                    line.add("staxno", u" ", 1);
+                line.add("tmark", tmark == 1 ? u"A" : u" ", 1);
+                if (smoke != 0)
+                    line.add("smoke", QString::number(smoke), 1);
+                else
+                    line.add("smoke", u" ", 1);
+                if (!line.ok()) {
+                    refusal = lineName() + QStringLiteral(" ") + line.failure();
+                    break;
+                }
+                walk.put(line.bytes());
+                walk.put("\r\n");
             }
-            sellerText = tmark == 1 ? zeroFilled(vouchers % 10000, 4) + QStringLiteral("    ")
-                                    : idOrZeros(q.value(Idno).toString());
-            if (fmt == u"28") {
-                // The customs certificate: zero-filled to 14 and split 4, 2 and 8.
-                cert = q.value(Seatax).toString().trimmed().rightJustified(14, QLatin1Char('0'));
-                sellerText = QStringLiteral("    ") + cert.left(4);
-                head = QStringView(cert).mid(4, 2);
-                number = QStringView(cert).mid(6, 8);
-            }
-            seller = sellerText;
-        }
-        const int smoke = unusedNumber ? 0 : q.value(Smoke).toInt();
-        line.clear();
-        line.addPadded("recpfmt", fmt, 2)
-            .add("titletaxno", taxId, 9)
-            .addZeroFilled("line_no", ++walk.running, 7)
-            .add("monthno", yearMonth(year, month, r.threeDigitYear, monthText), monthWidth)
-            .addPadded("buyidno", buyer, 8)
-            .add("sellidno", seller, 8)
-            .addPadded("recphead", head, 2)
-            .addPadded("recpno", number, 8)
-            .addZeroFilled("amount", amount, 12)
-            .addPadded("taxno", taxno, 1)
-            .addZeroFilled("tax", tax, 10);
-        if (output || unusedNumber)
-            line.add("datatype", u" ", 1);
-        else
-            line.addPadded("datatype", textOf(Datatype), 1);
-        line.add("space5", u"     ", 5);
-        if (output && !unusedNumber)
-            line.addPadded("staxno", textOf(Staxno), 1);
-        else
-            line.add("staxno", u" ", 1);
-        line.add("tmark", tmark == 1 ? u"A" : u" ", 1);
-        if (smoke != 0)
-            line.add("smoke", QString::number(smoke), 1);
-        else
-            line.add("smoke", u" ", 1);
-        if (!line.ok()) {
-            refusal = lineName() + QStringLiteral(" ") + line.failure();
-            break;
-        }
-        *walk.bytes += line.bytes();
-        *walk.bytes += "\r\n";
     }
     if (!refusal.isEmpty()) {
         ui::msgbox(QStringLiteral("W") + refusal + QStringLiteral("，無法製作媒體"));
@@ -216,33 +242,76 @@ bool addSide(bool output, Walk& walk)
     return true;
 }
 
-}  // namespace
-
-bool invoiceMediaBytes(const InvoiceMediaRequest& request, const MediaCompany& company, QByteArray* bytes)
+// Every record of the request's side or sides handed to `put` in the file's order. Both sides
+// are tested output first, and the file holds the input lines first: the output records wait
+// in a scratch file, then follow numbered on from the last input line. A scratch file that
+// could not be written leaves its reason in `writeError`.
+bool writeLines(const InvoiceMediaRequest& request, const MediaCompany& company, const RecordSink& put, QString& writeError)
 {
-    bytes->clear();
-    Walk walk{request, company, bytes};
+    Walk walk{request, company, put};
     switch (request.side) {
     case MediaSide::Output: return addSide(true, walk);
     case MediaSide::Input: return addSide(false, walk);
     case MediaSide::Combined: {
-        // Both sides are tested output first; the file holds the input lines first.
-        QByteArray outputLines;
-        Walk outputWalk{request, company, &outputLines};
+        QTemporaryFile scratch(QDir::tempPath() + QStringLiteral("/tavonel_media_XXXXXX"));
+        if (!scratch.open())
+            writeError = scratch.errorString();
+        const RecordSink toScratch = [&](QByteArrayView bytes) {
+            if (writeError.isEmpty() && scratch.write(bytes.data(), bytes.size()) != bytes.size())
+                writeError = scratch.errorString();
+        };
+        Walk outputWalk{request, company, toScratch};
         if (!addSide(true, outputWalk) || !addSide(false, walk))
             return false;
-        // The output lines are numbered on from the last input line.
-        bytes->reserve(bytes->size() + outputLines.size());
-        const int width = request.threeDigitYear ? 81 : 80;
-        for (qsizetype at = 0; at < outputLines.size(); at += width + 2) {
-            QByteArray line = outputLines.mid(at, width + 2);
-            line.replace(11, 7, zeroFilled(++walk.running, 7).toLatin1());
-            *bytes += line;
+        if (!writeError.isEmpty() || !scratch.flush() || !scratch.seek(0)) {
+            if (writeError.isEmpty())
+                writeError = scratch.errorString();
+            return true;
+        }
+        // The output lines, a run of records at a time, numbered on from the last input line.
+        const qsizetype record = (request.threeDigitYear ? 81 : 80) + 2;
+        QByteArray run;
+        for (qint64 left = outputWalk.running; left > 0;) {
+            const qint64 count = std::min<qint64>(left, 10000);
+            run = scratch.read(count * record);
+            if (run.size() != count * record) {
+                writeError = scratch.errorString();
+                return true;
+            }
+            for (qsizetype at = 0; at < run.size(); at += record)
+                run.replace(at + 11, 7, zeroFilled(++walk.running, 7).toLatin1());
+            put(run);
+            left -= count;
         }
         return true;
     }
     }
     return false;
+}
+
+}  // namespace
+
+bool invoiceMediaBytes(const InvoiceMediaRequest& request, const MediaCompany& company, QByteArray* bytes)
+{
+    bytes->clear();
+    QString writeError;
+    if (!writeLines(request, company, [bytes](QByteArrayView b) { bytes->append(b); }, writeError))
+        return false;
+    if (!writeError.isEmpty()) {
+        ui::msgbox(QStringLiteral("W媒體檔案寫入不成功：") + writeError);
+        return false;
+    }
+    return true;
+}
+
+bool writeInvoiceMedia(const InvoiceMediaRequest& request, const MediaCompany& company, WholeFile& file)
+{
+    QString writeError;
+    if (!writeLines(request, company, [&file](QByteArrayView b) { file.write(b); }, writeError))
+        return false;
+    if (!writeError.isEmpty())
+        file.fail(writeError);
+    return true;
 }
 
 QString makeInvoiceMedia(const InvoiceMediaRequest& request)
@@ -261,11 +330,11 @@ QString makeInvoiceMedia(const InvoiceMediaRequest& request)
         && ui::msgbox(QStringLiteral("Y找不到公司稅籍或統一編號資料，是否繼續?")) != 6)
         return {};
     ui::msgbox(QStringLiteral("C媒體資料製作中,請稍後!...."));
-    QByteArray bytes;
-    if (!invoiceMediaBytes(request, company, &bytes))
-        return {};
     const QString fileName = company.idno + QStringLiteral(".txt");
-    return putMediaFile(folder, fileName, bytes) ? fileName : QString();
+    WholeFile file(QDir(folder).filePath(fileName));
+    if (!writeInvoiceMedia(request, company, file))
+        return {};
+    return putMediaFile(file) ? fileName : QString();
 }
 
 }  // namespace tav::returns

@@ -23,6 +23,9 @@ struct InvoiceMediaRequest {
 // The lines of the file, each ended by CR LF, in the order written. False after the message
 // that stops the run (no line of the side, a line that cannot be written: naming it).
 bool invoiceMediaBytes(const InvoiceMediaRequest& request, const MediaCompany& company, QByteArray* bytes);
+// The same lines written into `file` as they are laid out (not put in place): a file of any
+// length is never held whole. A write that failed is left in `file` for putMediaFile() to tell.
+bool writeInvoiceMedia(const InvoiceMediaRequest& request, const MediaCompany& company, WholeFile& file);
 
 // The whole run of the confirm button: folder, criteria, company, lines, overwrite question,
 // the write and its message. The file name written ("12345675.txt"), or empty when the run

@@ -6,6 +6,7 @@
 
 #include "import_site.h"
 #include "support/child_process.h"
+#include "support/files.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -405,5 +406,54 @@ TEST_F(ImportSaving, AFullDiskDuringTheWriteIsNamedAndNothingIsHalfSaved)
         said.texts.clear();
         ASSERT_EQ(saveImport(header(target), lines, said.prompter()).result, SaveResult::Saved) << said.texts.join(S(" | ")).toStdString();
         EXPECT_EQ(count("SELECT count(*) FROM trecitem WHERE recpfmt = '36'"), *target ? 601 : 301);
+    }
+}
+
+// A packed import of 9,000 lines (more than two batches of the save's walks over them) is
+// checked as the work list is: a line repeating the invoice of line 10 at line 9,000, a line
+// holding a saved entry's invoice at line 8,000 and a line outside the bought ranges at line
+// 8,500 (after 8,499 that pass without a word) are found across the batches and save nothing;
+// without them the file is saved as ten entries.
+TEST_F(ImportSaving, APackedImportIsCheckedAndSavedAcrossItsBatches)
+{
+    seedEntry();
+    test::exec(S("UPDATE recpseq SET init3 = '20000000', final3 = '29999999'"));
+    const auto number = [](int line) { return S("AB%1").arg(20000000 + line, 8, 10, QLatin1Char('0')); };
+    const struct {
+        const char* what;
+        int line;
+        QString number;
+        int answer;
+        const char* message;
+        const char* entries;
+    } cases[] = {
+        {"a repeat across the batches", 9000, number(10), 6, "W項次 [ 10 ] 此發票號碼[ AB20000010 ] 跟 項次 [ 9000 ]重覆", "E1:2"},
+        {"an invoice of a saved entry", 8000, S("AB12345610"), 6, "W銷項資料內[ E1         ]已有此發票號碼[ AB12345610 ]", "E1:2"},
+        {"a line outside the bought ranges, answered No", 8500, S("AB30000000"), 7,
+         "Y項次 [ 8500 ] 沒有此發票的資料(發票購買設定內)，是否要繼續?", "E1:2"},
+        {"none of them", 0, QString(), 6, "S存檔成功!!!",
+         "E1:2 T00001:999 T00002:999 T00003:999 T00004:999 T00005:999 T00006:999 T00007:999 T00008:999 T00009:999 T00010:9"},
+    };
+    QTemporaryDir files;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray csv = "date,number,voucher,amount,taxno,tax,id,format\n";
+        for (int i = 1; i <= 9000; ++i)
+            csv += S("0115.04.15,%1,,1000,1,50,12345676,31\n").arg(i == c.line ? c.number : number(i)).toLatin1();
+        const QString path = files.filePath(S("sales.csv"));
+        test::writeFile(path, csv);
+        const PackedStaging staged = stageSaleFile(SaleForm::Csv, path, {});
+        ASSERT_TRUE(staged.error.isEmpty()) << staged.error.toStdString();
+        ASSERT_EQ(staged.lines.size(), 9000);
+        Said said;
+        said.answer = c.answer;
+        const auto out = saveImport(header(), staged.lines, said.prompter());
+        EXPECT_EQ(out.result, c.line ? SaveResult::Stopped : SaveResult::Saved);
+        EXPECT_EQ(said.texts.value(said.texts.size() - 1), S(c.message)) << said.texts.mid(0, 3).join(S(" | ")).toStdString();
+        EXPECT_EQ(test::scalar(S("SELECT group_concat(n, ' ') FROM (SELECT billno || ':' || count(*) || "
+                                 "CASE WHEN max(line_no) = count(*) THEN '' ELSE '?' END AS n FROM trecitem GROUP BY billno ORDER BY billno)"))
+                      .toString(),
+                  S(c.entries));
+        EXPECT_EQ(count("SELECT count(*) FROM trecp"), c.line ? 1 : 11);
     }
 }

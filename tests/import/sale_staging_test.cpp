@@ -9,6 +9,7 @@
 #include "platform/text/big5.h"
 #include "support/files.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace tav;
@@ -542,4 +543,93 @@ TEST_F(SaleStaging, ASpreadsheetTooLargeToReadIsSaidToBeSo)
     EXPECT_EQ(got.error, S("S此檔案太大,無法讀入；請將工作表的資料分成幾個較小的檔案後再匯入"));
     EXPECT_TRUE(got.lines.isEmpty());
     EXPECT_EQ(sales.lines.size(), 3);   // a sale list fits the lowered bound
+}
+
+namespace {
+
+// A record as the tests compare it: its line, size, fields and the fields it ends before.
+QString described(const SaleRecord& r)
+{
+    QStringList out{QString::number(r.line), QString::number(r.size)};
+    for (int f = 0; f < kSaleFields; ++f)
+        out << r.fields[size_t(f)] + (r.cut[size_t(f)] ? S("<cut>") : QString());
+    return out.join(QLatin1Char('|'));
+}
+
+// The line ends of a text of many lines, in turn.
+const char* const kLineEnds[] = {"\r\n", "\n", "\r"};
+
+}  // namespace
+
+// A file of several parts, read a part at a time, gives the records its whole text gives: the
+// parts' edges fall inside quoted fields that run over two lines, and between line ends of
+// every kind, in either coding.
+TEST_F(SaleStaging, AFileReadInPartsGivesTheRecordsOfItsWholeText)
+{
+    QString csv = S("發票日期,發票號碼,其他憑證,銷貨金額,課稅別,稅額,買受人統編,格式,買受人名稱\r\n");
+    QString txt;
+    for (int i = 0; i < 40000; ++i) {
+        const QString number = S("AB%1").arg(i, 8, 10, QLatin1Char('0'));
+        csv += S("0115.04.15,%1,,\"1,000\",1,50,12345676,31,\"甲公司\n第 %2 號\"\"\"").arg(number).arg(i) + S(kLineEnds[i % 3]);
+        txt += txtLine({S("0115.04.15"), number, QString(), S("1000"), S("1"), S("50"), S("12345676"), S("31"), S("門市%1").arg(i % 7)})
+               + S(kLineEnds[i % 3]);
+        if (i % 1000 == 0)
+            txt += S("   \n");   // a blank line, passed over
+    }
+    const TxtLayout layout = txtLayoutFromParams();
+    const struct {
+        const char* what;
+        SaleForm form;
+        QByteArray bytes;
+    } cases[] = {
+        {"CSV in UTF-8", SaleForm::Csv, csv.toUtf8()},
+        {"CSV in Big5", SaleForm::Csv, text::toCp950(csv)},
+        {"TXT in UTF-8", SaleForm::Txt, txt.toUtf8()},
+        {"TXT in Big5", SaleForm::Txt, text::toCp950(txt)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.bytes.size(), 2 << 20);   // three parts at least
+        const QString path = write(c.form == SaleForm::Csv ? "long.csv" : "long.txt", c.bytes);
+        QList<SaleRecord> parts;
+        QString error;
+        ASSERT_TRUE(readSaleFile(c.form, path, layout, parts, error)) << error.toStdString();
+        const QList<SaleRecord> whole = c.form == SaleForm::Csv ? readCsv(c.bytes) : readTxt(c.bytes, layout);
+        ASSERT_EQ(whole.size(), 40000);
+        ASSERT_EQ(parts.size(), whole.size());
+        for (qsizetype i = 0; i < whole.size(); ++i)
+            if (described(parts[i]) != described(whole[i])) {
+                ADD_FAILURE() << "record " << i << ": " << described(parts[i]).toStdString() << " / " << described(whole[i]).toStdString();
+                break;
+            }
+    }
+}
+
+// A line refused in a later part of a long file refuses the whole file and names the line; a
+// quote left open at the file's end is told before it. The packed staging refuses it alike.
+TEST_F(SaleStaging, ALineRefusedInALaterPartOfTheFileRefusesItWhole)
+{
+    QString csv = S("發票日期,發票號碼,其他憑證,銷貨金額,課稅別,稅額,買受人統編,格式\r\n");
+    for (int i = 1; i <= 40000; ++i)
+        csv += S("0115.04.15,AB%1,,%2,1,50,12345676,31\r\n").arg(i, 8, 10, QLatin1Char('0')).arg(i == 30000 ? S("12x") : S("1000"));
+    const struct {
+        const char* what;
+        QString text;
+        const char* message;
+    } cases[] = {
+        {"a bad amount on the file's line 30001", csv, "W匯入檔第 30001 行的銷貨金額[ 12x ]有錯，無法匯入"},
+        {"and a quote left open on its last line", csv + S("0115.04.15,\"AB00040001,,1000,1,50,12345676,31\r\n"),
+         "W匯入檔第 40002 行的雙引號(\")沒有結束"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = write("refused.csv", c.text.toUtf8());
+        ASSERT_GT(QFileInfo(path).size(), 1 << 20);
+        const Staging listed = load(SaleForm::Csv, path);
+        EXPECT_TRUE(listed.error.startsWith(S(c.message))) << listed.error.toStdString();
+        EXPECT_TRUE(listed.lines.isEmpty());
+        const PackedStaging packed = stageSaleFile(SaleForm::Csv, path, {});
+        EXPECT_EQ(packed.error, listed.error);
+        EXPECT_EQ(packed.lines.size(), 0);
+    }
 }

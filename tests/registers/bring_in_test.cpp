@@ -343,6 +343,90 @@ TEST_F(LargePeriod, AFailedWriteOfALaterEntrySavesNone)
     EXPECT_EQ(it->rowCount(), 999);
 }
 
+// A shipment of invoice AB00000500 is gathered after all 2,500 invoices but takes its place
+// after the invoice it belongs to: it is line 501 of the entry on screen, which then ends at
+// AB00000998, and the further entries begin one invoice later.
+TEST_F(LargePeriod, ALineGatheredOutOfOrderMovesTheSplitOfTheEntries)
+{
+    exec(QStringLiteral("INSERT INTO st.ctm (ctmno, idno) VALUES ('K9', '12345676')"));
+    exec(QStringLiteral("INSERT INTO st.outp (tradeno, tradedate, recpno, ctmno, taxmark, amount, tax, tamount) VALUES "
+                        "('S1', '2026-04-12', 'AB00000500', 'K9', 1, 1000, 50, 1050)"));
+    test::Boxes boxes;
+    boxes.expect(QStringLiteral("帶入資料共 2501 項，已分成 3 筆資料，另 2 筆已存檔"));
+    const BringIn b = bringIn(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), april(), msgboxPrompter());
+    EXPECT_EQ(b.savedEntries, (QStringList{"T00001", "T00002"}));
+    ASSERT_EQ(it->rowCount(), 999);
+    ASSERT_TRUE(it->goTop());
+    ASSERT_TRUE(it->skip(500));
+    EXPECT_EQ(it->value(QStringLiteral("tradeno")).toString().trimmed(), QStringLiteral("S1"));
+    EXPECT_EQ(it->value(QStringLiteral("line_no")).toInt(), 501);
+    ASSERT_TRUE(it->goBottom());
+    EXPECT_EQ(it->value(QStringLiteral("recpno")).toString(), QStringLiteral("AB00000998"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT group_concat(n) FROM (SELECT billno || ':' || count(*) || ':' || min(recpno) || '-' || "
+                                    "max(recpno) || ':' || max(line_no) AS n FROM trecitem GROUP BY billno ORDER BY billno)"))
+                  .toString(),
+              QStringLiteral("T00001:999:AB00000999-AB00001997:999,T00002:503:AB00001998-AB00002500:503"));
+}
+
+// A period of 11,000 printed invoices fills twelve entries, whose further ones are staged and
+// asked about ten entries at a time: every one of them is saved, or a No at the first line of
+// the twelfth (the first line of the second run) saves none of them and names that line.
+TEST(ManyEntries, TheEntriesOfEveryRunAreSavedAllOrNone)
+{
+    struct Case {
+        bool blankBuyerAtTheEdge;
+        const char* question;
+        const char* closing;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {false, nullptr, "帶入資料共 11000 項，已分成 12 筆資料，另 11 筆已存檔", "11 10001 1-999 AB00010990/11"},
+        {true, "第 12 筆資料 發票 AB00010990: 項次 [",
+         "帶入資料共 11000 項，分成 12 筆資料；第 12 筆資料的發票 AB00010990 未能存檔，第 2 到第 12 筆資料都沒有存檔", "0 0  "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.closing);
+        test::TempSite site;
+        ASSERT_TRUE(site.openData());
+        test::setMark(31, QStringLiteral("0"));
+        test::setMark(306, QStringLiteral("0"));
+        test::setMark(307, QStringLiteral("T"));
+        core::Init(2);
+        exec(QStringLiteral("INSERT INTO ga.company (titleno, busitypeno) VALUES ('C1', '1')"));
+        exec(QStringLiteral("INSERT INTO rphitem (monthno, taxtype, recphead) VALUES ('11504', '3', 'AB')"));
+        exec(QStringLiteral("INSERT INTO recpseq (tradeno, titleno, brecpmoth, erecpmoth, rphead3, init3, final3) "
+                            "VALUES ('R1', 'C1', '11503', '11504', 'AB', '00000000', '99999999')"));
+        store::connection().exec(QStringLiteral("BEGIN"));
+        for (int i = 1; i <= 11000; ++i)
+            invoice(QStringLiteral("AB%1").arg(i, 8, 10, QLatin1Char('0')), "2026-04-10", 1, 1, 0, 1, 1000, 50, 1050);
+        store::connection().exec(QStringLiteral("COMMIT"));
+        if (c.blankBuyerAtTheEdge)
+            exec(QStringLiteral("UPDATE outrecp SET idno = '' WHERE recpno = 'AB00010990'"));
+        store::DataSession session;
+        store::Cursor* h = session.openView(QStringLiteral("trecp_v"));
+        ASSERT_TRUE(h && session.openView(QStringLiteral("trecitem_v")) && h->append());
+        h->replace(QStringLiteral("titleno"), QStringLiteral("C1"));
+        h->replace(QStringLiteral("monthno"), QStringLiteral("11504"));
+        session.requery(QStringLiteral("trecitem_v"));
+        test::Boxes boxes;
+        if (c.question)
+            boxes.expect(QString::fromUtf8(c.question), 7);
+        boxes.expect(QString::fromUtf8(c.closing));
+        const BringInRange april{QStringLiteral("C1"), QDate(2026, 4, 1), QDate(2026, 4, 30), false, false};
+        const BringIn b = bringIn(Register::Output, session, QStringLiteral("trecp_v"), QStringLiteral("trecitem_v"), april, msgboxPrompter());
+        EXPECT_EQ(b.entries, 12);
+        EXPECT_EQ(session.cursor(QStringLiteral("trecitem_v"))->rowCount(), 999);
+        // The entries saved, their lines, the numbers of the first further entry's lines, and
+        // the last entry's first invoice and lines.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT (SELECT count(*) FROM trecp) || ' ' || (SELECT count(*) FROM trecitem) || ' ' || "
+                                        "(SELECT coalesce(min(line_no) || '-' || max(line_no), '') FROM trecitem WHERE billno = 'T00001') "
+                                        "|| ' ' || (SELECT coalesce(min(recpno) || '/' || count(*), '') FROM trecitem "
+                                        "WHERE billno = 'T00011')"))
+                      .toString(),
+                  QString::fromLatin1(c.saved));
+    }
+}
+
 // A store that reaches its size limit while the further entries are written: the entry whose
 // write failed says so with its invoice and the cause, the closing message names the cause and
 // the first invoice left unsaved, and nothing of the entries written before it in the same

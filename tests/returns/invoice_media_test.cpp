@@ -167,6 +167,51 @@ TEST_F(InvoiceMedia, CombinedFileHoldsTheInputLinesFirstAndNumbersOn)
     }
 }
 
+// A file of more lines than one block of its write (and, combined, more output lines than one
+// run of their renumbering) holds the lines as they are laid out, numbered in turn.
+TEST_F(InvoiceMedia, AFileOfManyBlocksHoldsTheLinesAsTheyAreLaidOut)
+{
+    const QString series = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) ");
+    ASSERT_TRUE(store::connection().exec(
+        series + QStringLiteral("INSERT INTO trecp (billno, monthno, titleno) SELECT printf('O%04d', i), '11502', 'A01' FROM n"), {130}));
+    ASSERT_TRUE(store::connection().exec(
+        series + QStringLiteral("INSERT INTO trecitem (billno, line_no, recpfmt, recpdate, recphead, recpno3, amount, tax, idno, taxno) "
+                                "SELECT printf('O%04d', (i - 1) / 100 + 1), (i - 1) % 100 + 1, '31', '2026-02-10', 'AB', "
+                                "printf('%08d', i), i, 0, '24536806', '1' FROM n"),
+        {13000}));
+    addLine(false, "I1", "11502", {{"recpfmt", "21"}, {"amount", 50}});
+    addLine(false, "I1", "11502", {{"recpfmt", "22"}, {"amount", 60}});
+    const struct {
+        MediaSide side;
+        qsizetype lines;
+    } cases[] = {{MediaSide::Output, 13000}, {MediaSide::Combined, 13002}};
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.side));
+        QByteArray expected;
+        ASSERT_TRUE(invoiceMediaBytes(request(c.side), readMediaCompany("A01"), &expected));
+        ASSERT_EQ(expected.size(), c.lines * 83);
+        tav::test::Boxes boxes;
+        if (first)
+            boxes.expect("沒有發現此目錄，是否要新建此目錄", 6);
+        else
+            boxes.expect("已存在，是否要覆蓋?", 6);
+        boxes.expect("進銷項媒體製作成功");
+        first = false;
+        EXPECT_EQ(makeInvoiceMedia(request(c.side)), "12345675.txt");
+        const QByteArray file = read("12345675.txt");
+        ASSERT_EQ(file.size(), expected.size());
+        EXPECT_TRUE(file == expected);
+        for (qsizetype k = 0; k < c.lines; ++k)
+            if (file.mid(k * 83 + 11, 7) != QStringLiteral("%1").arg(k + 1, 7, 10, QLatin1Char('0')).toLatin1()) {
+                ADD_FAILURE() << "line " << k + 1 << " is numbered " << file.mid(k * 83 + 11, 7).toStdString();
+                break;
+            }
+        EXPECT_EQ(file.mid(0, 2), c.side == MediaSide::Output ? "31" : "21");
+        EXPECT_EQ(file.right(83).mid(49, 12), "000000013000");   // the last output line
+    }
+}
+
 TEST_F(InvoiceMedia, TheCombinedFileStopsWhenEitherSideIsEmpty)
 {
     addLine(false, "I1", "11502", {{"recpfmt", "21"}});
