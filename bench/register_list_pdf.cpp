@@ -1,9 +1,14 @@
 // The register list "期間客戶銷項明細表" (pctecp) of 100,000 output lines printed to PDF through
 // its print window (the selection, the page count and the output), beside the floor: the
 // same lines read by one plain SELECT and drawn straight into one QPdfWriter at the list's
-// places (each text at a point, as plain drawing draws it), with the list's page count. The goal is the list within 1.5 times the floor. Before
-// the run, the peak memory of a child printing the list of 10,000 lines and of one printing
-// 100,000: the goal is at most 300 MB for both.
+// places (each text at a point, as plain drawing draws it), with the list's page count. The
+// goal is the list within 1.5 times the floor. A second floor draws each text as the program
+// does, glyph by glyph from the font's character map without shaping, which plain drawing's
+// shaping of every text makes slower than the program's own drawing. Before the run, the
+// peak memory of a child printing the list of 10,000 lines and of one printing 100,000: the
+// goal is at most 300 MB for both. `--seed-list <folder> <lines>` only builds such a site
+// and `--child-list <folder>` only prints its list, so that the child can be run on its own
+// under a memory measure or a profiler.
 
 #include "bench_site.h"
 #include "core/dates.h"
@@ -21,10 +26,12 @@
 #include <QDate>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRawFont>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -125,7 +132,9 @@ int plainPageCount(int lines)
     return y + kSummary > kLimit ? pages + 1 : pages;
 }
 
-void BM_PlainPdfWriter(benchmark::State& state)
+// The floor's drawing of one text: shaped by the painter, or (`glyphRuns`) set glyph by glyph
+// from the font's character map as the program sets it, with no shaping.
+void plainList(benchmark::State& state, bool glyphRuns)
 {
     const QString pdf = g_folder + QStringLiteral("/plain.pdf");
     const QString sql = QStringLiteral(
@@ -145,13 +154,33 @@ void BM_PlainPdfWriter(benchmark::State& state)
         font.setPointSizeF(8);
         painter.setFont(font);
         const QFontMetricsF metrics(font, &writer);
+        QRawFont raw = QRawFont::fromFont(font);
+        raw.setPixelSize(8 * 300 / 72.0);
         // Each text at its baseline in the middle of its box, a right-aligned one by its width.
         const auto text = [&](double x, double y, double w, double h, int align, const QString& s) {
             const double left = (10 + x) * mm;
-            const double at = align == Qt::AlignRight    ? left + w * mm - metrics.horizontalAdvance(s)
-                              : align == Qt::AlignHCenter ? left + (w * mm - metrics.horizontalAdvance(s)) / 2
-                                                          : left;
-            painter.drawText(QPointF(at, (y + h / 2) * mm + (metrics.ascent() - metrics.descent()) / 2), s);
+            const double baseline = (y + h / 2) * mm + (metrics.ascent() - metrics.descent()) / 2;
+            if (!glyphRuns) {
+                const double at = align == Qt::AlignRight    ? left + w * mm - metrics.horizontalAdvance(s)
+                                  : align == Qt::AlignHCenter ? left + (w * mm - metrics.horizontalAdvance(s)) / 2
+                                                              : left;
+                painter.drawText(QPointF(at, baseline), s);
+                return;
+            }
+            const QList<quint32> glyphs = raw.glyphIndexesForString(s);
+            QList<QPointF> positions;
+            positions.reserve(glyphs.size());
+            double width = 0;
+            for (const QPointF& a : raw.advancesForGlyphIndexes(glyphs)) {
+                positions.append(QPointF(width, 0));
+                width += a.x();
+            }
+            const double at = align == Qt::AlignRight ? left + w * mm - width : align == Qt::AlignHCenter ? left + (w * mm - width) / 2 : left;
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            painter.drawGlyphRun(QPointF(at, baseline), run);
         };
         int page = 1;
         double y = kTop;
@@ -209,7 +238,11 @@ void BM_PlainPdfWriter(benchmark::State& state)
 }
 
 BENCHMARK(BM_RegisterListToPdf)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_PlainPdfWriter(benchmark::State& state) { plainList(state, false); }
+void BM_PlainPdfGlyphRuns(benchmark::State& state) { plainList(state, true); }
+
 BENCHMARK(BM_PlainPdfWriter)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainPdfGlyphRuns)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The child: prints the list of the site `dir` once and prints its peak memory in kB.
 int childList(const QString& dir)
@@ -229,6 +262,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--child-list")
         return childList(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && QByteArray(argv[1]) == "--seed-list") {
+        const bool seeded = openListSite(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+        store::connection().close();
+        return seeded ? 0 : 1;
+    }
     QTemporaryDir small;
     if (!openListSite(small.path(), 10000))
         return 1;
@@ -241,7 +279,7 @@ int main(int argc, char** argv)
         return 1;
     std::printf("peak memory of a child printing the list of 100,000 lines: %s kB\n",
                 bench::childPeak(QStringLiteral("--child-list"), large.path()).constData());
-    bench::runBenchmarksWithRatios(argc, argv, {{"BM_RegisterListToPdf", "BM_PlainPdfWriter"}}, true);
+    bench::runBenchmarksWithRatios(argc, argv, {{"BM_RegisterListToPdf", "BM_PlainPdfWriter"}, {"BM_RegisterListToPdf", "BM_PlainPdfGlyphRuns"}}, true);
     store::connection().close();
     return 0;
 }

@@ -147,11 +147,23 @@ void BM_ConnectionConditionalSums(benchmark::State& state)
                 benchmark::DoNotOptimize(q.value(2));
         }
 }
+// The fair statements on the program's connection with its temporary storage on file for
+// the run: the connection keeps it in memory (the saves' stagings never spill to a file),
+// where SQLite sorts a GROUP BY's rows one allocation each instead of in runs of pages.
+void BM_ConnectionConditionalSumsTempFile(benchmark::State& state)
+{
+    folder();
+    store::connection().exec(QStringLiteral("PRAGMA temp_store=FILE"));
+    BM_ConnectionConditionalSums(state);
+    store::connection().exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+}
+
 BENCHMARK(BM_Load401)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_ConnectionGroupBy)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_ShellGroupBy)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_ShellConditionalSums)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Repetitions(3);
 BENCHMARK(BM_ConnectionConditionalSums)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Repetitions(3);
+BENCHMARK(BM_ConnectionConditionalSumsTempFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0)->Repetitions(3);
 
 }  // namespace
 
@@ -161,6 +173,8 @@ int main(int argc, char** argv)
     tav::bench::runBenchmarksWithRatios(argc, argv,
                                         {{"BM_Load401", "BM_ShellConditionalSums"},
                                          {"BM_Load401", "BM_ConnectionConditionalSums"},
+                                         {"BM_Load401", "BM_ConnectionConditionalSumsTempFile"},
+                                         {"BM_ConnectionConditionalSums", "BM_ConnectionConditionalSumsTempFile"},
                                          {"BM_Load401", "BM_ShellGroupBy"},
                                          {"BM_Load401", "BM_ConnectionGroupBy"}},
                                         true);
