@@ -1,6 +1,7 @@
 #include "returns/invoice_media.h"
 
 #include "platform/store/database.h"
+#include "platform/store/failure_cause.h"
 #include "platform/store/round.h"
 #include "platform/text/trim.h"
 #include "platform/ui/msgbox.h"
@@ -116,10 +117,14 @@ bool addSide(bool output, Walk& walk)
     // The entries' read holds the files still while their lines are read (one snapshot).
     store::Statement entries = store::connection().statement(entriesSql(output));
     store::Statement q = store::connection().statement(linesSql(output));
-    if (!entries.bind({text::rightTrimmed(r.titleno), period.size(), period}) || !entries.exec()) {
-        ui::msgbox(QStringLiteral("W") + entries.lastError());
+    // A read that fails, at its start or part-way, makes no file: the lines after it would be
+    // missing from a file that looks whole.
+    const auto readFailed = [](const store::Statement& read) {
+        ui::msgbox(store::withCause(QStringLiteral("W資料讀取不成功,無法製作媒體"), read.lastError()));
         return false;
-    }
+    };
+    if (!entries.bind({text::rightTrimmed(r.titleno), period.size(), period}) || !entries.exec())
+        return readFailed(entries);
     const QString side = output ? QStringLiteral("銷項") : QStringLiteral("進項");
     const QString ownId = idOrZeros(walk.company.idno.left(8));
     const QString taxId = leftPadded(walk.company.taxno, 9);
@@ -133,10 +138,8 @@ bool addSide(bool output, Walk& walk)
     for (bool more = entries.next(); more && refusal.isEmpty(); more = entries.next()) {
         const qint64 copies = entries.value(1).toLongLong();
         q.bindText(0, entries.value(0).toString());
-        if (!q.exec()) {
-            ui::msgbox(QStringLiteral("W") + q.lastError());
-            return false;
-        }
+        if (!q.exec())
+            return readFailed(q);
         for (bool row = q.next(); row && refusal.isEmpty(); row = q.next())
             for (qint64 copy = 0; copy < copies && refusal.isEmpty(); ++copy) {
                 any = true;
@@ -230,7 +233,11 @@ bool addSide(bool output, Walk& walk)
                 walk.put(line.bytes());
                 walk.put("\r\n");
             }
+        if (refusal.isEmpty() && q.errorCode() != 0)
+            return readFailed(q);
     }
+    if (refusal.isEmpty() && entries.errorCode() != 0)
+        return readFailed(entries);
     if (!refusal.isEmpty()) {
         ui::msgbox(QStringLiteral("W") + refusal + QStringLiteral("，無法製作媒體"));
         return false;

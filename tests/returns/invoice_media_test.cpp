@@ -1,7 +1,10 @@
 #include "media_fixture.h"
+#include "core/site.h"
 #include "platform/store/database.h"
 #include "returns/invoice_media.h"
+#include "schema/builders.h"
 #include "support/boxes.h"
+#include "support/damaged_page.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -335,6 +338,26 @@ TEST_F(InvoiceMedia, RefusalsLeaveNoFileAndTheOlderOneUntouched)
         EXPECT_EQ(read("12345675.txt"), "older");
         EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
+}
+
+// A page of the entries that cannot be read part-way through the period ends the file with the
+// cause named: the lines before it never stand as a whole file, and the older one stays.
+TEST_F(InvoiceMedia, AReadThatFailsPartWayMakesNoFile)
+{
+    ASSERT_TRUE(store::connection().exec("BEGIN"));
+    for (int entry = 1; entry <= 1000; ++entry)
+        addLine(true, QStringLiteral("O%1").arg(entry, 4, 10, QLatin1Char('0')), "11502",
+                {{"recpfmt", "31"}, {"line_no", 1}, {"amount", 100}, {"recphead", "AB"},
+                 {"recpno3", QStringLiteral("%1").arg(entry, 8, 10, QLatin1Char('0'))}, {"recpdate", "2026-02-10"}});
+    ASSERT_TRUE(store::connection().exec("COMMIT"));
+    tav::test::zeroLastLeafPage(schema::databaseFile(core::site().dataDir(), QStringLiteral("tax")),
+                                QStringLiteral("trecp"));
+    place("12345675.txt", "older");
+    tav::test::Boxes boxes;
+    boxes.expect(QStringLiteral("資料讀取不成功,無法製作媒體(資料庫已損壞)"));
+    EXPECT_TRUE(makeInvoiceMedia(request(MediaSide::Output)).isEmpty());
+    EXPECT_EQ(read("12345675.txt"), "older");
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"12345675.txt"});
 }
 
 }  // namespace
