@@ -4,8 +4,8 @@
 // the file within 2 times the shell's time (wall clock, the shell's start included).
 
 #include "bench_site.h"
+#include "filing/invoice_media.h"
 #include "platform/store/database.h"
-#include "returns/invoice_media.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -49,16 +49,16 @@ QString folder()
 void BM_InvoiceMediaFile(benchmark::State& state)
 {
     const QString path = folder() + QStringLiteral("/12345675.txt");
-    returns::MediaCompany company;
+    filing::MediaCompany company;
     company.found = true;
     company.idno = QStringLiteral("12345675");
     company.taxno = QStringLiteral("351234567");
-    const returns::InvoiceMediaRequest r{.side = returns::MediaSide::Output, .period = "11502", .titleno = "C01",
+    const filing::InvoiceMediaRequest r{.side = filing::MediaSide::Output, .period = "11502", .titleno = "C01",
                                          .folder = folder()};
     for (auto _ : state) {
-        returns::WholeFile file(path);
+        filing::WholeFile file(path);
         QString error;
-        if (!returns::writeInvoiceMedia(r, company, file) || !file.putInPlace(&error))
+        if (!filing::writeInvoiceMedia(r, company, file) || !file.putInPlace(&error))
             state.SkipWithError("media file failed");
         state.counters["bytes"] = double(QFileInfo(path).size());
     }

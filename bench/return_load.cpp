@@ -8,8 +8,8 @@
 // fair reference (wall clock, the shell's start included).
 
 #include "bench_site.h"
+#include "filing/return_load.h"
 #include "platform/store/database.h"
-#include "returns/return_load.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -59,10 +59,10 @@ void BM_Load401(benchmark::State& state)
 {
     folder();
     for (auto _ : state) {
-        returns::ReturnBoxes boxes;
-        const returns::LoadRequest r{
+        filing::ReturnBoxes boxes;
+        const filing::LoadRequest r{
             .titleno = "C01", .year = "115", .month = "02", .previousYear = "115", .previousMonth = "01"};
-        if (returns::loadReturn(returns::ReturnForm::f401, r, boxes) != returns::LoadOutcome::Loaded)
+        if (filing::loadReturn(filing::ReturnForm::f401, r, boxes) != filing::LoadOutcome::Loaded)
             state.SkipWithError("load failed");
         if (boxes["ta108"] != 1234)
             state.SkipWithError("the carried credit was not found");

@@ -11,11 +11,11 @@
 #include "core/init.h"
 #include "core/value.h"
 #include "core/windows/pusermark.h"
+#include "filing/windows/pbusi.h"
 #include "framework/bars/prtseter.h"
 #include "invoices/windows/pgoutrecp.h"
 #include "invoices/windows/pobrecpform.h"
 #include "master/windows/master_lists.h"
-#include "returns/windows/pbusi.h"
 #include "support/boxes.h"
 #include "support/list_check.h"
 
@@ -145,7 +145,7 @@ protected:
         };
     }
     // The return print of `kind` on plain paper or the pre-printed form, or its payment slip.
-    static std::function<std::unique_ptr<framework::PrintWindow>()> returnPrint(const returns::windows::PrintKind& kind,
+    static std::function<std::unique_ptr<framework::PrintWindow>()> returnPrint(const filing::windows::PrintKind& kind,
                                                                                  bool preprinted, bool slip = false)
     {
         return [&kind, preprinted, slip] {
@@ -153,7 +153,7 @@ protected:
             for (const auto& [name, value] : {std::pair{"cAppno", "R1"}, {"cTitleno", "C1"}, {"dBrecpmoth", "11501"}, {"dErecpmoth", "11502"}})
                 core::globals().setText(QLatin1String(name), QLatin1String(value));
             core::globals().set(QStringLiteral("nTotTax"), core::Value::number(41728));
-            auto w = std::make_unique<returns::windows::pbusi>(kind);
+            auto w = std::make_unique<filing::windows::pbusi>(kind);
             w->show();
             if (slip) {
                 w->criteria()->setValue(QStringLiteral("printkind"), 2);
@@ -228,14 +228,14 @@ TEST_F(ShippedLayouts, EveryListAndPrintStandsUnderItsHeadingsWithRocDates)
          {{"金額", "2,000"}, {"營業稅額", "100"}}, S("合計")},
         {"rphelpkv", printWindow<Phelpkv>({}), {}, {}, {}, {},
          {{"編號:", "H01", "說明主題:", "發票作廢"}, {"作廢步驟說明"}}, true},
-        {"rpbusi401", returnPrint(returns::windows::printKind401(), false), {}, {}, {}, {},
+        {"rpbusi401", returnPrint(filing::windows::printKind401(), false), {}, {}, {}, {},
          returnRuns + QList<WordRun>{{"111", "本期(月)應繳稅額(1-10)", "41,728"}}, true},
-        {"rpbusi403", returnPrint(returns::windows::printKind403(), false), {}, {}, {}, {},
+        {"rpbusi403", returnPrint(filing::windows::printKind403(), false), {}, {}, {}, {},
          returnRuns + QList<WordRun>{{"4", "三聯式.電子計算機發票", "免稅銷售額", "0"}, {"111", "本期(月)應繳稅額(6-10)", "41,728"}},
          true},
-        {"rpbusi401x", returnPrint(returns::windows::printKind401(), true), {}, {}, {}, {}, {{"115年02月", "11501", "~", "11502", "R1"}}},
-        {"rpbusi403x", returnPrint(returns::windows::printKind403(), true), {}, {}, {}, {}, {{"1,234,567", "400,000"}}},
-        {"rpbusi401a", returnPrint(returns::windows::printKind401(), false, true), {}, {}, {}, {},
+        {"rpbusi401x", returnPrint(filing::windows::printKind401(), true), {}, {}, {}, {}, {{"115年02月", "11501", "~", "11502", "R1"}}},
+        {"rpbusi403x", returnPrint(filing::windows::printKind403(), true), {}, {}, {}, {}, {{"1,234,567", "400,000"}}},
+        {"rpbusi401a", returnPrint(filing::windows::printKind401(), false, true), {}, {}, {}, {},
          {{"所屬年月份:", "11501", "~", "11502"}, {"大寫", "*", "*", "*", "*", "*", "肆", "壹", "柒", "貳", "捌"},
           {"劃撥帳號", "1", "2", "3", "4", "5", "6", "7", "8"}},
          true},

@@ -177,7 +177,7 @@ TEST(Layering, TheRoutinesOfTheSubsystemsStandBelowTheWindows)
 {
     // Routines hold no widgets: they stand on the catalogue and the core, never on the framework.
     const Layers layers = buildLayers();
-    for (const char* routines : {"reporting", "master", "lookup", "invoices", "registers", "import", "returns", "touch"}) {
+    for (const char* routines : {"reporting", "master", "lookup", "invoices", "registers", "import", "filing", "touch"}) {
         const QString folder = QString::fromLatin1(routines);
         ASSERT_TRUE(layers.contains(folder)) << routines;
         ASSERT_TRUE(layers.contains(folder + QStringLiteral("/windows"))) << routines;

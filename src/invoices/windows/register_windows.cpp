@@ -2,16 +2,16 @@
 
 #include "core/window_registry.h"
 #include "invoices/windows/inprecp.h"
+#include "invoices/windows/outrecp.h"
 #include "invoices/windows/pgoutrecp.h"
 #include "invoices/windows/pobrecpform.h"
-#include "invoices/windows/outrecp.h"
 #include "invoices/windows/poutrecp.h"
 #include "invoices/windows/recphead.h"
 #include "invoices/windows/recpheadtran.h"
 #include "invoices/windows/recpitem.h"
 #include "invoices/windows/recpseq.h"
 #include "invoices/windows/recpseqform.h"
-#include "invoices/windows/return_window.h"
+#include "invoices/windows/return_document_window.h"
 #include "invoices/windows/stock_pull_windows.h"
 
 namespace tav::invoices::windows {
@@ -33,7 +33,7 @@ void registerWindows(core::WindowRegistry& registry)
     registry.addForm<Pobrecpform>(QStringLiteral("pipbrecpform"), core::WindowMode::Modal,
                                   [](const core::WindowArgs&) { return new Pobrecpform(CertificateSide::Purchase); });
     registerStockPullWindows(registry);
-    registerReturnWindows(registry);
+    registerReturnDocumentWindows(registry);
     registerInprecp(registry);
     registry.addForm<Outrecp>(QStringLiteral("outrecp"), core::WindowMode::Modeless);
 }
