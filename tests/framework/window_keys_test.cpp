@@ -1,7 +1,8 @@
 // Keys that must do what the desktop has them do, in every window of their kind opened
 // through the registry on a seeded site: Esc in a print window leaves it as its exit button
 // does; Enter in the last box of a query or criteria window moves the focus to the OK
-// button, which shows its focus frame.
+// button, which shows its focus frame; Enter on a focused button of a window in the
+// workspace presses it.
 
 #include "framework/bars/prtseter.h"
 #include "framework/base/stdforms.h"
@@ -11,10 +12,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tav;
@@ -80,4 +83,40 @@ TEST(WindowKeys, EnterInTheLastBoxOfAQueryWindowGoesToItsOkButtonWithItsFocusFra
         EXPECT_TRUE(w.window()->testAttribute(Qt::WA_KeyboardFocusChange)) << "its focus frame is shown";
     });
     EXPECT_GE(seen, 15);
+}
+
+TEST(WindowKeys, EnterOnAFocusedButtonOfAWindowInTheWorkspacePressesIt)
+{
+    test::EveryWindowSite site;
+    struct Case {
+        const char* window;
+        const char* button;
+    };
+    for (const Case& c : {Case{"inprecp", "Scmdbtn1"}, Case{"trecp", "bringinbtn"}, Case{"elsrecp", "bringinbtn"}}) {
+        SCOPED_TRACE(c.window);
+        bool visited = false;
+        site.visit(QLatin1String(c.window), [&](QWidget& window) {
+            visited = true;
+            auto* button = window.findChild<QPushButton*>(QLatin1String(c.button));
+            ASSERT_NE(button, nullptr);
+            ASSERT_TRUE(button->isEnabled());
+            window.window()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.window()));
+            button->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(button));
+            bool pressed = false;
+            QObject::connect(button, &QAbstractButton::pressed, [&] { pressed = true; });
+            // What the button opens (a modal window or a box) is closed as it comes up.
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [] {
+                if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    modal->reject();
+            });
+            closer.start(50);
+            QTest::keyClick(button, Qt::Key_Return);
+            closer.stop();
+            EXPECT_TRUE(pressed) << "Enter on " << c.button;
+        });
+        EXPECT_TRUE(visited);
+    }
 }

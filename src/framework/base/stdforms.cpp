@@ -405,10 +405,10 @@ bool stdforms::event(QEvent* e)
 
 void stdforms::keyPressEvent(QKeyEvent* e)
 {
-    // In a dialog Enter on a focused button presses it: the buttons are no default buttons,
-    // so that Enter in a box moves on to the next control instead.
+    // Enter on a focused button presses it, in a dialog as in a window of the workspace: the
+    // buttons are no default buttons, so that Enter in a box moves on to the next control instead.
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    if (enter && e->modifiers() == Qt::NoModifier && isModal())
+    if (enter && e->modifiers() == Qt::NoModifier)
         if (auto* button = qobject_cast<QAbstractButton*>(focusWidget()); button && button->isEnabled()) {
             button->click();
             return;
