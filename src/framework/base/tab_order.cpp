@@ -49,8 +49,9 @@ void orderGrid(QGridLayout* grid)
         std::vector<QWidget*> stops;
         if (control->focusPolicy() & Qt::TabFocus && !control->focusProxy())
             stops.push_back(control);
+        // A popup a control holds (a menu, a completer's list) is a window of its own: no stop.
         for (QWidget* inner : control->findChildren<QWidget*>())
-            if (inner->focusPolicy() & Qt::TabFocus && !inner->focusProxy())
+            if (inner->focusPolicy() & Qt::TabFocus && !inner->focusProxy() && inner->window() == control->window())
                 stops.push_back(inner);
         for (QWidget* stop : stops) {
             if (previous)
