@@ -81,10 +81,10 @@ void addColumn(SaleRecord& r, QString& field)
 }
 
 // The comma-separated records of a text given a part at a time, each handed to `record` as a
-// sale record with the line it begins on and the fields it lacks marked cut: fields in double quotes may hold
-// commas, line breaks and doubled quotes. A part other than the last never ends in a quote or
-// a CR (see filePart()), so no sign that depends on the next one is cut from it. A quote still
-// open at the end gives openedAt() its line.
+// sale record with the line it begins on and the fields it lacks marked cut: fields in double
+// quotes may hold commas, line breaks and doubled quotes. A part other than the last never ends
+// in a quote or a CR (see filePart()), so no sign that depends on the next one is cut from it.
+// A quote still open at the end gives openedAt() its line.
 class CsvRecords {
 public:
     template <typename F>
