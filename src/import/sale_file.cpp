@@ -18,6 +18,11 @@ namespace {
 // How long the reading helper may take to start, and then to read a spreadsheet.
 constexpr int kXlsReaderWait = 120000;
 
+// The records a text file hands over at a time: few enough that their values stay in the
+// processor's caches while they are staged and packed, and that the memory of one part
+// serves the next.
+constexpr qsizetype kRecordsAtOnce = 512;
+
 // A record whose every field is blank carries no sale.
 bool blankRecord(const SaleRecord& r)
 {
@@ -75,14 +80,15 @@ void addColumn(SaleRecord& r, QString& field)
     field = QString();
 }
 
-// The comma-separated records of a text given a part at a time, as sale records, each with
-// the line it begins on and the fields it lacks marked cut: fields in double quotes may hold
-// commas, line breaks and doubled quotes. A part other than the last never ends in a quote or
-// a CR (see filePart()), so no sign that depends on the next one is cut from it. A quote still
-// open at the end gives openedAt() its line.
+// The comma-separated records of a text given a part at a time, each handed to `record` as a
+// sale record with the line it begins on and the fields it lacks marked cut: fields in double
+// quotes may hold commas, line breaks and doubled quotes. A part other than the last never ends
+// in a quote or a CR (see filePart()), so no sign that depends on the next one is cut from it.
+// A quote still open at the end gives openedAt() its line.
 class CsvRecords {
 public:
-    void feed(QStringView text, bool last, QList<SaleRecord>& records)
+    template <typename F>
+    void feed(QStringView text, bool last, F record)
     {
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text[i];
@@ -116,7 +122,7 @@ public:
             } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
                 if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
                     ++i;
-                endRecord(records);
+                endRecord(record);
                 m_any = false;
                 m_begins = ++m_lineNo;
             } else {
@@ -138,18 +144,19 @@ public:
         if (!m_quoted)
             m_openedAt = 0;
         if (m_any || !m_field.isEmpty())
-            endRecord(records);
+            endRecord(record);
     }
     int openedAt() const { return m_openedAt; }
 
 private:
-    void endRecord(QList<SaleRecord>& records)
+    template <typename F>
+    void endRecord(F& record)
     {
         addColumn(m_record, m_field);
         m_record.line = m_begins;
         for (int f = 0; f < kSaleFields; ++f)
             m_record.cut[size_t(f)] = f >= m_record.size;
-        records.append(std::move(m_record));
+        record(std::move(m_record));
         m_record = SaleRecord();
     }
     SaleRecord m_record;
@@ -332,7 +339,7 @@ QList<SaleRecord> readCsv(const QByteArray& bytes, QString* error)
 {
     CsvRecords parser;
     QList<SaleRecord> records;
-    parser.feed(decodeSaleText(bytes), true, records);
+    parser.feed(decodeSaleText(bytes), true, [&](SaleRecord&& r) { records.append(std::move(r)); });
     if (parser.openedAt() > 0) {
         if (error)
             *error = openQuote(parser.openedAt());
@@ -426,37 +433,50 @@ bool readSaleFileInParts(SaleForm form, const QString& path, const TxtLayout& la
         first = false;
         return utf8 ? QString(decoder.decode(bytes)) : text::fromCp950(bytes.toByteArray());
     };
+    // The records handed over kRecordsAtOnce at a time, the last of them at the file's end.
     QList<SaleRecord> records;
+    records.reserve(kRecordsAtOnce);
+    const auto add = [&](SaleRecord&& r) {
+        records.append(std::move(r));
+        if (records.size() < kRecordsAtOnce)
+            return;
+        take(records);
+        records.clear();
+    };
+    const auto end = [&] {
+        if (!records.isEmpty())
+            take(records);
+    };
     if (form == SaleForm::Txt) {
         TextLines lines;
         SaleRecord r;
         readOk = fileParts(file, [&](QByteArrayView bytes, bool last) {
-            records.clear();
             lines.feed(decoded(bytes), last, [&](int number, const QString& text) {
                 if (txtRecord(number, text, layout, r))
-                    records.append(std::move(r));
+                    add(std::move(r));
             });
-            take(records);
             return true;
         });
+        if (readOk)
+            end();
     } else {
         CsvRecords parser;
         bool header = true;   // the first record is the header line
         readOk = fileParts(file, [&](QByteArrayView bytes, bool last) {
-            records.clear();
-            parser.feed(decoded(bytes), last, records);
-            if (header && !records.isEmpty()) {
-                records.removeFirst();
-                header = false;
-            }
-            records.removeIf(blankRecord);
-            take(records);
+            parser.feed(decoded(bytes), last, [&](SaleRecord&& r) {
+                if (header)
+                    header = false;
+                else if (!blankRecord(r))
+                    add(std::move(r));
+            });
             return true;
         });
         if (readOk && parser.openedAt() > 0) {
             error = openQuote(parser.openedAt());
             return false;
         }
+        if (readOk)
+            end();
     }
     if (!readOk) {
         error = QStringLiteral("S找不到銷貨資料匯入的檔名");

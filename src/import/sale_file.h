@@ -71,7 +71,8 @@ bool readSaleFile(SaleForm form, const QString& path, const TxtLayout& layout, Q
 // The same records handed to `take` a part at a time, in their order, so that a long file is
 // never held whole: a text form is read twice, first to learn whether it is valid UTF-8, then
 // decoded a part of the file at a time (each part cut after a byte that no character goes on
-// from: a line break where the part holds one); a spreadsheet comes whole from its helper.
+// from: a line break where the part holds one) and its records handed over a few hundred at a
+// time; a spreadsheet comes whole from its helper.
 // False with `error` as readSaleFile() gives it, also after parts were handed over (a quote
 // still open at the end of the file).
 bool readSaleFileInParts(SaleForm form, const QString& path, const TxtLayout& layout,

@@ -633,3 +633,47 @@ TEST_F(SaleStaging, ALineRefusedInALaterPartOfTheFileRefusesItWhole)
         EXPECT_EQ(packed.lines.size(), 0);
     }
 }
+
+// A long file's records reach the staging a batch at a time: a line refused on either side of
+// a batch's edge, or at the file's end, is named by its own line (a blank line before it
+// counted) and nothing is staged; without one, every line is staged once, in order.
+TEST_F(SaleStaging, ALineRefusedAtTheEdgeOfABatchIsNamedByItsOwnLine)
+{
+    constexpr int kRecords = 1100;
+    constexpr int kBlankAfter = 300;   // a blank line follows this record
+    const auto file = [&](SaleForm form, int refused) {
+        QString text = form == SaleForm::Csv ? S("發票日期,發票號碼,其他憑證,銷貨金額,課稅別,稅額,買受人統編,格式\n") : QString();
+        for (int i = 1; i <= kRecords; ++i) {
+            const QStringList f{S("0115.04.15"), S("AB%1").arg(i, 8, 10, QLatin1Char('0')), QString(), i == refused ? S("12x") : S("1000"),
+                                S("1"), S("50"), S("12345676"), S("31"), S("甲公司")};
+            text += (form == SaleForm::Csv ? csvLine(f) : txtLine(f)) + S("\n");
+            if (i == kBlankAfter)
+                text += S("\n");
+        }
+        return write(form == SaleForm::Csv ? "edges.csv" : "edges.txt", text.toUtf8());
+    };
+    for (const SaleForm form : {SaleForm::Csv, SaleForm::Txt})
+        for (const int refused : {0, 1, 511, 512, 513, 1023, 1024, 1025, kRecords}) {
+            SCOPED_TRACE((form == SaleForm::Csv ? "CSV, refused record " : "TXT, refused record ") + std::to_string(refused));
+            const QString path = file(form, refused);
+            const Staging listed = load(form, path);
+            const PackedStaging packed = stageSaleFile(form, path, {});
+            EXPECT_EQ(packed.error, listed.error);
+            if (refused == 0) {
+                ASSERT_TRUE(listed.error.isEmpty()) << listed.error.toStdString();
+                ASSERT_EQ(listed.lines.size(), kRecords);
+                EXPECT_EQ(packed.lines.size(), kRecords);
+                for (int i = 0; i < kRecords; ++i)
+                    if (field(listed.lines[i], "recpno3") != S("%1").arg(i + 1, 8, 10, QLatin1Char('0')) ||
+                        listed.lines[i].value(WorkField::LineNo).toInt() != i + 1) {
+                        ADD_FAILURE() << "line " << i + 1 << " is " << field(listed.lines[i], "recpno3").toStdString();
+                        break;
+                    }
+                continue;
+            }
+            const int line = refused + (form == SaleForm::Csv ? 1 : 0) + (refused > kBlankAfter ? 1 : 0);
+            EXPECT_TRUE(listed.error.startsWith(S("W匯入檔第 %1 行的銷貨金額[ 12x ]有錯，無法匯入").arg(line))) << listed.error.toStdString();
+            EXPECT_TRUE(listed.lines.isEmpty());
+            EXPECT_EQ(packed.lines.size(), 0);
+        }
+}
