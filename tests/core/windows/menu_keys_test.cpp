@@ -9,6 +9,8 @@
 #include "framework/base/focus_controller.h"
 #include "framework/base/key_map.h"
 #include "framework/base/stdforms.h"
+#include "invoices/windows/outrecp.h"
+#include "support/every_window.h"
 #include "support/temp_site.h"
 
 #include <QAction>
@@ -17,6 +19,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -165,4 +168,22 @@ TEST_F(MenuKeysTest, AltWithALetterAndAWindowsOwnF10LeaveTheBarAlone)
     QTest::keyClick(window->first, Qt::Key_F10);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), window->second) << "F10 went to the window's own target";
+}
+
+// The same keys on the program's own menu and registry open the real sales invoice window in
+// the workspace.
+TEST(MenuKeys, F10DownAndEnterOpenTheRealSalesInvoiceWindow)
+{
+    test::EveryWindowSite site(false);
+    QTest::keyClick(site.main().window(), Qt::Key_F10);
+    QMenu* first = site.main().menuBar()->actions().first()->menu();
+    ASSERT_EQ(QApplication::activePopupWidget(), first);
+    QTest::keyClick(first, Qt::Key_Down);
+    ASSERT_EQ(first->activeAction()->text(), QStringLiteral("銷貨發票開立管理系統"));
+    QTest::keyClick(first, Qt::Key_Return);
+    EXPECT_EQ(site.registry().openCount(QStringLiteral("outrecp")), 1);
+    QMdiSubWindow* placed = site.main().workspace()->activeSubWindow();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_NE(qobject_cast<invoices::windows::Outrecp*>(placed->widget()), nullptr);
+    site.registry().closeAll();
 }
