@@ -323,13 +323,9 @@ bool writeInvoiceMedia(const InvoiceMediaRequest& request, const MediaCompany& c
 
 QString makeInvoiceMedia(const InvoiceMediaRequest& request)
 {
-    const QString folder = mediaFolder(request.folder);
+    const QString folder = mediaFolderFor(request.folder, request.period, request.titleno);
     if (folder.isEmpty())
         return {};
-    if (request.period.trimmed().isEmpty() || request.titleno.trimmed().isEmpty()) {
-        ui::msgbox(QStringLiteral("W所屬年月或公司代號沒有輸入"));
-        return {};
-    }
     const MediaCompany company = readMediaCompany(request.titleno);
     if (!businessNumberNamesFile(company.idno))
         return {};

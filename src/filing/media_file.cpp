@@ -58,6 +58,18 @@ QString mediaFolder(const QString& typed)
     return absolute;
 }
 
+QString mediaFolderFor(const QString& typed, const QString& period, const QString& titleno)
+{
+    const QString folder = mediaFolder(typed);
+    if (folder.isEmpty())
+        return {};
+    if (period.trimmed().isEmpty() || titleno.trimmed().isEmpty()) {
+        ui::msgbox(QStringLiteral("W所屬年月或公司代號沒有輸入"));
+        return {};
+    }
+    return folder;
+}
+
 bool businessNumberNamesFile(const QString& idno)
 {
     if (idno.isEmpty()) {

@@ -29,6 +29,9 @@ MediaCompany readMediaCompany(const QString& titleno);
 // folder is refused ("W存放路徑沒有輸入"); a missing one is made after
 // "Y沒有發現此目錄，是否要新建此目錄". Empty after a refusal or a No.
 QString mediaFolder(const QString& typed);
+// The same for a media file of a company and period: also empty, after
+// "W所屬年月或公司代號沒有輸入", when either is blank.
+QString mediaFolderFor(const QString& typed, const QString& period, const QString& titleno);
 
 // Whether the business number can name the file: a blank one, or one that is not the eight
 // digits of a uniform business number, is refused with its message naming the company

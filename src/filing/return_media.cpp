@@ -160,13 +160,9 @@ bool returnMediaBytes(const ReturnMediaRequest& request, const MediaCompany& com
 
 QString makeReturnMedia(const ReturnMediaRequest& request)
 {
-    const QString folder = mediaFolder(request.folder);
+    const QString folder = mediaFolderFor(request.folder, request.period, request.titleno);
     if (folder.isEmpty())
         return {};
-    if (request.period.trimmed().isEmpty() || request.titleno.trimmed().isEmpty()) {
-        ui::msgbox(QStringLiteral("W所屬年月或公司代號沒有輸入"));
-        return {};
-    }
     const MediaCompany c = readMediaCompany(request.titleno);
     if (!c.found || c.idno.isEmpty() || c.taxno.isEmpty() || c.areano.isEmpty() || c.busitypeno.isEmpty()
         || c.tpayno.isEmpty()) {
