@@ -355,50 +355,35 @@ void xbrowse::focusFirstColumn()
 
 void xbrowse::insertLine()
 {
-    store::Cursor* c = itemCursor();
-    if (!editable() || !c)
-        return;
-    store::DataSession& session = sessionOf(this);
-    KeepSelected keep(session);
-    session.select(pbrowselect);
-    QString why;
-    if (!insertBlankAfter(*c, currentPosition(*c), &why)) {
-        lineRefused(why);
-        return;
-    }
-    afterLineChange(*c, true);
+    changeLine(false, true, [this](store::Cursor& c, QString* why) { return insertBlankAfter(c, currentPosition(c), why); });
 }
 
 void xbrowse::deleteLine()
 {
-    store::Cursor* c = itemCursor();
-    if (!editable() || !c || c->rowCount() == 0)
-        return;
-    store::DataSession& session = sessionOf(this);
-    KeepSelected keep(session);
-    session.select(pbrowselect);
-    QString why;
-    if (!deleteRowAt(*c, currentPosition(*c), core::markIs(core::param::mark26_renumber, "0"), &why)) {
-        lineRefused(why);
-        return;
-    }
-    afterLineChange(*c, true);
+    changeLine(true, true, [this](store::Cursor& c, QString* why) {
+        return deleteRowAt(c, currentPosition(c), core::markIs(core::param::mark26_renumber, "0"), why);
+    });
 }
 
 void xbrowse::copyLine()
 {
+    changeLine(false, false, [this](store::Cursor& c, QString* why) { return m_copy ? m_copy(c, why) : copyCurrentRow(c, why); });
+}
+
+void xbrowse::changeLine(bool needsRow, bool wholeWindow, const std::function<bool(store::Cursor&, QString*)>& change)
+{
     store::Cursor* c = itemCursor();
-    if (!editable() || !c)
+    if (!editable() || !c || (needsRow && c->rowCount() == 0))
         return;
     store::DataSession& session = sessionOf(this);
     KeepSelected keep(session);
     session.select(pbrowselect);
     QString why;
-    if (!(m_copy ? m_copy(*c, &why) : copyCurrentRow(*c, &why))) {
+    if (!change(*c, &why)) {
         lineRefused(why);
         return;
     }
-    afterLineChange(*c, false);
+    afterLineChange(*c, wholeWindow);
 }
 
 void xbrowse::afterLineChange(store::Cursor& c, bool wholeWindow)

@@ -116,6 +116,9 @@ public:
 private:
     void onCurrentChanged(const QModelIndex& now);
     void focusFirstColumn();
+    // A line operation on the item cursor with the grid's view selected (not run on an empty
+    // grid when it `needsRow`); a refusal is told, a change shown.
+    void changeLine(bool needsRow, bool wholeWindow, const std::function<bool(store::Cursor&, QString*)>& change);
     void afterLineChange(store::Cursor& c, bool wholeWindow);
     void setCurrentCell(int row, int column);
     EditorFactory editorOf(int column) const;
