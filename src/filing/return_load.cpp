@@ -2,12 +2,12 @@
 
 #include "filing/return_calculation.h"
 #include "platform/store/database.h"
+#include "platform/store/failure_cause.h"
+#include "platform/store/grouped_sums.h"
 #include "platform/text/trim.h"
 #include "platform/ui/msgbox.h"
 #include "registers/line_figures.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <functional>
 
 namespace tav::filing {
@@ -27,19 +27,17 @@ NetAndTax fromTaxIncluded(qint64 total)
     return {static_cast<qint64>(s.amount), static_cast<qint64>(s.tax)};
 }
 
-// Runs a grouping query over the registers and hands each row on; false when it fails.
-bool eachGroup(const QString& sql, const QVariantList& params, const std::function<void(const QSqlQuery&)>& take)
+// Sums a statement's register lines by their first `keys` columns and hands each group on;
+// false when the read fails at its start or part-way. The lines are summed as they are read
+// rather than by a GROUP BY, which would sort every line of the period first.
+bool eachGroup(const QString& sql, const QVariantList& params, int keys, const std::function<void(const store::GroupRow&)>& take)
 {
-    QSqlQuery& q = store::connection().prepared(sql);
-    for (const QVariant& v : params)
-        q.addBindValue(v);
-    const bool ran = q.exec();
-    while (ran && q.next())
-        take(q);
-    if (!ran)
-        store::connection().setError(q.lastError().text());
-    q.finish();
-    return ran;
+    store::GroupedSums sums;
+    if (!sums.run(store::connection(), sql, params, keys))
+        return false;
+    for (const store::GroupRow& row : sums.groups())
+        take(row);
+    return true;
 }
 
 // An integer expression x * num / den rounded half away from zero: (|x| * 2num + den) / 2den
@@ -50,38 +48,40 @@ QString halfAwayRatio(const QString& x, int num, int den)
         .arg(x).arg(2 * num).arg(den).arg(2 * den);
 }
 
-// The output register's lines of the company and period summed by format, tax type and
-// special-rate code, in one pass: beside the whole sums, the part of the lines with a blank
-// buyer ID (an ID of blanks on a line that is no summary line), the part exported through
-// customs, for format 36 the net of each blank-ID line turned by itself (the 401's rule; its
-// tax is the rest of the line, as the registers split a total), rounded half away from zero
-// in exact integer arithmetic, and the count of lines without a way of export.
-QString outputGroupsSql()
+// The output register's lines of the company and period, to be summed by format, tax type
+// and special-rate code in one pass: beside the whole amount and tax, the part of the lines
+// with a blank buyer ID (an ID of blanks on a line that is no summary line), the part
+// exported through customs, for format 36 the net of each blank-ID line turned by itself (the
+// 401's rule; its tax is the rest of the line, as the registers split a total), rounded half
+// away from zero in exact integer arithmetic, and the count of lines without a way of export.
+constexpr int kOutputKeys = 3;
+QString outputLinesSql()
 {
     const QString blankId = QStringLiteral("trim(i.idno) = '' AND i.tmark <> 1");
     const QString lineNet = halfAwayRatio(QStringLiteral("CAST(i.amount AS INTEGER)"), 100, 105);
     return QStringLiteral(
-               "SELECT i.recpfmt, i.taxno, i.staxno, SUM(i.amount), SUM(i.tax), "
-               "SUM(CASE WHEN %1 THEN i.amount ELSE 0 END), SUM(CASE WHEN %1 THEN i.tax ELSE 0 END), "
-               "SUM(CASE WHEN i.outtype = 1 THEN i.amount ELSE 0 END), "
-               "SUM(CASE WHEN i.recpfmt = '36' AND %1 THEN %2 ELSE 0 END), "
-               "SUM(CASE WHEN i.outtype = 0 THEN 1 ELSE 0 END) "
+               "SELECT i.recpfmt, i.taxno, i.staxno, i.amount, i.tax, "
+               "CASE WHEN %1 THEN i.amount ELSE 0 END, CASE WHEN %1 THEN i.tax ELSE 0 END, "
+               "CASE WHEN i.outtype = 1 THEN i.amount ELSE 0 END, "
+               "CASE WHEN i.recpfmt = '36' AND %1 THEN %2 ELSE 0 END, "
+               "CASE WHEN i.outtype = 0 THEN 1 ELSE 0 END "
                "FROM main.trecp h JOIN main.trecitem i ON i.billno = h.billno "
-               "WHERE h.titleno = ? AND h.monthno = ? GROUP BY 1, 2, 3")
+               "WHERE h.titleno = ? AND h.monthno = ?")
         .arg(blankId, lineNet);
 }
 
-// The input register's lines of the company and period summed by format and deduction
-// code, with the part that goes into the pools of tax-included amounts: format 22 without
-// another voucher or without tax, format 27 without tax.
-const QString kInputGroups = QStringLiteral(
-    "SELECT i.recpfmt, i.datatype, SUM(i.amount), SUM(i.tax), "
-    "SUM(CASE WHEN (i.recpfmt = '22' AND (trim(i.erecpno) = '' OR i.tax = 0)) OR (i.recpfmt = '27' AND i.tax = 0) "
-    "THEN i.amount ELSE 0 END), "
-    "SUM(CASE WHEN (i.recpfmt = '22' AND (trim(i.erecpno) = '' OR i.tax = 0)) OR (i.recpfmt = '27' AND i.tax = 0) "
-    "THEN i.tax ELSE 0 END), COUNT(*) "
+// The input register's lines of the company and period, to be summed by format and
+// deduction code, with the part that goes into the pools of tax-included amounts: format 22
+// without another voucher or without tax, format 27 without tax; and a count of the lines.
+constexpr int kInputKeys = 2;
+const QString kInputLines = QStringLiteral(
+    "SELECT i.recpfmt, i.datatype, i.amount, i.tax, "
+    "CASE WHEN (i.recpfmt = '22' AND (trim(i.erecpno) = '' OR i.tax = 0)) OR (i.recpfmt = '27' AND i.tax = 0) "
+    "THEN i.amount ELSE 0 END, "
+    "CASE WHEN (i.recpfmt = '22' AND (trim(i.erecpno) = '' OR i.tax = 0)) OR (i.recpfmt = '27' AND i.tax = 0) "
+    "THEN i.tax ELSE 0 END, 1 "
     "FROM main.elsrecp h JOIN main.elsritem i ON i.billno = h.billno "
-    "WHERE h.titleno = ? AND h.monthno = ? GROUP BY 1, 2");
+    "WHERE h.titleno = ? AND h.monthno = ?");
 
 struct OutputSums {
     ReturnBoxes boxes;
@@ -89,7 +89,7 @@ struct OutputSums {
     bool exempt = false;   // an exempt line met by the 401
 };
 
-void addOutput(ReturnForm form, const QSqlQuery& q, OutputSums& s, LeftOutLines& left)
+void addOutput(ReturnForm form, const store::GroupRow& q, OutputSums& s, LeftOutLines& left)
 {
     const QString fmt = text::rightTrimmed(q.value(0).toString());
     const QString taxno = text::rightTrimmed(q.value(1).toString());
@@ -162,7 +162,7 @@ void addOutput(ReturnForm form, const QSqlQuery& q, OutputSums& s, LeftOutLines&
     }
 }
 
-void addInput(const QSqlQuery& q, ReturnBoxes& b, qint64& poolA, qint64& poolB, LeftOutLines& left)
+void addInput(const store::GroupRow& q, ReturnBoxes& b, qint64& poolA, qint64& poolB, LeftOutLines& left)
 {
     const QString fmt = text::rightTrimmed(q.value(0).toString());
     const QString code = text::rightTrimmed(q.value(1).toString());
@@ -249,13 +249,13 @@ LoadOutcome loadReturn(ReturnForm form, const LoadRequest& r, ReturnBoxes& boxes
     qint64 poolA = 0, poolB = 0;
     LeftOutLines left;
     if (selects) {
-        const bool read = eachGroup(outputGroupsSql(), {company, period},
-                                    [&](const QSqlQuery& q) { addOutput(form, q, out, left); })
+        const bool read = eachGroup(outputLinesSql(), {company, period}, kOutputKeys,
+                                    [&](const store::GroupRow& q) { addOutput(form, q, out, left); })
                           && (out.exempt
-                              || eachGroup(kInputGroups, {company, period},
-                                           [&](const QSqlQuery& q) { addInput(q, in, poolA, poolB, left); }));
+                              || eachGroup(kInputLines, {company, period}, kInputKeys,
+                                           [&](const store::GroupRow& q) { addInput(q, in, poolA, poolB, left); }));
         if (!read) {
-            ui::msgbox(QStringLiteral("W發票資料讀取不成功!請重試!(") + store::connection().lastError() + QLatin1Char(')'));
+            ui::msgbox(store::withCause(QStringLiteral("W發票資料讀取不成功!請重試!"), store::connection().lastError()));
             return LoadOutcome::Failed;
         }
         if (out.exempt) {

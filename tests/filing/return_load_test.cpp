@@ -2,9 +2,12 @@
 // rules, the carried credit, and a second load within one edit.
 #include "return_fixture.h"
 
+#include "core/site.h"
 #include "filing/return_load.h"
 #include "platform/store/database.h"
+#include "schema/builders.h"
 #include "support/boxes.h"
+#include "support/damaged_page.h"
 
 #include <map>
 
@@ -235,6 +238,21 @@ TEST_F(ReturnLoad, NoCompanyOrPeriodSelectsNothing)
         EXPECT_EQ(b["on1"], 0);
         EXPECT_EQ(b["on21"], 0);
     }
+}
+
+// The register lines cannot be read part-way through the period (a damaged page): the load
+// stops with the cause named and writes no box, rather than the sums of the lines before it.
+TEST_F(ReturnLoad, AReadThatFailsPartWayLoadsNothing)
+{
+    addOutput("C01", "11502", std::vector<OutLine>(3000, OutLine{"31", "1", 100, 5}));
+    tav::test::zeroLastLeafPage(schema::databaseFile(core::site().dataDir(), QStringLiteral("tax")),
+                                QStringLiteral("trecitem"));
+    ReturnBoxes b;
+    b.setWhole("on1", 42);
+    tav::test::Boxes boxes;
+    boxes.expect(QStringLiteral("發票資料讀取不成功!請重試!(資料庫已損壞)"));
+    EXPECT_EQ(loadReturn(ReturnForm::f403, request(), b), LoadOutcome::Failed);
+    EXPECT_EQ(b["on1"], 42);
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ public:
 
 private:
     friend class StatementCache;
+    friend class GroupedSums;   // reads a long result's columns where SQLite keeps them
     Statement(StatementCache* cache, sqlite3* db, sqlite3_stmt* stmt, QString sql, QString error, int code);
     bool fail(const char* what, int code);
     void release();
