@@ -5,6 +5,7 @@
 #include "platform/report/paginator.h"
 #include "platform/script/programs.h"
 #include "platform/store/cursor.h"
+#include "platform/store/failure_cause.h"
 
 namespace tav::core {
 
@@ -23,6 +24,14 @@ CursorRows::CursorRows(store::Cursor& cursor)
     const int fieldCount = int(cursor.fields().size());
     for (const store::FieldDef& f : cursor.fields())
         m_fields << f.name;
+    if (cursor.spilled()) {
+        m_spilled = &cursor;
+        m_spilledRows = cursor.rowCount();
+        cursor.goTop();
+        if (!cursor.lastError().isEmpty())
+            m_error = cursor.lastError();
+        return;
+    }
     if (!cursor.def().onDemand) {
         if (!cursor.goTop() && !cursor.eof()) {
             m_error = cursor.lastError().isEmpty() ? QStringLiteral("報表資料無法讀取") : cursor.lastError();
@@ -49,11 +58,41 @@ CursorRows::CursorRows(store::Cursor& cursor)
     cursor.goTop();
 }
 
+int CursorRows::rowCount() const
+{
+    if (m_spilled)
+        return m_spilledRows;
+    return int(m_held ? m_places.size() : m_rows.size());
+}
+
 QVariant CursorRows::value(int row, int field) const
 {
     if (row < 0 || row >= rowCount() || field < 0 || field >= m_fields.size())
         return {};
+    if (m_spilled) {
+        if (!readPage(row))
+            return {};
+        return m_page[size_t(row - m_pageFirst)].value(field);
+    }
     return m_held ? m_held->heldValue(m_places[size_t(row)], field) : m_rows[size_t(row)][size_t(field)];
+}
+
+bool CursorRows::readPage(int row) const
+{
+    if (m_pageFirst >= 0 && row >= m_pageFirst && row < m_pageFirst + int(m_page.size()))
+        return true;
+    if (!m_readError.isEmpty())
+        return false;
+    // The page that holds the row, from a place the report's passes come back to.
+    const int first = row - row % kPageRows;
+    if (!m_spilled->readPlaces(first, kPageRows, m_page) || first + int(m_page.size()) <= row) {
+        m_readError = store::withCause(QStringLiteral("報表資料無法讀取"), m_spilled->lastError());
+        m_page.clear();
+        m_pageFirst = -1;
+        return false;
+    }
+    m_pageFirst = first;
+    return true;
 }
 
 QString reportFolder() { return site().path(QStringLiteral("rpt")); }

@@ -20,10 +20,11 @@ namespace tav::core {
 
 // Every row of a cursor, first to last in its order: a report reads each row several times
 // (the count, the placing, the totals). A cursor that holds all its rows is read where it
-// holds them, and must then stay as it is while the rows are read; the rows of a cursor read
-// on demand are read once into memory. Dates stay dates. The cursor is left at its first
-// row. A cursor that cannot be walked to its end (a changed row not yet saved, a failed
-// read) gives error().
+// holds them, and must then stay as it is while the rows are read; a spilled query's rows are
+// read from its file a page at a time as the report comes to them; the rows of another
+// cursor read on demand are read once into memory. Dates stay dates. The cursor is left at
+// its first row. A cursor that cannot be walked to its end (a changed row not yet saved, a
+// failed read) gives error(); a page of a file that cannot be read, readError().
 class CursorRows : public report::RowSource {
 public:
     explicit CursorRows(store::Cursor& cursor);
@@ -32,14 +33,23 @@ public:
     QString error() const { return m_error; }
 
     QStringList fieldNames() const override { return m_fields; }
-    int rowCount() const override { return int(m_held ? m_places.size() : m_rows.size()); }
+    int rowCount() const override;
     QVariant value(int row, int field) const override;
+    QString readError() const override { return m_readError; }
 
 private:
+    static constexpr int kPageRows = 1024;   // rows of a spilled query read at a time
+    bool readPage(int row) const;
+
     QStringList m_fields;
     const store::Cursor* m_held = nullptr;   // the cursor whose rows are read in place
     std::vector<int> m_places;               // the places of its rows shown, in order
     std::vector<std::vector<QVariant>> m_rows;
+    store::Cursor* m_spilled = nullptr;      // the spilled query read a page at a time
+    int m_spilledRows = 0;
+    mutable std::vector<QVariantList> m_page;   // its rows from m_pageFirst on
+    mutable int m_pageFirst = -1;
+    mutable QString m_readError;
     QString m_error;
 };
 

@@ -108,14 +108,12 @@ bool pbusi::prepareRun(framework::PrintRun& run, QVariantMap& variables)
 bool pbusi::prepareReturn(framework::PrintRun& run, QVariantMap& variables)
 {
     const QString alias = core::tempfile(QStringLiteral("C"));
-    store::Cursor* rows = run.session().query(
-        QStringLiteral("SELECT * FROM main.%1 WHERE appno = ?").arg(returnTable(m_kind.form)),
-        {rightTrimmed(core::globals().text(QStringLiteral("cAppno")))}, alias);
+    store::Cursor* rows = run.query(QStringLiteral("SELECT * FROM main.%1 WHERE appno = ?").arg(returnTable(m_kind.form)),
+                                    {rightTrimmed(core::globals().text(QStringLiteral("cAppno")))}, alias);
     if (!rows) {
         ui::msgbox(QStringLiteral("W") + run.session().lastError());
         return false;
     }
-    run.closeLater(alias);
     rows->goTop();
     const QVariantMap company =
         rows->eof() ? QVariantMap() : companyRow(rows->value(QStringLiteral("titleno")).toString());
@@ -149,12 +147,11 @@ bool pbusi::prepareSlip(framework::PrintRun& run, QVariantMap& variables)
         variables.insert(it.key(), it.value());
     // One slip: the report runs over one row, its company's code.
     const QString alias = core::tempfile(QStringLiteral("C"));
-    if (!run.session().query(QStringLiteral("SELECT ? AS titleno"),
-                             {rightTrimmed(core::globals().text(QStringLiteral("cTitleno")))}, alias)) {
+    if (!run.query(QStringLiteral("SELECT ? AS titleno"), {rightTrimmed(core::globals().text(QStringLiteral("cTitleno")))},
+                   alias)) {
         ui::msgbox(QStringLiteral("W") + run.session().lastError());
         return false;
     }
-    run.closeLater(alias);
     setReport(kSlipReport);
     run.session().select(alias);
     return true;

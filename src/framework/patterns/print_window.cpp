@@ -68,6 +68,15 @@ PrintRun::~PrintRun()
 
 void PrintRun::closeLater(const QString& alias) { m_aliases << alias; }
 
+store::Cursor* PrintRun::query(const QString& sql, const QVariantList& params, const QString& alias,
+                               const std::vector<store::FieldDef>& fields)
+{
+    store::Cursor* rows = m_session.query(sql, params, alias, fields, store::QueryRows::SpilledWhenLong);
+    if (rows)
+        closeLater(alias);
+    return rows;
+}
+
 QString PrintRun::workTable(const QStringList& fields)
 {
     const QString file = core::tempfile(QStringLiteral("F"));

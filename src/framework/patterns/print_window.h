@@ -38,6 +38,11 @@ public:
     store::DataSession& session() { return m_session; }
     // Closes `alias` when the run ends.
     void closeLater(const QString& alias);
+    // The report's rows: a query of the session under `alias`, closed when the run ends; a
+    // long result is read from a file as the pages need it, so that a long list prints in
+    // the memory of a short one. Null (the session's lastError()) when it cannot be read.
+    store::Cursor* query(const QString& sql, const QVariantList& params, const QString& alias,
+                         const std::vector<store::FieldDef>& fields = {});
     // Makes a work table (core/work_table.h) of `fields` for this run: its alias, or empty
     // after the message.
     QString workTable(const QStringList& fields);

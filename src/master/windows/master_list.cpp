@@ -60,12 +60,11 @@ store::Cursor* MasterList::selectRows(framework::PrintRun& run, const QString& a
     if (!where.isEmpty())
         sql += QStringLiteral(" AND (") + where + QLatin1Char(')');
     sql += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? QStringLiteral("_rid") : orderBy + QStringLiteral(", _rid"));
-    store::Cursor* rows = run.session().query(sql, QVariantList{rangeEnd(false), rangeEnd(true)} + params, alias, table->fields);
+    store::Cursor* rows = run.query(sql, QVariantList{rangeEnd(false), rangeEnd(true)} + params, alias, table->fields);
     if (!rows) {
         ui::msgbox(store::withCause(QStringLiteral("W資料無法讀取"), run.session().lastError()));
         return nullptr;
     }
-    run.closeLater(alias);
     run.session().select(alias);
     return rows;
 }

@@ -723,6 +723,8 @@ bool LaidOutPages::Run::pass(int total, const PageSink* sink, const PageRange& r
         bool show = false;
         if (!fitBand(m_detail, show) || (totals && !accumulate()) || (show && !emitBand(m_detail)))
             return false;
+        if (!m_rows.readError().isEmpty())   // the row's fields were blanks, not its values
+            return fail(m_rows.readError());
     }
     if (m_stopped) {
         pages = -1;

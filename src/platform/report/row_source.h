@@ -15,6 +15,9 @@ public:
     virtual int rowCount() const = 0;
     // Row from 0, field by its index in fieldNames().
     virtual QVariant value(int row, int field) const = 0;
+    // Why a row could not be read, once a read of rows kept elsewhere (a file) failed; the
+    // report then stops with it rather than print blanks for the rows.
+    virtual QString readError() const { return QString(); }
 };
 
 // Rows held in memory: for lists that the caller builds itself.

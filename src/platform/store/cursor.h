@@ -18,12 +18,20 @@
 #include <QVariant>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class QSqlQuery;
 
 namespace tav::store {
 
+class SpillFile;
+
 enum class Buffering { None, Row, Table };
 enum class RowState { Unchanged, Changed, Appended, Deleted };
+// Where a query cursor keeps its rows: all in memory, or, for a long result read to be
+// printed or exported, in a file of its own (spill_file.h) once it passes kSpillAfter rows.
+enum class QueryRows { Held, SpilledWhenLong };
 
 struct CursorDef {
     QString alias;
@@ -47,7 +55,16 @@ public:
     // Makes this a local cursor of a query's result: every row of `sql` run with `params`
     // (values from outside only ever go in as bound parameters). A column named _rid gives
     // the rows' ids. Without declared fields in the definition they follow the result's columns.
-    bool runQuery(const QString& sql, const QVariantList& params);
+    // Spilled, a result longer than kSpillAfter rows (without row ids) is read on demand from
+    // its file by place and cannot be changed; the file goes with the last copy of the cursor.
+    // Where no file can be made (no temporary folder) the rows are held in memory; a write to
+    // it that fails (a full disk) fails the query.
+    bool runQuery(const QString& sql, const QVariantList& params, QueryRows kept = QueryRows::Held);
+    static constexpr int kSpillAfter = 2048;
+    bool spilled() const { return m_spill != nullptr; }
+    // A spilled result's rows from the 0-based place `first` on, at most `count`, each in
+    // field order; false (lastError()) when the file cannot be read.
+    bool readPlaces(int first, int count, std::vector<QVariantList>& out);
 
     // Runs the selection (again) with the definition's parameters; refused while changes are
     // buffered (they are written or reverted first, never dropped). With `keepKey`, the row of the
@@ -154,6 +171,12 @@ private:
 
     bool fail(const QString& why);
     bool fetch(const QString& where, const QVariantList& params, const QString& orderBy, int limit, std::vector<Row>& out);
+    // A statement over the rows read on demand: the databases', or the spill file's.
+    Statement statementFor(const QString& sql) const;
+    QVariant countOf(const QString& where, const QVariantList& params) const;
+    // Moves the rows read so far and the rest of `q` into a spill file; false on a failure.
+    bool spill(QSqlQuery& q, const std::vector<int>& columns, int ridColumn);
+    bool refusedWhenSpilled();
     QString selectList() const;
     QString orderBy(bool descending) const;
     QString fromWhere(const QString& extra) const;
@@ -210,6 +233,7 @@ private:
     // declared before the insert, whose bindings point into it, so that it goes after.
     EncodedRows m_encoded;
     KeptStatement m_insert;
+    std::shared_ptr<SpillFile> m_spill;   // the file of a spilled result, shared by copies
 };
 
 }  // namespace tav::store

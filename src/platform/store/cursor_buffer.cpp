@@ -22,6 +22,8 @@ bool Cursor::replace(const QString& field, const QVariant& value)
 
 bool Cursor::replace(int field, const QVariant& value)
 {
+    if (refusedWhenSpilled())
+        return false;
     if (eof() || bof())
         return fail(QStringLiteral("沒有目前記錄"));
     if (field < 0 || field >= static_cast<int>(m_def.fields.size()))
@@ -43,6 +45,14 @@ bool Cursor::replace(int field, const QVariant& value)
         changed = !sameValue(m_def.fields[static_cast<size_t>(k)], r.current.at(k), r.fetched.at(k));
     r.state = changed ? RowState::Changed : RowState::Unchanged;
     return m_def.buffering != Buffering::None || writeNow();
+}
+
+bool Cursor::refusedWhenSpilled()
+{
+    if (!m_spill)
+        return false;
+    fail(QStringLiteral("查詢結果只供讀取,不可修改"));
+    return true;
 }
 
 bool Cursor::append()
@@ -112,7 +122,7 @@ bool Cursor::rewriteRows(const std::vector<QVariantList>& rows)
 
 bool Cursor::appendRow(const QVariantList& values)
 {
-    if (!movable())
+    if (refusedWhenSpilled() || !movable())
         return false;
     Row r;
     if (!newRow(values, r))
@@ -130,6 +140,8 @@ bool Cursor::appendRow(const QVariantList& values)
 
 bool Cursor::remove()
 {
+    if (refusedWhenSpilled())
+        return false;
     if (eof() || bof())
         return fail(QStringLiteral("沒有目前記錄"));
     Row& r = m_rows[static_cast<size_t>(m_pos)];

@@ -120,8 +120,7 @@ int Cursor::rowCount() const
     }
     if (!m_def.onDemand)
         return visible;
-    const QVariant n = connection().scalar(QStringLiteral("SELECT count(*)") + fromWhere(QString()), m_def.params);
-    return n.toInt() + pending;
+    return countOf(QString(), {}).toInt() + pending;
 }
 
 int Cursor::recno() const
@@ -144,9 +143,7 @@ int Cursor::recno() const
     chain(m_def.order, m_def.fields, row.values(), row.rid, false, steps);
     int before = 0;
     for (const auto& [where, params] : steps) {
-        QVariantList all = m_def.params;
-        all.append(params);
-        before += connection().scalar(QStringLiteral("SELECT count(*)") + fromWhere(where), all).toInt();
+        before += countOf(where, params).toInt();
     }
     return before + 1;
 }

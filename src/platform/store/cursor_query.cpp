@@ -1,8 +1,11 @@
 #include "platform/store/cursor.h"
 
+#include "platform/store/catalogue.h"
 #include "platform/store/database.h"
 #include "platform/store/field_value.h"
+#include "platform/store/spill_file.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -30,11 +33,29 @@ FieldDef inferField(const QSqlField& f)
     return d;
 }
 
+// Whether the fields can be the columns of a spill file's table: plain names, none twice,
+// none its place column.
+bool spillable(const std::vector<FieldDef>& fields)
+{
+    QSet<QString> seen;
+    for (const FieldDef& f : fields) {
+        const QString name = f.name.toLower();
+        if (!isSqlName(name) || name == QLatin1String("_rid") || seen.contains(name))
+            return false;
+        seen.insert(name);
+    }
+    return true;
+}
+
 }  // namespace
 
-bool Cursor::runQuery(const QString& sql, const QVariantList& params)
+bool Cursor::runQuery(const QString& sql, const QVariantList& params, QueryRows kept)
 {
     m_rows.clear();
+    if (m_spill) {
+        m_spill.reset();
+        m_def.buffering = Buffering::Table;
+    }
     ++m_layout;
     m_pos = 0;
     m_def.table.clear();
@@ -61,19 +82,59 @@ bool Cursor::runQuery(const QString& sql, const QVariantList& params)
         for (const FieldDef& f : m_def.fields)
             columns.push_back(rec.indexOf(f.name));
     }
-    while (q.next()) {
-        Row r;
+    const bool maySpill = kept == QueryRows::SpilledWhenLong && ridColumn < 0 && spillable(m_def.fields);
+    const auto readRow = [&](Row& r) {
         r.rid = ridColumn >= 0 ? q.value(ridColumn).toLongLong() : 0;
+        r.fetched.clear();
         r.fetched.reserve(columns.size());
         for (size_t i = 0; i < columns.size(); ++i)
             r.fetched.push_back(columns[i] < 0 ? blankValue(m_def.fields[i]) : fetchedValue(m_def.fields[i], q.value(columns[i])));
-        m_rows.push_back(std::move(r));
+    };
+    std::unique_ptr<SpillFile> file;
+    bool spillTried = false;
+    QString why;
+    while (why.isEmpty() && q.next()) {
+        Row r;
+        readRow(r);
+        if (maySpill && !spillTried && m_rows.size() == size_t(kSpillAfter)) {
+            // Long: the rows so far and the rest go to a file, read back as they are needed.
+            // Without a temporary folder to make it in, they stay in memory as a short one.
+            spillTried = true;
+            QString unmade;
+            file = SpillFile::create(m_def.fields, &unmade);
+            for (size_t i = 0; file && i < m_rows.size() && why.isEmpty(); ++i)
+                if (!file->append(m_rows[i].fetched))
+                    why = file->error();
+            if (file)
+                m_rows.clear();
+        }
+        if (!file)
+            m_rows.push_back(std::move(r));
+        else if (why.isEmpty() && !file->append(r.fetched))
+            why = file->error();
     }
-    const QString why = q.lastError().isValid() ? connection().failureOf(q.lastError(), sql) : QString();
+    if (why.isEmpty() && q.lastError().isValid())
+        why = connection().failureOf(q.lastError(), sql);
     q.finish();
+    if (file && why.isEmpty() && !file->finish())
+        why = file->error();
+    if (!why.isEmpty()) {
+        m_rows.clear();
+        m_pos = 0;
+        return fail(why);
+    }
     m_hasFirst = m_hasLast = true;
+    if (file) {
+        m_spill = std::move(file);
+        m_def.table = QStringLiteral("rows");
+        m_def.onDemand = true;
+        m_def.buffering = Buffering::Row;
+        m_def.order.clear();
+        m_hasFirst = m_hasLast = false;
+        return goTop() || m_error.isEmpty();
+    }
     m_pos = firstVisible();
-    return why.isEmpty() || fail(why);
+    return true;
 }
 
 }  // namespace tav::store

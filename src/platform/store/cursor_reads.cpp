@@ -7,6 +7,7 @@
 #include "platform/store/cursor_parts.h"
 #include "platform/store/database.h"
 #include "platform/store/field_value.h"
+#include "platform/store/spill_file.h"
 
 #include <algorithm>
 
@@ -24,7 +25,8 @@ QString Cursor::selectList() const
 
 QString Cursor::fromWhere(const QString& extra) const
 {
-    QString sql = QStringLiteral(" FROM %1.%2").arg(Connection::schemaOf(m_def.database), m_def.table.toLower());
+    const QString schema = m_spill ? QStringLiteral("main") : Connection::schemaOf(m_def.database);
+    QString sql = QStringLiteral(" FROM %1.%2").arg(schema, m_def.table.toLower());
     QStringList conds;
     if (!m_def.filter.isEmpty())
         conds << QLatin1Char('(') + m_def.filter + QLatin1Char(')');
@@ -52,7 +54,7 @@ bool Cursor::fetch(const QString& where, const QVariantList& params, const QStri
     QString sql = QStringLiteral("SELECT ") + selectList() + fromWhere(where) + order;
     if (limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(limit);
-    Statement q = connection().statement(sql);
+    Statement q = statementFor(sql);
     if (!q.bind(m_def.params + params) || !q.exec())
         return fail(q.lastError());
     const size_t n = m_def.fields.size();
@@ -65,6 +67,31 @@ bool Cursor::fetch(const QString& where, const QVariantList& params, const QStri
         out.push_back(std::move(r));
     }
     return q.lastError().isEmpty() || fail(q.lastError());
+}
+
+Statement Cursor::statementFor(const QString& sql) const
+{
+    return m_spill ? m_spill->statement(sql) : connection().statement(sql);
+}
+
+QVariant Cursor::countOf(const QString& where, const QVariantList& params) const
+{
+    Statement q = statementFor(QStringLiteral("SELECT count(*)") + fromWhere(where));
+    return q.bind(m_def.params + params) && q.exec() && q.next() ? q.value(0) : QVariant();
+}
+
+bool Cursor::readPlaces(int first, int count, std::vector<QVariantList>& out)
+{
+    out.clear();
+    if (!m_spill)
+        return fail(QStringLiteral("查詢結果不在暫存檔"));
+    std::vector<Row> rows;
+    if (!fetch(QStringLiteral("_rid > ?"), {first}, QStringLiteral(" ORDER BY _rid"), count, rows))
+        return false;
+    out.reserve(rows.size());
+    for (Row& r : rows)
+        out.push_back(std::move(r.fetched));
+    return true;
 }
 
 bool Cursor::requery(bool keepKey)

@@ -160,13 +160,14 @@ Cursor* DataSession::openView(const ViewDef& view, const QString& alias, std::op
     return add(name, std::move(c), view, std::move(lock));
 }
 
-Cursor* DataSession::query(const QString& sql, const QVariantList& params, const QString& alias, const std::vector<FieldDef>& fields)
+Cursor* DataSession::query(const QString& sql, const QVariantList& params, const QString& alias, const std::vector<FieldDef>& fields,
+                           QueryRows kept)
 {
     CursorDef def;
     def.alias = alias.toLower();
     def.fields = fields;
     auto c = std::make_unique<Cursor>(std::move(def));
-    if (!c->runQuery(sql, params)) {
+    if (!c->runQuery(sql, params, kept)) {
         m_error = c->lastError();
         return nullptr;
     }

@@ -42,9 +42,10 @@ public:
     // A view of the catalogue opened and queried; `buffering` overrides its kind's buffering.
     Cursor* openView(const QString& view, const QString& alias = QString(), std::optional<Buffering> buffering = {});
     Cursor* openView(const ViewDef& view, const QString& alias = QString(), std::optional<Buffering> buffering = {});
-    // A local cursor of a query's rows (`fields` declare its columns' types when given).
+    // A local cursor of a query's rows (`fields` declare its columns' types when given); a
+    // long result kept in a file when `kept` asks (Cursor::runQuery).
     Cursor* query(const QString& sql, const QVariantList& params, const QString& alias,
-                  const std::vector<FieldDef>& fields = {});
+                  const std::vector<FieldDef>& fields = {}, QueryRows kept = QueryRows::Held);
 
     // Runs a view's selection again with its parameter's present value, keeping the current
     // row (by row id, else by key) when it still qualifies.

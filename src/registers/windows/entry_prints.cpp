@@ -166,11 +166,10 @@ bool Pelsrecp::prepareRun(framework::PrintRun& run, QVariantMap& variables)
     // The stored lines of the entry, read afresh.
     const EntryPrintQuery q = inputEntryLines(variables.value(QStringLiteral("cBillno")).toString());
     const QString alias = core::tempfile(QStringLiteral("C"));
-    if (!run.session().query(q.sql, q.params, alias, q.fields)) {
+    if (!run.query(q.sql, q.params, alias, q.fields)) {
         ui::msgbox(store::withCause(QStringLiteral("W資料無法讀取"), run.session().lastError()));
         return false;
     }
-    run.closeLater(alias);
     run.session().select(alias);
     return true;
 }

@@ -191,12 +191,11 @@ bool RegisterList::prepareRun(framework::PrintRun& run, QVariantMap& variables)
     }
     const RegisterListQuery q = registerListQuery(m_member, c);
     const QString alias = core::tempfile(QStringLiteral("C"));
-    store::Cursor* rows = run.session().query(q.sql, q.params, alias, q.fields);
+    store::Cursor* rows = run.query(q.sql, q.params, alias, q.fields);
     if (!rows) {
         ui::msgbox(store::withCause(QStringLiteral("W資料無法讀取"), run.session().lastError()));
         return false;
     }
-    run.closeLater(alias);
     if (!month && rows->rowCount() == 0) {
         ui::msgbox(QStringLiteral("S無資料"));
         return false;

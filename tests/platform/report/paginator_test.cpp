@@ -285,3 +285,40 @@ TEST(Paginator, ElementWithoutFontTakesTheLayoutSize)
     EXPECT_EQ(items.at(2).font.sizePt, 8);
     EXPECT_EQ(items.at(0).font.family, report::defaultFontFamily());
 }
+
+namespace {
+
+// Rows kept elsewhere whose read fails from row `failAt` on: blanks from there, and why.
+class RowsFailingAt : public report::TableRows {
+public:
+    RowsFailingAt(report::TableRows rows, int failAt) : report::TableRows(std::move(rows)), m_failAt(failAt) {}
+    QVariant value(int row, int field) const override
+    {
+        if (row < m_failAt)
+            return report::TableRows::value(row, field);
+        m_failed = true;
+        return {};
+    }
+    QString readError() const override { return m_failed ? QStringLiteral("報表資料無法讀取(資料庫已損壞)") : QString(); }
+
+private:
+    int m_failAt;
+    mutable bool m_failed = false;
+};
+
+}  // namespace
+
+// A read of the rows that fails part-way stops the report with its cause: no page of blanks
+// for the rows it could not read, the document as it was.
+TEST(Paginator, ARowsReadThatFailsPartWayStopsTheReport)
+{
+    QList<double> values;
+    for (int i = 0; i < 300; ++i)
+        values << i;
+    const RowsFailingAt rows(amounts(values), 200);
+    report::Document doc;
+    QString error;
+    EXPECT_FALSE(run(listLayout(), rows, doc, &error));
+    EXPECT_EQ(error, QStringLiteral("報表 rlist 無法產生:報表資料無法讀取(資料庫已損壞)"));
+    EXPECT_TRUE(doc.pages.isEmpty());
+}

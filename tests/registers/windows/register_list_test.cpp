@@ -14,9 +14,12 @@
 #include "framework/panels/pchoice_x.h"
 #include "registers/windows/register_list.h"
 #include "support/boxes.h"
+#include "support/pdf_text.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -224,3 +227,43 @@ TEST_F(RegisterListTest, RangesAtTheirStartValuesTakeLinesWithoutACode)
 }
 
 }  // namespace
+
+// A list longer than the rows a print holds in memory reads them from a file as the pages
+// need them: every line once and in order, the same pages and texts as the same list held in
+// memory (as it is where no temporary folder can take the file); printed again in the same
+// window the same; no file left behind.
+TEST_F(RegisterListTest, AListLongerThanTheRowsHeldPrintsAsTheListHeldInMemoryTwice)
+{
+    QTemporaryDir tmp;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    const int lines = store::Cursor::kSpillAfter + 700;
+    exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                        "INSERT INTO trecitem (billno, line_no, recpno, recphead, recpno3, recpfmt, ctmno, wakerno, recpdate, "
+                        "amount, tax, taxno) SELECT 'T1', i + 10, printf('ZZ%08d', i), 'ZZ', printf('%08d', i), '31', 'K1', "
+                        "'W1', '2026-04-01', 100, 5, '1' FROM n"),
+         {lines});
+    auto w = open("pctecp");
+    setDates(*w, QDate(2026, 4, 1), QDate(2026, 4, 1));
+    const auto print = [&](const char* name, const QString& tmpdir) {
+        qputenv("TMPDIR", QFile::encodeName(tmpdir));
+        const QString out = pdf(name);
+        w->printBar()->prtbtn->click();
+        qputenv("TMPDIR", oldTmp);
+        return std::make_pair(printed(out), test::pdfPages(out));
+    };
+    const auto held = print("held.pdf", tmp.filePath(QStringLiteral("none")));
+    int at = 0;
+    for (int n = 1; n <= lines && at >= 0; ++n) {
+        const int found = held.first.indexOf(QStringLiteral("ZZ%1").arg(n, 8, 10, QLatin1Char('0')), at);
+        EXPECT_GE(found, at) << "line " << n << " missing or out of order";
+        at = found < 0 ? -1 : found + 1;
+    }
+    EXPECT_EQ(held.first.count(QStringLiteral("ZZ0")), lines);
+    EXPECT_GT(held.second, lines / 60);
+    for (const char* name : {"spilled1.pdf", "spilled2.pdf"}) {
+        const auto spilled = print(name, tmp.path());
+        EXPECT_EQ(spilled.second, held.second) << name;
+        EXPECT_TRUE(spilled.first == held.first) << name;
+        EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files).isEmpty()) << name;
+    }
+}
