@@ -407,6 +407,11 @@ void ListWriter::exceloff(const QString& kind)
         ui::msgbox(QStringLiteral("W檔案無法寫入:") + m_path);
     else if (kind == QLatin1String("1"))
         openWithDesktop(m_path);
+    endRun();
+}
+
+void ListWriter::endRun()
+{
     for (ListHook* h : {&cTitleprg, &cFuncprg, &cHeadprg, &cContentprg, &cSubtotprg, &cEndprg})
         *h = ListHook();
     cSubmark.clear();
@@ -493,8 +498,17 @@ bool ListWriter::eprint(const report::RowSource& rows, int fromRow)
                 first = false;
             }
         }
-        if (cexitmark == QLatin1String("1"))
+        if (cexitmark == QLatin1String("1") || !rows.readError().isEmpty())
             break;
+    }
+    if (!rows.readError().isEmpty()) {
+        // The rows after a failed read would be blanks: no workbook is written at all.
+        lxw_workbook_free(m_book->workbook);
+        m_book->workbook = nullptr;
+        m_book.reset();
+        ui::msgbox(QStringLiteral("W") + rows.readError());
+        endRun();
+        return false;
     }
     exceloff(QStringLiteral("1"));
     cexitmark.clear();

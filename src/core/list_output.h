@@ -104,6 +104,8 @@ private:
     QString totalRow(int labelColumn, const QString& label, int count, double ListColumn::*sum) const;
     struct Book;
     QVariant fieldValue(const QString& nameOrExpression);
+    // The run's hooks, subtotal mark and columns let go, the workbook written or not.
+    void endRun();
     std::unique_ptr<Book> m_book;
     const report::RowSource* m_rows = nullptr;
     int m_row = -1;

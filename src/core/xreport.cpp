@@ -96,9 +96,12 @@ void exportFallback(ReportCaller& caller, store::Cursor& cursor, const QString& 
         const CursorRows rows(cursor);
         if (!rows.error().isEmpty())
             return showError(rows.error());
+        const QByteArray text = csvText(rows);
+        if (!rows.readError().isEmpty())
+            return showError(rows.readError());
         QSaveFile out(csv);
         const QByteArray bom("\xEF\xBB\xBF");
-        if (!out.open(QIODevice::WriteOnly) || out.write(bom + csvText(rows)) < 0 || !out.commit())
+        if (!out.open(QIODevice::WriteOnly) || out.write(bom + text) < 0 || !out.commit())
             return showError(QStringLiteral("檔案無法寫入:") + csv);
         excelopen(csv, 1);
         return;

@@ -59,3 +59,25 @@ TEST(CursorRows, AHeldCursorIsReadInPlaceAsItStands)
     const core::CursorRows again(*onDemand);
     EXPECT_EQ(read(again), values);
 }
+
+// A query long enough to be kept in a file is read a page at a time: the same rows, in the
+// same order and form, as the same query held in memory, across the pages' edges and back.
+TEST(CursorRows, ASpilledQueryIsReadAsTheSameQueryHeld)
+{
+    const int count = store::Cursor::kSpillAfter + 1500;
+    test::ReportSite r(count);
+    const QString sql = S("SELECT ctmno, ctmname, recpno, recpdate, amount FROM temp.rsales ORDER BY recpno DESC");
+    store::Cursor* held = r.session.query(sql, {}, S("held"), r.def.fields);
+    store::Cursor* spilled = r.session.query(sql, {}, S("spilled"), r.def.fields, store::QueryRows::SpilledWhenLong);
+    ASSERT_TRUE(held && spilled);
+    ASSERT_FALSE(held->spilled());
+    ASSERT_TRUE(spilled->spilled());
+    const core::CursorRows heldRows(*held);
+    const core::CursorRows spilledRows(*spilled);
+    ASSERT_TRUE(spilledRows.error().isEmpty()) << spilledRows.error().toStdString();
+    EXPECT_EQ(spilledRows.rowCount(), count);
+    EXPECT_EQ(read(spilledRows), read(heldRows));
+    for (int row : {count - 1, 0, 1023, 1024, 1023, 2047, 2048, count - 1})   // out of order too
+        EXPECT_EQ(spilledRows.value(row, 2), heldRows.value(row, 2)) << row;
+    EXPECT_TRUE(spilledRows.readError().isEmpty());
+}

@@ -10,6 +10,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <malloc.h>
 
 namespace tav::store {
 
@@ -125,6 +126,9 @@ bool Cursor::runQuery(const QString& sql, const QVariantList& params, QueryRows 
     }
     m_hasFirst = m_hasLast = true;
     if (file) {
+        // The sort of the long result and its rows read so far are freed: their memory goes back
+        // to the system rather than stay with the process through the print.
+        malloc_trim(0);
         m_spill = std::move(file);
         m_def.table = QStringLiteral("rows");
         m_def.onDemand = true;
