@@ -1,6 +1,7 @@
 #include "platform/store/spill_file.h"
 
 #include "platform/store/database.h"
+#include "platform/store/failure_cause.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,9 +67,10 @@ SpillFile::~SpillFile()
 
 bool SpillFile::run(const char* sql)
 {
-    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
         return true;
-    m_error = QString::fromUtf8(sqlite3_errmsg(m_db));
+    m_error = withSystemCause(QString::fromUtf8(sqlite3_errmsg(m_db)), rc, lastSystemErrno(m_db));
     return false;
 }
 

@@ -1,15 +1,20 @@
 // A long query result kept in a file: the same rows and values as held in memory, read by
 // every move, by place and by count; a short one or one with row ids stays in memory; the
 // file goes with the last copy of its cursor and with a second run of the query; its rows
-// cannot be changed; where no file can be made the rows are held in memory as a short one's.
+// cannot be changed; where no file can be made the rows are held in memory as a short one's;
+// a file that meets a full disk fails the query with that cause and leaves nothing behind.
 #include "platform/store/cursor.h"
 #include "platform/store/database.h"
+#include "platform/store/failure_cause.h"
+#include "support/child_process.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace tav::store;
 
@@ -167,6 +172,42 @@ TEST_F(SpilledQuery, WhereNoFileCanBeMadeTheRowsAreHeldInMemory)
         EXPECT_EQ(c.rowCount(), 5000);
         EXPECT_EQ(QDir().entryList({QStringLiteral("tav-rows-*")}, QDir::Files).size(), 0);
     }
+}
+
+// Child: args data folder, temporary folder. Under a file size limit far below the spill
+// file's size (its signal ignored, as a full disk leaves the program running), runs the long
+// query spilled.
+TEST(SpilledQueryChild, SpillUnderAFileSizeLimit)
+{
+    const auto args = tav::test::childArgs();
+    if (!args)
+        return;
+    qputenv("TMPDIR", QFile::encodeName(args->at(1)));
+    ConnectOptions o;
+    o.dataDir = args->at(0);
+    ASSERT_TRUE(connection().open(o)) << connection().lastError().toStdString();
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{rlim_t(64 * 1024), rlim_t(64 * 1024)};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    CursorDef def;
+    def.fields = {{"recpno", FieldType::Char, 10}, {"note", FieldType::Memo, 0, 0, true}};
+    Cursor c(def);
+    const QString sql = QStringLiteral("SELECT recpno, note FROM t");
+    EXPECT_FALSE(c.runQuery(sql, {}, QueryRows::SpilledWhenLong));
+    EXPECT_EQ(failureCause(c.lastError()), QStringLiteral("磁碟或資料夾已滿")) << c.lastError().toStdString();
+    EXPECT_EQ(c.heldCount(), 0);
+    EXPECT_TRUE(QDir(args->at(1)).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(c.runQuery(sql, {}, QueryRows::Held));
+    EXPECT_EQ(c.rowCount(), 5000);
+    connection().close();
+}
+
+TEST_F(SpilledQuery, AFileThatMeetsAFullDiskFailsTheQueryAndIsRemoved)
+{
+    tav::test::ChildProcess child(QStringLiteral("SpilledQueryChild.SpillUnderAFileSizeLimit"), {data.path(), tmp.path()});
+    ASSERT_TRUE(child.start());
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_EQ(child.exitCode(), 0) << child.output().toStdString();
 }
 
 }  // namespace
