@@ -21,8 +21,6 @@
 #include <memory>
 #include <vector>
 
-class QSqlQuery;
-
 namespace tav::store {
 
 class SpillFile;
@@ -174,8 +172,6 @@ private:
     // A statement over the rows read on demand: the databases', or the spill file's.
     Statement statementFor(const QString& sql) const;
     QVariant countOf(const QString& where, const QVariantList& params) const;
-    // Moves the rows read so far and the rest of `q` into a spill file; false on a failure.
-    bool spill(QSqlQuery& q, const std::vector<int>& columns, int ridColumn);
     bool refusedWhenSpilled();
     QString selectList() const;
     QString orderBy(bool descending) const;

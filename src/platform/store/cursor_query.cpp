@@ -86,7 +86,6 @@ bool Cursor::runQuery(const QString& sql, const QVariantList& params, QueryRows 
     const bool maySpill = kept == QueryRows::SpilledWhenLong && ridColumn < 0 && spillable(m_def.fields);
     const auto readRow = [&](Row& r) {
         r.rid = ridColumn >= 0 ? q.value(ridColumn).toLongLong() : 0;
-        r.fetched.clear();
         r.fetched.reserve(columns.size());
         for (size_t i = 0; i < columns.size(); ++i)
             r.fetched.push_back(columns[i] < 0 ? blankValue(m_def.fields[i]) : fetchedValue(m_def.fields[i], q.value(columns[i])));
